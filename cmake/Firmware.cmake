@@ -1,0 +1,32 @@
+# Shared build settings and helpers for every folder.
+
+set(FF_WARNINGS -Wall -Wextra)
+
+if(FF_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  add_compile_definitions(FF_ASAN=1)
+elseif(FF_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+  add_compile_definitions(FF_TSAN=1)
+endif()
+
+if(FF_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  add_compile_definitions(FF_ASAN=1 FF_FUZZING=1)
+endif()
+
+find_package(Threads REQUIRED)
+
+# ff_layer(<name> [DEPENDS <layers or libraries>...])
+# One static library per folder, made of every .cpp in the folder and its subfolders.
+function(ff_layer name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${FF_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} Threads::Threads)
+endfunction()

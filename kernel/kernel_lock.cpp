@@ -1,0 +1,77 @@
+#include "kernel/kernel_lock.h"
+
+#include "kernel/trace.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+// A distinct address per thread identifies the owner without calling into the host.
+thread_local char tlThreadTag;
+
+struct tKernelLockState {
+    std::mutex mutex;
+    std::atomic<const void*> owner{nullptr};
+    i16 nesting = 0; // touched only by the owner
+    std::atomic<bool> running{false};
+    std::atomic<tKernelUnlockHook> unlockHook{nullptr};
+};
+
+// Constant-initialised and never destroyed, so that threads still running at process
+// exit (or code in other static destructors) can use the lock safely.
+union tKernelLockStorage {
+    constexpr tKernelLockStorage() : state() {}
+    ~tKernelLockStorage() {}
+    tKernelLockState state;
+};
+constinit tKernelLockStorage gLock;
+
+inline tKernelLockState& L() { return gLock.state; }
+
+} // namespace
+
+void KernelLock() {
+    tKernelLockState& l = L();
+    if (!l.running.load(std::memory_order_acquire)) return;
+    if (l.owner.load(std::memory_order_relaxed) == &tlThreadTag) {
+        if (l.nesting == INT16_MAX) {
+            DbgPrintf("KernelLock: nesting overflow");
+            return;
+        }
+        ++l.nesting;
+        return;
+    }
+    l.mutex.lock();
+    l.owner.store(&tlThreadTag, std::memory_order_relaxed);
+    l.nesting = 1;
+}
+
+void KernelUnlock() {
+    tKernelLockState& l = L();
+    if (!l.running.load(std::memory_order_acquire)) return;
+    if (l.owner.load(std::memory_order_relaxed) != &tlThreadTag) {
+        DbgPrintf("KernelUnlock: lock not held by this thread");
+        return;
+    }
+    if (--l.nesting > 0) return;
+    l.owner.store(nullptr, std::memory_order_relaxed);
+    l.mutex.unlock();
+    if (tKernelUnlockHook hook = l.unlockHook.load(std::memory_order_acquire)) hook();
+}
+
+bool KernelLockHeldByMe() {
+    return L().owner.load(std::memory_order_relaxed) == &tlThreadTag;
+}
+
+i16 KernelLockNesting() {
+    return KernelLockHeldByMe() ? L().nesting : 0;
+}
+
+void SetKernelRunning() { L().running.store(true, std::memory_order_release); }
+
+bool IsKernelRunning() { return L().running.load(std::memory_order_acquire); }
+
+void SetKernelUnlockHook(tKernelUnlockHook hook) {
+    L().unlockHook.store(hook, std::memory_order_release);
+}
