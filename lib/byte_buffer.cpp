@@ -1,0 +1,72 @@
+#include "lib/byte_buffer.h"
+
+#include "lib/byte_buffer_block.h"
+#include "lib/serialize.h"
+
+#include <cstring>
+
+tByteBuffer::tByteBuffer(const void* data, u32 length) {
+    if (length == 0 || !data) return;
+    if (Allocate(length)) std::memcpy(data_, data, length);
+}
+
+tByteBuffer::tByteBuffer(const tByteBuffer& other) : tByteBuffer(other.data_, other.length_) {}
+
+tByteBuffer& tByteBuffer::operator=(const tByteBuffer& other) {
+    if (this == &other) return *this;
+    tByteBuffer copy(other);
+    Swap(copy);
+    return *this;
+}
+
+tByteBuffer::~tByteBuffer() { Clear(); }
+
+bool tByteBuffer::Allocate(u32 length, u32 extra) {
+    Clear();
+    if (length > kMaxLength || extra > kMaxLength) return false;
+    if (length + extra == 0) return true;
+    data_ = lib::NewCountedBlock(static_cast<size_t>(length) + extra);
+    if (!data_) return false;
+    length_ = length;
+    return true;
+}
+
+void tByteBuffer::Swap(tByteBuffer& other) {
+    u32 l = length_;
+    u8* d = data_;
+    length_ = other.length_;
+    data_ = other.data_;
+    other.length_ = l;
+    other.data_ = d;
+}
+
+void tByteBuffer::Clear() {
+    lib::ReleaseCountedBlock(data_);
+    data_ = nullptr;
+    length_ = 0;
+}
+
+bool tByteBuffer::operator==(const tByteBuffer& other) const {
+    if (length_ != other.length_) return false;
+    return length_ == 0 || std::memcmp(data_, other.data_, length_) == 0;
+}
+
+tSerialize& operator<<(tSerialize& s, const tByteBuffer& b) {
+    s << static_cast<i32>(b.Length());
+    if (b.Length() > 0) s.Write(b.Data(), static_cast<i32>(b.Length()));
+    return s;
+}
+
+tSerialize& operator>>(tSerialize& s, tByteBuffer& b) {
+    u8 raw[4];
+    if (!s.ReadExact(raw, 4)) return s;
+    i32 length = static_cast<i32>(static_cast<u32>(raw[0]) | static_cast<u32>(raw[1]) << 8 |
+                                  static_cast<u32>(raw[2]) << 16 | static_cast<u32>(raw[3]) << 24);
+    tByteBuffer fresh;
+    if (length >= 1 && fresh.Allocate(static_cast<u32>(length))) {
+        i32 got = s.Read(fresh.Data(), length);
+        if (got < length) fresh.Clear();
+    }
+    b.Swap(fresh);
+    return s;
+}
