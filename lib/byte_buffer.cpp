@@ -21,14 +21,21 @@ tByteBuffer& tByteBuffer::operator=(const tByteBuffer& other) {
 
 tByteBuffer::~tByteBuffer() { Clear(); }
 
-bool tByteBuffer::Allocate(u32 length, u32 extra) {
+bool tByteBuffer::Allocate(u32 length) {
     Clear();
-    if (length > kMaxLength || extra > kMaxLength) return false;
-    if (length + extra == 0) return true;
-    data_ = lib::NewCountedBlock(static_cast<size_t>(length) + extra);
+    if (length > kMaxLength) return false;
+    if (length == 0) return true;
+    data_ = lib::NewCountedBlock(static_cast<size_t>(length) + 1);
     if (!data_) return false;
+    data_[length] = 0;
     length_ = length;
     return true;
+}
+
+void tByteBuffer::Shorten(u32 length) {
+    if (length >= length_) return;
+    length_ = length;
+    data_[length] = 0;
 }
 
 void tByteBuffer::Swap(tByteBuffer& other) {

@@ -16,7 +16,12 @@ public:
     tByteBuffer() = default;
     tByteBuffer(const void* data, u32 length);
     tByteBuffer(const tByteBuffer& other);
+    tByteBuffer(tByteBuffer&& other) noexcept { Swap(other); }
     tByteBuffer& operator=(const tByteBuffer& other);
+    tByteBuffer& operator=(tByteBuffer&& other) noexcept {
+        Swap(other);
+        return *this;
+    }
     ~tByteBuffer();
 
     u32 Length() const { return length_; }
@@ -24,9 +29,12 @@ public:
     u8* Data() { return data_; }
     bool IsEmpty() const { return length_ == 0; }
 
-    // Replaces the content by `length` uninitialised bytes plus `extra` spare bytes that
-    // are not counted in the length; false (and empty) when no block could be made.
-    bool Allocate(u32 length, u32 extra = 0);
+    // Replaces the content by `length` uninitialised bytes; false (and empty) when no
+    // block could be made. A zero byte always follows the content, so text reads as a
+    // C string.
+    bool Allocate(u32 length);
+    // Shortens the content (longer lengths are ignored).
+    void Shorten(u32 length);
     void Clear();
     void Swap(tByteBuffer& other);
 

@@ -68,6 +68,13 @@ bool tSerialize::ReadExact(void* destination, i32 n) {
     return true;
 }
 
+bool tSerialize::Peek(void* destination, i32 n) {
+    if (n <= 0 || !destination) return n == 0;
+    if (!EnsureReadable(n)) return false;
+    std::memcpy(destination, buffer_ + readPos_, static_cast<size_t>(n));
+    return true;
+}
+
 bool tSerialize::EnsureWritable(i32 n) {
     auto fits = [&] {
         return buffer_ && writePos_ >= 0 && static_cast<i64>(writePos_) + n <= size_;

@@ -38,6 +38,9 @@ public:
     // Reads exactly count bytes (at most one refill chain) or nothing at all: on a short
     // read the destination and the read position stay as they were.
     bool ReadExact(void* destination, i32 count);
+    // Copies the next count bytes without consuming them (refilling as needed); false
+    // when there are fewer.
+    bool Peek(void* destination, i32 count);
     // Appends count bytes, flushing as needed; returns the number written.
     i32 Write(const void* source, i32 count);
 

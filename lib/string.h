@@ -27,6 +27,7 @@ public:
     // n raw bytes, each one character (no decoding).
     tString(const u8* bytes, int n);
     tString(const tString& other);
+    tString(tString&& other) noexcept { Swap(other); }
     ~tString();
 
     // Decimal text, optionally with the language's thousands separators.
@@ -47,6 +48,10 @@ public:
     tString(f64 value, i16 digits, i16 decimals);
 
     tString& operator=(const tString& other);
+    tString& operator=(tString&& other) noexcept {
+        Swap(other);
+        return *this;
+    }
 
     // Access ---------------------------------------------------------------------------
     i32 Length() const { return length_; }

@@ -1,0 +1,116 @@
+#include "lib/checksum.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<u8, 256> MakeCrc8Table() {
+    std::array<u8, 256> t{};
+    for (u32 i = 0; i < 256; ++i) {
+        u32 c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0x8C : c >> 1;
+        t[i] = static_cast<u8>(c);
+    }
+    return t;
+}
+
+constexpr std::array<u16, 256> MakeCrc16Table() {
+    std::array<u16, 256> t{};
+    for (u32 i = 0; i < 256; ++i) {
+        u32 c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xA001 : c >> 1;
+        t[i] = static_cast<u16>(c);
+    }
+    return t;
+}
+
+// Slicing-by-8 tables: table k advances a byte through k further zero bytes.
+constexpr std::array<std::array<u32, 256>, 8> MakeCrc32Tables() {
+    std::array<std::array<u32, 256>, 8> t{};
+    for (u32 i = 0; i < 256; ++i) {
+        u32 c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+        t[0][i] = c;
+    }
+    for (u32 i = 0; i < 256; ++i)
+        for (int k = 1; k < 8; ++k) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+    return t;
+}
+
+constexpr auto kCrc8 = MakeCrc8Table();
+constexpr auto kCrc16 = MakeCrc16Table();
+constexpr auto kCrc32 = MakeCrc32Tables();
+static_assert(kCrc16[1] == 0xC0C1);
+static_assert(kCrc32[0][1] == 0x77073096);
+
+u32 Load32(const u8* p) {
+    return static_cast<u32>(p[0]) | static_cast<u32>(p[1]) << 8 | static_cast<u32>(p[2]) << 16 |
+           static_cast<u32>(p[3]) << 24;
+}
+
+} // namespace
+
+u8 Crc8(const void* data, i32 length) {
+    if (length < 1 || !data) return 0;
+    auto* p = static_cast<const u8*>(data);
+    u8 crc = 0;
+    for (i32 i = 0; i < length; ++i) crc = kCrc8[p[i] ^ crc];
+    return crc;
+}
+
+u16 Crc16(const void* data, i32 length) {
+    if (length < 1 || !data) return 0;
+    auto* p = static_cast<const u8*>(data);
+    u16 crc = 0;
+    for (i32 i = 0; i < length; ++i) crc = static_cast<u16>((crc >> 8) ^ kCrc16[(p[i] ^ crc) & 0xFF]);
+    return crc;
+}
+
+u32 Crc32Value(const void* data, i32 length, u32 previous) {
+    if (length < 1 || !data) return 0;
+    auto* p = static_cast<const u8*>(data);
+    u32 crc = ~previous;
+    i32 n = length;
+    while (n >= 8) {
+        u32 a = Load32(p) ^ crc;
+        u32 b = Load32(p + 4);
+        crc = kCrc32[7][a & 0xFF] ^ kCrc32[6][(a >> 8) & 0xFF] ^ kCrc32[5][(a >> 16) & 0xFF] ^
+              kCrc32[4][a >> 24] ^ kCrc32[3][b & 0xFF] ^ kCrc32[2][(b >> 8) & 0xFF] ^
+              kCrc32[1][(b >> 16) & 0xFF] ^ kCrc32[0][b >> 24];
+        p += 8;
+        n -= 8;
+    }
+    while (n-- > 0) crc = (crc >> 8) ^ kCrc32[0][(crc ^ *p++) & 0xFF];
+    return ~crc;
+}
+
+u8 Crc32(const void* data, u8* out, i32 length, u32 previous) {
+    u32 crc = Crc32Value(data, length, previous);
+    if (out) {
+        out[0] = static_cast<u8>(crc);
+        out[1] = static_cast<u8>(crc >> 8);
+        out[2] = static_cast<u8>(crc >> 16);
+        out[3] = static_cast<u8>(crc >> 24);
+    }
+    return static_cast<u8>(crc >> 24);
+}
+
+u32 Sum32(const void* data, i32 length) {
+    if (length < 1 || !data) return 0;
+    auto* p = static_cast<const u8*>(data);
+    u32 sum = 0;
+    for (i32 i = 0; i < length; ++i) sum += p[i];
+    return sum;
+}
+
+u16 Checksum16(const void* data, i32 length) { return static_cast<u16>(Sum32(data, length)); }
+
+u32 WordSum32(const void* data, i32 length) {
+    if (length < 2 || !data) return 0;
+    auto* p = static_cast<const u8*>(data);
+    u32 sum = 0;
+    for (i32 i = 0; i + 1 < length; i += 2) sum += static_cast<u32>(p[i]) | static_cast<u32>(p[i + 1]) << 8;
+    return sum;
+}
+
+u16 WordSum16(const void* data, i32 length) { return static_cast<u16>(WordSum32(data, length)); }

@@ -1,0 +1,282 @@
+// tString: numbers to text and back, in the decimal style of the current language.
+#include "lib/string.h"
+
+#include "lib/text_language.h"
+
+#include <cmath>
+
+namespace {
+
+// Digits of a magnitude, written right-aligned into the end of `buf`; returns the start.
+char* WriteDigits(char* end, u64 magnitude, char separator) {
+    char* p = end;
+    i32 group = 0;
+    do {
+        if (separator && group == 3) {
+            *--p = separator;
+            group = 0;
+        }
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+        ++group;
+    } while (magnitude != 0);
+    return p;
+}
+
+// Decimal text of a signed value into out (at least 32 bytes); returns the length.
+i32 FormatInteger(char* out, i64 value, bool separators) {
+    char buf[32];
+    char* end = buf + sizeof buf;
+    u64 magnitude = value < 0 ? 0 - static_cast<u64>(value) : static_cast<u64>(value);
+    char* p = WriteDigits(end, magnitude, separators ? CurrentThousandsChar() : 0);
+    if (value < 0) *--p = '-';
+    i32 n = static_cast<i32>(end - p);
+    for (i32 i = 0; i < n; ++i) out[i] = p[i];
+    return n;
+}
+
+constexpr f64 kPowersOfTen[10] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr f64 kLargestScaled = 2147483647.0;
+
+// Fixed-point text of value with `decimals` decimals (0..9) into out (at least 32
+// bytes): rounded half away from zero; the sign follows the value even when the rounded
+// digits are all 0; scaled magnitudes beyond the 32-bit range clamp; NaN reads 0.
+i32 FormatFixed(char* out, f64 value, i32 decimals) {
+    if (decimals < 0) decimals = 0;
+    if (decimals > 9) decimals = 9;
+    if (std::isnan(value)) value = 0;
+    bool negative = value < 0;
+    f64 scaled = value * kPowersOfTen[decimals];
+    f64 rounded = negative ? 0.5 - scaled : scaled + 0.5;
+    if (!(rounded < kLargestScaled)) rounded = kLargestScaled;
+    u64 magnitude = static_cast<u64>(rounded);
+
+    char buf[32];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    for (i32 i = 0; i < decimals; ++i) {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    if (decimals > 0) *--p = CurrentDecimalChar();
+    p = WriteDigits(p, magnitude, 0);
+    if (negative) *--p = '-';
+    i32 n = static_cast<i32>(end - p);
+    for (i32 i = 0; i < n; ++i) out[i] = p[i];
+    return n;
+}
+
+// Left-pads text to width with fill; a '0' fill keeps the sign in front ("-005").
+i32 PadText(char* out, i32 outSize, const char* text, i32 n, i32 width, char fill) {
+    if (width > outSize) width = outSize;
+    i32 pad = width > n ? width - n : 0;
+    i32 o = 0;
+    i32 from = 0;
+    if (fill == '0' && n > 0 && text[0] == '-') {
+        out[o++] = '-';
+        from = 1;
+    }
+    for (i32 i = 0; i < pad; ++i) out[o++] = fill;
+    for (i32 i = from; i < n; ++i) out[o++] = text[i];
+    return o;
+}
+
+constexpr i32 kPadBuffer = tString::kMaxLength + 32;
+
+} // namespace
+
+tString::tString(i16 value, bool separators) {
+    char text[32];
+    i32 n = FormatInteger(text, value, separators);
+    if (Grow(7)) AssignAscii(text, n);
+}
+
+tString::tString(i32 value, bool separators) {
+    char text[32];
+    i32 n = FormatInteger(text, value, separators);
+    if (Grow(14)) AssignAscii(text, n);
+}
+
+tString tString::FromU16(u16 value, bool separators) {
+    tString s;
+    char text[32];
+    i32 n = FormatInteger(text, value, separators);
+    if (s.Grow(14)) s.AssignAscii(text, n);
+    return s;
+}
+
+tString tString::FromU32(u32 value, bool separators) {
+    tString s;
+    char text[32];
+    i32 n = FormatInteger(text, value, separators);
+    if (s.Grow(14)) s.AssignAscii(text, n);
+    return s;
+}
+
+tString::tString(float value, int decimals) : tString(static_cast<f64>(value), decimals) {}
+
+tString::tString(f64 value, int decimals) {
+    char text[32];
+    i32 n = FormatFixed(text, value, decimals);
+    i32 d = decimals < 0 ? 0 : (decimals > 9 ? 9 : decimals);
+    if (Grow(d + 15)) AssignAscii(text, n);
+}
+
+tString::tString(i32 value, i16 width, char fill) {
+    char text[32];
+    i32 n = FormatInteger(text, value, false);
+    i32 w = width < 0 ? 0 : width;
+    if (!Grow(w > 14 ? w : 14)) return;
+    static thread_local char padded[kPadBuffer];
+    AssignAscii(padded, PadText(padded, kMaxLength, text, n, w, fill));
+}
+
+tString::tString(u32 value, i16 width, char fill) {
+    char text[32];
+    i32 n = FormatInteger(text, value, false);
+    i32 w = width < 0 ? 0 : width;
+    if (!Grow(w > 14 ? w : 14)) return;
+    static thread_local char padded[kPadBuffer];
+    AssignAscii(padded, PadText(padded, kMaxLength, text, n, w, fill));
+}
+
+tString::tString(f64 value, int width, i16 decimals, char fill) {
+    char text[32];
+    i32 n = FormatFixed(text, value, decimals);
+    i32 w = width < 0 ? 0 : (width > kMaxLength ? kMaxLength : width);
+    if (decimals >= 1) ++w;
+    i32 d = decimals < 0 ? 0 : (decimals > 9 ? 9 : decimals);
+    i32 capacity = w > d + 15 ? w : d + 15;
+    if (!Grow(capacity)) return;
+    static thread_local char padded[kPadBuffer];
+    AssignAscii(padded, PadText(padded, kMaxLength, text, n, w, fill));
+}
+
+tString::tString(f64 value, i16 digits, i16 decimals) {
+    if (std::isnan(value)) value = 0;
+    i32 d = digits < 1 ? 0 : (digits > 9 ? 9 : digits);
+    f64 max = d == 0 ? 0 : kPowersOfTen[d] - 1;
+    f64 min = -std::floor(max / 10);
+    if (value < min) value = min;
+    if (value > max) value = max;
+    i32 dec = decimals;
+    if (dec > 0) {
+        f64 t10 = std::trunc(10 * value);
+        if (t10 < min || t10 > max) {
+            dec = 0;
+        } else if (dec > 1) {
+            f64 t100 = std::trunc(100 * value);
+            if (t100 < min || t100 > max) dec = 1;
+        }
+    }
+    tString fitted(value, static_cast<int>(dec));
+    Swap(fitted);
+}
+
+i32 tString::AppendInt(i32 value) {
+    char text[32];
+    i32 n = FormatInteger(text, value, false);
+    if (length_ + n > kMaxLength) return 0;
+    if (length_ + n > capacity_ && !Grow(length_ + 14)) return 0;
+    for (i32 i = 0; i < n; ++i) SetChar(length_ + i, static_cast<u8>(text[i]));
+    length_ = static_cast<i16>(length_ + n);
+    return n;
+}
+
+tString tString::FormatAuto(f64 value, bool wholeOnly) {
+    if (wholeOnly) return tString(value, static_cast<i16>(5), static_cast<i16>(0));
+    if (value < 1.0) return tString(value, static_cast<i16>(3), static_cast<i16>(2));
+    if (value < 100) return tString(value, static_cast<i16>(3), static_cast<i16>(1));
+    if (value < 1000) return tString(value, static_cast<i16>(4), static_cast<i16>(0));
+    return tString(value, static_cast<i16>(5), static_cast<i16>(0));
+}
+
+tString tString::FormatByteCount(i64 count, const tString& megabytes, const tString& kilobytes,
+                                 const tString& bytes) {
+    f32 value;
+    const tString* unit;
+    if (count < 0 || count <= 1024) {
+        value = static_cast<f32>(count);
+        unit = &bytes;
+    } else if (count <= 1048576) {
+        value = static_cast<f32>(count) / 1024.0f;
+        unit = &kilobytes;
+    } else {
+        value = static_cast<f32>(count) / 1048576.0f;
+        unit = &megabytes;
+    }
+    tString text;
+    if (value >= 100) {
+        f64 rounded = std::floor(static_cast<f64>(value) + 0.5);
+        if (rounded > kLargestScaled) rounded = kLargestScaled;
+        text = tString(static_cast<i32>(rounded), true);
+    } else if (value >= 10) {
+        text = tString(value, 1);
+        if (text.Length() >= 2 && text.CharAt(text.Length() - 1) == '0') text.Delete(text.Length() - 2, text.Length() - 1);
+    } else {
+        text = tString(value, 2);
+        if (text.Length() >= 1 && text.CharAt(text.Length() - 1) == '0') {
+            text.Delete(text.Length() - 1, text.Length() - 1);
+            if (text.Length() >= 2 && text.CharAt(text.Length() - 1) == '0')
+                text.Delete(text.Length() - 2, text.Length() - 1);
+        }
+    }
+    text += *unit;
+    return text;
+}
+
+i32 tString::ToInt() const {
+    const u16 thousands = static_cast<u8>(CurrentThousandsChar());
+    i32 n = length_ < 14 ? length_ : 14;
+    i64 sum = 0;
+    bool negative = false;
+    bool seenDigit = false;
+    for (i32 i = 0; i < n; ++i) {
+        u16 c = Char(i);
+        if (c >= '0' && c <= '9') {
+            seenDigit = true;
+            sum = sum * 10 + (c - '0'); // at most 14 digits: no overflow in 64 bits
+        } else if (c == thousands) {
+            continue;
+        } else if (!seenDigit && (c == '-' || c == '+' || c == ' ')) {
+            if (c == '-') negative = !negative;
+        } else {
+            break;
+        }
+    }
+    if (negative) sum = -sum;
+    if (sum > 2147483647) return 2147483647;
+    if (sum < -2147483647 - 1) return -2147483647 - 1;
+    return static_cast<i32>(sum);
+}
+
+f32 tString::ToFloat() const {
+    i32 n = length_ < 25 ? length_ : 25;
+    f64 whole = 0;
+    f64 fraction = 0;
+    f64 place = 0.1;
+    bool seenPoint = false;
+    bool seenDigit = false;
+    bool negative = false;
+    for (i32 i = 0; i < n; ++i) {
+        u16 c = Char(i);
+        if (c >= '0' && c <= '9') {
+            seenDigit = true;
+            if (seenPoint) {
+                fraction += (c - '0') * place;
+                place /= 10;
+            } else {
+                whole = whole * 10 + (c - '0');
+            }
+        } else if (c == '.' || c == ',') {
+            if (seenPoint) break;
+            seenPoint = true;
+        } else if (!seenDigit && (c == '-' || c == '+' || c == ' ')) {
+            if (c == '-') negative = true;
+        } else {
+            break;
+        }
+    }
+    f64 value = whole + fraction;
+    return static_cast<f32>(negative ? -value : value);
+}
