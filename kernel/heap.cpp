@@ -1,118 +1,143 @@
-// Interim heap: a bump allocator over the arena, so that other folders can build and run
-// while the binned allocator is written. Frees only update the statistics.
 #include "kernel/heap.h"
 
+#include "kernel/heap_core.h"
+#include "kernel/heap_host.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/trace.h"
 
-#include <cstring>
-#include <sys/mman.h>
+#include <atomic>
 
 namespace {
 
-u8* gBase = nullptr;
-u8* gEnd = nullptr;
-u8* gTop = nullptr;
-u32 gInUse = 0;
-u32 gPeak = 0;
-tFreeSomeMemoryHook gHook = nullptr;
+// Constant-initialised and trivially destructible: usable from any static constructor
+// or destructor and from threads still running at exit.
+constinit tHeapCore gCore;
+constinit std::atomic<const u8*> gArenaBase{nullptr};
+constinit std::atomic<const u8*> gArenaEnd{nullptr};
+constinit std::atomic<tFreeSomeMemoryHook> gFreeSomeMemory{nullptr};
 
-struct tHeader {
-    u32 size;
-    u32 pad[2];
-    i32 ref;
-};
-static_assert(sizeof(tHeader) == 16);
-
+// Called under the kernel lock.
 bool EnsureArena() {
-    if (gBase) return true;
-    void* p = mmap(nullptr, kHeapArenaBytes, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p == MAP_FAILED) return false;
-    gBase = gTop = static_cast<u8*>(p);
-    gEnd = gBase + kHeapArenaBytes;
+    if (gCore.IsReady()) return true;
+    void* space = ReserveHeapAddressSpace(kHeapArenaBytes);
+    if (!space || !gCore.Init(space, kHeapArenaBytes, HostPageSize())) {
+        DbgPrintf("Heap: cannot reserve the arena");
+        return false;
+    }
+    gArenaBase.store(static_cast<const u8*>(space), std::memory_order_release);
+    gArenaEnd.store(static_cast<const u8*>(space) + kHeapArenaBytes, std::memory_order_release);
     return true;
 }
 
-void* Take(size_t size) {
-    if (!EnsureArena()) return nullptr;
-    if (size > kHeapArenaBytes) return nullptr;
-    size_t total = (size + sizeof(tHeader) + 15) & ~size_t(15);
-    if (size_t(gEnd - gTop) < total) return nullptr;
-    auto* h = reinterpret_cast<tHeader*>(gTop);
-    gTop += total;
-    h->size = u32(total);
-    h->ref = -1;
-    gInUse += u32(total);
-    if (gInUse > gPeak) gPeak = gInUse;
-    return h + 1;
+void ReportBadFree(const char* who, void* p, tHeapCore::tFreeResult result) {
+    if (result == tHeapCore::tFreeResult::kOutside)
+        DbgPrintf("%s: %p is not in the heap arena - ignored", who, p);
+    else if (result == tHeapCore::tFreeResult::kNotInUse)
+        DbgPrintf("%s: %p is not a block in use - ignored", who, p);
 }
 
-void Give(void* p) {
-    auto* h = static_cast<tHeader*>(p) - 1;
-    gInUse -= h->size;
+void FreeLocked(const char* who, void* p) {
+    if (!p) {
+        DbgPrintf("Null pointer delete.");
+        return;
+    }
+    tKernelLockGuard lock;
+    ReportBadFree(who, p, gCore.Free(p));
 }
 
 } // namespace
 
 void* MemAlloc(size_t size) {
     tKernelLockGuard lock;
-    void* p = Take(size);
-    if (!p) DbgPrintf("malloc failure --> returning 0!!");
-    return p;
-}
-
-void MemFree(void* p) {
-    if (!p) {
-        DbgPrintf("Null pointer delete.");
-        return;
+    if (!EnsureArena()) return nullptr;
+    for (;;) {
+        if (void* p = gCore.Allocate(size)) return p;
+        // A request larger than the whole arena can never be served: do not empty the
+        // block cache for it.
+        if (size > gCore.Capacity()) break;
+        DbgPrintf("malloc failure --> Flash.Cache.FreeSomeMemory()");
+        tFreeSomeMemoryHook freeSome = gFreeSomeMemory.load(std::memory_order_acquire);
+        if (!freeSome || !freeSome()) break;
     }
-    tKernelLockGuard lock;
-    Give(p);
+    DbgPrintf("malloc failure --> returning 0!!");
+    return nullptr;
 }
 
-void* ArenaAlloc(size_t size) { return MemAlloc(size); }
-void ArenaFree(void* p) { MemFree(p); }
+void MemFree(void* p) { FreeLocked("MemFree", p); }
+
+void* ArenaAlloc(size_t size) {
+    tKernelLockGuard lock;
+    if (!EnsureArena()) return nullptr;
+    return gCore.Allocate(size);
+}
+
+void ArenaFree(void* p) { FreeLocked("ArenaFree", p); }
 
 size_t MemUsableSize(const void* p) {
-    return static_cast<const tHeader*>(p)[-1].size - sizeof(tHeader);
+    tKernelLockGuard lock;
+    return gCore.UsableSize(p);
 }
 
 void* ArenaRealloc(void* p, size_t size) {
-    if (!p) return ArenaAlloc(size);
-    void* q = ArenaAlloc(size);
-    if (!q) return nullptr;
-    size_t old = MemUsableSize(p);
-    std::memcpy(q, p, old < size ? old : size);
-    ArenaFree(p);
-    return q;
+    tKernelLockGuard lock;
+    if (!EnsureArena()) return nullptr;
+    if (p && !gCore.IsBlockInUse(p)) {
+        ReportBadFree("ArenaRealloc", p,
+                      gCore.Contains(p) ? tHeapCore::tFreeResult::kNotInUse
+                                        : tHeapCore::tFreeResult::kOutside);
+        return nullptr;
+    }
+    return gCore.Reallocate(p, size);
 }
 
 void* ArenaCalloc(size_t n, size_t m) {
-    if (m && n > SIZE_MAX / m) return nullptr;
-    void* p = ArenaAlloc(n * m);
-    if (p) std::memset(p, 0, n * m);
-    return p;
+    tKernelLockGuard lock;
+    if (!EnsureArena()) return nullptr;
+    return gCore.AllocateZeroed(n, m);
 }
 
 i32 HeapFitSlack(u32 n) {
     tKernelLockGuard lock;
-    return i32(gEnd - gTop) - i32((n + 11) & ~7u);
+    if (!EnsureArena()) return INT32_MIN;
+    return gCore.FitSlack(n);
 }
 
-u32 HeapBytesInUse() { return gInUse; }
-u32 HeapPeakBytesInUse() { return gPeak; }
-u32 HeapReserveBytes() { return u32(gTop - gBase); }
-u32 HeapReservePeak() { return u32(gTop - gBase); }
+u32 HeapBytesInUse() {
+    tKernelLockGuard lock;
+    return gCore.BytesInUse();
+}
+
+u32 HeapPeakBytesInUse() {
+    tKernelLockGuard lock;
+    return gCore.PeakBytesInUse();
+}
+
+u32 HeapReserveBytes() {
+    tKernelLockGuard lock;
+    return gCore.CommittedBytes();
+}
+
+u32 HeapReservePeak() {
+    tKernelLockGuard lock;
+    return gCore.CommittedPeak();
+}
 
 void HeapArenaBounds(const u8** base, const u8** end) {
-    *base = gBase;
-    *end = gEnd;
+    if (base) *base = gArenaBase.load(std::memory_order_acquire);
+    if (end) *end = gArenaEnd.load(std::memory_order_acquire);
 }
 
 bool IsInHeapArena(const void* p) {
     auto* b = static_cast<const u8*>(p);
-    return gBase && b >= gBase && b < gEnd;
+    const u8* base = gArenaBase.load(std::memory_order_acquire);
+    return base && b >= base && b < gArenaEnd.load(std::memory_order_acquire);
 }
 
-void SetFreeSomeMemoryHook(tFreeSomeMemoryHook hook) { gHook = hook; }
+const char* HeapCheck() {
+    tKernelLockGuard lock;
+    return gCore.IsReady() ? gCore.Check() : nullptr;
+}
+
+void SetFreeSomeMemoryHook(tFreeSomeMemoryHook hook) {
+    gFreeSomeMemory.store(hook, std::memory_order_release);
+}

@@ -1,7 +1,11 @@
 // The firmware heap: one 12 MB arena that stands in for the unit's RAM.
 //
 // Every public call takes the kernel lock. Blocks are 16-byte aligned; a block from
-// MemAlloc carries the reference word (see kernel/ref.h) directly in front of it.
+// MemAlloc carries the reference word (see kernel/ref.h) directly in front of it. The
+// allocator itself is kernel/heap_core.h; the arena is reserved at the first call.
+//
+// Freeing a pointer that is not a block of the arena, or a block already free, is
+// reported in the trace and ignored. A request that cannot fit the arena returns null.
 #pragma once
 
 #include "kernel/types.h"
@@ -39,6 +43,10 @@ u32 HeapReservePeak();
 // First and end address of the arena (both null before the first allocation).
 void HeapArenaBounds(const u8** base, const u8** end);
 bool IsInHeapArena(const void* p);
+
+// Walks the whole arena and returns null when it is consistent, else what is wrong
+// (a test and debugging aid).
+const char* HeapCheck();
 
 // Asked, under the kernel lock, to free memory when an allocation fails; returns true
 // when it freed something (the allocation is then tried again). Must not allocate.
