@@ -1,0 +1,71 @@
+// Layout of the settings flash image: a 4 MB circular log of objects.
+//
+// Every object starts at a 512-byte page boundary:
+//   u8 magic 0x5A, u8 type (< 12), u16 data length L, L data bytes,
+//   u16 check value = one's complement of the 16-bit sum of the 4 + L bytes before it.
+// Erased space is 0xFF; a deleted object is overwritten with zeros. Blocks of 0x20000
+// bytes are the erase unit. All values are little-endian.
+#pragma once
+
+#include "kernel/types.h"
+
+inline constexpr u32 kImageSize = 0x400000;
+inline constexpr u32 kImageBlockSize = 0x20000;
+inline constexpr u32 kImageBlockCount = kImageSize / kImageBlockSize;
+inline constexpr u32 kImagePageSize = 512;
+inline constexpr u32 kImagePageCount = kImageSize / kImagePageSize;
+inline constexpr u32 kImagePagesPerBlock = kImageBlockSize / kImagePageSize;
+
+inline constexpr u8 kObjectMagic = 0x5A;
+inline constexpr u8 kObjectTypeCount = 12;
+inline constexpr u32 kObjectHeaderBytes = 4;
+inline constexpr u32 kObjectCheckBytes = 2;
+// An object with its header and check value fits the 4096-byte object buffer.
+inline constexpr u32 kObjectMaxBytes = 4096;
+inline constexpr u32 kObjectMaxData = kObjectMaxBytes - kObjectHeaderBytes - kObjectCheckBytes;
+
+// Object types of the settings store.
+inline constexpr u8 kObjectTypeGroup = 5;
+inline constexpr u8 kObjectTypeEntry = 6;
+inline constexpr u8 kObjectTypeRecord = 7;
+inline constexpr u8 kObjectTypeGroupList = 8;
+
+// The location of "no object".
+inline constexpr u32 kNoLocation = 0xFFFFFFFFu;
+
+// One's complement of the wrapping 16-bit sum of the bytes.
+inline u16 ObjectCheckValue(const u8* bytes, u32 count) {
+    u32 sum = 0;
+    for (u32 i = 0; i < count; ++i) sum += bytes[i];
+    return static_cast<u16>(~sum);
+}
+
+// True when the 4 header bytes name an object that fits the limits; gives type and length.
+inline bool ParseObjectHeader(const u8* header, u8* type, u16* length) {
+    u16 n = static_cast<u16>(header[2] | (header[3] << 8));
+    if (header[0] != kObjectMagic || header[1] >= kObjectTypeCount || n > kObjectMaxData) return false;
+    *type = header[1];
+    *length = n;
+    return true;
+}
+
+// Whole bytes an object of data length n takes in the image, header and check included.
+inline constexpr u32 ObjectBytes(u32 dataLength) {
+    return dataLength + kObjectHeaderBytes + kObjectCheckBytes;
+}
+
+inline constexpr u32 RoundUpToPage(u32 n) { return (n + kImagePageSize - 1) & ~(kImagePageSize - 1); }
+inline constexpr u32 BlockStartOf(u32 offset) { return offset & ~(kImageBlockSize - 1); }
+
+// Lays out a complete object (header, data, check value) in out, which must hold
+// ObjectBytes(length) bytes. Used by test and fuzz tools that craft images.
+inline void EncodeObject(u8 type, const u8* data, u16 length, u8* out) {
+    out[0] = kObjectMagic;
+    out[1] = type;
+    out[2] = static_cast<u8>(length);
+    out[3] = static_cast<u8>(length >> 8);
+    for (u32 i = 0; i < length; ++i) out[4 + i] = data[i];
+    u16 check = ObjectCheckValue(out, 4u + length);
+    out[4 + length] = static_cast<u8>(check);
+    out[5 + length] = static_cast<u8>(check >> 8);
+}

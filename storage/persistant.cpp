@@ -1,0 +1,777 @@
+#include "storage/persistant.h"
+
+#include "kernel/trace.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// Constant fill patterns for erasing and zeroing, one block long.
+const u8* ErasedBlock() {
+    static const auto* bytes = [] {
+        static u8 b[kImageBlockSize];
+        std::memset(b, 0xFF, sizeof b);
+        return b;
+    }();
+    return bytes;
+}
+
+const u8* ZeroBlock() {
+    static const u8 bytes[kImageBlockSize] = {};
+    return bytes;
+}
+
+// True when one of the 8 bytes of w is 0xFF.
+inline bool HasErasedByte(u64 w) {
+    u64 v = ~w;
+    return ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) != 0;
+}
+
+enum : u32 { kAppended = 0, kNoRoom = 1, kIoFailed = 2 };
+
+} // namespace
+
+tPersistant::tPersistant()
+    : scanBuffer_(new u8[kImageBlockSize]),
+      objects_(new tFoundObject[kImagePageCount]),
+      pageDirtyBytes_(new u16[kImagePageCount]),
+      pageLive_(new u8[kImagePageCount]) {
+    std::memset(objectBuffer_, 0, sizeof objectBuffer_);
+}
+
+tPersistant::~tPersistant() { delete[] scanBuffer_; }
+
+bool tPersistant::Refill(u8* endOut) {
+    if (endOut) *endOut = 0;
+    return false;
+}
+
+bool tPersistant::Flush() { return false; }
+
+// ---------------------------------------------------------------------------------------
+// Opening
+
+bool tPersistant::Open(tImageFileSystem& fileSystem, const char* path) {
+    tStorageLockGuard guard(imageMutex_);
+    Close();
+    fileSystem_ = &fileSystem;
+    path_ = path;
+
+    tFileError error = 0;
+    switch (fileSystem.Open(path, &file_, &error)) {
+    case tImageOpenResult::kOpened:
+        if (!EnsureImageSize()) {
+            file_.reset();
+            return false;
+        }
+        state_ = tImageState::kOpened;
+        return true;
+    case tImageOpenResult::kAbsent:
+        return CreateImage(path);
+    case tImageOpenResult::kNotRegular:
+        DbgPrintf("DS: %s is not a regular file - settings will not be kept", path);
+        return false;
+    case tImageOpenResult::kLocked:
+        DbgPrintf("DS: %s is in use by another program - settings will not be kept", path);
+        return false;
+    case tImageOpenResult::kFailed:
+        break;
+    }
+    DbgPrintf("DS: cannot open %s: %s (errno %i) - settings will not be kept", path,
+              FileErrorText(error), error);
+    return false;
+}
+
+void tPersistant::Close() {
+    tStorageLockGuard guard(imageMutex_);
+    file_.reset();
+    state_ = tImageState::kClosed;
+    scanBlock_ = -1;
+    head_ = tail_ = remaining_ = 0;
+    std::memset(deletedBytes_, 0, sizeof deletedBytes_);
+    std::memset(deletedPages_, 0, sizeof deletedPages_);
+    objectCount_ = 0;
+}
+
+bool tPersistant::EnsureImageSize() {
+    u64 size = 0;
+    tFileError e = file_->GetSize(&size);
+    if (e != 0) {
+        DbgPrintf("DS: cannot read the size of %s: %s (errno %i) - settings will not be kept",
+                  path_.c_str(), FileErrorText(e), e);
+        return false;
+    }
+    if (size > kImageSize) {
+        DbgPrintf("DS: %s holds %llu bytes - using its first %u", path_.c_str(),
+                  static_cast<unsigned long long>(size), kImageSize);
+        return true;
+    }
+    if (size == kImageSize) return true;
+
+    DbgPrintf("DS: %s holds only %llu bytes - extending it to %u with erased bytes",
+              path_.c_str(), static_cast<unsigned long long>(size), kImageSize);
+    for (u32 at = static_cast<u32>(size); at < kImageSize && e == 0;) {
+        u32 n = std::min(kImageBlockSize - at % kImageBlockSize, kImageSize - at);
+        e = file_->WriteAt(at, ErasedBlock(), n);
+        at += n;
+    }
+    if (e == 0) e = file_->Sync();
+    if (e != 0) {
+        DbgPrintf("DS: cannot extend %s: %s (errno %i) - settings will not be kept",
+                  path_.c_str(), FileErrorText(e), e);
+        return false;
+    }
+    return true;
+}
+
+bool tPersistant::CreateImage(const char* path) {
+    std::unique_ptr<tImageFile> created;
+    tFileError e = fileSystem_->CreateTemporary(path, kImageSize, 0xFF, &created);
+    if (e == 0) e = fileSystem_->Install(created.get(), path, false);
+    if (e == EEXIST) {
+        // Someone made the file in the meantime: use theirs.
+        created.reset();
+        tFileError openError = 0;
+        if (fileSystem_->Open(path, &file_, &openError) == tImageOpenResult::kOpened &&
+            EnsureImageSize()) {
+            state_ = tImageState::kOpened;
+            return true;
+        }
+        file_.reset();
+        DbgPrintf("DS: cannot open %s - settings will not be kept", path);
+        return false;
+    }
+    if (e != 0) {
+        DbgPrintf("DS: cannot create %s: %s (errno %i) - settings will not be kept", path,
+                  FileErrorText(e), e);
+        return false;
+    }
+    DbgPrintf("DS: created %s", path);
+    file_ = std::move(created);
+    state_ = tImageState::kCreated;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Plain access
+
+tFileError tPersistant::WriteAt(u32 offset, const void* bytes, u32 count) {
+    if (!file_) return EBADF;
+    if (offset > kImageSize || count > kImageSize - offset) return EINVAL;
+    tFileError e = file_->WriteAt(offset, bytes, count);
+    // Keep the block held in memory equal to the file.
+    if (scanBlock_ >= 0 && count > 0) {
+        u32 blockStart = static_cast<u32>(scanBlock_) * kImageBlockSize;
+        u32 from = std::max(offset, blockStart);
+        u32 to = std::min(offset + count, blockStart + kImageBlockSize);
+        if (e != 0) {
+            scanBlock_ = -1; // unknown what reached the file
+        } else if (from < to) {
+            std::memcpy(scanBuffer_ + (from - blockStart),
+                        static_cast<const u8*>(bytes) + (from - offset), to - from);
+        }
+    }
+    return e;
+}
+
+tFileError tPersistant::ReadAt(u32 offset, void* bytes, u32 count) {
+    if (!file_) return EBADF;
+    if (offset > kImageSize || count > kImageSize - offset) return EINVAL;
+    return file_->ReadAt(offset, bytes, count);
+}
+
+bool tPersistant::LoadScanBlock(u32 block) {
+    if (scanBlock_ == static_cast<i32>(block)) return true;
+    scanBlock_ = -1;
+    tFileError e = ReadAt(block * kImageBlockSize, scanBuffer_, kImageBlockSize);
+    if (e != 0) {
+        DbgPrintf("DS: image read at %X failed: %s (errno %i)", block * kImageBlockSize,
+                  FileErrorText(e), e);
+        return false;
+    }
+    scanBlock_ = static_cast<i32>(block);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Accounting
+
+void tPersistant::AccountDeleted(u32 location, u32 bytes) {
+    while (bytes > 0 && location < kImageSize) {
+        u32 inPage = std::min(bytes, kImagePageSize - location % kImagePageSize);
+        u32 block = location / kImageBlockSize;
+        deletedBytes_[block] += inPage;
+        ++deletedPages_[block];
+        location += inPage;
+        bytes -= inPage;
+    }
+}
+
+u32 tPersistant::DeletedBytes() const {
+    u32 sum = 0;
+    for (u32 b : deletedBytes_) sum += b;
+    return sum;
+}
+
+u32 tPersistant::DeletedAreas() const {
+    u32 sum = 0;
+    for (u16 p : deletedPages_) sum += p;
+    return sum;
+}
+
+bool tPersistant::HasLittleRoom() const {
+    return static_cast<u64>(remaining_) + DeletedBytes() < kLittleRoomBytes;
+}
+
+f32 tPersistant::GetUsage() const {
+    constexpr u32 usable = kImageSize - kImageSize * 25 / 100 - 1048576;
+    f32 usage = static_cast<f32>(kImageSize - remaining_) / static_cast<f32>(usable);
+    return usage > 1.0f ? 1.0f : usage;
+}
+
+// ---------------------------------------------------------------------------------------
+// Building and appending objects
+
+void tPersistant::BeginObject(u8 type) {
+    imageMutex_.Lock();
+    Attach(objectBuffer_, static_cast<i32>(kObjectMaxBytes - kObjectCheckBytes));
+    ClearErrorFlags();
+    *this << kObjectMagic << type << static_cast<u16>(0);
+    currentType_ = type;
+}
+
+u32 tPersistant::CommitObject(u32* location, tObjectMoveReport* moveReport) {
+    u32 result = 1;
+    if (!file_) {
+        // No image: nothing can be saved (the store keeps running on RAM).
+    } else if (Overflowed() || currentType_ >= kObjectTypeCount ||
+               WritePosition() < static_cast<i32>(kObjectHeaderBytes)) {
+        DbgPrintf("DS: object of type %u does not fit an image object - not saved", currentType_);
+    } else {
+        u32 dataLength = static_cast<u32>(WritePosition()) - kObjectHeaderBytes;
+        objectBuffer_[2] = static_cast<u8>(dataLength);
+        objectBuffer_[3] = static_cast<u8>(dataLength >> 8);
+        u16 check = ObjectCheckValue(objectBuffer_, kObjectHeaderBytes + dataLength);
+        objectBuffer_[4 + dataLength] = static_cast<u8>(check);
+        objectBuffer_[5 + dataLength] = static_cast<u8>(check >> 8);
+        u32 bytes = ObjectBytes(dataLength);
+
+        u32 r = AppendBuiltObject(bytes, false, location);
+        if (r == kNoRoom && moveReport != nullptr &&
+            DeletedAreas() * kImagePageSize >= kCompactionThreshold) {
+            // Win space back, then try once more with the object kept aside meanwhile.
+            std::memcpy(spareObject_, objectBuffer_, bytes);
+            for (u32 step = 0; step <= kImageBlockCount && !CompactOldestBlock(moveReport); ++step) {
+            }
+            std::memcpy(objectBuffer_, spareObject_, bytes);
+            r = AppendBuiltObject(bytes, false, location);
+        }
+        result = r == kAppended ? 0 : 1;
+    }
+    imageMutex_.Unlock();
+    return result;
+}
+
+bool tPersistant::ZeroToImageEnd() {
+    for (u32 at = head_; at < kImageSize;) {
+        u32 n = std::min(kImageBlockSize - at % kImageBlockSize, kImageSize - at);
+        tFileError e = WriteAt(at, ZeroBlock(), n);
+        if (e != 0) {
+            DbgPrintf("DS: image write at %X failed: %s (errno %i)", at, FileErrorText(e), e);
+            return false;
+        }
+        at += n;
+    }
+    return true;
+}
+
+u32 tPersistant::AppendBuiltObject(u32 objectBytes, bool isMove, u32* location) {
+    const u8 type = objectBuffer_[1];
+    const u32 rounded = RoundUpToPage(objectBytes);
+    for (;;) {
+        head_ %= kImageSize;
+        // An object never reaches the image end: the rest is zeroed and the log goes on at 0.
+        u32 wrapLoss = head_ + objectBytes >= kImageSize ? kImageSize - head_ : 0;
+        u32 keepFree = isMove ? kMoveFloorBytes : kReserveBytes[type];
+        if (static_cast<u64>(remaining_) < static_cast<u64>(wrapLoss) + rounded + keepFree) {
+            return kNoRoom;
+        }
+        if (wrapLoss != 0) {
+            bool zeroed = ZeroToImageEnd();
+            AccountDeleted(head_, wrapLoss);
+            remaining_ -= wrapLoss;
+            head_ = 0;
+            if (!zeroed) return kIoFailed;
+        }
+
+        // Data first, header last: a header on the medium means the whole object is there.
+        const u32 at = head_;
+        tFileError e = WriteAt(at + kObjectHeaderBytes, objectBuffer_ + kObjectHeaderBytes,
+                               objectBytes - kObjectHeaderBytes);
+        if (e == 0) e = WriteAt(at, objectBuffer_, kObjectHeaderBytes);
+        u8* readback = readbackBuffer_;
+        if (e == 0) e = ReadAt(at, readback, objectBytes);
+        if (e == 0 && !isMove) e = file_->Sync();
+        if (e != 0) {
+            // A host I/O error: fail this commit once. Whatever reached the medium is
+            // made invalid and its space skipped.
+            DbgPrintf("DS: image write at %X failed: %s (errno %i)", at, FileErrorText(e), e);
+            WriteAt(at, ZeroBlock(), kObjectHeaderBytes);
+            AccountDeleted(at, rounded);
+            remaining_ -= rounded;
+            head_ = (at + rounded) % kImageSize;
+            return kIoFailed;
+        }
+        if (std::memcmp(readback, objectBuffer_, objectBytes) != 0) {
+            u32 i = 0;
+            while (readback[i] == objectBuffer_[i]) ++i;
+            DbgPrintf("DS: Write failed - retrying %X", at);
+            DbgPrintf("Buffer[%i]=%X, Readback=%X", static_cast<int>(i), objectBuffer_[i], readback[i]);
+            WriteAt(at, ZeroBlock(), kObjectHeaderBytes);
+            WriteAt(at + kObjectHeaderBytes, ZeroBlock(), objectBytes - kObjectHeaderBytes);
+            AccountDeleted(at, objectBytes);
+            remaining_ -= rounded;
+            head_ = (at + rounded) % kImageSize;
+            continue;
+        }
+        remaining_ -= rounded;
+        head_ = (at + rounded) % kImageSize;
+        *location = at;
+        return kAppended;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Reading and deleting
+
+u32 tPersistant::ReadObject(u32 location, u32* type, u16* length, const u8* cached) {
+    tStorageLockGuard guard(imageMutex_);
+    *type = 0;
+    *length = 0;
+    if (!file_ || location >= kImageSize || location % kImagePageSize != 0) return 1;
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool ok = false;
+        u8 t = 0;
+        u16 n = 0;
+        const bool inScanBuffer =
+            attempt == 0 && cached != nullptr && scanBlock_ >= 0 && cached >= scanBuffer_ &&
+            cached < scanBuffer_ + kImageBlockSize;
+        if (inScanBuffer && ParseObjectHeader(cached, &t, &n) &&
+            cached + ObjectBytes(n) <= scanBuffer_ + kImageBlockSize) {
+            std::memcpy(objectBuffer_, cached, ObjectBytes(n));
+            ok = true;
+        } else if (ReadAt(location, objectBuffer_, kObjectHeaderBytes) == 0 &&
+                   ParseObjectHeader(objectBuffer_, &t, &n) &&
+                   location + ObjectBytes(n) <= kImageSize &&
+                   ReadAt(location + kObjectHeaderBytes, objectBuffer_ + kObjectHeaderBytes,
+                          n + kObjectCheckBytes) == 0) {
+            ok = true;
+        }
+        if (ok) {
+            u16 stored = static_cast<u16>(objectBuffer_[4 + n] | (objectBuffer_[5 + n] << 8));
+            ok = stored == ObjectCheckValue(objectBuffer_, kObjectHeaderBytes + n);
+        }
+        if (ok) {
+            if (attempt > 0) DbgPrintf("Object Retry Passed: %X", location);
+            Attach(objectBuffer_, static_cast<i32>(kObjectHeaderBytes + n));
+            SetReadPosition(static_cast<i32>(kObjectHeaderBytes));
+            SetWritePosition(static_cast<i32>(kObjectHeaderBytes + n));
+            ClearErrorFlags();
+            *type = t;
+            *length = n;
+            return 0;
+        }
+        if (attempt == 0) {
+            ++objectFailures_;
+            DbgPrintf("Object Failed, retrying: %X", location);
+        }
+    }
+    ++invalidObjects_;
+    return 1;
+}
+
+bool tPersistant::DeleteObject(u32 location, u8 expectedType, const u8* key, u32 keyBytes) {
+    tStorageLockGuard guard(imageMutex_);
+    if (!file_ || location == kNoLocation) return false;
+    u32 type = 0;
+    u16 length = 0;
+    if (ReadObject(location, &type, &length) != 0) return false;
+    if (type != expectedType || keyBytes > length ||
+        (keyBytes > 0 && std::memcmp(ObjectData(), key, keyBytes) != 0)) {
+        DbgPrintf("DS: object at %X belongs to someone else - not deleted", location);
+        return false;
+    }
+    // Header first: once it is gone the object no longer exists, whatever follows.
+    tFileError e = WriteAt(location, ZeroBlock(), kObjectHeaderBytes);
+    if (e == 0) e = WriteAt(location + kObjectHeaderBytes, ZeroBlock(), length + kObjectCheckBytes);
+    if (e != 0) {
+        DbgPrintf("DS: image write at %X failed: %s (errno %i)", location, FileErrorText(e), e);
+        return false;
+    }
+    AccountDeleted(location, ObjectBytes(length));
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Scanning
+
+bool tPersistant::Survey() {
+    objectCount_ = 0;
+    std::memset(pageDirtyBytes_.get(), 0, kImagePageCount * sizeof(u16));
+    std::memset(pageLive_.get(), 0, kImagePageCount);
+
+    // A "terminator" is a valid object or a run of 512 or more non-erased bytes; the free
+    // gaps lie between terminators. The largest gap is the free space of the log.
+    bool anyTerminator = false;
+    u32 firstStart = 0;
+    u32 previousEnd = 0;
+    gapStart_ = 0;
+    gapLength_ = 0;
+    auto consider = [&](u32 start, u32 length) {
+        if (length > gapLength_) {
+            gapStart_ = start;
+            gapLength_ = length;
+        }
+    };
+    auto terminator = [&](u32 start, u32 end) {
+        if (!anyTerminator) {
+            anyTerminator = true;
+            firstStart = start;
+        } else {
+            consider(previousEnd, start - previousEnd);
+        }
+        previousEnd = end;
+    };
+    u32 runStart = 0;
+    u32 runLength = 0;
+    auto closeRun = [&] {
+        if (runLength >= kImagePageSize) terminator(runStart, runStart + runLength);
+        runLength = 0;
+    };
+    auto dirty = [&](u32 at, u32 n) {
+        if (runLength == 0) runStart = at;
+        runLength += n;
+        pageDirtyBytes_[at / kImagePageSize] = static_cast<u16>(pageDirtyBytes_[at / kImagePageSize] + n);
+    };
+
+    u32 at = 0;
+    while (at < kImageSize) {
+        const u32 block = at / kImageBlockSize;
+        if (!LoadScanBlock(block)) return false;
+        const u32 blockEnd = (block + 1) * kImageBlockSize;
+        const u8* p = scanBuffer_ + (at - block * kImageBlockSize);
+        if (at % kImagePageSize == 0 && *p == kObjectMagic) {
+            u32 type = 0;
+            u16 length = 0;
+            if (ReadObject(at, &type, &length, p) == 0) {
+                const u32 bytes = ObjectBytes(length);
+                closeRun();
+                terminator(at, at + bytes);
+                objects_[objectCount_++] = {at, length, static_cast<u8>(type)};
+                for (u32 page = at / kImagePageSize; page <= (at + bytes - 1) / kImagePageSize; ++page) {
+                    pageLive_[page] = 1;
+                }
+                at += bytes;
+                continue;
+            }
+            // A damaged object counts as deleted bytes.
+        }
+        if (at % 8 == 0 && at + 8 <= blockEnd) {
+            u64 w;
+            std::memcpy(&w, p, 8);
+            if (w == ~0ull) {
+                closeRun();
+                at += 8;
+                continue;
+            }
+            if (!HasErasedByte(w)) {
+                dirty(at, 8);
+                at += 8;
+                continue;
+            }
+        }
+        if (*p == 0xFF) {
+            closeRun();
+        } else {
+            dirty(at, 1);
+        }
+        ++at;
+    }
+    closeRun();
+    if (!anyTerminator) {
+        gapStart_ = 0;
+        gapLength_ = kImageSize;
+    } else {
+        consider(previousEnd % kImageSize, kImageSize - previousEnd + firstStart);
+    }
+    return true;
+}
+
+void tPersistant::ComputeHeadAndTail() {
+    if (gapLength_ >= kImageSize) {
+        head_ = tail_ = 0;
+        remaining_ = kImageSize;
+        return;
+    }
+    const u32 gapEnd = (gapStart_ + gapLength_) % kImageSize;
+    const u32 toHead = RoundUpToPage(gapStart_) - gapStart_;
+    const u32 toTailBlock = gapLength_ - gapEnd % kImageBlockSize;
+    head_ = (gapStart_ + toHead) % kImageSize;
+    tail_ = BlockStartOf(gapEnd);
+    if (gapLength_ >= gapEnd % kImageBlockSize && toTailBlock >= toHead) {
+        remaining_ = toTailBlock - toHead;
+    } else {
+        // The free space does not reach a whole block: nothing can be appended until the
+        // image is compacted.
+        remaining_ = 0;
+    }
+}
+
+void tPersistant::ComputeDeletedSpace() {
+    std::memset(deletedBytes_, 0, sizeof deletedBytes_);
+    std::memset(deletedPages_, 0, sizeof deletedPages_);
+    for (u32 page = 0; page < kImagePageCount; ++page) {
+        if (pageDirtyBytes_[page] == 0) continue;
+        const u32 offset = page * kImagePageSize;
+        if ((offset - head_ + kImageSize) % kImageSize < remaining_) continue; // free space
+        const u32 block = page / kImagePagesPerBlock;
+        deletedBytes_[block] += pageDirtyBytes_[page];
+        if (!pageLive_[page]) ++deletedPages_[block];
+    }
+}
+
+u32 tPersistant::FirstObjectInLogOrder() const {
+    // The log starts where the free gap ends.
+    const u32 gapEnd = (gapStart_ + gapLength_) % kImageSize;
+    for (u32 i = 0; i < objectCount_; ++i) {
+        if (objects_[i].location >= gapEnd) return i;
+    }
+    return 0;
+}
+
+bool tPersistant::RewriteCompacted() {
+    std::unique_ptr<tImageFile> compacted;
+    tFileError e = fileSystem_->CreateTemporary(path_.c_str(), kImageSize, 0xFF, &compacted);
+    if (e != 0) {
+        DbgPrintf("DS: cannot make a compacted image beside %s: %s (errno %i)", path_.c_str(),
+                  FileErrorText(e), e);
+        return false;
+    }
+    const u32 first = FirstObjectInLogOrder();
+    u32 at = 0;
+    for (u32 k = 0; k < objectCount_ && e == 0; ++k) {
+        const tFoundObject& object = objects_[(first + k) % objectCount_];
+        const u32 block = object.location / kImageBlockSize;
+        if (!LoadScanBlock(block)) {
+            e = EIO;
+            break;
+        }
+        u32 type = 0;
+        u16 length = 0;
+        if (ReadObject(object.location, &type, &length,
+                       scanBuffer_ + (object.location - block * kImageBlockSize)) != 0) {
+            continue;
+        }
+        const u32 bytes = ObjectBytes(length);
+        if (at + bytes >= kImageSize) break; // cannot happen: the objects came from an image
+        e = compacted->WriteAt(at, objectBuffer_, bytes);
+        at = RoundUpToPage(at + bytes);
+    }
+    if (e != 0) {
+        DbgPrintf("DS: cannot write the compacted image: %s (errno %i)", FileErrorText(e), e);
+        fileSystem_->Discard(compacted.get());
+        return false;
+    }
+    e = fileSystem_->Install(compacted.get(), path_.c_str(), true);
+    if (e != 0) {
+        DbgPrintf("DS: cannot put the compacted image in place of %s: %s (errno %i)",
+                  path_.c_str(), FileErrorText(e), e);
+        return false;
+    }
+    file_ = std::move(compacted);
+    scanBlock_ = -1;
+    return true;
+}
+
+void tPersistant::TraceStatistics() const {
+    DbgPrintf("DS: NewDataAdd: %X", head_);
+    DbgPrintf("DS: StartDataAdd: %X", tail_);
+    DbgPrintf("DataStorageSize = %i ", static_cast<int>(kImageSize));
+    DbgPrintf("DS: Remaining: %i", static_cast<int>(remaining_));
+    DbgPrintf("DS: Deleted Bytes: %i", static_cast<int>(DeletedBytes()));
+    DbgPrintf("DS: NuNumDeletedObjectsAreas: %i", static_cast<int>(DeletedAreas()));
+    DbgPrintf("DS: InvObjs = %i", static_cast<int>(invalidObjects_));
+    DbgPrintf("DS: ValObjs = %i", static_cast<int>(objectCount_));
+    DbgPrintf("DS: ObjFailures = %i", static_cast<int>(objectFailures_));
+}
+
+void tPersistant::ReportInLogOrder(tImageObjectSink* sink) {
+    if (sink == nullptr || objectCount_ == 0) return;
+    const u32 first = FirstObjectInLogOrder();
+    for (u32 k = 0; k < objectCount_; ++k) {
+        const tFoundObject object = objects_[(first + k) % objectCount_];
+        const u32 block = object.location / kImageBlockSize;
+        const u8* cached = LoadScanBlock(block) ? scanBuffer_ + (object.location - block * kImageBlockSize)
+                                                : nullptr;
+        sink->OnImageObject(object.location, object.type, cached);
+    }
+}
+
+void tPersistant::Scan(tImageObjectSink* sink) {
+    tStorageLockGuard guard(imageMutex_);
+    if (!file_) return;
+    objectFailures_ = 0;
+    invalidObjects_ = 0;
+    if (!Survey()) {
+        DbgPrintf("DS: cannot read %s - settings will not be kept", path_.c_str());
+        Close();
+        return;
+    }
+    ComputeHeadAndTail();
+    if (gapLength_ < kMinimumFreeAtLoad) {
+        DbgPrintf("**Not Enough DS: Entering FreeDataStorage()!");
+        if (RewriteCompacted()) {
+            objectFailures_ = 0;
+            invalidObjects_ = 0;
+            if (!Survey()) {
+                DbgPrintf("DS: cannot read %s - settings will not be kept", path_.c_str());
+                Close();
+                return;
+            }
+            ComputeHeadAndTail();
+        }
+    }
+    ComputeDeletedSpace();
+    TraceStatistics();
+    ReportInLogOrder(sink);
+}
+
+void tPersistant::Purge(u16 flags) {
+    tStorageLockGuard guard(imageMutex_);
+    if (!file_ || (flags & 3) == 0) return;
+    if (!Survey()) return;
+    for (u32 i = 0; i < objectCount_; ++i) {
+        const tFoundObject object = objects_[i];
+        bool purge = false;
+        if (object.type == kObjectTypeRecord && (flags & 1) != 0) {
+            const u32 block = object.location / kImageBlockSize;
+            u32 type = 0;
+            u16 length = 0;
+            if (LoadScanBlock(block) &&
+                ReadObject(object.location, &type, &length,
+                           scanBuffer_ + (object.location - block * kImageBlockSize)) == 0 &&
+                length >= 2) {
+                const u16 record = static_cast<u16>(ObjectData()[0] | (ObjectData()[1] << 8));
+                purge = record != 85 && record != 86;
+            }
+        } else if ((object.type == kObjectTypeGroup || object.type == kObjectTypeEntry ||
+                    object.type == kObjectTypeGroupList) &&
+                   (flags & 2) != 0) {
+            purge = true;
+        }
+        if (purge) DeleteObject(object.location, object.type);
+    }
+    file_->Sync();
+}
+
+// ---------------------------------------------------------------------------------------
+// Compaction and erasing
+
+tFileError tPersistant::EraseBlock(u32 block) {
+    return WriteAt(block * kImageBlockSize, ErasedBlock(), kImageBlockSize);
+}
+
+bool tPersistant::CompactOldestBlock(tObjectMoveReport* moveReport) {
+    tStorageLockGuard guard(imageMutex_);
+    if (!file_ || DeletedAreas() * kImagePageSize < kCompactionThreshold) return true;
+    const u32 used = kImageSize - remaining_;
+    if (used == 0) return true;
+
+    const u32 blockStart = BlockStartOf(tail_);
+    const u32 block = blockStart / kImageBlockSize;
+    const u32 blockEnd = blockStart + kImageBlockSize;
+    if (head_ >= blockStart && head_ < blockEnd) {
+        if (head_ < tail_ || used > kImageBlockSize) return true; // the log fills the image
+        // The whole log sits in this block: go on appending in the next one.
+        const u32 skipped = blockEnd - head_;
+        AccountDeleted(head_, skipped);
+        remaining_ -= skipped;
+        head_ = blockEnd % kImageSize;
+    }
+
+    // Move the block's objects (an object running into the next block belongs here).
+    tMove moves[kImagePagesPerBlock];
+    u32 moveCount = 0;
+    bool stopped = false;
+    for (u32 at = tail_; at < blockEnd;) {
+        if (!LoadScanBlock(block)) return true;
+        const u8* cached = scanBuffer_ + (at - blockStart);
+        u32 type = 0;
+        u16 length = 0;
+        if (*cached != kObjectMagic || ReadObject(at, &type, &length, cached) != 0) {
+            at += kImagePageSize;
+            continue;
+        }
+        u32 newLocation = 0;
+        if (AppendBuiltObject(ObjectBytes(length), true, &newLocation) != kAppended) {
+            stopped = true;
+            break;
+        }
+        moves[moveCount++] = {at, newLocation, static_cast<u8>(type)};
+        at = RoundUpToPage(at + ObjectBytes(length));
+    }
+    if (moveCount > 0) {
+        tFileError e = file_->Sync();
+        if (e != 0) {
+            DbgPrintf("DS: image sync failed: %s (errno %i)", FileErrorText(e), e);
+            return true;
+        }
+    }
+    for (u32 i = 0; i < moveCount; ++i) {
+        const tMove& move = moves[i];
+        bool keep = true;
+        u32 type = 0;
+        u16 length = 0;
+        if (ReadObject(move.newLocation, &type, &length) == 0 && moveReport != nullptr) {
+            keep = moveReport->OnObjectMoved(move.newLocation, move.type, move.oldLocation,
+                                             ObjectData(), length);
+        }
+        DeleteObject(move.oldLocation, move.type);
+        if (!keep) DeleteObject(move.newLocation, move.type);
+    }
+    if (stopped) return true;
+
+    tFileError e = EraseBlock(block);
+    if (e != 0) {
+        DbgPrintf("DS: erasing the image block at %X failed: %s (errno %i)", blockStart,
+                  FileErrorText(e), e);
+        return true;
+    }
+    remaining_ += kImageBlockSize;
+    deletedBytes_[block] = 0;
+    deletedPages_[block] = 0;
+    tail_ = blockEnd % kImageSize;
+    return false;
+}
+
+void tPersistant::EraseAll() {
+    tStorageLockGuard guard(imageMutex_);
+    if (!file_) return;
+    for (u32 block = 0; block < kImageBlockCount; ++block) {
+        tFileError e = EraseBlock(block);
+        if (e != 0) {
+            DbgPrintf("DS: erasing the image block at %X failed: %s (errno %i)",
+                      block * kImageBlockSize, FileErrorText(e), e);
+            return;
+        }
+    }
+    file_->Sync();
+}
+
+tPersistant& SettingsImage() {
+    static tPersistant image;
+    return image;
+}
