@@ -44,17 +44,17 @@ void tSerialize::SetBuffer(u8* buffer, i32 size) {
 }
 
 bool tSerialize::EnsureReadable(i32 n) {
-    while (static_cast<i64>(readPos_) + n > size_) {
-        i64 before = static_cast<i64>(size_) - readPos_;
+    while (static_cast<i64>(readPos_) + n > ReadEnd()) {
+        i64 before = static_cast<i64>(ReadEnd()) - readPos_;
         u8 end = 0;
         if (!Refill(&end)) {
             if (!continueOnRefusal_) return false;
             break;
         }
         // A refill that reports success without new bytes counts as the end of the data.
-        if (static_cast<i64>(size_) - readPos_ <= before) break;
+        if (static_cast<i64>(ReadEnd()) - readPos_ <= before) break;
     }
-    return buffer_ && readPos_ >= 0 && static_cast<i64>(readPos_) + n <= size_;
+    return buffer_ && readPos_ >= 0 && static_cast<i64>(readPos_) + n <= ReadEnd();
 }
 
 bool tSerialize::ReadExact(void* destination, i32 n) {
@@ -103,18 +103,18 @@ i32 tSerialize::Read(void* destination, i32 count, bool* ended) {
     auto* out = static_cast<u8*>(destination);
     i32 done = 0;
     while (done < count) {
-        if (!buffer_ || readPos_ < 0 || readPos_ >= size_) {
-            i64 before = static_cast<i64>(size_) - readPos_;
+        if (!buffer_ || readPos_ < 0 || readPos_ >= ReadEnd()) {
+            i64 before = static_cast<i64>(ReadEnd()) - readPos_;
             u8 end = 0;
             bool more = Refill(&end);
-            if (!more || static_cast<i64>(size_) - readPos_ <= before || !buffer_ || readPos_ < 0 ||
-                readPos_ >= size_) {
+            if (!more || static_cast<i64>(ReadEnd()) - readPos_ <= before || !buffer_ || readPos_ < 0 ||
+                readPos_ >= ReadEnd()) {
                 if (ended) *ended = end != 0;
                 readShort_ = true;
                 break;
             }
         }
-        i32 take = size_ - readPos_;
+        i32 take = ReadEnd() - readPos_;
         if (take > count - done) take = count - done;
         std::memcpy(out + done, buffer_ + readPos_, static_cast<size_t>(take));
         readPos_ += take;

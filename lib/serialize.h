@@ -93,9 +93,13 @@ protected:
     void SetSize(i32 size) { size_ = size; }
     void MarkOverflowed() { overflowed_ = true; }
     void SetContinueOnRefusal(bool on) { continueOnRefusal_ = on ? 1 : 0; }
+    // For streams whose content is what was written (settings records): reads end at the
+    // write position instead of the end of the buffer, so they never see stale bytes.
+    void SetReadsEndAtWritePosition(bool on) { readsEndAtWrite_ = on; }
 
 private:
     bool EnsureReadable(i32 n);
+    i32 ReadEnd() const { return readsEndAtWrite_ && writePos_ < size_ ? writePos_ : size_; }
     bool EnsureWritable(i32 n);
     void WriteBytes(const u8* in, i32 n);
 
@@ -108,6 +112,7 @@ private:
     u8* spare_ = nullptr; // counted block, made on the first overflow
     bool overflowed_ = false;
     bool readShort_ = false;
+    bool readsEndAtWrite_ = false;
 };
 
 // A 16-bit enumeration value: written as its low 16 bits, read sign-extended into a
