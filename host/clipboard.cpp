@@ -48,18 +48,21 @@ tClipboardService& S() {
 bool ProgramInPath(const char* name) {
     const char* path = std::getenv("PATH");
     if (!path) return false;
-    std::string all = path;
-    size_t start = 0;
-    while (start <= all.size()) {
-        size_t end = all.find(':', start);
-        if (end == std::string::npos) end = all.size();
-        std::string dir = all.substr(start, end - start);
-        if (dir.empty()) dir = ".";
-        std::string file = dir + "/" + name;
+    std::string file;
+    for (const char* p = path;; ++p) {
+        const char* end = std::strchr(p, ':');
+        size_t length = end ? size_t(end - p) : std::strlen(p);
+        if (length == 0) {
+            file.assign(1, '.');
+        } else {
+            file.assign(p, length);
+        }
+        file.push_back('/');
+        file.append(name);
         if (::access(file.c_str(), X_OK) == 0) return true;
-        start = end + 1;
+        if (!end) return false;
+        p = end;
     }
-    return false;
 }
 
 // Runs argv with the PNG on its standard input; its output goes to /dev/null, so that a
@@ -105,7 +108,9 @@ std::string WriteCopyFile(const std::vector<u8>& png) {
     for (int n = 0; n < 1000; ++n) {
         char number[8];
         std::snprintf(number, sizeof number, "%03d", n);
-        std::string path = base + number + ".png";
+        std::string path = base;
+        path += number;
+        path += ".png";
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0) {
             if (errno == EEXIST) continue;

@@ -87,6 +87,27 @@ bool DecodePngRgb(const u8* data, size_t size, std::vector<u8>& rgb, int& width,
     return true;
 }
 
+bool DecodePngArgb(const u8* data, size_t size, std::vector<u32>& argb, int& width, int& height) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<u8> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    width = int(image.width);
+    height = int(image.height);
+    argb.resize(size_t(width) * size_t(height));
+    for (size_t i = 0; i < argb.size(); ++i) {
+        const u8* p = &rgba[i * 4];
+        argb[i] = u32(p[3]) << 24 | u32(p[0]) << 16 | u32(p[1]) << 8 | p[2];
+    }
+    return true;
+}
+
 bool ReadPngRgbFile(const std::string& path, std::vector<u8>& rgb, int& width, int& height) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;

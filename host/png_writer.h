@@ -16,4 +16,6 @@ bool WritePngRgbFile(const std::string& path, const u8* rgb, int width, int heig
 
 // Decodes a PNG (any colour type) into packed RGB. False when it is not a readable PNG.
 bool DecodePngRgb(const u8* data, size_t size, std::vector<u8>& rgb, int& width, int& height);
+// Decodes a PNG into 0xAARRGGBB words (the window icon).
+bool DecodePngArgb(const u8* data, size_t size, std::vector<u32>& argb, int& width, int& height);
 bool ReadPngRgbFile(const std::string& path, std::vector<u8>& rgb, int& width, int& height);

@@ -1,0 +1,66 @@
+#include "host/frontend/skin_picture.h"
+
+#include "host/frontend/skin_assets.h"
+#include "host/png_writer.h"
+
+#include <cstring>
+
+namespace {
+
+bool DecodeArgb(const tEmbeddedFile& file, std::vector<u32>& argb) {
+    std::vector<u8> rgb;
+    int w = 0, h = 0;
+    if (!file.data || !DecodePngRgb(file.data, file.size, rgb, w, h) || w != kSkinWidth || h != kSkinHeight) {
+        return false;
+    }
+    argb.resize(size_t(w) * h);
+    for (size_t i = 0; i < argb.size(); ++i) {
+        argb[i] = 0xFF000000u | u32(rgb[i * 3]) << 16 | u32(rgb[i * 3 + 1]) << 8 | rgb[i * 3 + 2];
+    }
+    return true;
+}
+
+} // namespace
+
+bool tSkinPicture::Load() { return DecodeArgb(SkinPng(), up_) && DecodeArgb(SkinDownPng(), down_); }
+
+void tSkinPicture::ComposeLcd(const tLcdPicture& lcd, u32* dst, int pitch) {
+    ComposeLcdArgb(lcd.pixels, lcd.palette, dst + ptrdiff_t(kLcdTop) * pitch + kLcdLeft, pitch);
+}
+
+void tSkinPicture::Compose(const bool pressed[kSkinKeyCount], const tLcdPicture& lcd, u32* dst, int pitch) const {
+    if (up_.empty()) {
+        for (int y = 0; y < kSkinHeight; ++y) std::memset(dst + ptrdiff_t(y) * pitch, 0, kSkinWidth * 4);
+    } else {
+        for (int y = 0; y < kSkinHeight; ++y) {
+            std::memcpy(dst + ptrdiff_t(y) * pitch, &up_[size_t(y) * kSkinWidth], kSkinWidth * 4);
+        }
+        for (int k = 0; k < kSkinKeyCount; ++k) {
+            const tSkinKeyRow& r = kSkinKeys[k];
+            if (!pressed[k] || r.bitmapDown == 0) continue; // keys without a picture paint nothing
+            for (int y = r.y; y < r.y + r.height && y < kSkinHeight; ++y) {
+                std::memcpy(dst + ptrdiff_t(y) * pitch + r.x, &down_[size_t(y) * kSkinWidth + size_t(r.x)],
+                            size_t(r.width) * 4);
+            }
+        }
+    }
+    ComposeLcd(lcd, dst, pitch);
+}
+
+void tSkinPicture::ComposeRgb(const bool pressed[kSkinKeyCount], const tLcdPicture& lcd, std::vector<u8>& rgb) const {
+    std::vector<u32> argb(size_t(kSkinWidth) * kSkinHeight);
+    Compose(pressed, lcd, argb.data(), kSkinWidth);
+    rgb.resize(argb.size() * 3);
+    for (size_t i = 0; i < argb.size(); ++i) {
+        rgb[i * 3] = u8(argb[i] >> 16);
+        rgb[i * 3 + 1] = u8(argb[i] >> 8);
+        rgb[i * 3 + 2] = u8(argb[i]);
+    }
+}
+
+bool tSkinPicture::IsOutside(int x, int y) const {
+    if (x < 0 || y < 0 || x >= kSkinWidth || y >= kSkinHeight || up_.empty()) return false;
+    if (x >= kLcdLeft && x <= kLcdLeft + kLcdWidth && y >= kLcdTop && y <= kLcdTop + kLcdHeight) return false;
+    u32 c = up_[size_t(y) * kSkinWidth + size_t(x)];
+    return ((c >> 16) & 0xFF) == 0xFF && (c & 0xFF) == 0xFF && ((c >> 8) & 0xFF) <= 0x10;
+}

@@ -1,0 +1,30 @@
+// The picture the skin window shows: the skin, the pressed keys' pictures over it and the
+// unit's screen in its opening. Shared by the SDL window and the headless screenshots.
+#pragma once
+
+#include "host/frontend/skin_keys.h"
+#include "host/screen_buffer.h"
+#include "kernel/types.h"
+
+#include <vector>
+
+class tSkinPicture {
+public:
+    // Decodes the embedded pictures. False when they are missing or not 967 x 777.
+    bool Load();
+
+    // Whole skin into dst (0xAARRGGBB, pitch in words): the skin, each pressed key's
+    // picture and the screen.
+    void Compose(const bool pressed[kSkinKeyCount], const tLcdPicture& lcd, u32* dst, int pitch) const;
+    // Only the screen's opening (after a flush or a palette change).
+    static void ComposeLcd(const tLcdPicture& lcd, u32* dst, int pitch);
+    // The same as packed RGB (screenshots).
+    void ComposeRgb(const bool pressed[kSkinKeyCount], const tLcdPicture& lcd, std::vector<u8>& rgb) const;
+
+    // True for the skin's outside: magenta with green at most 16. The screen's opening is
+    // never outside.
+    bool IsOutside(int x, int y) const;
+
+private:
+    std::vector<u32> up_, down_;
+};

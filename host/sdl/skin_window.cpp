@@ -1,0 +1,447 @@
+#include "host/sdl/skin_window.h"
+
+#include "host/executable_name.h"
+#include "host/exit_flag.h"
+#include "host/frontend/front_end_core.h"
+#include "host/frontend/pc_keys.h"
+#include "host/frontend/skin_assets.h"
+#include "host/frontend/skin_picture.h"
+#include "host/frontend/window_placement.h"
+#include "host/png_writer.h"
+#include "host/screen_buffer.h"
+#include "kernel/trace.h"
+
+#include <SDL.h>
+#include <SDL_shape.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Task threads never call SDL. A flush or the exit flag only signals this relay, a host
+// thread of ours, which posts one wake event into the window's queue at a time.
+class tWakeRelay {
+public:
+    void Start(Uint32 eventType) {
+        eventType_ = eventType;
+        thread_ = std::thread([this] { Run(); });
+    }
+    void Stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        cv_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+    void Wake() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            pending_ = true;
+        }
+        cv_.notify_one();
+    }
+    // The window took the wake event: the next change may post another.
+    void Consumed() { outstanding_.store(false, std::memory_order_release); }
+
+private:
+    void Run() {
+        pthread_setname_np(pthread_self(), "WindowWake");
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (true) {
+            cv_.wait(lock, [this] { return pending_ || stop_; });
+            if (stop_) return;
+            pending_ = false;
+            if (outstanding_.exchange(true, std::memory_order_acq_rel)) continue;
+            lock.unlock();
+            SDL_Event event;
+            std::memset(&event, 0, sizeof event);
+            event.type = eventType_;
+            if (SDL_PushEvent(&event) != 1) outstanding_.store(false);
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool pending_ = false;
+    bool stop_ = false;
+    std::atomic<bool> outstanding_{false};
+    Uint32 eventType_ = 0;
+    std::thread thread_;
+};
+
+tWakeRelay gRelay;
+void WakeWindow() { gRelay.Wake(); }
+
+class tSkinWindow {
+public:
+    tSkinWindow(int x, int y, bool stretch) : core_(x, y, stretch) {}
+    ~tSkinWindow() { DestroyWindow(); }
+
+    bool Open() {
+        if (!skin_.Load()) DbgPrintf("Skin pictures missing: the window shows the screen only");
+        return CreateWindow();
+    }
+
+    void Run(Uint32 wakeEvent) {
+        wakeEvent_ = wakeEvent;
+        while (!ExitRequested()) {
+            Render();
+            SDL_Event event;
+            // Blocks until something happens; the relay wakes it for flushes and the exit.
+            if (!SDL_WaitEventTimeout(&event, 1000)) continue;
+            Handle(event);
+            while (!ExitRequested() && SDL_PollEvent(&event)) Handle(event);
+            if (core_.Stretch() != stretch_) SwitchMode();
+            if (core_.TakeHelpRequest()) ShowKeyHelp();
+        }
+    }
+
+    int WindowX() const { return core_.WindowX(); }
+    int WindowY() const { return core_.WindowY(); }
+
+private:
+    std::string Title() const {
+        std::string base = GetExeFileName();
+        return base + (stretch_ ? " Emulator" : " Emulator (Hold down power key to exit)");
+    }
+
+    bool CreateWindow() {
+        stretch_ = core_.Stretch();
+        shaped_ = false;
+        std::string title = Title();
+        if (!stretch_) {
+            window_ = SDL_CreateShapedWindow(title.c_str(), unsigned(core_.WindowX()), unsigned(core_.WindowY()),
+                                             kSkinWidth, kSkinHeight, SDL_WINDOW_BORDERLESS);
+            if (window_) shaped_ = ApplyShape();
+            if (window_ && !shaped_) {
+                SDL_DestroyWindow(window_);
+                window_ = nullptr;
+            }
+            if (!window_) {
+                DbgPrintf("Shaped windows not available (%s): plain skin window", SDL_GetError());
+                window_ = SDL_CreateWindow(title.c_str(), core_.WindowX(), core_.WindowY(), kSkinWidth, kSkinHeight,
+                                           SDL_WINDOW_BORDERLESS);
+            }
+        } else {
+            window_ = SDL_CreateWindow(title.c_str(), core_.WindowX(), core_.WindowY(), kSkinWidth, kSkinHeight,
+                                       SDL_WINDOW_RESIZABLE);
+        }
+        if (!window_) {
+            DbgPrintf("Cannot open the window: %s", SDL_GetError());
+            return false;
+        }
+        SDL_SetWindowPosition(window_, core_.WindowX(), core_.WindowY());
+        SetIcon();
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_) {
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         kSkinWidth, kSkinHeight);
+        }
+        if (!renderer_ || !texture_) {
+            DbgPrintf("Cannot draw into the window: %s", SDL_GetError());
+            return false;
+        }
+        SDL_ShowWindow(window_);
+        SDL_RaiseWindow(window_);
+        fullRedraw_ = true;
+        return true;
+    }
+
+    void DestroyWindow() {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        texture_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+    }
+
+    bool ApplyShape() {
+        SDL_Surface* mask = SDL_CreateRGBSurfaceWithFormat(0, kSkinWidth, kSkinHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!mask) return false;
+        for (int y = 0; y < kSkinHeight; ++y) {
+            u32* row = reinterpret_cast<u32*>(static_cast<u8*>(mask->pixels) + ptrdiff_t(y) * mask->pitch);
+            for (int x = 0; x < kSkinWidth; ++x) row[x] = skin_.IsOutside(x, y) ? 0xFFFF00FFu : 0xFF000000u;
+        }
+        SDL_WindowShapeMode mode;
+        mode.mode = ShapeModeColorKey;
+        mode.parameters.colorKey = SDL_Color{255, 0, 255, 255};
+        bool ok = SDL_SetWindowShape(window_, mask, &mode) == 0;
+        SDL_FreeSurface(mask);
+        return ok;
+    }
+
+    void SetIcon() {
+        tEmbeddedFile icon = IconPng();
+        std::vector<u32> argb;
+        int w = 0, h = 0;
+        if (!icon.data || !DecodePngArgb(icon.data, icon.size, argb, w, h)) return;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return;
+        SDL_SetWindowIcon(window_, s);
+        SDL_FreeSurface(s);
+    }
+
+    void SwitchMode() {
+        // Shaped and plain windows cannot turn into each other: make the window anew.
+        DestroyWindow();
+        if (!CreateWindow()) RequestExitAfterFailure();
+    }
+
+    void RequestExitAfterFailure() {
+        // Without a window the user cannot reach the unit any more: power it off.
+        core_.RequestShutDown();
+    }
+
+    // Window pixels to skin coordinates (the stretched window scales the skin).
+    void ToSkin(int x, int y, int& sx, int& sy) const {
+        if (!stretch_) {
+            sx = x, sy = y;
+            return;
+        }
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window_, &w, &h);
+        sx = int(i64(x) * kSkinWidth / (w > 0 ? w : 1));
+        sy = int(i64(y) * kSkinHeight / (h > 0 ? h : 1));
+    }
+
+    // While the core drags the window, positions come from the desktop, so that the
+    // moving window does not shift the pointer under the drag.
+    void PointerForCore(int x, int y, int& sx, int& sy) const {
+        if (core_.Dragging()) {
+            int gx = 0, gy = 0;
+            SDL_GetGlobalMouseState(&gx, &gy);
+            sx = gx - core_.WindowX();
+            sy = gy - core_.WindowY();
+            return;
+        }
+        ToSkin(x, y, sx, sy);
+    }
+
+    void FollowDrag() {
+        if (core_.WindowX() != placedX_ || core_.WindowY() != placedY_) {
+            placedX_ = core_.WindowX();
+            placedY_ = core_.WindowY();
+            SDL_SetWindowPosition(window_, placedX_, placedY_);
+        }
+    }
+
+    void Handle(const SDL_Event& e) {
+        int sx = 0, sy = 0;
+        switch (e.type) {
+        case SDL_QUIT:
+            core_.RequestShutDown();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_RIGHT) {
+                ShowMenu();
+            } else if (e.button.button == SDL_BUTTON_LEFT) {
+                SDL_CaptureMouse(SDL_TRUE);
+                placedX_ = core_.WindowX(), placedY_ = core_.WindowY();
+                ToSkin(e.button.x, e.button.y, sx, sy);
+                core_.MouseDown(sx, sy, e.button.clicks);
+                if (core_.Dragging()) {
+                    // The drag starts from the desktop position of the press.
+                    core_.MouseUp(sx, sy);
+                    int gx = 0, gy = 0;
+                    SDL_GetGlobalMouseState(&gx, &gy);
+                    core_.MouseDown(gx - core_.WindowX(), gy - core_.WindowY(), 1);
+                }
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            PointerForCore(e.motion.x, e.motion.y, sx, sy);
+            core_.MouseMove(sx, sy);
+            FollowDrag();
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            PointerForCore(e.button.x, e.button.y, sx, sy);
+            core_.MouseUp(sx, sy);
+            FollowDrag();
+            SDL_CaptureMouse(SDL_FALSE);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            int key = FindPcKey(SDL_GetKeyName(e.key.keysym.sym));
+            if (key < 0) break;
+            if (e.type == SDL_KEYDOWN) {
+                core_.PcKeyDown(key, e.key.repeat != 0);
+            } else {
+                core_.PcKeyUp(key);
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(e.window);
+            break;
+        default:
+            if (e.type == wakeEvent_) gRelay.Consumed();
+            break;
+        }
+    }
+
+    void HandleWindowEvent(const SDL_WindowEvent& w) {
+        switch (w.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            core_.FocusLost();
+            SDL_CaptureMouse(SDL_FALSE);
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            if (!core_.Dragging()) core_.SetWindowPosition(w.data1, w.data2);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            fullRedraw_ = true;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (stretch_) {
+                int width = 0, height = 0;
+                KeepSkinAspect(lastWidth_, w.data1, w.data2, width, height);
+                lastWidth_ = width;
+                if (width != w.data1 || height != w.data2) SDL_SetWindowSize(window_, width, height);
+            }
+            fullRedraw_ = true;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            core_.RequestShutDown(); // the unit powers off; its exit flag ends the loop
+            break;
+        default:
+            break;
+        }
+    }
+
+    void ShowMenu() {
+        core_.FocusLost();
+        const SDL_MessageBoxButtonData buttons[] = {
+            {0, kCommandScreenCopy, "Screen Copy"},
+            {0, kCommandKeys, "Keys"},
+            {0, kCommandExit, "Exit"},
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
+        };
+        SDL_MessageBoxData box;
+        std::memset(&box, 0, sizeof box);
+        box.flags = SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+        box.window = window_;
+        std::string title = Title();
+        box.title = title.c_str();
+        box.message = "Ctrl+C copies the screen. The close box, or holding the power key, turns the unit off.";
+        box.numbuttons = int(sizeof buttons / sizeof buttons[0]);
+        box.buttons = buttons;
+        int chosen = 0;
+        if (SDL_ShowMessageBox(&box, &chosen) == 0 && chosen != 0) core_.Command(chosen);
+        fullRedraw_ = true;
+    }
+
+    void ShowKeyHelp() {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Key Help", kKeyHelpText, window_);
+        fullRedraw_ = true;
+    }
+
+    // Presents only when something changed: a key picture, the mode, or the unit's screen.
+    void Render() {
+        if (!window_ || !texture_) return;
+        u64 lcdCount = LcdChangeCount();
+        u64 coreCount = core_.ChangeCount();
+        bool keysChanged = coreCount != lastCore_;
+        if (!fullRedraw_ && !keysChanged && lcdCount == lastLcd_) return;
+        lastLcd_ = ReadLcdFrame(lcd_);
+        lastCore_ = coreCount;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (fullRedraw_ || keysChanged) {
+            bool pressed[kSkinKeyCount];
+            for (int k = 0; k < kSkinKeyCount; ++k) pressed[k] = core_.KeyPressed(k);
+            if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+            skin_.Compose(pressed, lcd_, static_cast<u32*>(pixels), pitch / 4);
+        } else {
+            // Only the screen changed: write just its opening.
+            SDL_Rect r = {kLcdLeft, kLcdTop, kLcdWidth, kLcdHeight};
+            if (SDL_LockTexture(texture_, &r, &pixels, &pitch) != 0) return;
+            ComposeLcdArgb(lcd_.pixels, lcd_.palette, static_cast<u32*>(pixels), pitch / 4);
+        }
+        SDL_UnlockTexture(texture_);
+        fullRedraw_ = false;
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    tFrontEndCore core_;
+    tSkinPicture skin_;
+    tLcdPicture lcd_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    bool stretch_ = false;
+    bool shaped_ = false;
+    bool fullRedraw_ = true;
+    u64 lastLcd_ = ~0ull, lastCore_ = ~0ull;
+    int lastWidth_ = kSkinWidth;
+    int placedX_ = 0, placedY_ = 0;
+    Uint32 wakeEvent_ = 0;
+};
+
+void DisplayAreas(std::vector<tScreenArea>& usable, std::vector<tScreenArea>& screens) {
+    int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) == 0) screens.push_back({r.x, r.y, r.w, r.h});
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) usable.push_back({r.x, r.y, r.w, r.h});
+    }
+}
+
+} // namespace
+
+int RunSkinWindow() {
+    // SIGINT and SIGTERM are ours (startup_signals); the last window closing is a
+    // shut-down request, not a quit.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        DbgPrintf("Cannot start the window system: %s", SDL_GetError());
+        return 1;
+    }
+    std::string ini = ExeSiblingPath(".ini");
+    std::optional<int> x, y;
+    ReadWindowPosition(ini, x, y);
+    std::vector<tScreenArea> usable, screens;
+    DisplayAreas(usable, screens);
+    tWindowPosition at = ChooseWindowPosition(x, y, usable, screens, kSkinWidth, kSkinHeight);
+    bool stretch = std::strstr(GetExeFileName(), "Stretch") != nullptr;
+
+    Uint32 wakeEvent = SDL_RegisterEvents(1);
+    gRelay.Start(wakeEvent);
+    SetLcdChangedHook(&WakeWindow);
+    SetExitHook(&WakeWindow);
+
+    int status = 0;
+    {
+        tSkinWindow window(at.x, at.y, stretch);
+        if (window.Open()) {
+            window.Run(wakeEvent);
+            if (!WriteWindowPosition(ini, window.WindowX(), window.WindowY())) {
+                DbgPrintf("Cannot write the window position to %s", ini.c_str());
+            }
+        } else {
+            status = 1;
+        }
+    }
+    SetLcdChangedHook(nullptr);
+    SetExitHook(nullptr);
+    gRelay.Stop();
+    SDL_Quit();
+    return status;
+}
