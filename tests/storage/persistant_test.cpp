@@ -359,7 +359,9 @@ TEST_F(PersistantTest, BadFilesTable) {
         EXPECT_EQ(image->State(), tImageState::kOpened) << c.name;
         // Never truncated; a short file grows to the image size with erased bytes.
         EXPECT_EQ(File().size(), std::max<size_t>(kImageSize, c.content.size())) << c.name;
-        if (c.content.size() < kImageSize) EXPECT_EQ(File().back(), 0xFF) << c.name;
+        if (c.content.size() < kImageSize) {
+            EXPECT_EQ(File().back(), 0xFF) << c.name;
+        }
         EXPECT_NE(Append(*image, 7, KeyedData(6, 4)), kNoLocation) << c.name;
     }
     EXPECT_TRUE(trace.Contains("holds only 0 bytes"));
