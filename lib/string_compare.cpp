@@ -113,7 +113,7 @@ i32 tString::CompareIgnoringSpace(const tString& other) const {
 i32 CompareStringPairs(const tStringPair& a, const tStringPair& b) {
     i32 c = a.first.CompareIgnoringSpace(b.first);
     if (c != 0) return c;
-    return kSign(b.firstWord, a.firstWord);
+    return b.firstWord < a.firstWord ? -1 : (b.firstWord > a.firstWord ? 1 : 0);
 }
 
 // Sorted lists ---------------------------------------------------------------------------
@@ -207,13 +207,13 @@ i32 SpinCharInSortedList(tString& key, i32 position, bool up, i32 count, tString
     }
     // The search key ends with the spun character; stepping down looks past every entry
     // that continues it (U+0001 weighs the most).
-    tString head = key.Mid(0, position);
+    tString head = key.Mid(0, position - 1); // Mid is inclusive
     i32 last = -1;
     for (i32 tries = 0; tries < 2; ++tries) {
         u16 c = key.CharAt(position);
         c = up ? NextCollationChar(c) : PrevCollationChar(c);
         key.SetCharAt(position, c);
-        tString probe = key.Mid(0, position);
+        tString probe = head;
         probe.Append(c);
         if (!up) probe.Append(static_cast<u16>(1));
         tSortedListMatch m;
