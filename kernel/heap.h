@@ -31,7 +31,10 @@ void* ArenaRealloc(void* p, size_t size);
 // Raw zeroed allocation of n x m bytes (null when n x m overflows or does not fit).
 void* ArenaCalloc(size_t n, size_t m);
 
-// Spare bytes of the chunk an allocation of n bytes would take (see the block cache).
+// Spare bytes of the chunk that MemAlloc(n) or ArenaAlloc(n) would take: the same
+// rounding and bin order as an allocation, the last remainder left out. When no free
+// chunk fits, the top's size minus the rounded request (negative when more of the
+// reserve would have to be committed). Used by the block cache.
 i32 HeapFitSlack(u32 n);
 
 u32 HeapBytesInUse();

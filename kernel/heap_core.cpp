@@ -202,8 +202,7 @@ FF_HEAP_UNCHECKED bool tHeapCore::ExtendTop(u32 s) {
     if (step < missing) return false;
     committed_ += u32(step);
     if (committed_ > committedPeak_) committedPeak_ = committed_;
-    Word(top_ + kSizeAt) = TopSize() | kPrevInUse;
-    MarkFree(top_, TopSize());
+    Word(top_ + kSizeAt) = TopSize() | kPrevInUse; // space past the top is still poisoned
     return true;
 }
 
@@ -318,9 +317,10 @@ FF_HEAP_UNCHECKED void tHeapCore::FreeChunk(u32 chunk) {
             chunk = prev;
         }
         Word(top_ + kSizeAt) = 0;
+        // The old top is poisoned already; only the joined part needs it.
+        HeapPoison(base_ + chunk + kSizeAt, top_ - chunk + 8);
         top_ = chunk;
         Word(top_ + kSizeAt) = TopSize() | kPrevInUse;
-        MarkFree(top_, TopSize());
         return;
     }
 

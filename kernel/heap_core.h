@@ -25,6 +25,11 @@
 // the rest of the chunk most recently split to serve a request. A 32-bit map has one
 // bit per block of four bins; a clear bit says the block is empty. The top chunk is the
 // free space at the end of the committed part of the buffer and belongs to no bin.
+//
+// In the asan build the bin heads, free chunks, the top, the uncommitted rest and the
+// bytes of each block past its request are poisoned. The size word of a block in use
+// shares an 8-byte granule with its reference word, which firmware code reads, so it
+// stays readable.
 #pragma once
 
 #include "kernel/types.h"
