@@ -129,7 +129,10 @@ inline std::vector<u8> BuildVolume(const VolumeShape& s) {
     for (u32 f = 0; f < s.fats; ++f) {
         size_t at = (size_t(s.reserved) + size_t(f) * s.fatSectors) * 512;
         img[at] = 0xF8; img[at + 1] = 0xFF; img[at + 2] = 0xFF;
-        if (s.fat32 || s.rootEntries) img[at + 3] = s.fat32 ? 0x0F : 0xFF;
+        u32 meta = s.reserved + s.fats * s.fatSectors + (s.rootEntries * 32 + 511) / 512;
+        u32 count = s.totalSectors > meta ? (s.totalSectors - meta) / (s.sectorsPerCluster ? s.sectorsPerCluster : 1) : 0;
+        bool fat12 = !s.fat32 && count < 4085;
+        if (!fat12) img[at + 3] = s.fat32 ? 0x0F : 0xFF;
         if (s.fat32) {
             Put32(img, at + 4, 0x0FFFFFFF);
             Put32(img, at + 8, 0x0FFFFFFF);
@@ -190,5 +193,23 @@ inline std::vector<std::string> List(const std::string& pattern) {
     FatFindClose(&f);
     return names;
 }
+
+} // namespace fattest
+
+namespace fattest {
+
+// A card of the given size formatted by the layer's card format and mounted.
+struct FormattedCard {
+    explicit FormattedCard(u32 sectors, u16 type = kFatDeviceTypeMmc, bool drive = false)
+        : device(type, sectors) {
+        FatBindDevice(0, &device);
+        formatted = drive ? FatFormatVolume(0, 0) : FatFormatDrive(0);
+        mounted = formatted && FatMountDrive(0);
+    }
+    ~FormattedCard() { Detach(); }
+    tFatTestDevice device;
+    bool formatted = false;
+    bool mounted = false;
+};
 
 } // namespace fattest
