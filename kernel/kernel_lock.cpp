@@ -47,17 +47,29 @@ void KernelLock() {
     l.nesting = 1;
 }
 
-void KernelUnlock() {
+namespace {
+
+// Leaves one level; true when the lock was left completely.
+bool LeaveOneLevel() {
     tKernelLockState& l = L();
-    if (!l.running.load(std::memory_order_acquire)) return;
+    if (!l.running.load(std::memory_order_acquire)) return false;
     if (l.owner.load(std::memory_order_relaxed) != &tlThreadTag) {
         DbgPrintf("KernelUnlock: lock not held by this thread");
-        return;
+        return false;
     }
-    if (--l.nesting > 0) return;
+    if (--l.nesting > 0) return false;
     l.owner.store(nullptr, std::memory_order_relaxed);
     l.mutex.unlock();
-    if (tKernelUnlockHook hook = l.unlockHook.load(std::memory_order_acquire)) hook();
+    return true;
+}
+
+} // namespace
+
+void KernelUnlockWithoutHook() { LeaveOneLevel(); }
+
+void KernelUnlock() {
+    if (!LeaveOneLevel()) return;
+    if (tKernelUnlockHook hook = L().unlockHook.load(std::memory_order_acquire)) hook();
 }
 
 bool KernelLockHeldByMe() {

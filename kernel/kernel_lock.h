@@ -30,6 +30,10 @@ bool IsKernelRunning();
 using tKernelUnlockHook = void (*)();
 void SetKernelUnlockHook(tKernelUnlockHook hook);
 
+// For the scheduler only: leaves one level without running the unlock hook, because the
+// caller hands the CPU over itself right afterwards.
+void KernelUnlockWithoutHook();
+
 // Scope guard for code that must hold the lock for a block.
 class tKernelLockGuard {
 public:

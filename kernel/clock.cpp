@@ -1,0 +1,60 @@
+#include "kernel/clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using tSteady = std::chrono::steady_clock;
+
+class tRealClock final : public tClock {
+public:
+    tRealClock() : start_(tSteady::now()) {}
+    u32 NowMs() override {
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(tSteady::now() - start_);
+        return static_cast<u32>(ms.count());
+    }
+    void SleepUntil(u32 deadlineMs) override {
+        // The deadline is absolute, so the sleep does not drift with the time spent
+        // before it; the truncation to u32 only matters after 49 days.
+        u32 now = NowMs();
+        if (ClockReached(now, deadlineMs)) return;
+        u64 target = u64(now) + u32(deadlineMs - now);
+        std::this_thread::sleep_until(start_ + std::chrono::milliseconds(target));
+    }
+
+private:
+    tSteady::time_point start_;
+};
+
+tRealClock& Real() {
+    // Built on first use (at the latest when the kernel starts) and never destroyed.
+    static tRealClock* clock = new tRealClock;
+    return *clock;
+}
+
+// Reading the start time early makes "since process start" hold for every later reader.
+[[maybe_unused]] const bool gRealClockBuilt = (Real(), true);
+
+std::atomic<tClock*> gActive{nullptr};
+
+} // namespace
+
+tClock& RealClock() { return Real(); }
+
+tClock& ActiveClock() {
+    tClock* c = gActive.load(std::memory_order_acquire);
+    return c ? *c : Real();
+}
+
+void SetActiveClock(tClock* clock) { gActive.store(clock, std::memory_order_release); }
+
+u32 ClockMilliseconds() { return ActiveClock().NowMs(); }
+
+void ClockSleepMs(u32 ms) {
+    tClock& c = ActiveClock();
+    c.SleepUntil(c.NowMs() + ms);
+}
+
+void ClockSleepUntil(u32 deadlineMs) { ActiveClock().SleepUntil(deadlineMs); }

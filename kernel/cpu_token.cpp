@@ -1,0 +1,234 @@
+#include "kernel/cpu_token.h"
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+
+namespace {
+
+struct tCpuState {
+    std::mutex lock;
+    tCpuSeat* owner = nullptr;
+    tCpuSeat* pendingHead = nullptr;
+    tCpuSeat* pendingTail = nullptr;
+    tTask* current = nullptr;
+    bool started = false;
+    tTask* allTasks = nullptr;
+    std::condition_variable startedCv;
+    std::condition_variable changedCv; // quiescence watchers
+};
+
+// Never destroyed: task threads may still wait here while the process exits.
+tCpuState& S() {
+    static tCpuState* state = new tCpuState;
+    return *state;
+}
+
+std::atomic<int> gPendingCount{0};
+
+using tGuard = std::unique_lock<std::mutex>;
+
+bool QuiescentLocked(const tCpuState& s) {
+    if (s.owner || s.pendingHead) return false;
+    return !s.current || (s.current->seat.away && s.current->seat.clockSleeping);
+}
+
+// Called by the thread that gives up the CPU (or, with owner null, by CpuKick).
+void HandOnLocked(tCpuState& s) {
+    if (tCpuSeat* next = s.pendingHead) {
+        s.pendingHead = next->nextPending;
+        if (!s.pendingHead) s.pendingTail = nullptr;
+        next->nextPending = nullptr;
+        gPendingCount.fetch_sub(1, std::memory_order_relaxed);
+        s.owner = next;
+        next->turn.notify_one();
+        return;
+    }
+    tTask* c = s.current;
+    if (c && !c->seat.away) {
+        s.owner = &c->seat;
+        c->seat.turn.notify_one();
+        return;
+    }
+    s.owner = nullptr;
+    s.changedCv.notify_all();
+}
+
+[[noreturn]] void ParkForever(tGuard& g, tTask* me) {
+    for (;;) me->seat.turn.wait(g);
+}
+
+// Waits until `me` holds the CPU. Returns false when the task was abandoned.
+bool WaitTurnLocked(tCpuState& s, tGuard& g, tTask* me) {
+    for (;;) {
+        if (me->seat.abandoned) return false;
+        if (s.owner == &me->seat) return true;
+        if (!s.owner && !s.pendingHead && s.current == me && !me->seat.away) {
+            s.owner = &me->seat;
+            return true;
+        }
+        me->seat.turn.wait(g);
+    }
+}
+
+void WaitTurnOrPark(tCpuState& s, tGuard& g, tTask* me) {
+    if (!WaitTurnLocked(s, g, me)) ParkForever(g, me);
+}
+
+} // namespace
+
+void CpuRegisterTask(tTask* task) {
+    tCpuState& s = S();
+    tGuard g(s.lock);
+    task->seat.task = task;
+    task->allNext = s.allTasks;
+    s.allTasks = task;
+}
+
+void CpuSetCurrent(tTask* task) {
+    tCpuState& s = S();
+    tGuard g(s.lock);
+    s.current = task;
+}
+
+tTask* CpuCurrent() {
+    tCpuState& s = S();
+    tGuard g(s.lock);
+    return s.current;
+}
+
+void CpuStart(tTask* first) {
+    tCpuState& s = S();
+    tGuard g(s.lock);
+    s.current = first;
+    s.started = true;
+    s.startedCv.notify_all();
+    if (!s.owner) HandOnLocked(s);
+}
+
+bool CpuStarted() {
+    tCpuState& s = S();
+    tGuard g(s.lock);
+    return s.started;
+}
+
+bool CpuWaitFirstTurn(tTask* me) {
+    tCpuState& s = S();
+    tGuard g(s.lock);
+    return WaitTurnLocked(s, g, me);
+}
+
+void CpuSwitchAway(tTask* me) {
+    tCpuState& s = S();
+    tGuard g(s.lock);
+    if (s.owner == &me->seat) HandOnLocked(s);
+    WaitTurnOrPark(s, g, me);
+}
+
+void CpuLeaveForGood(tTask* me) {
+    tCpuState& s = S();
+    tGuard g(s.lock);
+    if (s.owner == &me->seat) HandOnLocked(s);
+}
+
+void CpuYieldToInterrupts(tTask* me) {
+    tCpuState& s = S();
+    tGuard g(s.lock);
+    if (s.owner != &me->seat || !s.pendingHead) return;
+    HandOnLocked(s);
+    WaitTurnOrPark(s, g, me);
+}
+
+bool CpuInterruptPending() { return gPendingCount.load(std::memory_order_relaxed) > 0; }
+
+void CpuStepAway(tTask* me) {
+    tCpuState& s = S();
+    tGuard g(s.lock);
+    me->seat.away = true;
+    if (s.owner == &me->seat) HandOnLocked(s);
+}
+
+void CpuStepBack(tTask* me) {
+    tCpuState& s = S();
+    tGuard g(s.lock);
+    me->seat.away = false;
+    me->seat.clockSleeping = false;
+    WaitTurnOrPark(s, g, me);
+}
+
+void CpuAcquireForInterrupt(tCpuSeat* seat) {
+    tCpuState& s = S();
+    tGuard g(s.lock);
+    s.startedCv.wait(g, [&] { return s.started; });
+    if (!s.owner && !s.pendingHead) {
+        s.owner = seat;
+        return;
+    }
+    seat->nextPending = nullptr;
+    if (s.pendingTail) s.pendingTail->nextPending = seat;
+    else s.pendingHead = seat;
+    s.pendingTail = seat;
+    gPendingCount.fetch_add(1, std::memory_order_relaxed);
+    seat->turn.wait(g, [&] { return s.owner == seat; });
+}
+
+void CpuReleaseFromInterrupt(tCpuSeat* seat) {
+    tCpuState& s = S();
+    tGuard g(s.lock);
+    if (s.owner == seat) HandOnLocked(s);
+}
+
+bool CpuOwnedBy(const tCpuSeat* seat) {
+    tCpuState& s = S();
+    tGuard g(s.lock);
+    return s.owner == seat;
+}
+
+void CpuKick() {
+    tCpuState& s = S();
+    tGuard g(s.lock);
+    if (s.started && !s.owner) HandOnLocked(s);
+}
+
+void CpuSetClockSleeping(tTask* task, bool sleeping) {
+    tCpuState& s = S();
+    tGuard g(s.lock);
+    task->seat.clockSleeping = sleeping;
+    if (sleeping) s.changedCv.notify_all();
+}
+
+bool CpuWaitQuiescent(u32 realTimeoutMs) {
+    tCpuState& s = S();
+    tGuard g(s.lock);
+    return s.changedCv.wait_for(g, std::chrono::milliseconds(realTimeoutMs),
+                                [&] { return QuiescentLocked(s); });
+}
+
+void CpuResetForTests() {
+    tCpuState& s = S();
+    thread_local tCpuSeat resetSeat;
+    {
+        tGuard g(s.lock);
+        if (!s.started) {
+            // Nothing ever ran: forget the tasks made so far.
+            for (tTask* t = s.allTasks; t; t = t->allNext) {
+                t->seat.abandoned = true;
+                t->seat.turn.notify_all();
+            }
+            s.allTasks = nullptr;
+            s.current = nullptr;
+            return;
+        }
+    }
+    CpuAcquireForInterrupt(&resetSeat);
+    tGuard g(s.lock);
+    for (tTask* t = s.allTasks; t; t = t->allNext) {
+        t->seat.abandoned = true;
+        t->seat.turn.notify_all();
+    }
+    s.allTasks = nullptr;
+    s.current = nullptr;
+    s.owner = nullptr;
+    s.started = false;
+    s.changedCv.notify_all();
+}

@@ -1,0 +1,37 @@
+// Host threads for the kernel: task threads, the system timer thread and test helpers.
+//
+// The only file of the kernel that talks to the host's thread interface. Stacks are at
+// least 256 KiB (1 MiB under sanitizers) whatever the caller asks for, and threads carry
+// the given name (cut to 15 bytes) so that debuggers and top show it.
+#pragma once
+
+#include "kernel/types.h"
+
+using tHostThreadMain = void (*)(void* arg);
+
+// Smallest host stack a kernel thread gets.
+u32 MinimumHostStackBytes();
+
+// Starts a detached thread. False (and nothing started) when the host refuses.
+bool StartDetachedHostThread(const char* name, u32 stackBytes, tHostThreadMain main, void* arg);
+
+// A thread that its starter joins (the timer thread, test helpers).
+class tJoinableHostThread {
+public:
+    tJoinableHostThread() = default;
+    ~tJoinableHostThread();
+    tJoinableHostThread(const tJoinableHostThread&) = delete;
+    tJoinableHostThread& operator=(const tJoinableHostThread&) = delete;
+
+    bool Start(const char* name, u32 stackBytes, tHostThreadMain main, void* arg);
+    // Waits for the thread's end; nothing when it was never started.
+    void Join();
+    bool IsRunning() const { return started_; }
+
+private:
+    unsigned long handle_ = 0;
+    bool started_ = false;
+};
+
+// Test support: the next thread start fails as if the host had no resources left.
+void FailNextHostThreadStartForTests();

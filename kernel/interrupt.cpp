@@ -1,0 +1,113 @@
+#include "kernel/interrupt.h"
+
+#include "kernel/clock.h"
+#include "kernel/cpu_stats.h"
+#include "kernel/cpu_token.h"
+#include "kernel/kernel_lock.h"
+#include "kernel/scheduler.h"
+#include "kernel/scheduler_internal.h"
+#include "kernel/trace.h"
+
+#include <atomic>
+#include <cstdlib>
+
+namespace {
+
+thread_local i16 tlInterruptNesting = 0;
+thread_local tCpuSeat tlInterruptSeat;
+
+#ifdef NDEBUG
+std::atomic<bool> gAbortOnMisuse{false};
+#else
+std::atomic<bool> gAbortOnMisuse{true};
+#endif
+
+// The CPU seat the calling thread holds the CPU with: its task's seat on a task thread
+// that runs, else its interrupt seat.
+tCpuSeat* MySeat() {
+    tTask* t = ThisThreadTask();
+    return t ? &t->seat : &tlInterruptSeat;
+}
+
+} // namespace
+
+void ReportKernelMisuse(const char* what) {
+    DbgPrintf("Kernel misuse: %s", what);
+    if (gAbortOnMisuse.load()) std::abort();
+}
+
+void SetAbortOnKernelMisuse(bool abort) { gAbortOnMisuse.store(abort); }
+
+bool IsInInterrupt() { return tlInterruptNesting > 0; }
+
+void InterruptEnter() {
+    if (tlInterruptNesting > 0 || (ThisThreadTask() && CpuOwnedBy(MySeat()))) {
+        // Nested: this thread already holds the CPU.
+        KernelLock();
+        ++tlInterruptNesting;
+        SchedulerClearTimeSlice();
+        return;
+    }
+    if (KernelLockHeldByMe()) ReportKernelMisuse("InterruptEnter under the kernel lock");
+    CpuAcquireForInterrupt(MySeat());
+    KernelLock();
+    CpuStatsAccountCurrentTask();
+    tlInterruptNesting = 1;
+    SchedulerClearTimeSlice();
+}
+
+void InterruptExit() {
+    if (tlInterruptNesting <= 0) {
+        ReportKernelMisuse("InterruptExit without InterruptEnter");
+        return;
+    }
+    if (--tlInterruptNesting > 0) {
+        KernelUnlock();
+        return;
+    }
+    SchedulerDecideAtInterruptExit();
+    CpuStatsAccount(0);
+    // Leave the kernel lock completely: interrupt code must not keep a level past its exit.
+    while (KernelLockNesting() > 1) KernelUnlockWithoutHook();
+    KernelUnlockWithoutHook();
+
+    tTask* me = ThisThreadTask();
+    if (me) {
+        // A task thread that entered an interrupt itself: it may have been switched away.
+        CpuSwitchAway(me);
+        return;
+    }
+    CpuReleaseFromInterrupt(&tlInterruptSeat);
+}
+
+void PreemptionPoint() {
+    tTask* me = ThisThreadTask();
+    if (!me || tlInterruptNesting > 0 || KernelLockHeldByMe()) return;
+    if (CpuInterruptPending()) CpuYieldToInterrupts(me);
+    SchedulerServeDeferred();
+}
+
+bool HostWait(void (*wait)(void* arg), void* arg) {
+    if (IsInInterrupt()) {
+        ReportKernelMisuse("HostWait inside an interrupt");
+        return false;
+    }
+    if (KernelLockHeldByMe()) {
+        ReportKernelMisuse("HostWait under the kernel lock");
+        return false;
+    }
+    tTask* me = ThisThreadTask();
+    if (!me || !IsKernelStarted()) {
+        wait(arg);
+        return true;
+    }
+    CpuStepAway(me);
+    wait(arg);
+    CpuStepBack(me);
+    SchedulerServeDeferred();
+    return true;
+}
+
+void TaskSleepMs(u32 ms) {
+    HostWait([ms] { ClockSleepMs(ms); });
+}

@@ -1,0 +1,18 @@
+// Scheduler state shared by the kernel's own files (interrupts, timer, statistics).
+#pragma once
+
+#include "kernel/task.h"
+
+// The decision of the outermost InterruptExit (kernel lock held): the first ready task
+// takes over when its priority is higher, or equal while the time-slice flag is set.
+void SchedulerDecideAtInterruptExit();
+// Interrupt enter clears the time-slice flag; the scheduler tick sets it.
+void SchedulerClearTimeSlice();
+// Runs a switch that an earlier kernel call could not make (the caller held a further
+// level of the kernel lock). Called at the task's preemption points.
+bool SchedulerSwitchDeferred();
+void SchedulerServeDeferred();
+// Registers a task in the task-name table; returns its number.
+u32 TaskTableAdd(tTask* task);
+void TaskTableReset();
+void SchedulerResetForTests();

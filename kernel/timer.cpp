@@ -1,0 +1,122 @@
+#include "kernel/timer.h"
+
+#include "kernel/clock.h"
+#include "kernel/host_thread.h"
+#include "kernel/interrupt.h"
+#include "kernel/mailbox_registry.h"
+#include "kernel/scheduler.h"
+#include "kernel/virtual_clock.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<tTimerHook> gComPoll{nullptr};
+std::atomic<tTimerHook> gTick20{nullptr};
+std::atomic<tTimerHook> gTick50{nullptr};
+std::atomic<tTimerHook> gPing{nullptr};
+std::atomic<tTestsTickHook> gTestsTick{nullptr};
+
+tJoinableHostThread gThread;
+std::atomic<bool> gStop{false};
+tTimerSchedule gVirtualSchedule;
+
+void Call(const std::atomic<tTimerHook>& hook) {
+    if (tTimerHook h = hook.load(std::memory_order_acquire)) h();
+}
+
+void TimerThreadMain(void*) {
+    tTimerSchedule schedule;
+    tClock& clock = ActiveClock();
+    schedule.Start(clock.NowMs());
+    while (!gStop.load(std::memory_order_relaxed)) {
+        u32 now = clock.NowMs();
+        if (schedule.NextPass(now) > 0) clock.SleepUntil(schedule.PassTime());
+        RunTimerPass(schedule);
+    }
+}
+
+} // namespace
+
+void SetComPollHook(tTimerHook hook) { gComPoll.store(hook); }
+void SetTick20msHook(tTimerHook hook) { gTick20.store(hook); }
+void SetSonarTick50msHook(tTimerHook hook) { gTick50.store(hook); }
+void SetFlashPingHook(tTimerHook hook) { gPing.store(hook); }
+void SetTestsTickHook(tTestsTickHook hook) { gTestsTick.store(hook); }
+
+void KernelTick() {
+    MailboxTimeoutPass();
+    SchedulerTick();
+}
+
+void tTimerSchedule::Start(u32 nowMs) {
+    next_ = lastComPoll_ = lastKernelTick_ = lastTick20_ = lastTick50_ = lastPing_ = nowMs;
+}
+
+u32 tTimerSchedule::NextPass(u32 nowMs) {
+    next_ += 5;
+    i32 left = i32(next_ - nowMs);
+    if (left >= 1) return u32(left);
+    // Late: no sleep, so the missed passes catch up; over a second late they are
+    // dropped instead of running in a burst.
+    if (left < -1000) next_ = nowMs;
+    return 0;
+}
+
+void tTimerSchedule::RunDueWorks() {
+    u32 now = next_;
+    if (now - lastComPoll_ >= 10) {
+        lastComPoll_ = now;
+        Call(gComPoll);
+    }
+    if (now - lastKernelTick_ >= 100) {
+        lastKernelTick_ = now;
+        KernelTick();
+    }
+    if (now - lastTick20_ >= 20) {
+        lastTick20_ = now;
+        Call(gTick20);
+    }
+    if (now - lastTick50_ >= 50) {
+        lastTick50_ = now;
+        Call(gTick50);
+    }
+    if (now - lastPing_ >= 1000) {
+        lastPing_ = now;
+        Call(gPing);
+    }
+    if (tTestsTickHook h = gTestsTick.load(std::memory_order_acquire)) h(1170, 0);
+}
+
+void RunTimerPass(tTimerSchedule& schedule) {
+    InterruptEnter();
+    schedule.RunDueWorks();
+    InterruptExit();
+}
+
+bool StartTimerThread() {
+    if (IsVirtualClockActive()) {
+        gVirtualSchedule.Start(ClockMilliseconds());
+        return true;
+    }
+    if (gThread.IsRunning()) return true;
+    gStop.store(false);
+    return gThread.Start("TimerThread", 0, TimerThreadMain, nullptr);
+}
+
+void StopTimerThread() {
+    gStop.store(true);
+    gThread.Join();
+}
+
+tTimerSchedule& VirtualTimerSchedule() { return gVirtualSchedule; }
+
+void TimerResetForTests() {
+    StopTimerThread();
+    SetComPollHook(nullptr);
+    SetTick20msHook(nullptr);
+    SetSonarTick50msHook(nullptr);
+    SetFlashPingHook(nullptr);
+    SetTestsTickHook(nullptr);
+    gVirtualSchedule = tTimerSchedule{};
+}
