@@ -1,0 +1,16 @@
+#include "lib/settings_record.h"
+
+#include <atomic>
+
+#include "lib/settings_record_ram.h"
+
+namespace {
+std::atomic<tSettingsRecordPort*> gPort{nullptr};
+}
+
+void InstallSettingsRecordPort(tSettingsRecordPort* port) { gPort.store(port, std::memory_order_release); }
+
+tSettingsRecordPort& SettingsRecords() {
+    tSettingsRecordPort* port = gPort.load(std::memory_order_acquire);
+    return port ? *port : RamSettingsRecords();
+}
