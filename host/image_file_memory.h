@@ -39,6 +39,11 @@ public:
     // part of that call that takes effect. 0 disarms.
     void CrashAtMutation(u64 n, u64 prefixSeed);
     bool Crashed() const { return crashed_; }
+    // The "restarted process": the files stay as the crash left them, calls work again.
+    void Revive() {
+        crashed_ = false;
+        crashAt_ = 0;
+    }
     // Mutating calls made so far (to size a sweep).
     u64 Mutations() const { return mutations_; }
     u64 Syncs() const { return syncs_; }

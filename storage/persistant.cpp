@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -34,14 +35,14 @@ enum : u32 { kAppended = 0, kNoRoom = 1, kIoFailed = 2 };
 } // namespace
 
 tPersistant::tPersistant()
-    : scanBuffer_(new u8[kImageBlockSize]),
+    : blockBuffer_(new u8[kImageBlockSize]),
       objects_(new tFoundObject[kImagePageCount]),
       pageDirtyBytes_(new u16[kImagePageCount]),
       pageLive_(new u8[kImagePageCount]) {
     std::memset(objectBuffer_, 0, sizeof objectBuffer_);
 }
 
-tPersistant::~tPersistant() { delete[] scanBuffer_; }
+tPersistant::~tPersistant() = default;
 
 bool tPersistant::Refill(u8* endOut) {
     if (endOut) *endOut = 0;
@@ -88,7 +89,7 @@ void tPersistant::Close() {
     tStorageLockGuard guard(imageMutex_);
     file_.reset();
     state_ = tImageState::kClosed;
-    scanBlock_ = -1;
+    DropCache();
     head_ = tail_ = remaining_ = 0;
     std::memset(deletedBytes_, 0, sizeof deletedBytes_);
     std::memset(deletedPages_, 0, sizeof deletedPages_);
@@ -161,16 +162,15 @@ tFileError tPersistant::WriteAt(u32 offset, const void* bytes, u32 count) {
     if (!file_) return EBADF;
     if (offset > kImageSize || count > kImageSize - offset) return EINVAL;
     tFileError e = file_->WriteAt(offset, bytes, count);
-    // Keep the block held in memory equal to the file.
-    if (scanBlock_ >= 0 && count > 0) {
-        u32 blockStart = static_cast<u32>(scanBlock_) * kImageBlockSize;
-        u32 from = std::max(offset, blockStart);
-        u32 to = std::min(offset + count, blockStart + kImageBlockSize);
+    // Keep the bytes held in memory equal to the file.
+    if (cacheBytes_ > 0 && count > 0) {
+        u32 from = std::max(offset, cacheFrom_);
+        u32 to = std::min(offset + count, cacheFrom_ + cacheBytes_);
         if (e != 0) {
-            scanBlock_ = -1; // unknown what reached the file
+            DropCache(); // unknown what reached the file
         } else if (from < to) {
-            std::memcpy(scanBuffer_ + (from - blockStart),
-                        static_cast<const u8*>(bytes) + (from - offset), to - from);
+            std::memcpy(cache_ + (from - cacheFrom_), static_cast<const u8*>(bytes) + (from - offset),
+                        to - from);
         }
     }
     return e;
@@ -183,16 +183,43 @@ tFileError tPersistant::ReadAt(u32 offset, void* bytes, u32 count) {
 }
 
 bool tPersistant::LoadScanBlock(u32 block) {
-    if (scanBlock_ == static_cast<i32>(block)) return true;
-    scanBlock_ = -1;
-    tFileError e = ReadAt(block * kImageBlockSize, scanBuffer_, kImageBlockSize);
+    const u32 from = block * kImageBlockSize;
+    if (cacheBytes_ > 0 && from >= cacheFrom_ && from + kImageBlockSize <= cacheFrom_ + cacheBytes_) {
+        return true;
+    }
+    DropCache();
+    tFileError e = ReadAt(from, blockBuffer_.get(), kImageBlockSize);
     if (e != 0) {
-        DbgPrintf("DS: image read at %X failed: %s (errno %i)", block * kImageBlockSize,
-                  FileErrorText(e), e);
+        DbgPrintf("DS: image read at %X failed: %s (errno %i)", from, FileErrorText(e), e);
         return false;
     }
-    scanBlock_ = static_cast<i32>(block);
+    cache_ = blockBuffer_.get();
+    cacheFrom_ = from;
+    cacheBytes_ = kImageBlockSize;
     return true;
+}
+
+bool tPersistant::LoadWholeImage() {
+    DropCache();
+    wholeImage_.reset(new (std::nothrow) u8[kImageSize]);
+    if (!wholeImage_) return true; // the walks read block by block instead
+    tFileError e = ReadAt(0, wholeImage_.get(), kImageSize);
+    if (e != 0) {
+        DbgPrintf("DS: image read failed: %s (errno %i)", FileErrorText(e), e);
+        wholeImage_.reset();
+        return false;
+    }
+    cache_ = wholeImage_.get();
+    cacheFrom_ = 0;
+    cacheBytes_ = kImageSize;
+    return true;
+}
+
+void tPersistant::DropCache() {
+    cache_ = nullptr;
+    cacheFrom_ = 0;
+    cacheBytes_ = 0;
+    wholeImage_.reset();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -356,11 +383,10 @@ u32 tPersistant::ReadObject(u32 location, u32* type, u16* length, const u8* cach
         bool ok = false;
         u8 t = 0;
         u16 n = 0;
-        const bool inScanBuffer =
-            attempt == 0 && cached != nullptr && scanBlock_ >= 0 && cached >= scanBuffer_ &&
-            cached < scanBuffer_ + kImageBlockSize;
-        if (inScanBuffer && ParseObjectHeader(cached, &t, &n) &&
-            cached + ObjectBytes(n) <= scanBuffer_ + kImageBlockSize) {
+        const bool inCache = attempt == 0 && cached != nullptr && cacheBytes_ > 0 &&
+                             cached >= cache_ && cached < cache_ + cacheBytes_;
+        if (inCache && ParseObjectHeader(cached, &t, &n) &&
+            cached + ObjectBytes(n) <= cache_ + cacheBytes_) {
             std::memcpy(objectBuffer_, cached, ObjectBytes(n));
             ok = true;
         } else if (ReadAt(location, objectBuffer_, kObjectHeaderBytes) == 0 &&
@@ -461,8 +487,8 @@ bool tPersistant::Survey() {
     while (at < kImageSize) {
         const u32 block = at / kImageBlockSize;
         if (!LoadScanBlock(block)) return false;
-        const u32 blockEnd = (block + 1) * kImageBlockSize;
-        const u8* p = scanBuffer_ + (at - block * kImageBlockSize);
+        const u32 blockEnd = cacheFrom_ + cacheBytes_;
+        const u8* p = CachedAt(at);
         if (at % kImagePageSize == 0 && *p == kObjectMagic) {
             u32 type = 0;
             u16 length = 0;
@@ -572,7 +598,7 @@ bool tPersistant::RewriteCompacted() {
         u32 type = 0;
         u16 length = 0;
         if (ReadObject(object.location, &type, &length,
-                       scanBuffer_ + (object.location - block * kImageBlockSize)) != 0) {
+                       CachedAt(object.location)) != 0) {
             continue;
         }
         const u32 bytes = ObjectBytes(length);
@@ -592,7 +618,7 @@ bool tPersistant::RewriteCompacted() {
         return false;
     }
     file_ = std::move(compacted);
-    scanBlock_ = -1;
+    DropCache();
     return true;
 }
 
@@ -614,8 +640,7 @@ void tPersistant::ReportInLogOrder(tImageObjectSink* sink) {
     for (u32 k = 0; k < objectCount_; ++k) {
         const tFoundObject object = objects_[(first + k) % objectCount_];
         const u32 block = object.location / kImageBlockSize;
-        const u8* cached = LoadScanBlock(block) ? scanBuffer_ + (object.location - block * kImageBlockSize)
-                                                : nullptr;
+        const u8* cached = LoadScanBlock(block) ? CachedAt(object.location) : nullptr;
         sink->OnImageObject(object.location, object.type, cached);
     }
 }
@@ -625,7 +650,7 @@ void tPersistant::Scan(tImageObjectSink* sink) {
     if (!file_) return;
     objectFailures_ = 0;
     invalidObjects_ = 0;
-    if (!Survey()) {
+    if (!LoadWholeImage() || !Survey()) {
         DbgPrintf("DS: cannot read %s - settings will not be kept", path_.c_str());
         Close();
         return;
@@ -636,7 +661,7 @@ void tPersistant::Scan(tImageObjectSink* sink) {
         if (RewriteCompacted()) {
             objectFailures_ = 0;
             invalidObjects_ = 0;
-            if (!Survey()) {
+            if (!LoadWholeImage() || !Survey()) {
                 DbgPrintf("DS: cannot read %s - settings will not be kept", path_.c_str());
                 Close();
                 return;
@@ -647,12 +672,13 @@ void tPersistant::Scan(tImageObjectSink* sink) {
     ComputeDeletedSpace();
     TraceStatistics();
     ReportInLogOrder(sink);
+    DropCache();
 }
 
 void tPersistant::Purge(u16 flags) {
     tStorageLockGuard guard(imageMutex_);
     if (!file_ || (flags & 3) == 0) return;
-    if (!Survey()) return;
+    if (!LoadWholeImage() || !Survey()) return;
     for (u32 i = 0; i < objectCount_; ++i) {
         const tFoundObject object = objects_[i];
         bool purge = false;
@@ -662,7 +688,7 @@ void tPersistant::Purge(u16 flags) {
             u16 length = 0;
             if (LoadScanBlock(block) &&
                 ReadObject(object.location, &type, &length,
-                           scanBuffer_ + (object.location - block * kImageBlockSize)) == 0 &&
+                           CachedAt(object.location)) == 0 &&
                 length >= 2) {
                 const u16 record = static_cast<u16>(ObjectData()[0] | (ObjectData()[1] << 8));
                 purge = record != 85 && record != 86;
@@ -674,6 +700,7 @@ void tPersistant::Purge(u16 flags) {
         }
         if (purge) DeleteObject(object.location, object.type);
     }
+    DropCache();
     file_->Sync();
 }
 
@@ -708,7 +735,7 @@ bool tPersistant::CompactOldestBlock(tObjectMoveReport* moveReport) {
     bool stopped = false;
     for (u32 at = tail_; at < blockEnd;) {
         if (!LoadScanBlock(block)) return true;
-        const u8* cached = scanBuffer_ + (at - blockStart);
+        const u8* cached = CachedAt(at);
         u32 type = 0;
         u16 length = 0;
         if (*cached != kObjectMagic || ReadObject(at, &type, &length, cached) != 0) {

@@ -165,7 +165,11 @@ private:
     void ReportInLogOrder(tImageObjectSink* sink);
     // Index of the first found object at or after the tail in log order.
     u32 FirstObjectInLogOrder() const;
+    // Makes the block's bytes available through CachedAt.
     bool LoadScanBlock(u32 block);
+    bool LoadWholeImage();
+    void DropCache();
+    const u8* CachedAt(u32 offset) const { return cache_ + (offset - cacheFrom_); }
 
     void AccountDeleted(u32 location, u32 bytes);
     tFileError EraseBlock(u32 block);
@@ -174,8 +178,13 @@ private:
     u8 objectBuffer_[kObjectMaxBytes];
     u8 spareObject_[kObjectMaxBytes]; // keeps a built object while a compaction runs
     u8 readbackBuffer_[kObjectMaxBytes];
-    u8* scanBuffer_ = nullptr;        // one block (host memory)
-    i32 scanBlock_ = -1;              // block held in scanBuffer_, -1 none
+    // Image bytes held in memory: one block, or the whole image while loading. Writes
+    // keep them equal to the file.
+    std::unique_ptr<u8[]> blockBuffer_;
+    std::unique_ptr<u8[]> wholeImage_;
+    u8* cache_ = nullptr;
+    u32 cacheFrom_ = 0;
+    u32 cacheBytes_ = 0;
 
     tImageFileSystem* fileSystem_ = nullptr;
     std::unique_ptr<tImageFile> file_;

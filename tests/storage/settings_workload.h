@@ -1,0 +1,85 @@
+// A settings workload whose every saved record can be checked after a crash.
+//
+// Each record's content: u32 generation, u32 CRC-32 of the bytes after it, then filler
+// derived from record and generation. The writer remembers per record the last
+// generation acknowledged (SaveItem returned 0) and the one in flight; after a crash
+// every record must read back whole with one of those two.
+#pragma once
+
+#include "lib/checksum.h"
+#include "storage/data_store.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace workload {
+
+inline std::vector<u8> MakeContent(u32 record, u32 generation, u32 length) {
+    if (length < 8) length = 8;
+    std::vector<u8> v(length);
+    std::memcpy(v.data(), &generation, 4);
+    u32 x = record * 2654435761u ^ generation * 40503u;
+    for (u32 i = 8; i < length; ++i) {
+        x = x * 1103515245u + 12345u;
+        v[i] = static_cast<u8>(x >> 16);
+    }
+    u32 crc = Crc32Value(v.data() + 8, static_cast<i32>(length - 8), 0);
+    std::memcpy(v.data() + 4, &crc, 4);
+    return v;
+}
+
+// Generation of a content that checks out, or -1 when it is damaged.
+inline i64 CheckContent(const u8* content, u32 length) {
+    if (length < 8) return -1;
+    u32 generation = 0;
+    u32 crc = 0;
+    std::memcpy(&generation, content, 4);
+    std::memcpy(&crc, content + 4, 4);
+    if (Crc32Value(content + 8, static_cast<i32>(length - 8), 0) != crc) return -1;
+    return generation;
+}
+
+struct tExpectation {
+    i64 acknowledged = -1; // -1: absent (never saved, or deleted)
+    i64 inFlight = -1;     // a save or delete under way when the process died
+    bool deleting = false;
+};
+
+// Checks every record of a freshly loaded store against the expectations. Returns an
+// empty string when all is well, else a description of the first fault.
+inline std::string Verify(tDataStore& store, const std::map<u32, tExpectation>& expected) {
+    char message[200];
+    for (u32 record = 0; record < tDataStore::kRecordIds; ++record) {
+        u8 buffer[tDataStore::kMaxContent];
+        u32 n = 0;
+        const bool present = store.ReadItem(record, 0, buffer, sizeof buffer, &n) == 0;
+        auto it = expected.find(record);
+        tExpectation e = it == expected.end() ? tExpectation{} : it->second;
+        if (!present) {
+            if (e.acknowledged >= 0 && !e.deleting) {
+                std::snprintf(message, sizeof message, "record %u lost (acknowledged %lld)", record,
+                              static_cast<long long>(e.acknowledged));
+                return message;
+            }
+            continue;
+        }
+        const i64 generation = CheckContent(buffer, n);
+        if (generation < 0) {
+            std::snprintf(message, sizeof message, "record %u corrupt (%u bytes)", record, n);
+            return message;
+        }
+        if (generation != e.acknowledged && generation != e.inFlight) {
+            std::snprintf(message, sizeof message,
+                          "record %u holds generation %lld, expected %lld or %lld", record,
+                          static_cast<long long>(generation), static_cast<long long>(e.acknowledged),
+                          static_cast<long long>(e.inFlight));
+            return message;
+        }
+    }
+    return {};
+}
+
+} // namespace workload
