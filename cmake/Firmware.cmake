@@ -18,6 +18,12 @@ if(FF_FUZZ)
   add_compile_definitions(FF_ASAN=1 FF_FUZZING=1)
 endif()
 
+# Tables built at compile time (case and collation tables, heap bins) need more
+# constant-evaluation steps than clang allows by default.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options(-fconstexpr-steps=100000000)
+endif()
+
 find_package(Threads REQUIRED)
 
 # ff_layer(<name> [DEPENDS <layers or libraries>...])

@@ -97,7 +97,9 @@ TEST(StringComparators, AntisymmetricAndTransitiveOnRandomStrings) {
                 ASSERT_TRUE(ab >= -1 && ab <= 1) << name;
                 ASSERT_EQ(ab, -cmp(b, a)) << name << ": " << Utf8(a) << " / " << Utf8(b);
                 for (const auto& c : pool) {
-                    if (ab <= 0 && cmp(b, c) <= 0) ASSERT_LE(cmp(a, c), 0) << name;
+                    if (ab <= 0 && cmp(b, c) <= 0) {
+                        ASSERT_LE(cmp(a, c), 0) << name;
+                    }
                 }
             }
         }

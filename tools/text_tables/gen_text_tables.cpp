@@ -214,6 +214,26 @@ int main(int argc, char** argv) {
         upper[cp] = CaseInBlock(cp, true);
     }
 
+    // Case-blind means a character weighs what its case partner weighs: characters that
+    // only have a weight through their partner (such as U+03D5 through U+03A6) take it.
+    for (unsigned cp = 0; cp < 0x10000; ++cp) {
+        if (col.primary[cp] != 0) continue;
+        unsigned partner = (cp & 0xFF00) | upper[cp];
+        if (partner == cp) partner = (cp & 0xFF00) | lower[cp];
+        if (partner != cp && col.primary[partner] != 0) {
+            col.primary[cp] = col.primary[partner];
+            col.secondary[cp] = col.secondary[partner];
+        }
+    }
+    for (unsigned cp = 0; cp < 0x10000; ++cp) {
+        unsigned up = (cp & 0xFF00) | upper[cp];
+        unsigned down = (cp & 0xFF00) | lower[cp];
+        if (col.primary[up] != col.primary[down])
+            std::fprintf(stderr, "U+%04X: upper U+%04X weighs %u, lower U+%04X weighs %u\n", cp, up,
+                         col.primary[up], down, col.primary[down]);
+        Expect(col.primary[up] == col.primary[down], "case partners share their primary weight");
+    }
+
     // The values other code and the tests rely on.
     Expect(upper[0xFF] == 0x59, "upper case of U+00FF is Y");
     Expect(lower['A'] == 'a' && upper['a'] == 'A', "ASCII case");
