@@ -11,6 +11,7 @@
 // sticky overflow flag, which owners of bounded streams check before using the content.
 #pragma once
 
+#include "kernel/array.h"
 #include "kernel/types.h"
 
 // Common root of streams and of other record classes.
@@ -18,6 +19,9 @@ class tInfo {
 public:
     virtual ~tInfo() = default;
 };
+
+// Reference-counted arrays of tInfo records, built and destroyed element by element.
+using tInfoArray = tArray<tInfo>;
 
 class tSerialize : public tInfo {
 public:

@@ -2,6 +2,8 @@
 
 #include "kernel/heap.h"
 #include "lib/checksum.h"
+#include "lib/serialize.h"
+#include "lib/string_array.h"
 
 namespace {
 
@@ -182,6 +184,34 @@ TEST(StringMemory, EveryOperationGivesItsBuffersBack) {
         tStringPair pair;
         pair.first = a;
         pair.second = b;
+    }
+    EXPECT_EQ(HeapBytesInUse(), before);
+}
+
+} // namespace
+
+
+
+namespace {
+
+TEST(StringArrays, ElementsStartEmptyAndAreReleasedWithTheArray) {
+    u32 before = HeapBytesInUse();
+    {
+        tStringArray names;
+        ASSERT_TRUE(names.Allocate(3));
+        for (u32 i = 0; i < 3; ++i) EXPECT_TRUE(names.At(i)->IsEmpty());
+        *names.At(1) = tString("second");
+        tStringArray shared = names;
+        EXPECT_EQ(Utf8(*shared.At(1)), "second");
+
+        tStringPairArray pairs;
+        ASSERT_TRUE(pairs.Allocate(2));
+        EXPECT_EQ(pairs.At(0)->firstWord, 0u);
+        EXPECT_EQ(pairs.At(1)->secondWord, 0u);
+        pairs.At(1)->second = tString("value");
+
+        tInfoArray infos;
+        ASSERT_TRUE(infos.Allocate(4));
     }
     EXPECT_EQ(HeapBytesInUse(), before);
 }
