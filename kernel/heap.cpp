@@ -71,7 +71,10 @@ void* ArenaAlloc(size_t size) {
     return gCore.Allocate(size);
 }
 
-void ArenaFree(void* p) { FreeLocked("ArenaFree", p); }
+// Like free(): null is accepted silently (decoders hand it back on their error paths).
+void ArenaFree(void* p) {
+    if (p) FreeLocked("ArenaFree", p);
+}
 
 size_t MemUsableSize(const void* p) {
     tKernelLockGuard lock;

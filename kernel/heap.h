@@ -19,6 +19,7 @@ void* MemAlloc(size_t size);
 void MemFree(void* p);
 
 // Raw blocks of the same arena without a reference word (decoders, screen buffers).
+// ArenaFree(null) does nothing.
 void* ArenaAlloc(size_t size);
 void ArenaFree(void* p);
 

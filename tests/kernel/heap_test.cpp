@@ -99,7 +99,7 @@ TEST(Heap, BadFreesAreReportedAndIgnored) {
     u32 start = HeapBytesInUse();
     MemFree(nullptr);
     ArenaFree(nullptr);
-    EXPECT_EQ(trace.CountOf("Null pointer delete."), 2);
+    EXPECT_EQ(trace.CountOf("Null pointer delete."), 1);
 
     MemFree(&notOnTheHeap);
     void* p = MemAlloc(64);
@@ -108,12 +108,12 @@ TEST(Heap, BadFreesAreReportedAndIgnored) {
     MemFree(p);
     ArenaFree(p);
     EXPECT_EQ(ArenaRealloc(p, 10), nullptr);
-    ASSERT_EQ(trace.lines.size(), 6u);
-    EXPECT_NE(trace.lines[2].find("is not in the heap arena - ignored"), std::string::npos);
-    EXPECT_NE(trace.lines[3].find("MemFree"), std::string::npos);
-    EXPECT_NE(trace.lines[3].find("is not a block in use - ignored"), std::string::npos);
-    EXPECT_NE(trace.lines[4].find("ArenaFree"), std::string::npos);
-    EXPECT_NE(trace.lines[5].find("ArenaRealloc"), std::string::npos);
+    ASSERT_EQ(trace.lines.size(), 5u);
+    EXPECT_NE(trace.lines[1].find("is not in the heap arena - ignored"), std::string::npos);
+    EXPECT_NE(trace.lines[2].find("MemFree"), std::string::npos);
+    EXPECT_NE(trace.lines[2].find("is not a block in use - ignored"), std::string::npos);
+    EXPECT_NE(trace.lines[3].find("ArenaFree"), std::string::npos);
+    EXPECT_NE(trace.lines[4].find("ArenaRealloc"), std::string::npos);
     MemFree(guard);
     EXPECT_EQ(HeapBytesInUse(), start);
     EXPECT_EQ(HeapCheck(), nullptr);
