@@ -46,7 +46,9 @@ bool ReadPartitionTable(FatVolume* v) {
         u32 start = GetU32(e + 8);
         u32 count = GetU32(e + 12);
         u64 end = u64(start) + count;
-        if (count == 0 || start == 0 || end > gFat.device->GetSectorCount()) {
+        // A start of 0 is a partition over the whole medium (its first sector is the
+        // boot sector itself).
+        if (count == 0 || end > gFat.device->GetSectorCount()) {
             DbgPrintf("FAT: partition %d (%u + %u) lies outside the medium", i + 1, start, count);
             return MountFails(v, kFatErrNotFat);
         }

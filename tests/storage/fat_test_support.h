@@ -20,7 +20,7 @@ inline bool HaveTool(const char* name) {
 }
 
 // Runs a shell command; returns its exit status and (optionally) its output.
-inline int Run(const std::string& command, std::string* output = nullptr) {
+inline int Shell(const std::string& command, std::string* output = nullptr) {
     std::string full = "PATH=$PATH:/sbin:/usr/sbin MTOOLS_SKIP_CHECK=1 " + command + " 2>&1";
     FILE* p = ::popen(full.c_str(), "r");
     if (!p) return -1;
@@ -40,7 +40,7 @@ public:
         char* p = ::mkdtemp(tmpl);
         path_ = p ? p : "/tmp";
     }
-    ~TempDir() { Run("rm -rf '" + path_ + "'"); }
+    ~TempDir() { Shell("rm -rf '" + path_ + "'"); }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
     const std::string& path() const { return path_; }
 
@@ -50,7 +50,7 @@ private:
 
 // A sparse image file of the given number of sectors.
 inline bool MakeSparse(const std::string& path, u64 sectors) {
-    return Run("truncate -s " + std::to_string(sectors * 512) + " '" + path + "'") == 0;
+    return Shell("truncate -s " + std::to_string(sectors * 512) + " '" + path + "'") == 0;
 }
 
 inline std::vector<u8> ReadFile(const std::string& path) {
