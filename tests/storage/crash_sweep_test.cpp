@@ -23,9 +23,12 @@ namespace {
 
 // Record objects for the crafted base images.
 std::vector<u8> RecordObjectData(u16 record, const std::vector<u8>& content) {
-    std::vector<u8> d = {static_cast<u8>(record), static_cast<u8>(record >> 8), 0, 0,
-                         static_cast<u8>(content.size()), static_cast<u8>(content.size() >> 8)};
-    d.insert(d.end(), content.begin(), content.end());
+    std::vector<u8> d(6 + content.size());
+    d[0] = static_cast<u8>(record);
+    d[1] = static_cast<u8>(record >> 8);
+    d[4] = static_cast<u8>(content.size());
+    d[5] = static_cast<u8>(content.size() >> 8);
+    std::copy(content.begin(), content.end(), d.begin() + 6);
     return d;
 }
 
