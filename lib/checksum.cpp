@@ -24,16 +24,17 @@ constexpr std::array<u16, 256> MakeCrc16Table() {
     return t;
 }
 
-// Slicing-by-8 tables: table k advances a byte through k further zero bytes.
-constexpr std::array<std::array<u32, 256>, 8> MakeCrc32Tables() {
-    std::array<std::array<u32, 256>, 8> t{};
+// Slicing-by-16 tables: table k advances a byte through k further zero bytes.
+constexpr int kSlices = 16;
+constexpr std::array<std::array<u32, 256>, kSlices> MakeCrc32Tables() {
+    std::array<std::array<u32, 256>, kSlices> t{};
     for (u32 i = 0; i < 256; ++i) {
         u32 c = i;
         for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
         t[0][i] = c;
     }
     for (u32 i = 0; i < 256; ++i)
-        for (int k = 1; k < 8; ++k) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+        for (int k = 1; k < kSlices; ++k) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
     return t;
 }
 
@@ -43,6 +44,7 @@ constexpr auto kCrc32 = MakeCrc32Tables();
 static_assert(kCrc16[1] == 0xC0C1);
 static_assert(kCrc32[0][1] == 0x77073096);
 
+// Little-endian load from any alignment (compilers turn this into one load).
 u32 Load32(const u8* p) {
     return static_cast<u32>(p[0]) | static_cast<u32>(p[1]) << 8 | static_cast<u32>(p[2]) << 16 |
            static_cast<u32>(p[3]) << 24;
@@ -71,14 +73,19 @@ u32 Crc32Value(const void* data, i32 length, u32 previous) {
     auto* p = static_cast<const u8*>(data);
     u32 crc = ~previous;
     i32 n = length;
-    while (n >= 8) {
+    while (n >= 16) {
         u32 a = Load32(p) ^ crc;
         u32 b = Load32(p + 4);
-        crc = kCrc32[7][a & 0xFF] ^ kCrc32[6][(a >> 8) & 0xFF] ^ kCrc32[5][(a >> 16) & 0xFF] ^
-              kCrc32[4][a >> 24] ^ kCrc32[3][b & 0xFF] ^ kCrc32[2][(b >> 8) & 0xFF] ^
-              kCrc32[1][(b >> 16) & 0xFF] ^ kCrc32[0][b >> 24];
-        p += 8;
-        n -= 8;
+        u32 c = Load32(p + 8);
+        u32 d = Load32(p + 12);
+        crc = kCrc32[15][a & 0xFF] ^ kCrc32[14][(a >> 8) & 0xFF] ^ kCrc32[13][(a >> 16) & 0xFF] ^
+              kCrc32[12][a >> 24] ^ kCrc32[11][b & 0xFF] ^ kCrc32[10][(b >> 8) & 0xFF] ^
+              kCrc32[9][(b >> 16) & 0xFF] ^ kCrc32[8][b >> 24] ^ kCrc32[7][c & 0xFF] ^
+              kCrc32[6][(c >> 8) & 0xFF] ^ kCrc32[5][(c >> 16) & 0xFF] ^ kCrc32[4][c >> 24] ^
+              kCrc32[3][d & 0xFF] ^ kCrc32[2][(d >> 8) & 0xFF] ^ kCrc32[1][(d >> 16) & 0xFF] ^
+              kCrc32[0][d >> 24];
+        p += 16;
+        n -= 16;
     }
     while (n-- > 0) crc = (crc >> 8) ^ kCrc32[0][(crc ^ *p++) & 0xFF];
     return ~crc;
