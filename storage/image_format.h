@@ -35,8 +35,22 @@ inline constexpr u32 kNoLocation = 0xFFFFFFFFu;
 
 // One's complement of the wrapping 16-bit sum of the bytes.
 inline u16 ObjectCheckValue(const u8* bytes, u32 count) {
+    // Eight bytes at a time: byte pairs add up in four 16-bit lanes, which are folded
+    // into the sum before they can overflow.
+    constexpr u64 kLowBytes = 0x00FF00FF00FF00FFull;
     u32 sum = 0;
-    for (u32 i = 0; i < count; ++i) sum += bytes[i];
+    u32 i = 0;
+    while (i + 8 <= count) {
+        u64 lanes = 0;
+        for (u32 k = 0; k < 128 && i + 8 <= count; ++k, i += 8) {
+            u64 w;
+            __builtin_memcpy(&w, bytes + i, 8);
+            lanes += (w & kLowBytes) + ((w >> 8) & kLowBytes);
+        }
+        sum += static_cast<u32>((lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) +
+                                (lanes >> 48));
+    }
+    for (; i < count; ++i) sum += bytes[i];
     return static_cast<u16>(~sum);
 }
 

@@ -485,46 +485,71 @@ bool tPersistant::Survey() {
 
     u32 at = 0;
     while (at < kImageSize) {
-        const u32 block = at / kImageBlockSize;
-        if (!LoadScanBlock(block)) return false;
-        const u32 blockEnd = cacheFrom_ + cacheBytes_;
-        const u8* p = CachedAt(at);
-        if (at % kImagePageSize == 0 && *p == kObjectMagic) {
-            u32 type = 0;
-            u16 length = 0;
-            if (ReadObject(at, &type, &length, p) == 0) {
-                const u32 bytes = ObjectBytes(length);
-                closeRun();
-                terminator(at, at + bytes);
-                objects_[objectCount_++] = {at, length, static_cast<u8>(type)};
-                for (u32 page = at / kImagePageSize; page <= (at + bytes - 1) / kImagePageSize; ++page) {
-                    pageLive_[page] = 1;
+        if (!LoadScanBlock(at / kImageBlockSize)) return false;
+        const u32 cacheEnd = cacheFrom_ + cacheBytes_;
+        while (at < cacheEnd) {
+            const u8* p = CachedAt(at);
+            if (at % kImagePageSize == 0 && *p == kObjectMagic) {
+                u32 type = 0;
+                u16 length = 0;
+                if (ReadObject(at, &type, &length, p) == 0) {
+                    const u32 bytes = ObjectBytes(length);
+                    closeRun();
+                    terminator(at, at + bytes);
+                    objects_[objectCount_++] = {at, length, static_cast<u8>(type)};
+                    for (u32 page = at / kImagePageSize; page <= (at + bytes - 1) / kImagePageSize; ++page) {
+                        pageLive_[page] = 1;
+                    }
+                    at += bytes;
+                    continue;
                 }
-                at += bytes;
-                continue;
+                // A damaged object counts as deleted bytes.
             }
-            // A damaged object counts as deleted bytes.
-        }
-        if (at % 8 == 0 && at + 8 <= blockEnd) {
-            u64 w;
-            std::memcpy(&w, p, 8);
-            if (w == ~0ull) {
+            if (at % 8 == 0) {
+                // Whole words up to the next page start, where an object may begin.
+                const u32 pageEnd = at - at % kImagePageSize + kImagePageSize;
+                bool mixed = false;
+                const u8* base = CachedAt(at);
+                const u32 baseAt = at;
+                // 64 bytes at a time through runs of erased or of deleted bytes.
+                while (at % 64 == 0 && at + 64 <= pageEnd) {
+                    u64 w[8];
+                    std::memcpy(w, base + (at - baseAt), 64);
+                    u64 all = w[0] & w[1] & w[2] & w[3] & w[4] & w[5] & w[6] & w[7];
+                    if (all == ~0ull) {
+                        closeRun();
+                    } else if (!HasErasedByte(w[0]) && !HasErasedByte(w[1]) && !HasErasedByte(w[2]) &&
+                               !HasErasedByte(w[3]) && !HasErasedByte(w[4]) && !HasErasedByte(w[5]) &&
+                               !HasErasedByte(w[6]) && !HasErasedByte(w[7])) {
+                        dirty(at, 64);
+                    } else {
+                        break;
+                    }
+                    at += 64;
+                }
+                while (at < pageEnd) {
+                    u64 w;
+                    std::memcpy(&w, base + (at - baseAt), 8);
+                    if (w == ~0ull) {
+                        closeRun();
+                    } else if (!HasErasedByte(w)) {
+                        dirty(at, 8);
+                    } else {
+                        mixed = true;
+                        break;
+                    }
+                    at += 8;
+                }
+                if (!mixed) continue;
+                p = CachedAt(at);
+            }
+            if (*p == 0xFF) {
                 closeRun();
-                at += 8;
-                continue;
+            } else {
+                dirty(at, 1);
             }
-            if (!HasErasedByte(w)) {
-                dirty(at, 8);
-                at += 8;
-                continue;
-            }
+            ++at;
         }
-        if (*p == 0xFF) {
-            closeRun();
-        } else {
-            dirty(at, 1);
-        }
-        ++at;
     }
     closeRun();
     if (!anyTerminator) {
