@@ -33,12 +33,6 @@ static_assert(kFirstChunk % 16 == 4);
 
 constexpr u32 BinHead(u32 bin) { return kBinWords + 8 * bin - kFwdAt; }
 
-constexpr bool BinIndexIsMonotonic() {
-    for (u32 s = 16; s < (1u << 21); s += 16)
-        if (tHeapCore::BinIndex(s) > tHeapCore::BinIndex(s + 16)) return false;
-    return tHeapCore::BinIndex(0x7FFF0000) < tHeapCore::kNumBins;
-}
-
 } // namespace
 
 FF_HEAP_UNCHECKED u32& tHeapCore::Word(u32 offset) const {
@@ -56,7 +50,6 @@ FF_HEAP_UNCHECKED bool tHeapCore::InUse(u32 chunk) const {
 }
 
 FF_HEAP_UNCHECKED bool tHeapCore::Init(void* buffer, size_t bytes, u32 pageSize) {
-    static_assert(BinIndexIsMonotonic());
     auto raw = reinterpret_cast<uintptr_t>(buffer);
     uintptr_t aligned = (raw + 15) & ~uintptr_t(15);
     if (!buffer || pageSize == 0 || (pageSize & (pageSize - 1)) != 0) return false;

@@ -44,6 +44,9 @@ TEST(HeapCore, BinIndexFollowsTheSizeClasses) {
                  {2560, 96},  {10751, 111}, {10752, 112},  {43519, 120},  {43520, 120},
                  {174591, 124}, {174592, 124}, {698879, 126}, {698880, 126}, {0x7FFF0000, 126}};
     for (auto c : cases) EXPECT_EQ(tHeapCore::BinIndex(c.size), c.bin) << c.size;
+    // Larger chunks never land in a lower bin (the bin search relies on it).
+    for (u32 s = 16; s < (1u << 21); s += 16)
+        ASSERT_LE(tHeapCore::BinIndex(s), tHeapCore::BinIndex(s + 16)) << s;
 }
 
 TEST(HeapCore, EveryBlockIsAlignedUsableAndDisjoint) {

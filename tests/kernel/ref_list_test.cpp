@@ -94,3 +94,29 @@ TEST(RefList, ANodeOfAnotherListIsNotRemoved) {
     EXPECT_EQ(two.Count(), 1);
     EXPECT_EQ(one.Count(), 1);
 }
+
+// The list's end drops every link: nodes held elsewhere stay (unlinked), the rest go.
+TEST(RefList, EndingTheListKeepsNodesHeldElsewhere) {
+    gGone.clear();
+    u32 start = HeapBytesInUse();
+    tRefNode* holder = nullptr;
+    tRefNode* keep = nullptr;
+    tItem* a = new tItem(1);
+    tItem* c = new tItem(3);
+    tRefNode::Assign(holder, a);
+    tRefNode::Assign(keep, c);
+    {
+        tRefList list;
+        list.Append(a);
+        list.Append(new tItem(2));
+        list.Append(c);
+        EXPECT_EQ(list.Count(), 3);
+    }
+    EXPECT_EQ(gGone, (std::vector<int>{2}));
+    EXPECT_EQ(a->NextNode(), nullptr);
+    EXPECT_EQ(c->PreviousNode(), nullptr);
+    tRefNode::Assign(holder, nullptr);
+    tRefNode::Assign(keep, nullptr);
+    EXPECT_EQ(gGone, (std::vector<int>{2, 1, 3}));
+    EXPECT_EQ(HeapBytesInUse(), start);
+}
