@@ -24,6 +24,11 @@ public:
         std::this_thread::sleep_until(start_ + std::chrono::milliseconds(target));
     }
 
+    u64 NowUs() {
+        auto us = std::chrono::duration_cast<std::chrono::microseconds>(tSteady::now() - start_);
+        return static_cast<u64>(us.count());
+    }
+
 private:
     tSteady::time_point start_;
 };
@@ -42,6 +47,8 @@ std::atomic<tClock*> gActive{nullptr};
 } // namespace
 
 tClock& RealClock() { return Real(); }
+
+u64 RealClockMicroseconds() { return Real().NowUs(); }
 
 tClock& ActiveClock() {
     tClock* c = gActive.load(std::memory_order_acquire);

@@ -25,6 +25,10 @@ void SetActiveClock(tClock* clock);
 // The real monotonic clock.
 tClock& RealClock();
 
+// Microseconds of the real clock on the same time line as its milliseconds (for
+// measuring the timer's lateness).
+u64 RealClockMicroseconds();
+
 // Milliseconds of the active clock.
 u32 ClockMilliseconds();
 // Host sleeps on the active clock. A task sleeps through HostWait (interrupt.h) so that

@@ -1,6 +1,5 @@
 #include "kernel/mailbox.h"
 
-#include "kernel/heap.h"
 #include "kernel/interrupt.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/kernel_results.h"
@@ -14,9 +13,6 @@ tMailbox::~tMailbox() {
     tKernelLockGuard lock;
     queue.Clear();
 }
-
-void* tMailbox::operator new(size_t size) noexcept { return MemAlloc(size); }
-void tMailbox::operator delete(void* p) noexcept { MemFree(p); }
 
 void tMailbox::Reset() {
     tMailboxRegistry::Unregister(this);

@@ -2,6 +2,7 @@
 // a tMailboxId from construction to destruction. One task at a time may wait on it.
 #pragma once
 
+#include "kernel/heap_object.h"
 #include "kernel/mailbox_id.h"
 #include "kernel/message.h"
 #include "kernel/message_queue.h"
@@ -12,15 +13,12 @@ class tTask;
 // Receive time-out meaning "wait for ever".
 inline constexpr u32 kWaitForever = 0xFFFFFFFF;
 
-class tMailbox {
+class tMailbox : public tHeapObject {
 public:
     tMailbox();
     ~tMailbox();
     tMailbox(const tMailbox&) = delete;
     tMailbox& operator=(const tMailbox&) = delete;
-
-    static void* operator new(size_t size) noexcept;
-    static void operator delete(void* p) noexcept;
 
     // Re-registers under a new id (new sequence, usually a new slot) with an empty queue,
     // so that late posts to the old id are refused.

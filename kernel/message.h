@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kernel/counted_ref.h"
+#include "kernel/heap_object.h"
 #include "kernel/mailbox_id.h"
 #include "kernel/types.h"
 
@@ -21,16 +22,12 @@ using tMessageRef = tCountedRef<T, DeleteMessage>;
 // Message ids from here on are requests that wait for an answer.
 inline constexpr u16 kFirstRequestId = 10000;
 
-class tMessage {
+class tMessage : public tHeapObject {
 public:
     tMessage(u32 packageId, u16 messageId) : packageId(packageId), messageId(messageId) {}
     virtual ~tMessage() = default;
     tMessage(const tMessage&) = delete;
     tMessage& operator=(const tMessage&) = delete;
-
-    // Messages live in the firmware heap; a failed allocation gives null.
-    static void* operator new(size_t size) noexcept;
-    static void operator delete(void* p) noexcept;
 
     bool IsRequest() const { return messageId >= kFirstRequestId; }
     bool IsCertified() const { return certified_; }

@@ -1,6 +1,5 @@
 #include "kernel/mutex.h"
 
-#include "kernel/heap.h"
 #include "kernel/interrupt.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/scheduler.h"
@@ -26,9 +25,6 @@ tTask* Taker(bool* refused) {
 tMutex::~tMutex() {
     if (waiters.count > 0) DbgPrintf("tMutex destroyed with %i waiting tasks", int(waiters.count));
 }
-
-void* tMutex::operator new(size_t size) noexcept { return MemAlloc(size); }
-void tMutex::operator delete(void* p) noexcept { MemFree(p); }
 
 bool tMutex::Lock() {
     if (IsInInterrupt()) {

@@ -6,19 +6,17 @@
 // Before the kernel runs, Lock and Unlock only count. Interrupts never take a tMutex.
 #pragma once
 
+#include "kernel/heap_object.h"
 #include "kernel/task_waiter.h"
 #include "kernel/types.h"
 
-class tMutex {
+class tMutex : public tHeapObject {
 public:
     tMutex() = default;
     // Reports tasks still waiting (they can never be woken).
     ~tMutex();
     tMutex(const tMutex&) = delete;
     tMutex& operator=(const tMutex&) = delete;
-
-    static void* operator new(size_t size) noexcept;
-    static void operator delete(void* p) noexcept;
 
     // Takes the mutex, waiting as long as needed. False only when refused (inside an
     // interrupt, or on a thread that is not the running task).

@@ -1,7 +1,6 @@
 #include "kernel/task.h"
 
 #include "kernel/cpu_token.h"
-#include "kernel/heap.h"
 #include "kernel/host_thread.h"
 #include "kernel/interrupt.h"
 #include "kernel/kernel_lock.h"
@@ -65,9 +64,6 @@ void tTask::ThreadMain(void* self) {
     else if (task->entry_) task->entry_();
     TaskExit();
 }
-
-void* tTask::operator new(size_t size) noexcept { return MemAlloc(size); }
-void tTask::operator delete(void* p) noexcept { MemFree(p); }
 
 const char* GetTaskName(const tTask* task) { return task ? task->name : gTaskNames[0]; }
 

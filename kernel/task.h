@@ -5,6 +5,7 @@
 // scheduler.h; interrupts and host waits in interrupt.h.
 #pragma once
 
+#include "kernel/heap_object.h"
 #include "kernel/types.h"
 
 #include <condition_variable>
@@ -27,7 +28,7 @@ struct tCpuSeat {
     bool abandoned = false;      // dropped by a test reset: parks for good
 };
 
-class tTask {
+class tTask : public tHeapObject {
 public:
     using tEntry = void (*)();
     using tEntryWithArg = void (*)(void* arg);
@@ -41,10 +42,8 @@ public:
     tTask(const tTask&) = delete;
     tTask& operator=(const tTask&) = delete;
 
-    // Task control blocks live in the firmware heap and are never destroyed while the
-    // kernel runs. Null when the heap is exhausted.
-    static void* operator new(size_t size) noexcept;
-    static void operator delete(void* p) noexcept;
+    // Task control blocks live in the firmware heap (null when it is exhausted) and are
+    // never destroyed while the kernel runs.
 
     // Fields of the control block, touched by the kernel under the kernel lock.
     u32 hostThreadId = 0;

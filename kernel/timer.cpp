@@ -18,6 +18,7 @@ std::atomic<tTimerHook> gPing{nullptr};
 std::atomic<tTestsTickHook> gTestsTick{nullptr};
 
 tJoinableHostThread gThread;
+std::atomic<u32> gThreadPassTime{0};
 std::atomic<bool> gStop{false};
 tTimerSchedule gVirtualSchedule;
 
@@ -32,6 +33,7 @@ void TimerThreadMain(void*) {
     while (!gStop.load(std::memory_order_relaxed)) {
         u32 now = clock.NowMs();
         if (schedule.NextPass(now) > 0) clock.SleepUntil(schedule.PassTime());
+        gThreadPassTime.store(schedule.PassTime(), std::memory_order_relaxed);
         RunTimerPass(schedule);
     }
 }
@@ -108,6 +110,8 @@ void StopTimerThread() {
     gStop.store(true);
     gThread.Join();
 }
+
+u32 TimerThreadPassTime() { return gThreadPassTime.load(std::memory_order_relaxed); }
 
 tTimerSchedule& VirtualTimerSchedule() { return gVirtualSchedule; }
 

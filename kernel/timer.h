@@ -55,6 +55,9 @@ void RunTimerPass(tTimerSchedule& schedule);
 bool StartTimerThread();
 // Stops and joins the timer thread (tests and benchmarks).
 void StopTimerThread();
+// The pass clock (ms) of the timer thread's pass in progress, for lateness measurements
+// from the works' hooks.
+u32 TimerThreadPassTime();
 
 // The schedule the virtual clock's driver runs passes with.
 tTimerSchedule& VirtualTimerSchedule();
