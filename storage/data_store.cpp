@@ -54,6 +54,7 @@ void tDataStore::Load() {
     if (!image_.Open(*fileSystem_, path_.c_str())) return;
     if (purgeFlags_ != 0) image_.Purge(purgeFlags_);
     image_.Scan(this);
+    events_.Set(kImageChangedEvent);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -117,12 +118,12 @@ u32 tDataStore::WriteLocked(u32 record, u32 instance, const u8* content, u32 len
     if (record >= kRecordIds) return kWriteItemBadRecord;
     if (instance >= kInstances) return kWriteItemBadInstance;
     // Content that an image object cannot carry would be saved cut short: refuse it.
-    if (length > kMaxSavedContent) return kWriteItemBudget;
+    if (length > kMaxSavedContent) return kWriteItemOverBudget;
 
     tRecord& r = records_[record];
     if (!r.present) {
         const i32 cost = kRecordCost + kSlotCost * static_cast<i32>(instance + 1) + static_cast<i32>(length);
-        if (accounted_ + cost > kBudgetBytes) return kWriteItemBudget;
+        if (accounted_ + cost > kBudgetBytes) return kWriteItemOverBudget;
         r = tRecord{};
         r.present = true;
         r.instanceCount = static_cast<u16>(instance + 1);
@@ -130,12 +131,12 @@ u32 tDataStore::WriteLocked(u32 record, u32 instance, const u8* content, u32 len
         accounted_ += kRecordCost + kSlotCost * static_cast<i32>(instance + 1);
     } else if (instance >= r.instanceCount) {
         const i32 added = static_cast<i32>(instance + 1 - r.instanceCount);
-        if (accounted_ + kSlotCost * added + static_cast<i32>(length) > kBudgetBytes) return kWriteItemBudget;
+        if (accounted_ + kSlotCost * added + static_cast<i32>(length) > kBudgetBytes) return kWriteItemOverBudget;
         r.instanceCount = static_cast<u16>(instance + 1);
         accounted_ += kSlotCost * added;
     } else {
         const tItem& old = r.items[instance];
-        if (accounted_ - old.capacity + static_cast<i32>(length) > kBudgetBytes) return kWriteItemBudget;
+        if (accounted_ - old.capacity + static_cast<i32>(length) > kBudgetBytes) return kWriteItemOverBudget;
         if (old.length == length && length > 0 && std::memcmp(old.content, content, length) == 0) {
             return kWriteItemDone; // unchanged: the saved state stays
         }
@@ -144,7 +145,7 @@ u32 tDataStore::WriteLocked(u32 record, u32 instance, const u8* content, u32 len
     tItem& item = r.items[instance];
     if (length > item.capacity) {
         u8* block = static_cast<u8*>(MemAlloc(length));
-        if (block == nullptr) return kWriteItemBudget;
+        if (block == nullptr) return kWriteItemOverBudget;
         if (item.content) MemFree(item.content);
         accounted_ += static_cast<i32>(length) - item.capacity;
         item.content = block;
@@ -185,17 +186,18 @@ u32 tDataStore::SaveLocked(u32 record, u32 instance) {
     if (instance >= r.instanceCount || r.items[instance].length == 0) return kSaveItemNoInstance;
     tItem& item = r.items[instance];
     if (item.saved) return kSaveItemDone;
-    if (item.length > kMaxSavedContent) return kSaveItemImageFailed;
+    if (item.length > kMaxSavedContent) return kSaveItemWriteFailed;
 
     image_.BeginObject(kObjectTypeRecord);
     image_ << static_cast<u16>(record) << static_cast<u16>(instance) << item.length;
     image_.Write(item.content, item.length);
     u32 location = kNoLocation;
-    if (image_.CommitObject(&location, this) != 0) return kSaveItemImageFailed;
+    if (image_.CommitObject(&location, this) != 0) return kSaveItemWriteFailed;
     const u32 previous = item.location;
     item.location = location;
     item.saved = 1;
     DeleteImageObject(record, instance, previous);
+    events_.Set(kImageChangedEvent);
     return kSaveItemDone;
 }
 
@@ -204,7 +206,7 @@ void tDataStore::DeleteImageObject(u32 record, u32 instance, u32 location) {
     u8 key[4];
     PutU16(key, record);
     PutU16(key + 2, instance);
-    image_.DeleteObject(location, kObjectTypeRecord, key, sizeof key);
+    if (image_.DeleteObject(location, kObjectTypeRecord, key, sizeof key)) events_.Set(kImageChangedEvent);
 }
 
 u32 tDataStore::SaveAll() {

@@ -10,27 +10,12 @@
 #pragma once
 
 #include "host/image_file.h"
+#include "kernel/event_flags.h"
+#include "lib/settings_record.h"
 #include "storage/persistant.h"
 #include "storage/storage_mutex.h"
 
 #include <string>
-
-// Result codes, per operation.
-enum : u32 {
-    kWriteItemDone = 0,
-    kWriteItemBudget = 2, // budget exceeded, or content longer than an image object holds
-    kWriteItemBadRecord = 3,
-    kWriteItemBadInstance = 4,
-
-    kReadItemFound = 0,
-    kReadItemNoRecord = 2,
-    kReadItemNoInstance = 3,
-
-    kSaveItemDone = 0,
-    kSaveItemNoRecord = 1,
-    kSaveItemNoInstance = 2,
-    kSaveItemImageFailed = 3,
-};
 
 class tDataStore final : public tImageObjectSink, public tObjectMoveReport {
 public:
@@ -80,6 +65,9 @@ public:
     u16 PurgeFlags() const { return purgeFlags_; }
 
     tStorageMutex& Mutex() { return mutex_; }
+    // Bit 1: the image changed (an object appended or deleted).
+    tEventFlags& Events() { return events_; }
+    static constexpr u32 kImageChangedEvent = 2;
     tPersistant& Image() { return image_; }
 
     // Loader and compaction hooks (tImageObjectSink, tObjectMoveReport).
@@ -112,6 +100,7 @@ private:
 
     tPersistant& image_;
     tStorageMutex mutex_;
+    tEventFlags events_{kImageChangedEvent};
     tImageFileSystem* fileSystem_ = nullptr;
     std::string path_;
     bool loaded_ = false;

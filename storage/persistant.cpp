@@ -1,5 +1,6 @@
 #include "storage/persistant.h"
 
+#include "kernel/interrupt.h"
 #include "kernel/trace.h"
 
 #include <algorithm>
@@ -32,6 +33,14 @@ inline bool HasErasedByte(u64 w) {
 
 enum : u32 { kAppended = 0, kNoRoom = 1, kIoFailed = 2 };
 
+// Host file calls may be slow: the calling task gives up the processor meanwhile.
+template <class F>
+auto OffCpu(F&& call) {
+    decltype(call()) result{};
+    if (!HostWait([&] { result = call(); })) result = call();
+    return result;
+}
+
 } // namespace
 
 tPersistant::tPersistant()
@@ -61,7 +70,7 @@ bool tPersistant::Open(tImageFileSystem& fileSystem, const char* path) {
     path_ = path;
 
     tFileError error = 0;
-    switch (fileSystem.Open(path, &file_, &error)) {
+    switch (OffCpu([&] { return fileSystem.Open(path, &file_, &error); })) {
     case tImageOpenResult::kOpened:
         if (!EnsureImageSize()) {
             file_.reset();
@@ -98,7 +107,7 @@ void tPersistant::Close() {
 
 bool tPersistant::EnsureImageSize() {
     u64 size = 0;
-    tFileError e = file_->GetSize(&size);
+    tFileError e = OffCpu([&] { return file_->GetSize(&size); });
     if (e != 0) {
         DbgPrintf("DS: cannot read the size of %s: %s (errno %i) - settings will not be kept",
                   path_.c_str(), FileErrorText(e), e);
@@ -115,10 +124,10 @@ bool tPersistant::EnsureImageSize() {
               path_.c_str(), static_cast<unsigned long long>(size), kImageSize);
     for (u32 at = static_cast<u32>(size); at < kImageSize && e == 0;) {
         u32 n = std::min(kImageBlockSize - at % kImageBlockSize, kImageSize - at);
-        e = file_->WriteAt(at, ErasedBlock(), n);
+        e = WriteAt(at, ErasedBlock(), n);
         at += n;
     }
-    if (e == 0) e = file_->Sync();
+    if (e == 0) e = SyncFile();
     if (e != 0) {
         DbgPrintf("DS: cannot extend %s: %s (errno %i) - settings will not be kept",
                   path_.c_str(), FileErrorText(e), e);
@@ -129,13 +138,13 @@ bool tPersistant::EnsureImageSize() {
 
 bool tPersistant::CreateImage(const char* path) {
     std::unique_ptr<tImageFile> created;
-    tFileError e = fileSystem_->CreateTemporary(path, kImageSize, 0xFF, &created);
-    if (e == 0) e = fileSystem_->Install(created.get(), path, false);
+    tFileError e = OffCpu([&] { return fileSystem_->CreateTemporary(path, kImageSize, 0xFF, &created); });
+    if (e == 0) e = OffCpu([&] { return fileSystem_->Install(created.get(), path, false); });
     if (e == EEXIST) {
         // Someone made the file in the meantime: use theirs.
         created.reset();
         tFileError openError = 0;
-        if (fileSystem_->Open(path, &file_, &openError) == tImageOpenResult::kOpened &&
+        if (OffCpu([&] { return fileSystem_->Open(path, &file_, &openError); }) == tImageOpenResult::kOpened &&
             EnsureImageSize()) {
             state_ = tImageState::kOpened;
             return true;
@@ -161,7 +170,7 @@ bool tPersistant::CreateImage(const char* path) {
 tFileError tPersistant::WriteAt(u32 offset, const void* bytes, u32 count) {
     if (!file_) return EBADF;
     if (offset > kImageSize || count > kImageSize - offset) return EINVAL;
-    tFileError e = file_->WriteAt(offset, bytes, count);
+    tFileError e = OffCpu([&] { return file_->WriteAt(offset, bytes, count); });
     // Keep the bytes held in memory equal to the file.
     if (cacheBytes_ > 0 && count > 0) {
         u32 from = std::max(offset, cacheFrom_);
@@ -176,10 +185,15 @@ tFileError tPersistant::WriteAt(u32 offset, const void* bytes, u32 count) {
     return e;
 }
 
+tFileError tPersistant::SyncFile() {
+    if (!file_) return EBADF;
+    return OffCpu([&] { return file_->Sync(); });
+}
+
 tFileError tPersistant::ReadAt(u32 offset, void* bytes, u32 count) {
     if (!file_) return EBADF;
     if (offset > kImageSize || count > kImageSize - offset) return EINVAL;
-    return file_->ReadAt(offset, bytes, count);
+    return OffCpu([&] { return file_->ReadAt(offset, bytes, count); });
 }
 
 bool tPersistant::LoadScanBlock(u32 block) {
@@ -340,7 +354,7 @@ u32 tPersistant::AppendBuiltObject(u32 objectBytes, bool isMove, u32* location) 
         if (e == 0) e = WriteAt(at, objectBuffer_, kObjectHeaderBytes);
         u8* readback = readbackBuffer_;
         if (e == 0) e = ReadAt(at, readback, objectBytes);
-        if (e == 0 && !isMove) e = file_->Sync();
+        if (e == 0 && !isMove) e = SyncFile();
         if (e != 0) {
             // A host I/O error: fail this commit once. Whatever reached the medium is
             // made invalid and its space skipped.
@@ -605,7 +619,8 @@ u32 tPersistant::FirstObjectInLogOrder() const {
 
 bool tPersistant::RewriteCompacted() {
     std::unique_ptr<tImageFile> compacted;
-    tFileError e = fileSystem_->CreateTemporary(path_.c_str(), kImageSize, 0xFF, &compacted);
+    tFileError e = OffCpu(
+        [&] { return fileSystem_->CreateTemporary(path_.c_str(), kImageSize, 0xFF, &compacted); });
     if (e != 0) {
         DbgPrintf("DS: cannot make a compacted image beside %s: %s (errno %i)", path_.c_str(),
                   FileErrorText(e), e);
@@ -628,7 +643,7 @@ bool tPersistant::RewriteCompacted() {
         }
         const u32 bytes = ObjectBytes(length);
         if (at + bytes >= kImageSize) break; // cannot happen: the objects came from an image
-        e = compacted->WriteAt(at, objectBuffer_, bytes);
+        e = OffCpu([&] { return compacted->WriteAt(at, objectBuffer_, bytes); });
         at = RoundUpToPage(at + bytes);
     }
     if (e != 0) {
@@ -636,7 +651,7 @@ bool tPersistant::RewriteCompacted() {
         fileSystem_->Discard(compacted.get());
         return false;
     }
-    e = fileSystem_->Install(compacted.get(), path_.c_str(), true);
+    e = OffCpu([&] { return fileSystem_->Install(compacted.get(), path_.c_str(), true); });
     if (e != 0) {
         DbgPrintf("DS: cannot put the compacted image in place of %s: %s (errno %i)",
                   path_.c_str(), FileErrorText(e), e);
@@ -726,7 +741,7 @@ void tPersistant::Purge(u16 flags) {
         if (purge) DeleteObject(object.location, object.type);
     }
     DropCache();
-    file_->Sync();
+    SyncFile();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -776,7 +791,7 @@ bool tPersistant::CompactOldestBlock(tObjectMoveReport* moveReport) {
         at = RoundUpToPage(at + ObjectBytes(length));
     }
     if (moveCount > 0) {
-        tFileError e = file_->Sync();
+        tFileError e = SyncFile();
         if (e != 0) {
             DbgPrintf("DS: image sync failed: %s (errno %i)", FileErrorText(e), e);
             return true;
@@ -820,7 +835,7 @@ void tPersistant::EraseAll() {
             return;
         }
     }
-    file_->Sync();
+    SyncFile();
 }
 
 tPersistant& SettingsImage() {

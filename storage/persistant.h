@@ -121,6 +121,8 @@ public:
     // Plain file access at an offset: 0 done, else an errno value (EBADF without image).
     tFileError WriteAt(u32 offset, const void* bytes, u32 count);
     tFileError ReadAt(u32 offset, void* bytes, u32 count);
+    // Makes every write so far durable.
+    tFileError SyncFile();
 
     u32 Head() const { return head_; }
     u32 Tail() const { return tail_; }

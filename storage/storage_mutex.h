@@ -1,19 +1,35 @@
 // The re-entrant lock of the settings store and of its flash image.
 //
-// Held by one task at a time, re-entrant for its owner. It stands in for the kernel's
-// task mutex until tasks run on the emulated kernel; the interface is the same
-// (Lock/Unlock), so the change stays inside this file.
+// Once the kernel runs it is a task mutex (tasks run one at a time; a task waiting for it
+// gives up the processor). Before that, and in tools and tests that use the store from
+// plain host threads, a host lock serves, since a task mutex only counts then.
 #pragma once
+
+#include "kernel/kernel_lock.h"
+#include "kernel/mutex.h"
 
 #include <mutex>
 
 class tStorageMutex {
 public:
-    void Lock() { mutex_.lock(); }
-    void Unlock() { mutex_.unlock(); }
+    void Lock() {
+        if (IsKernelRunning()) {
+            task_.Lock();
+        } else {
+            host_.lock();
+        }
+    }
+    void Unlock() {
+        if (IsKernelRunning()) {
+            task_.Unlock();
+        } else {
+            host_.unlock();
+        }
+    }
 
 private:
-    std::recursive_mutex mutex_;
+    tMutex task_;
+    std::recursive_mutex host_;
 };
 
 class tStorageLockGuard {

@@ -71,7 +71,7 @@ TEST_F(DataStoreTest, ResultCodes) {
 
 TEST_F(DataStoreTest, ContentMustFitAnImageObject) {
     EXPECT_EQ(Write(1, 0, Bytes(4084, 1)), kWriteItemDone);
-    for (u32 n : {4085u, 4090u, 4096u, 5000u}) EXPECT_EQ(Write(2, 0, Bytes(n, 1)), kWriteItemBudget) << n;
+    for (u32 n : {4085u, 4090u, 4096u, 5000u}) EXPECT_EQ(Write(2, 0, Bytes(n, 1)), kWriteItemOverBudget) << n;
     EXPECT_EQ(store->SaveItem(1, 0), kSaveItemDone);
     Restart();
     std::vector<u8> out;
@@ -123,7 +123,7 @@ TEST_F(DataStoreTest, BudgetIsEnforcedAndGivenBack) {
     const i32 full = store->AccountedBytes();
     EXPECT_LE(full, tDataStore::kBudgetBytes);
     EXPECT_GT(full + 28 * 2 + 4084, tDataStore::kBudgetBytes);
-    EXPECT_EQ(Write(record, 0, Bytes(4084, 1)), kWriteItemBudget);
+    EXPECT_EQ(Write(record, 0, Bytes(4084, 1)), kWriteItemOverBudget);
     u16 count = 0;
     EXPECT_EQ(store->GetInstanceCount(record, &count), 0u);
     EXPECT_EQ(count, 0); // a refused write leaves no trace
@@ -225,7 +225,7 @@ TEST_F(DataStoreTest, WithoutAnImageSavesFailAndRecordsWork) {
     fs.SetFile(kPath, {1, 2, 3});
     fs.SetLockedElsewhere(kPath, true);
     EXPECT_EQ(Write(1, 0, {4}), 0u);
-    EXPECT_EQ(store->SaveItem(1, 0), kSaveItemImageFailed);
+    EXPECT_EQ(store->SaveItem(1, 0), kSaveItemWriteFailed);
     EXPECT_FALSE(store->IsSaved(1, 0));
     std::vector<u8> out;
     EXPECT_EQ(Read(1, 0, &out), 0u);
