@@ -135,3 +135,37 @@ TEST(StringFormat, AppendIntGrowsAndCounts) {
 }
 
 } // namespace
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+TEST(StringLanguage, ReadFromAnyThreadWhileItChanges) {
+    std::atomic<bool> stop{false};
+    std::thread setter([&] {
+        for (u32 i = 0; !stop.load(); ++i) SetCurrentLanguage(i % kLanguageCount);
+    });
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t) {
+        readers.emplace_back([] {
+            // (Strings are not built here: the heap is only shared between threads
+            // once the kernel runs.)
+            for (int i = 0; i < 20000; ++i) {
+                char d = CurrentDecimalChar();
+                char t = CurrentThousandsChar();
+                ASSERT_TRUE(d == '.' || d == ',');
+                ASSERT_TRUE(t == '.' || t == ',');
+                ASSERT_LT(GetCurrentLanguage(), kLanguageCount);
+            }
+        });
+    }
+    for (auto& r : readers) r.join();
+    stop = true;
+    setter.join();
+    SetCurrentLanguage(0);
+    SetCurrentLanguage(99); // outside the table: English
+    EXPECT_EQ(GetCurrentLanguage(), 0u);
+}
+
+} // namespace
