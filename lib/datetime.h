@@ -5,6 +5,7 @@
 // year whose offset from 2000 is divisible by 4 is a leap year (right for 2000-2099).
 #pragma once
 
+#include "kernel/array.h"
 #include "kernel/types.h"
 
 class tSerialize;
@@ -33,6 +34,9 @@ struct tDateTime {
 };
 
 bool operator==(const tDateTime& a, const tDateTime& b);
+
+// A reference-counted array of date records, each built as 2000-01-01 00:00:00.000.
+using tDateTimeArray = tArray<tDateTime>;
 
 // Whole days since 2000-01-01 of a date (negative before it; never wraps).
 i32 DaysSince2000(i32 year, i32 month, i32 day);

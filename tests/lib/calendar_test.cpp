@@ -264,6 +264,16 @@ TEST(CalendarTest, EasterTableMatchesGauss) {
     EXPECT_EQ(m * 100 + d, m2 * 100 + d2);
 }
 
+TEST(CalendarTest, DateArraysHoldDefaultRecords) {
+    tDateTimeArray dates;
+    ASSERT_TRUE(dates.Allocate(3));
+    EXPECT_EQ(*dates.At(2), tDateTime());
+    EXPECT_EQ(dates.At(1)->ToSeconds(), 0);
+    dates.At(1)->FromSeconds(86400);
+    tDateTimeArray shared = dates;
+    EXPECT_EQ(shared.At(1)->day, 2);
+}
+
 TEST(CalendarTest, SecondsCounterCarriesWholeSeconds) {
     tSecondsCounter c;
     c.Set(10);
