@@ -94,6 +94,11 @@ TEST(Checksum, RandomBuffersMatchZlibAndBitwiseReferences) {
         u32 chained = n - split ? Crc32Value(p + split, static_cast<i32>(n - split), head) : head;
         ASSERT_EQ(chained, zlib) << n << " split " << split;
     }
+    // Around the length where long inputs switch to interleaved streams.
+    for (size_t n = 1500; n < 1600; ++n) {
+        u32 zlib = static_cast<u32>(crc32(0x12345678L, buf.data() + 3, static_cast<uInt>(n)));
+        ASSERT_EQ(Crc32Value(buf.data() + 3, static_cast<i32>(n), 0x12345678u), zlib) << n;
+    }
     u32 big = static_cast<u32>(crc32(0L, buf.data(), static_cast<uInt>(buf.size())));
     EXPECT_EQ(Crc32Value(buf.data(), static_cast<i32>(buf.size()), 0), big);
 }
