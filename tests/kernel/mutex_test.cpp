@@ -56,6 +56,31 @@ TEST_F(Mutexes, OwnerKeepsTheSavedPriorityWhileItHoldsAnotherMutex) {
     EXPECT_EQ(Logged(), (Lines{"H got inner", "L at 10 holding outer"}));
 }
 
+TEST_F(Mutexes, HandOverReschedulesAgainstTheWholeReadyQueue) {
+    // L's pending lowering takes effect when it hands the mutex to W; M, ready and above
+    // W, must run before W rather than W jumping the queue.
+    tMutex m;
+    tTask* middle = Spawn(20, "M", [&] { Log("M runs"); });
+    tTask* waiter = Spawn(15, "W", [&] {
+        m.Lock();
+        Log("W got");
+        m.Unlock();
+    });
+    tTask* low = Spawn(30, "L", [&] {
+        m.Lock();
+        MakeTaskReady(waiter);
+        TaskDelay(100); // W runs and waits for m
+        RaisePriorityTemporarily(5, 0xFFFFFFFF); // waits for the release of m
+        MakeTaskReady(middle);
+        Log("L at %d", ThisThreadTask()->priority);
+        m.Unlock();
+        Log("L back at %d", ThisThreadTask()->priority);
+    });
+    Start(low);
+    ASSERT_TRUE(AdvanceVirtualTime(100));
+    EXPECT_EQ(Logged(), (Lines{"L at 30", "M runs", "W got", "L back at 5"}));
+}
+
 TEST_F(Mutexes, NestingAndTryLock) {
     tMutex m;
     std::atomic<bool> ok{true};
