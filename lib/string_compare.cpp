@@ -131,32 +131,35 @@ u16 EffectiveWeight(u16 c) {
 
 u16 NextCollationChar(u16 c) {
     u16 w = EffectiveWeight(c);
-    u32 best = 0x10000;
-    u32 bestChar = c;
-    for (u32 d = 0; d < 0x10000; ++d) {
-        u16 dw = EffectiveWeight(static_cast<u16>(d));
-        if (dw > w && dw < best) {
-            best = dw;
-            bestChar = d;
-            if (dw == w + 1) break;
+    // First step whose weight lies above w: the lowest character of that weight.
+    size_t lo = 0;
+    size_t hi = kCollationSteps.size();
+    while (lo < hi) {
+        size_t mid = (lo + hi) / 2;
+        if (kCollationSteps[mid].weight > w) {
+            hi = mid;
+        } else {
+            lo = mid + 1;
         }
     }
-    return static_cast<u16>(bestChar);
+    return lo < kCollationSteps.size() ? kCollationSteps[lo].code : c;
 }
 
 u16 PrevCollationChar(u16 c) {
     u16 w = kPrimaryCollation[c];
     if (w == 0) w = kTopWeight;
-    i32 best = -1;
-    u32 bestChar = c;
-    for (u32 d = 0; d < 0x10000; ++d) {
-        u16 dw = kPrimaryCollation[d];
-        if (dw != 0 && dw < w && static_cast<i32>(dw) > best) {
-            best = dw;
-            bestChar = d;
+    // Last step whose weight lies below w.
+    size_t lo = 0;
+    size_t hi = kCollationSteps.size();
+    while (lo < hi) {
+        size_t mid = (lo + hi) / 2;
+        if (kCollationSteps[mid].weight < w) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
         }
     }
-    return static_cast<u16>(bestChar);
+    return lo > 0 ? kCollationSteps[lo - 1].code : c;
 }
 
 bool FindNearestInSortedList(const tString& key, i32 count, tStringListAt at, void* context,

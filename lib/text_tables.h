@@ -17,6 +17,14 @@ extern const std::array<u8, 65536> kUpperCaseTable;
 extern const std::array<u16, 65536> kPrimaryCollation;
 extern const std::array<u16, 65536> kSecondaryCollation;
 
+// The lowest character of each primary weight, by ascending weight.
+struct tCollationStep {
+    u16 weight;
+    u16 code;
+};
+inline constexpr size_t kCollationStepCount = 197;
+extern const std::array<tCollationStep, kCollationStepCount> kCollationSteps;
+
 inline u16 LowerCaseOf(u16 c) { return static_cast<u16>((c & 0xFF00) | kLowerCaseTable[c]); }
 inline u16 UpperCaseOf(u16 c) { return static_cast<u16>((c & 0xFF00) | kUpperCaseTable[c]); }
 inline u16 PrimaryWeightOf(u16 c) { return kPrimaryCollation[c]; }

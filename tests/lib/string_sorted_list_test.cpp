@@ -26,6 +26,36 @@ TEST(CollationChars, NextAndPrevFollowThePrimaryWeights) {
     }
 }
 
+// The definitions, by brute force over the whole table.
+u16 SlowNext(u16 c) {
+    u32 w = PrimaryWeightOf(c);
+    u32 best = 0x10000, bestChar = c;
+    for (u32 d = 0; d < 0x10000; ++d) {
+        u32 dw = PrimaryWeightOf(static_cast<u16>(d));
+        if (dw > w && dw < best) best = dw, bestChar = d;
+    }
+    return static_cast<u16>(bestChar);
+}
+
+u16 SlowPrev(u16 c) {
+    u32 w = PrimaryWeightOf(c);
+    if (w == 0) w = 32766;
+    i32 best = -1;
+    u32 bestChar = c;
+    for (u32 d = 0; d < 0x10000; ++d) {
+        i32 dw = PrimaryWeightOf(static_cast<u16>(d));
+        if (dw != 0 && static_cast<u32>(dw) < w && dw > best) best = dw, bestChar = d;
+    }
+    return static_cast<u16>(bestChar);
+}
+
+TEST(CollationChars, StepTableAgreesWithTheWeights) {
+    for (u32 c = 0; c < 0x10000; c += (c < 0x500 ? 1 : 97)) {
+        ASSERT_EQ(NextCollationChar(static_cast<u16>(c)), SlowNext(static_cast<u16>(c))) << c;
+        ASSERT_EQ(PrevCollationChar(static_cast<u16>(c)), SlowPrev(static_cast<u16>(c))) << c;
+    }
+}
+
 TEST(SortedList, FindNearestEdgeCases) {
     tList list{{"apple", "banana", "cherry", "date"}};
     tSortedListMatch m;

@@ -285,7 +285,21 @@ int main(int argc, char** argv) {
                  "}\n\n"
                  "} // namespace\n\n"
                  "constexpr std::array<u16, 65536> kPrimaryCollation = Build(kPrimaryPatches);\n"
-                 "constexpr std::array<u16, 65536> kSecondaryCollation = Build(kSecondaryPatches);\n");
+                 "constexpr std::array<u16, 65536> kSecondaryCollation = Build(kSecondaryPatches);\n\n");
+    // The lowest character of each primary weight, by ascending weight.
+    std::map<unsigned, unsigned> lowest;
+    for (unsigned cp = 0x10000; cp-- > 0;)
+        if (col.primary[cp] != 0) lowest[col.primary[cp]] = cp;
+    std::fprintf(f, "constexpr std::array<tCollationStep, kCollationStepCount> kCollationSteps = {{\n");
+    int onLine = 0;
+    for (auto [weight, cp] : lowest) {
+        std::fprintf(f, "%s{%u, 0x%04X},", onLine == 0 ? "    " : " ", weight, cp);
+        if (++onLine == 6) {
+            std::fprintf(f, "\n");
+            onLine = 0;
+        }
+    }
+    std::fprintf(f, "%s}};\n", onLine ? "\n" : "");
     std::fclose(f);
     return 0;
 }
