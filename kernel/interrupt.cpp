@@ -15,19 +15,15 @@ namespace {
 
 thread_local i16 tlInterruptNesting = 0;
 thread_local tCpuSeat tlInterruptSeat;
+// True while the outermost interrupt of this thread runs on the CPU its task held (a task
+// that entered an interrupt itself); false when it waited for the CPU as an interrupt.
+thread_local bool tlInterruptOnTaskCpu = false;
 
 #ifdef NDEBUG
 std::atomic<bool> gAbortOnMisuse{false};
 #else
 std::atomic<bool> gAbortOnMisuse{true};
 #endif
-
-// The CPU seat the calling thread holds the CPU with: its task's seat on a task thread
-// that runs, else its interrupt seat.
-tCpuSeat* MySeat() {
-    tTask* t = ThisThreadTask();
-    return t ? &t->seat : &tlInterruptSeat;
-}
 
 } // namespace
 
@@ -41,15 +37,18 @@ void SetAbortOnKernelMisuse(bool abort) { gAbortOnMisuse.store(abort); }
 bool IsInInterrupt() { return tlInterruptNesting > 0; }
 
 void InterruptEnter() {
-    if (tlInterruptNesting > 0 || (ThisThreadTask() && CpuOwnedBy(MySeat()))) {
-        // Nested: this thread already holds the CPU.
+    if (tlInterruptNesting > 0) { // nested: this thread already holds the CPU
         KernelLock();
         ++tlInterruptNesting;
         SchedulerClearTimeSlice();
         return;
     }
-    if (KernelLockHeldByMe()) ReportKernelMisuse("InterruptEnter under the kernel lock");
-    CpuAcquireForInterrupt(MySeat());
+    tTask* me = ThisThreadTask();
+    tlInterruptOnTaskCpu = me && CpuOwnedBy(&me->seat);
+    if (!tlInterruptOnTaskCpu) {
+        if (KernelLockHeldByMe()) ReportKernelMisuse("InterruptEnter under the kernel lock");
+        CpuAcquireForInterrupt(&tlInterruptSeat);
+    }
     KernelLock();
     CpuStatsAccountCurrentTask();
     tlInterruptNesting = 1;
@@ -71,10 +70,10 @@ void InterruptExit() {
     while (KernelLockNesting() > 1) KernelUnlockWithoutHook();
     KernelUnlockWithoutHook();
 
-    tTask* me = ThisThreadTask();
-    if (me) {
-        // A task thread that entered an interrupt itself: it may have been switched away.
-        CpuSwitchAway(me);
+    if (tlInterruptOnTaskCpu) {
+        // A task that entered an interrupt itself: it may have been switched away.
+        tlInterruptOnTaskCpu = false;
+        CpuSwitchAway(ThisThreadTask());
         return;
     }
     CpuReleaseFromInterrupt(&tlInterruptSeat);

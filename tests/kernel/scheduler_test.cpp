@@ -310,3 +310,16 @@ TEST_F(Scheduler, BlockingCallsInsideInterruptsAreRefused) {
     });
     EXPECT_GE(TraceCount("Kernel misuse"), 3u);
 }
+
+TEST_F(Scheduler, TaskThatEntersAnInterruptSwitchesAtItsExit) {
+    tTask* high = Spawn(20, "H", [&] { Log("H runs"); });
+    tTask* low = Spawn(10, "L", [&] {
+        InterruptEnter();
+        MakeTaskReady(high);
+        Log("L inside");
+        InterruptExit();
+        Log("L after");
+    });
+    Start(low);
+    EXPECT_EQ(Logged(), (Lines{"L inside", "H runs", "L after"}));
+}
