@@ -70,9 +70,21 @@ tSerialize& operator>>(tSerialize& s, tByteBuffer& b) {
     i32 length = static_cast<i32>(static_cast<u32>(raw[0]) | static_cast<u32>(raw[1]) << 8 |
                                   static_cast<u32>(raw[2]) << 16 | static_cast<u32>(raw[3]) << 24);
     tByteBuffer fresh;
-    if (length >= 1 && fresh.Allocate(static_cast<u32>(length))) {
-        i32 got = s.Read(fresh.Data(), length);
-        if (got < length) fresh.Clear();
+    if (length >= 1 && static_cast<u32>(length) <= tByteBuffer::kMaxLength) {
+        // A large length is only believed once its first bytes arrived, so a corrupt
+        // length does not take a large block of the heap for nothing.
+        constexpr i32 kFirstPart = 65536;
+        i32 first = length < kFirstPart ? length : kFirstPart;
+        tByteBuffer head;
+        if (head.Allocate(static_cast<u32>(first)) && s.Read(head.Data(), first) == first) {
+            if (first == length) {
+                fresh.Swap(head);
+            } else if (fresh.Allocate(static_cast<u32>(length))) {
+                std::memcpy(fresh.Data(), head.Data(), static_cast<size_t>(first));
+                head.Clear();
+                if (s.Read(fresh.Data() + first, length - first) != length - first) fresh.Clear();
+            }
+        }
     }
     b.Swap(fresh);
     return s;

@@ -366,3 +366,28 @@ TEST(StreamMemory, StreamsGiveBackEveryBlock) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ByteBuffer, LargeBuffersAreReadInFullOrNotAtAll) {
+    const i32 n = 100000;
+    std::vector<u8> bytes = {static_cast<u8>(n), static_cast<u8>(n >> 8), static_cast<u8>(n >> 16), 0};
+    for (i32 i = 0; i < n; ++i) bytes.push_back(static_cast<u8>(i * 7));
+    u32 before = HeapBytesInUse();
+    {
+        tFixedStream whole(bytes);
+        tByteBuffer b;
+        whole >> b;
+        ASSERT_EQ(b.Length(), static_cast<u32>(n));
+        EXPECT_EQ(b.Data()[n - 1], static_cast<u8>((n - 1) * 7));
+
+        tFixedStream cut(std::vector<u8>(bytes.begin(), bytes.begin() + 70000));
+        tByteBuffer c("x", 1);
+        cut >> c;
+        EXPECT_TRUE(c.IsEmpty());
+        EXPECT_TRUE(cut.ReadShort());
+    }
+    EXPECT_EQ(HeapBytesInUse(), before);
+}
+
+} // namespace
