@@ -54,6 +54,7 @@ void tDataStore::Load() {
     if (!image_.Open(*fileSystem_, path_.c_str())) return;
     if (purgeFlags_ != 0) image_.Purge(purgeFlags_);
     image_.Scan(this);
+    layout_.FixUp();
     events_.Set(kImageChangedEvent);
 }
 
@@ -61,7 +62,11 @@ void tDataStore::Load() {
 // Loading and compaction reports
 
 void tDataStore::OnImageObject(u32 location, u8 type, const u8* cached) {
-    if (type == kObjectTypeRecord) LoadRecordObject(location, cached);
+    if (type == kObjectTypeRecord) {
+        LoadRecordObject(location, cached);
+    } else if (type == kObjectTypeGroup || type == kObjectTypeEntry || type == kObjectTypeGroupList) {
+        layout_.LoadObject(location, type, cached);
+    }
 }
 
 void tDataStore::LoadRecordObject(u32 location, const u8* cached) {
@@ -92,6 +97,9 @@ void tDataStore::LoadRecordObject(u32 location, const u8* cached) {
 }
 
 bool tDataStore::OnObjectMoved(u32 newLocation, u8 type, u32 oldLocation, const u8* data, u16 length) {
+    if (type == kObjectTypeGroup || type == kObjectTypeEntry || type == kObjectTypeGroupList) {
+        return layout_.OnObjectMoved(newLocation, type, oldLocation, data, length);
+    }
     if (type != kObjectTypeRecord || length < kRecordObjectHeader) return false;
     const u32 record = GetU16(data);
     const u32 instance = GetU16(data + 2);
@@ -212,12 +220,14 @@ void tDataStore::DeleteImageObject(u32 record, u32 instance, u32 location) {
 u32 tDataStore::SaveAll() {
     EnsureLoaded();
     tStorageLockGuard guard(mutex_);
+    layout_.CommitAllEntries();
     for (i16 i = 0; i < recordCount_; ++i) {
         const u32 record = order_[i];
         for (u32 instance = 0; instance < records_[record].instanceCount; ++instance) {
             if (records_[record].items[instance].length != 0) SaveLocked(record, instance);
         }
     }
+    layout_.SaveGroupList();
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "host/image_file.h"
 #include "kernel/event_flags.h"
 #include "lib/settings_record.h"
+#include "storage/group_layout.h"
 #include "storage/persistant.h"
 #include "storage/storage_mutex.h"
 
@@ -47,7 +48,8 @@ public:
     // Copies the instance's bytes into out (capacity kMaxContent is always enough).
     u32 ReadItem(u32 record, i32 instance, u8* out, u32 capacity, u32* length);
     u32 SaveItem(u32 record, u32 instance);
-    // Saves every unsaved instance in record and instance order; always 0.
+    // Saves every unsaved layout entry, then every unsaved record instance in record and
+    // instance order, then the group list; always 0.
     u32 SaveAll();
     void DeleteRecord(u32 record);
     void DeleteAllRecords();
@@ -64,6 +66,8 @@ public:
     u32 LocationOf(u32 record, u32 instance);
     u16 PurgeFlags() const { return purgeFlags_; }
 
+    // The page layout kept beside the records.
+    tGroupLayout& Layout() { return layout_; }
     tStorageMutex& Mutex() { return mutex_; }
     // Bit 1: the image changed (an object appended or deleted).
     tEventFlags& Events() { return events_; }
@@ -75,6 +79,8 @@ public:
     bool OnObjectMoved(u32 newLocation, u8 type, u32 oldLocation, const u8* data, u16 length) override;
 
 private:
+    friend class tGroupLayout;
+
     struct tItem {
         u8* content = nullptr; // capacity bytes; null when the slot is empty
         u16 length = 0;        // 0 = empty slot
@@ -111,6 +117,7 @@ private:
     u16 order_[kRecordIds] = {};
     i32 accounted_ = 0;
     u16 purgeFlags_ = 0;
+    tGroupLayout layout_{*this};
 };
 
 // The store of this system (one static instance over SettingsImage()).

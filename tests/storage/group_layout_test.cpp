@@ -1,0 +1,238 @@
+// The page layout: groups, entries, items, saving and loading.
+#include "image_test_support.h"
+#include "storage/data_store.h"
+
+#include <gtest/gtest.h>
+
+using namespace imagetest;
+
+namespace {
+
+class GroupLayoutTest : public ::testing::Test {
+protected:
+    GroupLayoutTest() { Restart(); }
+    void Restart() {
+        store.reset();
+        image = std::make_unique<tPersistant>();
+        store = std::make_unique<tDataStore>(*image);
+        store->SetImage(fs, kPath);
+    }
+    tGroupLayout& L() { return store->Layout(); }
+    u32 AddItem(u32 group, u32 entry, u32 ident, u16* index = nullptr) {
+        u16 i = 0;
+        tItemParams params;
+        params.dataType = ident;
+        return L().AddEntryItem(group, entry, ident, ident + 1, {static_cast<u16>(ident), 2}, {3, 4}, params,
+                                index ? index : &i);
+    }
+    std::string Name(u32 group) {
+        tString name;
+        u16 word = 0;
+        u8 a = 0, b = 0;
+        L().GetGroupInfo(group, &name, &word, &a, &b);
+        std::string out;
+        for (i32 i = 0; i < name.Length(); ++i) out += static_cast<char>(name.CharAt(i));
+        return out;
+    }
+
+    tMemoryImageFileSystem fs;
+    std::unique_ptr<tPersistant> image;
+    std::unique_ptr<tDataStore> store;
+    tTraceCapture trace;
+};
+
+TEST_F(GroupLayoutTest, BadIdsAndMissingThings) {
+    u32 group = 15;
+    EXPECT_EQ(L().CreateGroup(&group, tString("x"), 1, 2, 3), kLayoutBadGroup);
+    EXPECT_EQ(L().SetEntry(15, 0, tString("x"), 0, 0, 0), kLayoutBadGroup);
+    EXPECT_EQ(L().SetEntry(0, 25, tString("x"), 0, 0, 0), kLayoutBadEntry);
+    u16 index = 7;
+    EXPECT_EQ(AddItem(0, 25, 1, &index), kLayoutBadEntry);
+    EXPECT_EQ(index, 0);
+    u32 out = 9;
+    EXPECT_EQ(L().GetCurrentGroup(&out), kLayoutMissing);
+    EXPECT_EQ(out, 0u);
+    EXPECT_EQ(L().GetGroupValue(3, &out), kLayoutMissing);
+    EXPECT_EQ(L().SetGroupValue(3, 1), kLayoutRefused);
+    EXPECT_EQ(L().SetGroupEntryValue(3, 1, 0), kLayoutRefused);
+    EXPECT_EQ(L().CommitEntry(3, 1), kLayoutBadGroup);
+    u32 i1 = 1, i2 = 1;
+    tLayoutPoint p{5, 5}, s{5, 5};
+    tItemParams params;
+    params.dataType = 3;
+    EXPECT_EQ(L().GetEntryItem(0, 0, 0, &i1, &i2, &p, &s, &params), kLayoutMissing);
+    EXPECT_EQ(i1, 0u);
+    EXPECT_EQ(p.x, 0);
+    EXPECT_EQ(params, tItemParams{});
+}
+
+TEST_F(GroupLayoutTest, ItemsFillUpAndTheLastTakesARemovedSlot) {
+    for (u32 i = 0; i < 30; ++i) ASSERT_EQ(AddItem(2, 4, 100 + i), kLayoutDone);
+    u16 index = 9;
+    EXPECT_EQ(AddItem(2, 4, 999, &index), kLayoutEntryFull);
+    EXPECT_EQ(index, 0);
+
+    for (u32 i = 0; i < 3; ++i) AddItem(3, 0, i);
+    EXPECT_EQ(L().RemoveEntryItem(3, 0, 0), kLayoutDone);
+    u16 count = 0;
+    L().GetGroupEntryExtra(3, 0, &count);
+    EXPECT_EQ(count, 2);
+    u32 a = 0, b = 0;
+    tLayoutPoint p, s;
+    tItemParams params;
+    L().GetEntryItem(3, 0, 0, &a, &b, &p, &s, &params);
+    EXPECT_EQ(a, 2u);
+    L().GetEntryItem(3, 0, 1, &a, &b, &p, &s, &params);
+    EXPECT_EQ(a, 1u);
+}
+
+TEST_F(GroupLayoutTest, LayoutSurvivesARestart) {
+    u32 group = 1;
+    ASSERT_EQ(L().CreateGroup(&group, tString("Pages"), 0x1234, 5, 6), kLayoutDone);
+    ASSERT_EQ(L().SetEntry(1, 3, tString("Sonar"), 7, 8, 9), kLayoutDone);
+    ASSERT_EQ(L().SetEntry(1, 0, tString("Flasher"), 1, 0, 0), kLayoutDone);
+    tItemParams params;
+    params.deviceClass = 1;
+    params.nameLow = 0x12345678;
+    params.nameHigh = 0x8ABCDEF0;
+    params.deviceAddress = 7;
+    params.dataType = 5;
+    params.dataInstance = 2;
+    params.dataFlags = 0x11;
+    u16 index = 0;
+    ASSERT_EQ(L().AddEntryItem(1, 3, 10, 20, {30, 40}, {50, 60}, params, &index), kLayoutDone);
+    AddItem(1, 3, 77);
+    L().SetCurrentGroup(1);
+    L().SetGroupValue(1, 3);
+    L().SetGroupEntryValue(1, 3, 1);
+    EXPECT_FALSE(L().IsEntrySaved(1, 3));
+    EXPECT_EQ(store->SaveAll(), 0u);
+    EXPECT_TRUE(L().IsEntrySaved(1, 3));
+    const i32 accounted = store->AccountedBytes();
+
+    Restart();
+    EXPECT_EQ(Name(1), "Pages");
+    u32 v = 0;
+    EXPECT_EQ(L().GetCurrentGroup(&v), kLayoutDone);
+    EXPECT_EQ(v, 1u);
+    EXPECT_EQ(L().GetGroupValue(1, &v), kLayoutDone);
+    EXPECT_EQ(v, 3u);
+    u16 selected = 0;
+    EXPECT_EQ(L().GetGroupEntryValue(1, 3, &selected), kLayoutDone);
+    EXPECT_EQ(selected, 1);
+    tString name;
+    u16 word = 0;
+    u8 b1 = 0, b2 = 0;
+    ASSERT_EQ(L().GetEntryDescription(1, 3, &name, &word, &b1, &b2), kLayoutDone);
+    EXPECT_EQ(name.Length(), 5);
+    EXPECT_EQ(word, 7);
+    EXPECT_EQ(b1, 8);
+    EXPECT_EQ(b2, 9);
+    u32 a = 0, b = 0;
+    tLayoutPoint p, s;
+    tItemParams back;
+    ASSERT_EQ(L().GetEntryItem(1, 3, 0, &a, &b, &p, &s, &back), kLayoutDone);
+    EXPECT_EQ(a, 10u);
+    EXPECT_EQ(b, 20u);
+    EXPECT_EQ(p.x, 30);
+    EXPECT_EQ(s.y, 60);
+    EXPECT_EQ(back, params);
+    u16 count = 0;
+    L().GetGroupEntryCount(1, &count);
+    EXPECT_EQ(count, 2);
+    u32 entry = 0;
+    L().GetGroupEntryAt(1, 0, &entry);
+    EXPECT_EQ(entry, 0u);
+    EXPECT_EQ(store->AccountedBytes(), accounted);
+}
+
+TEST_F(GroupLayoutTest, LoadFixesDanglingReferences) {
+    u32 group = 0;
+    L().CreateGroup(&group, tString("G"), 0, 0, 0);
+    L().SetEntry(0, 5, tString("E"), 0, 0, 0);
+    L().SetEntry(0, 6, tString("F"), 0, 0, 0);
+    AddItem(0, 6, 1);
+    L().SetCurrentGroup(0);
+    L().SetGroupValue(0, 5);
+    L().SetGroupEntryValue(0, 6, 1); // equal to the item count
+    store->SaveAll();
+    L().DeleteEntry(0, 5); // the saved list is rewritten without it
+    Restart();
+    u32 v = 7;
+    EXPECT_EQ(L().GetGroupValue(0, &v), kLayoutMissing); // became 1000
+    u16 selected = 7;
+    EXPECT_EQ(L().GetGroupEntryValue(0, 6, &selected), kLayoutMissing);
+    EXPECT_EQ(L().GetCurrentGroup(&v), kLayoutDone);
+}
+
+TEST_F(GroupLayoutTest, FifteenGroupsOfTwentyFiveEntriesLoad) {
+    for (u32 g = 0; g < 15; ++g) {
+        for (u32 e = 0; e < 25; ++e) ASSERT_EQ(L().SetEntry(g, e, tString("p"), 0, 0, 0), kLayoutDone);
+        L().SetGroupValue(g, 24);
+        L().SetGroupEntryValue(g, 24, 0);
+        AddItem(g, 24, 5);
+    }
+    store->SaveAll();
+    Restart();
+    u16 count = 0;
+    L().GetGroupCount(&count);
+    EXPECT_EQ(count, 15);
+    u32 v = 0;
+    EXPECT_EQ(L().GetGroupValue(14, &v), kLayoutDone);
+    EXPECT_EQ(v, 24u);
+    u16 selected = 9;
+    EXPECT_EQ(L().GetGroupEntryValue(14, 24, &selected), kLayoutDone);
+    EXPECT_EQ(selected, 0);
+}
+
+TEST_F(GroupLayoutTest, DeleteGroupZeroesEntriesFirstAndGivesTheBudgetBack) {
+    u32 group = 4;
+    L().CreateGroup(&group, tString("Four"), 0, 0, 0);
+    L().SetEntry(4, 1, tString("one"), 0, 0, 0);
+    AddItem(4, 1, 9);
+    L().SetCurrentGroup(4);
+    store->SaveAll(); // entry and group list
+    // Kill the process at each write of the delete: never a group without its name.
+    const auto saved = *fs.GetFile(kPath);
+    for (u64 n = 1; n <= 8; ++n) {
+        fs.SetFile(kPath, saved);
+        Restart();
+        fs.CrashAtMutation(n, 3);
+        L().DeleteGroup(4);
+        fs.Revive();
+        Restart();
+        tString name;
+        u16 w = 0;
+        u8 a = 0, b = 0;
+        if (L().GetGroupInfo(4, &name, &w, &a, &b) == kLayoutDone) {
+            EXPECT_EQ(Name(4), "Four") << n;
+        }
+    }
+    fs.SetFile(kPath, saved);
+    Restart();
+    L().DeleteGroup(4);
+    EXPECT_EQ(store->AccountedBytes(), 0);
+    Restart();
+    u16 count = 9;
+    L().GetGroupCount(&count);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(GroupLayoutTest, LayoutBudgetStopsBelowTheRecordLimit) {
+    // Fill the budget with records, then layout changes are refused first.
+    u32 record = 0;
+    std::vector<u8> big(4084, 1);
+    while (store->WriteItem(record, 0, big.data(), 4084) == 0) ++record;
+    while (store->WriteItem(record, 0, big.data(), 1) == 0) ++record;
+    store->DeleteRecord(record - 1);
+    // Room for a small record, but above the layout limit.
+    ASSERT_GT(store->AccountedBytes() + 172, tGroupLayout::kBudgetBytes);
+    EXPECT_EQ(store->WriteItem(record - 1, 0, big.data(), 1), 0u);
+    store->DeleteRecord(record - 1);
+    EXPECT_EQ(L().SetEntry(0, 0, tString("x"), 0, 0, 0), kLayoutMissing);
+    u16 count = 9;
+    L().GetGroupCount(&count);
+    EXPECT_EQ(count, 0); // a failed creation leaves no trace
+}
+
+} // namespace
