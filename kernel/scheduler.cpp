@@ -327,8 +327,6 @@ void SchedulerServeDeferred() {
     Reschedule();
 }
 
-bool SchedulerSwitchDeferred() { return gDeferred.load(); }
-
 void SchedulerResetForTests() {
     KernelLock();
     gReady.Clear();

@@ -8,11 +8,12 @@
 void SchedulerDecideAtInterruptExit();
 // Interrupt enter clears the time-slice flag; the scheduler tick sets it.
 void SchedulerClearTimeSlice();
-// Runs a switch that an earlier kernel call could not make (the caller held a further
-// level of the kernel lock). Called at the task's preemption points.
-bool SchedulerSwitchDeferred();
+// Runs a switch that an earlier kernel call could not make (its caller held a further
+// level of the kernel lock, or was not the running task). Called at the running task's
+// preemption points.
 void SchedulerServeDeferred();
 // Registers a task in the task-name table; returns its number.
 u32 TaskTableAdd(tTask* task);
+// Test reset of the task table and of the scheduler's lists and flags.
 void TaskTableReset();
 void SchedulerResetForTests();
