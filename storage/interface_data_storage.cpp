@@ -67,6 +67,108 @@ u32 tInterfaceDataStorage::GetStorageUsage(f32* usage) {
     return 0;
 }
 
+
+// ---------------------------------------------------------------------------------------
+// Page layout
+
+u32 tInterfaceDataStorage::GetCurrentGroup(u32* group) {
+    return SettingsStore().Layout().GetCurrentGroup(group);
+}
+
+u32 tInterfaceDataStorage::SetCurrentGroup(u32 group) {
+    return SettingsStore().Layout().SetCurrentGroup(group);
+}
+
+u32 tInterfaceDataStorage::GetGroupCount(u16* count) {
+    return SettingsStore().Layout().GetGroupCount(count);
+}
+
+u32 tInterfaceDataStorage::GetGroupIdAt(u32 index, u32* group) {
+    return SettingsStore().Layout().GetGroupIdAt(index, group);
+}
+
+u32 tInterfaceDataStorage::GetGroupPosition(u32 group, u16* position) {
+    return SettingsStore().Layout().GetGroupPosition(group, position);
+}
+
+u32 tInterfaceDataStorage::CreateGroup(u32* group, const tString& name, u16 word, u8 byte1, u8 byte2) {
+    return SettingsStore().Layout().CreateGroup(group, name, word, byte1, byte2);
+}
+
+u32 tInterfaceDataStorage::GetGroupInfo(u32 group, tString* name, u16* word, u8* byte1, u8* byte2) {
+    return SettingsStore().Layout().GetGroupInfo(group, name, word, byte1, byte2);
+}
+
+u32 tInterfaceDataStorage::DeleteGroup(u32 group) {
+    return SettingsStore().Layout().DeleteGroup(group);
+}
+
+u32 tInterfaceDataStorage::DeleteAllGroups() {
+    return SettingsStore().Layout().DeleteAllGroups();
+}
+
+u32 tInterfaceDataStorage::GetGroupValue(u32 group, u32* currentEntry) {
+    return SettingsStore().Layout().GetGroupValue(group, currentEntry);
+}
+
+u32 tInterfaceDataStorage::SetGroupValue(u32 group, u32 currentEntry) {
+    return SettingsStore().Layout().SetGroupValue(group, currentEntry);
+}
+
+u32 tInterfaceDataStorage::GetGroupEntryCount(u32 group, u16* count) {
+    return SettingsStore().Layout().GetGroupEntryCount(group, count);
+}
+
+u32 tInterfaceDataStorage::GetGroupEntryAt(u32 group, u32 index, u32* entry) {
+    return SettingsStore().Layout().GetGroupEntryAt(group, index, entry);
+}
+
+u32 tInterfaceDataStorage::GetEntryPosition(u32 group, u32 entry, u16* position) {
+    return SettingsStore().Layout().GetEntryPosition(group, entry, position);
+}
+
+u32 tInterfaceDataStorage::SetEntry(u32 group, u32 entry, const tString& name, u16 word, u8 byte1, u8 byte2) {
+    return SettingsStore().Layout().SetEntry(group, entry, name, word, byte1, byte2);
+}
+
+u32 tInterfaceDataStorage::GetEntryDescription(u32 group, u32 entry, tString* name, u16* word, u8* byte1, u8* byte2) {
+    return SettingsStore().Layout().GetEntryDescription(group, entry, name, word, byte1, byte2);
+}
+
+u32 tInterfaceDataStorage::DeleteEntry(u32 group, u32 entry) {
+    return SettingsStore().Layout().DeleteEntry(group, entry);
+}
+
+u32 tInterfaceDataStorage::GetGroupEntryValue(u32 group, u32 entry, u16* selectedItem) {
+    return SettingsStore().Layout().GetGroupEntryValue(group, entry, selectedItem);
+}
+
+u32 tInterfaceDataStorage::SetGroupEntryValue(u32 group, u32 entry, u16 selectedItem) {
+    return SettingsStore().Layout().SetGroupEntryValue(group, entry, selectedItem);
+}
+
+u32 tInterfaceDataStorage::GetGroupEntryExtra(u32 group, u32 entry, u16* itemCount) {
+    return SettingsStore().Layout().GetGroupEntryExtra(group, entry, itemCount);
+}
+
+u32 tInterfaceDataStorage::AddEntryItem(u32 group, u32 entry, u32 ident1, u32 ident2, tLayoutPoint position,
+                                         tLayoutPoint size, const tItemParams& params, u16* index) {
+    return SettingsStore().Layout().AddEntryItem(group, entry, ident1, ident2, position, size, params, index);
+}
+
+u32 tInterfaceDataStorage::GetEntryItem(u32 group, u32 entry, u32 index, u32* ident1, u32* ident2,
+                                         tLayoutPoint* position, tLayoutPoint* size, tItemParams* params) {
+    return SettingsStore().Layout().GetEntryItem(group, entry, index, ident1, ident2, position, size, params);
+}
+
+u32 tInterfaceDataStorage::RemoveEntryItem(u32 group, u32 entry, u32 index) {
+    return SettingsStore().Layout().RemoveEntryItem(group, entry, index);
+}
+
+u32 tInterfaceDataStorage::CommitEntry(u32 group, u32 entry) {
+    return SettingsStore().Layout().CommitEntry(group, entry);
+}
+
 u32 tInterfaceDataStorage::GetMaxGroups(u16* out) {
     *out = kMaxGroups;
     return 0;
@@ -119,4 +221,9 @@ public:
 void InstallDataStorageSettingsPort() {
     static tDataStoragePort port;
     InstallSettingsRecordPort(&port);
+}
+
+void ConfigureSettingsStorage(const char* imagePath) {
+    SettingsStore().SetImage(HostImageFileSystem(), imagePath);
+    InstallDataStorageSettingsPort();
 }

@@ -6,6 +6,9 @@
 
 #include "kernel/package.h"
 #include "lib/packed_options.h"
+#include "lib/string.h"
+#include "storage/group_layout.h"
+#include "storage/item_params.h"
 
 inline constexpr u32 kPackageDataStorage = 6;
 
@@ -33,6 +36,35 @@ public:
     u32 IsStorageLow(u8* low);
     u32 GetStorageUsage(f32* usage);
 
+    // Page layout (results: 0 done, 1 refused, 2 missing or no room, 3 bad group,
+    // 4 bad entry, 5 entry full).
+    u32 GetCurrentGroup(u32* group);
+    u32 SetCurrentGroup(u32 group);
+    u32 GetGroupCount(u16* count);
+    u32 GetGroupIdAt(u32 index, u32* group);
+    u32 GetGroupPosition(u32 group, u16* position);
+    u32 CreateGroup(u32* group, const tString& name, u16 word, u8 byte1, u8 byte2);
+    u32 GetGroupInfo(u32 group, tString* name, u16* word, u8* byte1, u8* byte2);
+    u32 DeleteGroup(u32 group);
+    u32 DeleteAllGroups();
+    u32 GetGroupValue(u32 group, u32* currentEntry);
+    u32 SetGroupValue(u32 group, u32 currentEntry);
+    u32 GetGroupEntryCount(u32 group, u16* count);
+    u32 GetGroupEntryAt(u32 group, u32 index, u32* entry);
+    u32 GetEntryPosition(u32 group, u32 entry, u16* position);
+    u32 SetEntry(u32 group, u32 entry, const tString& name, u16 word, u8 byte1, u8 byte2);
+    u32 GetEntryDescription(u32 group, u32 entry, tString* name, u16* word, u8* byte1, u8* byte2);
+    u32 DeleteEntry(u32 group, u32 entry);
+    u32 GetGroupEntryValue(u32 group, u32 entry, u16* selectedItem);
+    u32 SetGroupEntryValue(u32 group, u32 entry, u16 selectedItem);
+    u32 GetGroupEntryExtra(u32 group, u32 entry, u16* itemCount);
+    u32 AddEntryItem(u32 group, u32 entry, u32 ident1, u32 ident2, tLayoutPoint position,
+                     tLayoutPoint size, const tItemParams& params, u16* index);
+    u32 GetEntryItem(u32 group, u32 entry, u32 index, u32* ident1, u32* ident2,
+                     tLayoutPoint* position, tLayoutPoint* size, tItemParams* params);
+    u32 RemoveEntryItem(u32 group, u32 entry, u32 index);
+    u32 CommitEntry(u32 group, u32 entry);
+
     u32 GetMaxGroups(u16* out);
     u32 GetMaxEntries(u16* out);
     u32 GetMaxItems(u16* out);
@@ -42,3 +74,7 @@ public:
 
 // Makes the runtime library's settings owners (time, units) use DataStorage.
 void InstallDataStorageSettingsPort();
+
+// Start-up: the store's image is the host file at imagePath (the executable's name with
+// ".dat"), and the library's settings go to the store. The store loads on first use.
+void ConfigureSettingsStorage(const char* imagePath);

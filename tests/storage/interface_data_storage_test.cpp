@@ -82,6 +82,23 @@ TEST_F(InterfaceDataStorageTest, LimitsAndUsage) {
     EXPECT_LT(usage, 0.01f);
 }
 
+TEST_F(InterfaceDataStorageTest, LayoutGoesToTheStore) {
+    tInterfaceDataStorage storage;
+    u32 group = 2;
+    EXPECT_EQ(storage.CreateGroup(&group, tString("Pages"), 1, 2, 3), 0u);
+    u16 index = 9;
+    EXPECT_EQ(storage.AddEntryItem(2, 0, 5, 6, {1, 2}, {3, 4}, tItemParams{}, &index), 0u);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(storage.CommitEntry(2, 0), 0u);
+    EXPECT_TRUE(SettingsStore().Layout().IsEntrySaved(2, 0));
+    u16 count = 0;
+    storage.GetGroupCount(&count);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(storage.DeleteAllGroups(), 0u);
+    storage.GetGroupCount(&count);
+    EXPECT_EQ(count, 0);
+}
+
 TEST_F(InterfaceDataStorageTest, LibraryPortGoesToTheStore) {
     InstallDataStorageSettingsPort();
     tPackedOptions units;
