@@ -69,6 +69,7 @@ TEST(FatInterop, CardFormatsPassFsckAndShowTheLabel) {
         Shell("rm -f " + Q(img) + " " + Q(vol));
         ASSERT_TRUE(MakeSparse(img, sectors));
         tFatTestDevice dev(kFatDeviceTypeMmc, img);
+        DetachOnExit detachDev;
         FatBindDevice(0, &dev);
         ASSERT_TRUE(FatFormatDrive(0));
         ASSERT_TRUE(FatMountDrive(0));
@@ -94,6 +95,7 @@ TEST(FatInterop, DriveFormatsPassFsck) {
         Shell("rm -f " + Q(img));
         ASSERT_TRUE(MakeSparse(img, u64(cyl) * 4096));
         tFatTestDevice dev(kFatDeviceTypeAta, img);
+        DetachOnExit detachDev;
         FatBindDevice(0, &dev);
         bool ok = FatFormatVolume(0, 0);
         if (cyl == 1) {
@@ -196,6 +198,7 @@ TEST(FatInterop, MkfsVolumesMountAndReadBack) {
         u32 cluster = 0;
         {
             tFatTestDevice dev(kFatDeviceTypeMmc, img);
+            DetachOnExit detachDev;
             ASSERT_TRUE(Attach(&dev));
             cluster = FatGetBytesPerCluster(0);
             // fsck.fat checks only volumes of one or two FATs.
@@ -207,6 +210,7 @@ TEST(FatInterop, MkfsVolumesMountAndReadBack) {
         SourceTree t = MakeTree(tmp / "src", cluster, c.bigFile, c.smallRoot);
         ASSERT_EQ(Shell("cd " + Q(tmp / "src") + " && mcopy -s -i " + Q(img) + " * ::", &out), 0) << out;
         tFatTestDevice dev(kFatDeviceTypeMmc, img);
+        DetachOnExit detachDev;
         ASSERT_TRUE(Attach(&dev));
         ExpectTreeReadsBack(t);
         Detach();
@@ -238,6 +242,7 @@ TEST(FatInterop, MkfsVolumesAtTheTypeBoundaries) {
         if (Shell("mkfs.fat " + opts + " " + Q(img), &out) != 0) continue; // mkfs.fat refuses it
         int bits = FsckBits(img);
         tFatTestDevice dev(kFatDeviceTypeMmc, img);
+        DetachOnExit detachDev;
         ASSERT_TRUE(Attach(&dev));
         EXPECT_EQ(TypeBits(FatGetFatType(0)), bits);
         ASSERT_TRUE(PutFile("A:\\EDGE.BIN", Pattern(9000, 1)));
@@ -273,6 +278,7 @@ TEST(FatInterop, PartitionTableWrittenByHand) {
     WriteFile(tmp / "in.bin", Pattern(100000, 3));
     ASSERT_EQ(Shell("mcopy -i " + Q(img) + "@@" + std::to_string(start * 512) + " " + Q(tmp / "in.bin") + " ::IN.BIN", &out), 0) << out;
     tFatTestDevice dev(kFatDeviceTypeMmc, img);
+    DetachOnExit detachDev;
     ASSERT_TRUE(Attach(&dev));
     EXPECT_EQ(FatVolumeOf(0)->partitionStart, start);
     std::vector<u8> back;
@@ -289,6 +295,7 @@ TEST(FatInterop, FourKiBSectorsAreRefusedCleanly) {
     ASSERT_EQ(Shell("mkfs.fat -S 4096 " + Q(img)), 0);
     std::vector<u8> before = ReadFile(img);
     tFatTestDevice dev(kFatDeviceTypeMmc, img);
+    DetachOnExit detachDev;
     EXPECT_FALSE(Attach(&dev));
     EXPECT_FALSE(FatMount(0));
     EXPECT_EQ(FatGetLastError(), kFatErrNotFat);
@@ -407,6 +414,7 @@ TEST(FatInterop, OurChangesSatisfyTheTools) {
     std::map<std::string, std::vector<u8>> expect;
     {
         tFatTestDevice dev(kFatDeviceTypeMmc, img);
+        DetachOnExit detachDev;
         FatBindDevice(0, &dev);
         ASSERT_TRUE(FatFormatDrive(0));
         ASSERT_TRUE(FatMountDrive(0));
@@ -426,6 +434,7 @@ TEST(FatInterop, OurChangesOnAMkfsFat32Volume) {
     std::map<std::string, std::vector<u8>> expect;
     {
         tFatTestDevice dev(kFatDeviceTypeAta, img);
+        DetachOnExit detachDev;
         ASSERT_TRUE(Attach(&dev));
         ASSERT_EQ(FatGetFatType(0), kFatType32);
         ChangeEverything(FatGetBytesPerCluster(0), &expect);

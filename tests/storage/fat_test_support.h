@@ -213,3 +213,12 @@ struct FormattedCard {
 };
 
 } // namespace fattest
+
+namespace fattest {
+
+// Unbinds the drive when a test's device goes out of scope (declare it after the device).
+struct DetachOnExit {
+    ~DetachOnExit() { Detach(); }
+};
+
+} // namespace fattest

@@ -37,6 +37,7 @@ TEST_F(FatVolumeTest, ClusterCountDecidesTheType) {
         s.fatSectors = (bytes + 511) / 512 + 3;
         s.totalSectors = s.reserved + 2 * s.fatSectors + s.rootEntries / 16 + c.clusters;
         tFatTestDevice dev(kFatDeviceTypeMmc, BuildVolume(s));
+        DetachOnExit detachDev;
         ASSERT_TRUE(Attach(&dev));
         EXPECT_EQ(FatGetFatType(0), c.type);
         // FAT32 keeps its root directory in cluster 2.
@@ -49,6 +50,7 @@ TEST_F(FatVolumeTest, ClusterCountDecidesTheType) {
 TEST_F(FatVolumeTest, Fat32ShapedBootSectorIsFat32WhateverTheCount) {
     VolumeShape s{20000, 1, 32, 2, 0, 160, true};
     tFatTestDevice dev(kFatDeviceTypeAta, BuildVolume(s));
+    DetachOnExit detachDev;
     ASSERT_TRUE(Attach(&dev));
     EXPECT_EQ(FatGetFatType(0), kFatType32);
     ASSERT_TRUE(PutFile("A:\\SMALL.BIN", Pattern(3000, 1)));
@@ -69,6 +71,7 @@ TEST_F(FatVolumeTest, RefusedVolumes) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         tFatTestDevice dev(kFatDeviceTypeMmc, BuildVolume(c.shape));
+        DetachOnExit detachDev;
         EXPECT_FALSE(Attach(&dev));
         EXPECT_EQ(FatGetLastError(), kFatErrBadDrive);
         EXPECT_FALSE(FatMount(0));
@@ -81,6 +84,7 @@ TEST_F(FatVolumeTest, RefusedVolumes) {
 TEST_F(FatVolumeTest, OnlyDriveZeroAndFatCapableKinds) {
     VolumeShape s{4000, 1, 1, 2, 512, 12, false};
     tFatTestDevice dev(kFatDeviceTypeMmc, BuildVolume(s));
+    DetachOnExit detachDev;
     ASSERT_TRUE(Attach(&dev));
     EXPECT_FALSE(FatMountDrive(1));
     EXPECT_EQ(FatGetLastError(), kFatErrBadDrive);
@@ -99,6 +103,7 @@ TEST_F(FatVolumeTest, OnlyDriveZeroAndFatCapableKinds) {
 TEST_F(FatVolumeTest, CountedMountsAndRelease) {
     VolumeShape s{4000, 1, 1, 2, 512, 12, false};
     tFatTestDevice dev(kFatDeviceTypeMmc, BuildVolume(s));
+    DetachOnExit detachDev;
     FatBindDevice(0, &dev);
     ASSERT_TRUE(FatMount(0));
     i64 reads = dev.reads;
@@ -118,6 +123,7 @@ TEST_F(FatVolumeTest, Fat12EntryAcrossASectorBoundary) {
     // Cluster 341: byte 511 of FAT sector 0 and byte 0 of sector 1.
     VolumeShape s{4000, 1, 1, 2, 512, 12, false};
     tFatTestDevice dev(kFatDeviceTypeMmc, BuildVolume(s));
+    DetachOnExit detachDev;
     ASSERT_TRUE(Attach(&dev));
     FatVolume* v = FatVolumeOf(0);
     for (u32 c : {340u, 341u, 342u}) ASSERT_TRUE(FatWriteEntry(v, c, 0xABC + c));
@@ -150,6 +156,7 @@ TEST_F(FatVolumeTest, EndOfChainWidthAndFatCopies) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.shape.fats);
         tFatTestDevice dev(kFatDeviceTypeMmc, BuildVolume(c.shape));
+        DetachOnExit detachDev;
         ASSERT_TRUE(Attach(&dev));
         FatVolume* v = FatVolumeOf(0);
         ASSERT_TRUE(FatWriteEntry(v, 5, kFatEndOfChain));
@@ -170,6 +177,7 @@ TEST_F(FatVolumeTest, EndOfChainWidthAndFatCopies) {
 TEST_F(FatVolumeTest, LinksOutsideTheVolumeEndChains) {
     VolumeShape s{4000, 1, 1, 2, 512, 12, false};
     tFatTestDevice dev(kFatDeviceTypeMmc, BuildVolume(s));
+    DetachOnExit detachDev;
     ASSERT_TRUE(Attach(&dev));
     FatVolume* v = FatVolumeOf(0);
     u32 next;
@@ -188,6 +196,7 @@ TEST_F(FatVolumeTest, Fat32FsInfoKeepsTheFreeCountTrue) {
     std::vector<u8> img = BuildVolume(s);
     Put32(img, 512 + 492, 0xFFFFFFF0); // a hint outside the volume
     tFatTestDevice dev(kFatDeviceTypeAta, img);
+    DetachOnExit detachDev;
     ASSERT_TRUE(Attach(&dev));
     EXPECT_EQ(FatVolumeOf(0)->nextFreeHint, 2u);
     u64 before = FatGetFreeBytes(0);
@@ -202,6 +211,7 @@ TEST_F(FatVolumeTest, Fat32FsInfoKeepsTheFreeCountTrue) {
 TEST_F(FatVolumeTest, FailedTransfersLatchButRequestsBeyondTheDeviceDoNot) {
     VolumeShape s{4000, 1, 1, 2, 512, 12, false};
     tFatTestDevice dev(kFatDeviceTypeMmc, BuildVolume(s));
+    DetachOnExit detachDev;
     ASSERT_TRUE(Attach(&dev));
     u8 buf[512];
     EXPECT_FALSE(FatReadSectors(0, 4000, buf, 1));
@@ -220,6 +230,7 @@ TEST_F(FatVolumeTest, FailedTransfersLatchButRequestsBeyondTheDeviceDoNot) {
 TEST_F(FatVolumeTest, ChartFlagRefusesWrites) {
     VolumeShape s{4000, 1, 1, 2, 512, 12, false};
     tFatTestDevice dev(kFatDeviceTypeMmc, BuildVolume(s));
+    DetachOnExit detachDev;
     ASSERT_TRUE(Attach(&dev));
     dev.SetChartFlag(true);
     i64 writes = dev.writes;
