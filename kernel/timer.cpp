@@ -17,7 +17,11 @@ std::atomic<tTimerHook> gTick50{nullptr};
 std::atomic<tTimerHook> gPing{nullptr};
 std::atomic<tTestsTickHook> gTestsTick{nullptr};
 
-tJoinableHostThread gThread;
+// Never destroyed: a process that ends while the timer runs must not join it.
+tJoinableHostThread& TimerThread() {
+    static tJoinableHostThread* thread = new tJoinableHostThread;
+    return *thread;
+}
 std::atomic<u32> gThreadPassTime{0};
 std::atomic<bool> gStop{false};
 tTimerSchedule gVirtualSchedule;
@@ -101,14 +105,14 @@ bool StartTimerThread() {
         gVirtualSchedule.Start(ClockMilliseconds());
         return true;
     }
-    if (gThread.IsRunning()) return true;
+    if (TimerThread().IsRunning()) return true;
     gStop.store(false);
-    return gThread.Start("TimerThread", 0, TimerThreadMain, nullptr);
+    return TimerThread().Start("TimerThread", 0, TimerThreadMain, nullptr);
 }
 
 void StopTimerThread() {
     gStop.store(true);
-    gThread.Join();
+    TimerThread().Join();
 }
 
 u32 TimerThreadPassTime() { return gThreadPassTime.load(std::memory_order_relaxed); }

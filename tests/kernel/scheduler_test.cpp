@@ -323,3 +323,26 @@ TEST_F(Scheduler, TaskThatEntersAnInterruptSwitchesAtItsExit) {
     Start(low);
     EXPECT_EQ(Logged(), (Lines{"L inside", "H runs", "L after"}));
 }
+
+TEST_F(Scheduler, SwitchOwedUnderAFurtherLockLevelHappensAtTheUnlock) {
+    tMailboxId highBox;
+    tTask* high = Spawn(20, "H", [&] {
+        tMailbox box;
+        highBox = box.Id();
+        tMessageRef<> m;
+        box.Receive(kWaitForever, m);
+        Log("H got mail");
+    });
+    tTask* low = Spawn(10, "L", [&] {
+        KernelLock();
+        tMessageRef<> m;
+        NewMessage(m, 1u, u16(1));
+        tMailboxRegistry::Post(highBox, m, 12000); // cannot switch: the lock is held twice
+        Log("L still holds the lock");
+        KernelUnlock();
+        Log("L after unlock");
+    });
+    MakeTaskReady(low);
+    Start(high);
+    EXPECT_EQ(Logged(), (Lines{"L still holds the lock", "H got mail", "L after unlock"}));
+}

@@ -162,3 +162,17 @@ TEST_F(Idle, WaitForIdleReturnsOnlyAfterABusyHigherTaskBlocks) {
     EXPECT_TRUE(TakeIdleReached());
     EXPECT_FALSE(TakeIdleReached());
 }
+
+TEST(KernelProcess, ExitsWhileTasksAndTheTimerRun) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            KernelResetForTests();
+            tTask* idle = new tTask(kIdlePriority, IdleTask, nullptr, kIdleStackBytes, "Idle");
+            StartFirstTask(idle);
+            StartTimerThread();
+            ClockSleepMs(50);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
