@@ -1,0 +1,90 @@
+#include "storage/flash/device_factory.h"
+
+#include "storage/flash/demo_device.h"
+#include "storage/flash/internal_device.h"
+#include "storage/flash/slot_table.h"
+
+#include <cctype>
+#include <mutex>
+
+namespace {
+
+struct tDeviceKind {
+    u32 type = 0;
+    const char* slotName = nullptr;
+    tDeviceMaker maker = nullptr;
+    u16 nextInstance = 0;
+};
+
+struct tKindTable {
+    std::mutex lock;
+    tDeviceKind kinds[kMaxDeviceKinds];
+    int count = 0;
+};
+
+tKindTable& Kinds() {
+    static tKindTable* table = [] {
+        auto* t = new tKindTable;
+        t->kinds[0] = {kDeviceTypeDemo, "demo", &MakeDemoDevice, 0};
+        t->kinds[1] = {kDeviceTypeInternal, "internal", &MakeInternalDevice, 0};
+        t->count = 2;
+        return t;
+    }();
+    return *table;
+}
+
+bool SameName(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b)
+        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+            return false;
+    return *a == *b;
+}
+
+} // namespace
+
+bool RegisterDeviceKind(u32 type, const char* slotName, tDeviceMaker maker) {
+    tKindTable& t = Kinds();
+    std::lock_guard<std::mutex> g(t.lock);
+    if (t.count >= kMaxDeviceKinds || !maker) return false;
+    for (int i = 0; i < t.count; ++i)
+        if (t.kinds[i].type == type) return false;
+    t.kinds[t.count++] = {type, slotName, maker, 0};
+    return true;
+}
+
+bool FindDeviceKindByName(const char* slotName, u32* type) {
+    tKindTable& t = Kinds();
+    std::lock_guard<std::mutex> g(t.lock);
+    for (int i = 0; i < t.count; ++i) {
+        if (t.kinds[i].slotName && SameName(t.kinds[i].slotName, slotName)) {
+            *type = t.kinds[i].type;
+            return true;
+        }
+    }
+    return false;
+}
+
+tDevice* MakeDevice(u32 type, u16 deviceNumber) {
+    u32 slots[kFlashSlots];
+    if (deviceNumber >= GetSlotTable(slots)) return nullptr;
+    tDeviceMaker maker = nullptr;
+    u16 instance = 0;
+    {
+        tKindTable& t = Kinds();
+        std::lock_guard<std::mutex> g(t.lock);
+        for (int i = 0; i < t.count; ++i) {
+            if (t.kinds[i].type == type) {
+                maker = t.kinds[i].maker;
+                instance = t.kinds[i].nextInstance++;
+                break;
+            }
+        }
+    }
+    return maker ? maker(instance, deviceNumber) : nullptr;
+}
+
+void ResetDeviceInstanceCounters() {
+    tKindTable& t = Kinds();
+    std::lock_guard<std::mutex> g(t.lock);
+    for (int i = 0; i < t.count; ++i) t.kinds[i].nextInstance = 0;
+}

@@ -1,0 +1,10 @@
+// File type numbers by extension: the text after the last '.' of a name (the whole name
+// when there is none), lower-cased, compared with the extension table; 0 when none
+// matches.
+#pragma once
+
+#include "kernel/types.h"
+#include "lib/string.h"
+
+i32 GetFileTypeFromName(const tString& name);
+i32 GetFileTypeFromName(const char* name);

@@ -1,0 +1,70 @@
+#include "storage/flash/slot_table.h"
+
+#include "kernel/trace.h"
+#include "storage/flash/device.h"
+#include "storage/flash/device_factory.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+namespace {
+std::mutex gOverrideLock;
+std::string gOverride;
+bool gHasOverride = false;
+} // namespace
+
+int ParseSlotSpec(const char* spec, u32 types[kFlashSlots]) {
+    int n = 0;
+    const char* p = spec;
+    while (*p) {
+        const char* end = p;
+        while (*end && *end != ',') ++end;
+        std::string word(p, size_t(end - p));
+        while (!word.empty() && (word.back() == ' ' || word.back() == '\t')) word.pop_back();
+        size_t first = word.find_first_not_of(" \t");
+        word = first == std::string::npos ? std::string() : word.substr(first);
+        if (!word.empty()) {
+            u32 type = 0;
+            if (n >= kFlashSlots) {
+                DbgPrintf("Flash slots: more than %i entries, \"%s\" skipped", kFlashSlots, word.c_str());
+            } else if (FindDeviceKindByName(word.c_str(), &type)) {
+                types[n++] = type;
+            } else {
+                DbgPrintf("Flash slots: unknown device kind \"%s\" skipped", word.c_str());
+            }
+        }
+        p = *end ? end + 1 : end;
+    }
+    return n;
+}
+
+int GetSlotTable(u32 types[kFlashSlots]) {
+    std::string spec;
+    bool given = false;
+    {
+        std::lock_guard<std::mutex> g(gOverrideLock);
+        if (gHasOverride) {
+            spec = gOverride;
+            given = true;
+        }
+    }
+    if (!given) {
+        const char* env = std::getenv("FISHFINDER_SLOTS");
+        if (env && *env) {
+            spec = env;
+            given = true;
+        }
+    }
+    if (!given) {
+        types[0] = kDeviceTypeDemo;
+        return 1;
+    }
+    return ParseSlotSpec(spec.c_str(), types);
+}
+
+void SetSlotSpecOverride(const char* spec) {
+    std::lock_guard<std::mutex> g(gOverrideLock);
+    gHasOverride = spec != nullptr;
+    gOverride = spec ? spec : "";
+}
