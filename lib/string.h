@@ -162,6 +162,8 @@ private:
     u16 Char(i32 i) const { return static_cast<u16>(chars_[2 * i] << 8 | chars_[2 * i + 1]); }
     void AssignUtf8(const char* utf8, i32 bytes, i32 capacity);
     void AssignAscii(const char* text, i32 n);
+    // text left-padded with fill to width; a '0' fill keeps the sign in front ("-005").
+    void AssignPadded(const char* text, i32 n, i32 width, char fill);
     friend class tStringInternals;
 
     u8* chars_ = nullptr; // counted block of 2 x capacity_ bytes

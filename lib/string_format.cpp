@@ -66,23 +66,6 @@ i32 FormatFixed(char* out, f64 value, i32 decimals) {
     return n;
 }
 
-// Left-pads text to width with fill; a '0' fill keeps the sign in front ("-005").
-i32 PadText(char* out, i32 outSize, const char* text, i32 n, i32 width, char fill) {
-    if (width > outSize) width = outSize;
-    i32 pad = width > n ? width - n : 0;
-    i32 o = 0;
-    i32 from = 0;
-    if (fill == '0' && n > 0 && text[0] == '-') {
-        out[o++] = '-';
-        from = 1;
-    }
-    for (i32 i = 0; i < pad; ++i) out[o++] = fill;
-    for (i32 i = from; i < n; ++i) out[o++] = text[i];
-    return o;
-}
-
-constexpr i32 kPadBuffer = tString::kMaxLength + 32;
-
 } // namespace
 
 tString::tString(i16 value, bool separators) {
@@ -127,8 +110,7 @@ tString::tString(i32 value, i16 width, char fill) {
     i32 n = FormatInteger(text, value, false);
     i32 w = width < 0 ? 0 : width;
     if (!Grow(w > 14 ? w : 14)) return;
-    static thread_local char padded[kPadBuffer];
-    AssignAscii(padded, PadText(padded, kMaxLength, text, n, w, fill));
+    AssignPadded(text, n, w, fill);
 }
 
 tString::tString(u32 value, i16 width, char fill) {
@@ -136,8 +118,7 @@ tString::tString(u32 value, i16 width, char fill) {
     i32 n = FormatInteger(text, value, false);
     i32 w = width < 0 ? 0 : width;
     if (!Grow(w > 14 ? w : 14)) return;
-    static thread_local char padded[kPadBuffer];
-    AssignAscii(padded, PadText(padded, kMaxLength, text, n, w, fill));
+    AssignPadded(text, n, w, fill);
 }
 
 tString::tString(f64 value, int width, i16 decimals, char fill) {
@@ -148,8 +129,22 @@ tString::tString(f64 value, int width, i16 decimals, char fill) {
     i32 d = decimals < 0 ? 0 : (decimals > 9 ? 9 : decimals);
     i32 capacity = w > d + 15 ? w : d + 15;
     if (!Grow(capacity)) return;
-    static thread_local char padded[kPadBuffer];
-    AssignAscii(padded, PadText(padded, kMaxLength, text, n, w, fill));
+    AssignPadded(text, n, w, fill);
+}
+
+void tString::AssignPadded(const char* text, i32 n, i32 width, char fill) {
+    if (width > kMaxLength) width = kMaxLength;
+    i32 total = width > n ? width : n;
+    if (total > capacity_ && !Grow(total)) return;
+    i32 o = 0;
+    i32 from = 0;
+    if (fill == '0' && n > 0 && text[0] == '-') {
+        SetChar(o++, '-');
+        from = 1;
+    }
+    for (i32 i = 0; i < total - n; ++i) SetChar(o++, static_cast<u8>(fill));
+    for (i32 i = from; i < n; ++i) SetChar(o++, static_cast<u8>(text[i]));
+    length_ = static_cast<i16>(o);
 }
 
 tString::tString(f64 value, i16 digits, i16 decimals) {

@@ -125,6 +125,16 @@ TEST(StringParse, PaddedOutputReadsBack) {
     }
 }
 
+TEST(StringFormat, WidePaddingStopsAtTheLengthLimit) {
+    tString wide(i32(-5), i16(32767), '0');
+    ASSERT_EQ(wide.Length(), tString::kMaxLength);
+    EXPECT_EQ(wide.CharAt(0), '-');
+    EXPECT_EQ(wide.CharAt(tString::kMaxLength - 1), '5');
+    tString fixed(2.5, 32767, i16(2), ' ');
+    EXPECT_EQ(fixed.Length(), tString::kMaxLength);
+    EXPECT_EQ(tString(u32(7), i16(-3), ' ').Length(), 1);
+}
+
 TEST(StringFormat, AppendIntGrowsAndCounts) {
     tString s("n=");
     EXPECT_EQ(s.AppendInt(-2147483647 - 1), 11);
