@@ -31,6 +31,11 @@ namespace {
 constexpr const char* kChildImageEnv = "FF_SETTINGS_TORTURE_CHILD";
 constexpr const char* kChildSeedEnv = "FF_SETTINGS_TORTURE_SEED";
 constexpr u32 kRecords = 40;
+constexpr u32 kEntries = 5;
+// Layout entries are kept as records 1000 + entry in the expectations.
+constexpr u32 kEntryKey = 1000;
+
+u32 EntryCheck(u32 generation) { return generation * 2654435761u ^ 0x5A5A5A5Au; }
 
 void WriteLine(int fd, const char* format, u32 a, u32 b) {
     char line[64];
@@ -41,7 +46,8 @@ void WriteLine(int fd, const char* format, u32 a, u32 b) {
 }
 
 // Child: saves records for ever (until killed). Lines: "F r g" save in flight, "A r g"
-// acknowledged, "D r 0" delete started, "X r 0" deleted.
+// acknowledged, "D r 0" delete started, "X r 0" deleted; "L e g" and "M e g" the same for
+// the layout page e committed with generation g.
 [[noreturn]] void ChildMain(const char* path, u32 seed) {
     tPersistant image;
     tDataStore store(image);
@@ -58,10 +64,34 @@ void WriteLine(int fd, const char* format, u32 a, u32 b) {
             next[r] = static_cast<u32>(workload::CheckContent(buffer, n) + 1);
         }
     }
+    std::map<u32, u32> nextEntry;
+    for (u32 e = 0; e < kEntries; ++e) {
+        u32 a = 0, b = 0;
+        tLayoutPoint p, sz;
+        tItemParams params;
+        nextEntry[e] = store.Layout().GetEntryItem(0, e, 0, &a, &b, &p, &sz, &params) == 0 ? a + 1 : 1;
+    }
     WriteLine(1, "R %u %u\n", 0, 0);
     auto worker = [&](u32 parity) {
         std::mt19937 rng(seed * 2 + parity);
         for (;;) {
+            if (parity == 1 && rng() % 8 == 0) {
+                // A page of the layout, committed like the window factory does.
+                const u32 entry = rng() % kEntries;
+                const u32 generation = nextEntry[entry]++;
+                tGroupLayout& layout = store.Layout();
+                layout.SetEntry(0, entry, tString("Page"), 1, 2, 3);
+                u16 count = 0;
+                layout.GetGroupEntryExtra(0, entry, &count);
+                while (count-- > 0) layout.RemoveEntryItem(0, entry, 0);
+                u16 index = 0;
+                layout.AddEntryItem(0, entry, generation, EntryCheck(generation), {1, 2}, {3, 4}, tItemParams{},
+                                    &index);
+                WriteLine(1, "L %u %u\n", entry, generation);
+                if (layout.CommitEntry(0, entry) != 0) std::_Exit(6);
+                WriteLine(1, "M %u %u\n", entry, generation);
+                continue;
+            }
             const u32 record = (rng() % (kRecords / 2)) * 2 + parity;
             if (rng() % 16 == 0) {
                 WriteLine(1, "D %u %u\n", record, 0);
@@ -99,6 +129,16 @@ void Apply(const std::string& line, std::map<u32, tExpectation>* expected) {
     unsigned record = 0;
     unsigned generation = 0;
     if (std::sscanf(line.c_str(), "%c %u %u", &kind, &record, &generation) != 3) return;
+    if (kind == 'L' || kind == 'M') {
+        tExpectation& e = (*expected)[kEntryKey + record];
+        if (kind == 'L') {
+            e.inFlight = generation;
+        } else {
+            e.acknowledged = generation;
+            e.inFlight = -1;
+        }
+        return;
+    }
     tExpectation& e = (*expected)[record];
     switch (kind) {
     case 'F':
@@ -197,6 +237,23 @@ TEST(SettingsTorture, KillNineAtRandomMomentsLosesNothing) {
         const std::string fault = workload::Verify(store, expected);
         ASSERT_TRUE(fault.empty()) << "round " << round << ": " << fault;
         ASSERT_EQ(image.InvalidObjects(), 0u) << "round " << round;
+        for (u32 entry = 0; entry < kEntries; ++entry) {
+            const tExpectation& e = expected[kEntryKey + entry];
+            u32 generation = 0, check = 0;
+            tLayoutPoint p, sz;
+            tItemParams params;
+            if (store.Layout().GetEntryItem(0, entry, 0, &generation, &check, &p, &sz, &params) != 0) {
+                ASSERT_LT(e.acknowledged, 0) << "round " << round << ": page " << entry << " lost";
+                continue;
+            }
+            ASSERT_EQ(check, EntryCheck(generation)) << "round " << round << ": page " << entry << " corrupt";
+            ASSERT_TRUE(generation == e.acknowledged || generation == e.inFlight)
+                << "round " << round << ": page " << entry << " holds " << generation << ", expected "
+                << e.acknowledged << " or " << e.inFlight;
+            u16 items = 0;
+            store.Layout().GetGroupEntryExtra(0, entry, &items);
+            ASSERT_EQ(items, 1) << "round " << round;
+        }
         if (image.Tail() != previousTail) ++compactedRounds;
         previousTail = image.Tail();
         // What the image holds now is the truth the next round starts from.
@@ -208,6 +265,16 @@ TEST(SettingsTorture, KillNineAtRandomMomentsLosesNothing) {
                 now.acknowledged = workload::CheckContent(buffer, n);
             }
             expected[record] = now;
+        }
+        for (u32 entry = 0; entry < kEntries; ++entry) {
+            tExpectation now;
+            u32 generation = 0, check = 0;
+            tLayoutPoint p, sz;
+            tItemParams params;
+            if (store.Layout().GetEntryItem(0, entry, 0, &generation, &check, &p, &sz, &params) == 0) {
+                now.acknowledged = generation;
+            }
+            expected[kEntryKey + entry] = now;
         }
     }
     if (rounds >= 100) {
