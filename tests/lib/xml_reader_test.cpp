@@ -397,6 +397,46 @@ TEST(XmlReaderTest, FileSourceMatchesMemorySource) {
     EXPECT_FALSE(reader.OpenFile(3));
 }
 
+// A file source that serves a few bytes per read and may understate its size.
+std::string gTrickleData;
+size_t gTricklePos = 0;
+i64 gTrickleSize = 0;
+i64 TrickleSize(i16) {
+    gTricklePos = 0;
+    return gTrickleSize;
+}
+i32 TrickleRead(i16, u8* buffer, i32 max) {
+    const size_t n = std::min<size_t>({static_cast<size_t>(max), 1 + gTricklePos % 7, gTrickleData.size() - gTricklePos});
+    std::memcpy(buffer, gTrickleData.data() + gTricklePos, n);
+    gTricklePos += n;
+    return static_cast<i32>(n);
+}
+const tXmlFileAccess kTrickle = {TrickleSize, TrickleRead};
+
+TEST(XmlReaderTest, ShortReadsAndUnderstatedSizes) {
+    gTrickleData = ReadFile(fs::path(FF_XML_CORPUS_DIR) / "good" / "overlay.xml");
+    Shape shape;
+    ASSERT_TRUE(ReadWithLibxml(gTrickleData, nullptr, &shape));
+    gLeafNames.clear();
+    Tables tables;
+    const tXmlElement* table = tables.Build(shape);
+    const Ours fromMemory = ReadWithOurs(gTrickleData, table);
+    InstallXmlFileAccess(&kTrickle);
+    for (i64 size : {static_cast<i64>(gTrickleData.size()), i64{40}}) {
+        gTrickleSize = size;
+        Ours fromFile;
+        gRecorder = &fromFile.recorder;
+        tXmlReader reader;
+        ASSERT_TRUE(reader.OpenFile(0));
+        reader.Parse(table, &fromFile, OnProgress, &fromFile);
+        gRecorder = nullptr;
+        EXPECT_EQ(fromFile.recorder.events, fromMemory.recorder.events);
+        ExpectProgressSane(fromFile.progress); // within 0..100 although more came than announced
+        EXPECT_EQ(fromFile.progress.back(), 100);
+    }
+    InstallXmlFileAccess(nullptr);
+}
+
 TEST(XmlReaderTest, PointParsers) {
     struct Case {
         const char* text;
