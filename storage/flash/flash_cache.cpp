@@ -17,7 +17,7 @@ void tCache::ReleaseTable() {
     tKernelLockGuard lock;
     tCacheBucket* old = table_;
     if (!old) return;
-    i32 buckets = 1 << bucketBits;
+    i32 buckets = 1 << tableBits_; // the size it was made with, not the size asked for next
     table_ = nullptr;
     for (i32 b = 0; b < buckets; ++b) {
         for (i32 i = 0; i < old[b].count; ++i) lib::ReleaseCountedBlock(old[b].entries[i].block);
@@ -27,6 +27,7 @@ void tCache::ReleaseTable() {
 }
 
 bool tCache::AllocateTable() {
+    if (bucketBits < kMinimumBits || bucketBits > 20) return false;
     size_t bytes = sizeof(tCacheBucket) << bucketBits;
     void* block = MemAlloc(bytes);
     if (!block) return false;
@@ -34,6 +35,7 @@ bool tCache::AllocateTable() {
     for (i32 b = 0; b < (1 << bucketBits); ++b) ::new (static_cast<void*>(buckets + b)) tCacheBucket;
     tKernelLockGuard lock;
     table_ = buckets;
+    tableBits_ = bucketBits;
     return true;
 }
 
@@ -172,7 +174,7 @@ bool tCache::FreeSomeMemory() {
     tKernelLockGuard lock;
     if (!table_ || relieving_) return false;
     relieving_ = true;
-    i32 buckets = 1 << bucketBits;
+    i32 buckets = 1 << tableBits_;
     bool freed = false;
     for (i32 looked = 0; looked < buckets; ++looked) {
         i32 b = sweepPosition;
@@ -204,20 +206,20 @@ bool tCache::FreeSomeMemory() {
 
 i32 tCache::EntriesInBucket(i32 bucket) const {
     tKernelLockGuard lock;
-    return table_ && bucket >= 0 && bucket < (1 << bucketBits) ? table_[bucket].count : 0;
+    return table_ && bucket >= 0 && bucket < (1 << tableBits_) ? table_[bucket].count : 0;
 }
 
 i32 tCache::CachedBlockCount() const {
     tKernelLockGuard lock;
     if (!table_) return 0;
     i32 n = 0;
-    for (i32 b = 0; b < (1 << bucketBits); ++b) n += table_[b].count;
+    for (i32 b = 0; b < (1 << tableBits_); ++b) n += table_[b].count;
     return n;
 }
 
 u32 tCache::KeyAt(i32 bucket, i32 i) const {
     tKernelLockGuard lock;
-    if (!table_ || bucket < 0 || bucket >= (1 << bucketBits) || i < 0 || i >= table_[bucket].count)
+    if (!table_ || bucket < 0 || bucket >= (1 << tableBits_) || i < 0 || i >= table_[bucket].count)
         return 0xFFFFFFFF;
     return table_[bucket].entries[i].key;
 }

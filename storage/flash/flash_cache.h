@@ -72,7 +72,7 @@ public:
     // Counters and shape, for tests and the system information window.
     u32 HitCount() const { return hits_; }
     u32 MissCount() const { return misses_; }
-    i32 BucketCount() const { return table_ ? 1 << bucketBits : 0; }
+    i32 BucketCount() const { return table_ ? 1 << tableBits_ : 0; }
     bool HasTable() const { return table_ != nullptr; }
     i32 EntriesInBucket(i32 bucket) const;
     i32 CachedBlockCount() const;
@@ -87,11 +87,12 @@ public:
 
 private:
     static u32 Tag(u16 deviceId, u32 file) { return (u32(deviceId) << 29) | (file & kCacheNoFile); }
-    i32 BucketOf(u32 blockNumber) const { return i32(blockNumber & u32((1 << bucketBits) - 1)); }
+    i32 BucketOf(u32 blockNumber) const { return i32(blockNumber & u32((1 << tableBits_) - 1)); }
     void ReleaseTable();
     bool AllocateTable();
 
-    tCacheBucket* table_ = nullptr; // MemAlloc block of 1 << bucketBits buckets
+    tCacheBucket* table_ = nullptr; // MemAlloc block of 1 << tableBits_ buckets
+    i32 tableBits_ = kDefaultBits;
     u32 hits_ = 0;
     u32 misses_ = 0;
     bool relieving_ = false; // FreeSomeMemory in progress (its table allocation may fail)

@@ -1,0 +1,105 @@
+// map_packer: packs files into a demo map.
+//
+//   map_packer OUT TYPE=FILE...   packs each FILE under its type code
+//   map_packer --demo OUT         writes the demo map with demo files made here
+#include "tools/map_packer/map_format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool ReadFile(const char* path, std::vector<std::uint8_t>& out) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    std::uint8_t buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool WriteFile(const char* path, const std::vector<std::uint8_t>& bytes) {
+    std::string temporary = std::string(path) + ".tmp";
+    FILE* f = std::fopen(temporary.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (ok) ok = std::rename(temporary.c_str(), path) == 0;
+    if (!ok) std::remove(temporary.c_str());
+    return ok;
+}
+
+std::vector<std::uint8_t> Text(const char* text) {
+    return std::vector<std::uint8_t>(text, text + std::strlen(text));
+}
+
+// A recorded-looking sonar strip: 200 columns of 256 samples with a bottom echo that
+// wanders between 90 and 150 and a few fish arches.
+std::vector<std::uint8_t> DemoSonarLog() {
+    std::vector<std::uint8_t> out = Text("DEMOSONAR1");
+    for (int column = 0; column < 200; ++column) {
+        int bottom = 120 + int(30 * std::sin(column / 23.0));
+        for (int s = 0; s < 256; ++s) {
+            int v = s < 4 ? 255 : s >= bottom ? 200 - (s - bottom) / 2 : 8;
+            if (std::abs(s - 60 - (column % 40) / 4) < 2 && column % 40 < 12) v = 180;
+            out.push_back(std::uint8_t(v < 0 ? 0 : v));
+        }
+    }
+    return out;
+}
+
+int PackDemo(const char* outPath) {
+    std::vector<mapfile::Entry> entries;
+    entries.push_back({2000, DemoSonarLog()});
+    entries.push_back({5000, Text("<?xml version=\"1.0\"?>\n<overlay>\n"
+                                  "  <item data=\"depth\" x=\"10\" y=\"10\" w=\"120\" h=\"40\"/>\n"
+                                  "  <item data=\"water temperature\" x=\"10\" y=\"60\" w=\"120\" h=\"40\"/>\n"
+                                  "</overlay>\n")});
+    if (!WriteFile(outPath, mapfile::Pack(entries))) {
+        std::fprintf(stderr, "map_packer: cannot write %s\n", outPath);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--demo") == 0) return PackDemo(argv[2]);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: map_packer OUT TYPE=FILE...\n       map_packer --demo OUT\n");
+        return 2;
+    }
+    std::vector<mapfile::Entry> entries;
+    for (int i = 2; i < argc; ++i) {
+        const char* eq = std::strchr(argv[i], '=');
+        char* end = nullptr;
+        long type = std::strtol(argv[i], &end, 10);
+        if (!eq || end != eq || type < 0 || type > 65535) {
+            std::fprintf(stderr, "map_packer: expected TYPE=FILE, got %s\n", argv[i]);
+            return 2;
+        }
+        mapfile::Entry e;
+        e.typeCode = std::uint16_t(type);
+        if (!ReadFile(eq + 1, e.bytes)) {
+            std::fprintf(stderr, "map_packer: cannot read %s\n", eq + 1);
+            return 1;
+        }
+        entries.push_back(std::move(e));
+    }
+    if (entries.size() > mapfile::kMaxEntries) {
+        std::fprintf(stderr, "map_packer: at most %u files\n", unsigned(mapfile::kMaxEntries));
+        return 2;
+    }
+    if (!WriteFile(argv[1], mapfile::Pack(entries))) {
+        std::fprintf(stderr, "map_packer: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
