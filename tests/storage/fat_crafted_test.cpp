@@ -28,8 +28,6 @@ struct Base {
     std::map<std::string, u32> clusters;
 };
 
-u32 ClusterBytes(const Layout& l) { return l.spc * 512; }
-
 size_t FatEntryOffset(const Layout& l, u32 cluster, int copy) {
     size_t within = l.type == kFatType12 ? cluster + cluster / 2 : l.type == kFatType16 ? cluster * 2 : cluster * 4;
     return (size_t(l.volumeStart) + l.fatStart + size_t(copy) * l.fatSectors) * 512 + within;
@@ -208,9 +206,13 @@ TEST(FatCrafted, BadVolumesAreRefusedOrHandled) {
         EXPECT_EQ(FatMountDrive(0), f.mounts);
         FatBindDevice(0, nullptr);
         Exercise(dev);
-        if (!f.mounts) EXPECT_EQ(dev.writes, 0);
+        if (!f.mounts) {
+            EXPECT_EQ(dev.writes, 0);
+        }
         EXPECT_LE(dev.highestWrittenEnd, sectors);
-        if (dev.writes) EXPECT_GE(dev.lowestWritten, b.layout.volumeStart);
+        if (dev.writes) {
+            EXPECT_GE(dev.lowestWritten, b.layout.volumeStart);
+        }
     }
 }
 

@@ -402,7 +402,9 @@ void CheckWithTools(const std::string& img, const std::string& at,
     while (std::getline(lines, line)) {
         if (line.rfind("Directory for", 0) == 0 || line.find("Directory for") != std::string::npos) folder = line;
         std::smatch m;
-        if (std::regex_search(line, m, alias)) EXPECT_EQ(++seen[folder + m[1].str() + "." + m[2].str()], 1) << line;
+        if (std::regex_search(line, m, alias)) {
+            EXPECT_EQ(++seen[folder + m[1].str() + "." + m[2].str()], 1) << line;
+        }
     }
 }
 
