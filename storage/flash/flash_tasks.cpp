@@ -16,7 +16,8 @@ void FlashPingHook() { FlashServer().PingDevices(); }
 
 void FlashTaskStart() {
     tFlashServer& server = FlashServer();
-    if (!gFlashMailbox) gFlashMailbox = new tMailbox;
+    // A new mailbox on every start: the unit starts once, tests start a fresh kernel.
+    gFlashMailbox = new tMailbox;
     server.mailbox = gFlashMailbox ? gFlashMailbox->Id() : kNoMailbox;
     ComponentServer().RegisterComponent(kPackageFlash, kDefaultComponentPrecedence, server.mailbox);
     SetFlashPingHook(&FlashPingHook);
