@@ -179,7 +179,7 @@ std::vector<mapfile::Entry> Entries(int n) {
 TEST(FlashDemoDevice, FindsTheMapInTheParentFolderAndReadsEachFileThroughTheCache) {
     tScratch scratch;
     std::vector<mapfile::Entry> entries = Entries(2);
-    tScratch::Write(scratch.root + "/" + DemoMapFileName(kDemoMapSize), mapfile::Pack(entries));
+    tScratch::Write(scratch.parent + "/" + DemoMapFileName(kDemoMapSize), mapfile::Pack(entries));
     auto* demo = new tSimpleDevice(0, 0);
     tDeviceHolder hold(demo);
     demo->Mount();
@@ -228,7 +228,7 @@ TEST(FlashDemoDevice, MarkersAndCounts) {
     for (const tCase& c : cases) {
         SCOPED_TRACE(c.what);
         tScratch scratch;
-        tScratch::Write(scratch.root + "/bin/" + DemoMapFileName(kDemoMapSize), c.map);
+        tScratch::Write(scratch.bin + "/" + DemoMapFileName(kDemoMapSize), c.map);
         auto* demo = new tSimpleDevice(0, 0);
         tDeviceHolder hold(demo);
         demo->Mount();
@@ -248,8 +248,6 @@ TEST(FlashDemoDevice, MarkersAndCounts) {
     {
         tScratch deep;
         // The third place is three levels up from the executable's folder.
-        std::filesystem::create_directories(deep.root + "/a/b/c");
-        SetExecutablePath((deep.root + "/a/b/c/fishfinder").c_str());
         tScratch::Write(deep.root + "/Maps/Brenmoor/sp0/" + DemoMapFileName(kDemoMapSize), mapfile::Pack(Entries(3)));
         auto* demo = new tSimpleDevice(0, 0);
         tDeviceHolder hold(demo);
@@ -268,7 +266,7 @@ TEST(FlashInternalDevice, LockedUntilTheKeyThenEachFileInItsOwnRegion) {
     tDeviceHolder hold(flash);
     flash->Mount();
     ASSERT_TRUE(flash->present);
-    EXPECT_EQ(std::string(flash->ImagePath()), scratch.root + "/bin/fishfinder.al0");
+    EXPECT_EQ(std::string(flash->ImagePath()), scratch.bin + "/fishfinder.al0");
 
     u16 handle = 0;
     tCreateAttributes userData{1024, 6, 0};

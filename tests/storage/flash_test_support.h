@@ -169,8 +169,11 @@ public:
     tScratch() {
         char pattern[] = "/tmp/flash_test_XXXXXX";
         root = mkdtemp(pattern);
-        std::filesystem::create_directories(root + "/bin");
-        exe = root + "/bin/fishfinder";
+        // Deep enough that the demo map's third place (three folders up) stays inside.
+        parent = root + "/x/y";
+        bin = parent + "/bin";
+        std::filesystem::create_directories(bin);
+        exe = bin + "/fishfinder";
         SetExecutablePath(exe.c_str());
     }
     ~tScratch() {
@@ -187,6 +190,8 @@ public:
         return std::vector<u8>(std::istreambuf_iterator<char>(in), {});
     }
     std::string root;
+    std::string parent; // the executable's parent folder
+    std::string bin;    // the executable's folder
     std::string exe;
 };
 
