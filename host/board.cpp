@@ -1,5 +1,7 @@
 #include "host/board.h"
 
+#include "kernel/interrupt.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -134,7 +136,9 @@ void DelayMicroseconds(u32 n) {
     }
     const u64 start = NowMs();
     while ((NowMs() - start) * 1000 < n) {
-        // Sleeping in short steps keeps the wait's timing without burning a core.
+        // Short sleeps keep the wait's timing without burning a core; a waiting
+        // interrupt gets the CPU at each step.
+        PreemptionPoint();
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     for (auto& slot : gBusyWaits) {

@@ -1,6 +1,8 @@
 #include "host/host_file.h"
 
 #include "host/host_path.h"
+#include "kernel/interrupt.h"
+#include "kernel/kernel_lock.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -30,6 +32,17 @@ tHostFileTable& Table() {
     return *table;
 }
 
+// Runs a table operation. A task runs it as a host wait, so that a slow medium holds
+// neither the CPU nor the kernel lock; interrupt code and callers under the kernel lock
+// (allowed, the table's lock is a leaf) run it in place.
+template <class F>
+auto RunFileWork(F&& work) -> decltype(work()) {
+    if (IsInInterrupt() || KernelLockHeldByMe()) return work();
+    decltype(work()) result{};
+    HostWait([&] { result = work(); });
+    return result;
+}
+
 i32 LowestFreeSlot(const tHostFileTable& t) {
     for (i32 i = 0; i < kHostFileSlots; ++i) {
         if (t.slots[i].kind == tSlotKind::kFree) return i;
@@ -48,9 +61,8 @@ int OpenFlags(u32 mode) {
     return O_RDONLY;
 }
 
-} // namespace
 
-i16 HostFileOpen(const char* fileName, u32 mode) {
+i16 HostFileOpenWork(const char* fileName, u32 mode) {
     if (!fileName) return -1;
     tHostFileTable& t = Table();
     std::lock_guard<std::mutex> lock(t.mutex);
@@ -83,7 +95,7 @@ i16 HostFileOpen(const char* fileName, u32 mode) {
     return static_cast<i16>(slot);
 }
 
-u32 HostFileRead(i16 slot, void* buffer, i32 size) {
+u32 HostFileReadWork(i16 slot, void* buffer, i32 size) {
     if (size <= 0 || !buffer) return 0;
     tHostFileTable& t = Table();
     std::lock_guard<std::mutex> lock(t.mutex);
@@ -105,7 +117,7 @@ u32 HostFileRead(i16 slot, void* buffer, i32 size) {
     return done == size ? static_cast<u32>(size) : 0;
 }
 
-u32 HostFileSeek(i16 slot, i32 offset, u32 whence, u16* negative) {
+u32 HostFileSeekWork(i16 slot, i32 offset, u32 whence, u16* negative) {
     if (negative) *negative = 0;
     if (whence > 2) return 0;
     tHostFileTable& t = Table();
@@ -135,7 +147,7 @@ u32 HostFileSeek(i16 slot, i32 offset, u32 whence, u16* negative) {
     return reported;
 }
 
-i16 HostFileClose(i16 slot) {
+i16 HostFileCloseWork(i16 slot) {
     tHostFileTable& t = Table();
     std::lock_guard<std::mutex> lock(t.mutex);
     tHostFileSlot* s = SlotAt(t, slot);
@@ -149,13 +161,17 @@ i16 HostFileClose(i16 slot) {
     return 0;
 }
 
+} // namespace
+
 i32 FindFreeHostFileSlot() {
     tHostFileTable& t = Table();
     std::lock_guard<std::mutex> lock(t.mutex);
     return LowestFreeSlot(t);
 }
 
-i32 HostFileWrite(i16 slot, const void* data, u32 size) {
+namespace {
+
+i32 HostFileWriteWork(i16 slot, const void* data, u32 size) {
     tHostFileTable& t = Table();
     std::lock_guard<std::mutex> lock(t.mutex);
     tHostFileSlot* s = SlotAt(t, slot);
@@ -173,7 +189,7 @@ i32 HostFileWrite(i16 slot, const void* data, u32 size) {
     return done == size ? static_cast<i32>(done) : -1;
 }
 
-i32 HostFileTruncate(i16 slot, u32 length) {
+i32 HostFileTruncateWork(i16 slot, u32 length) {
     tHostFileTable& t = Table();
     std::lock_guard<std::mutex> lock(t.mutex);
     tHostFileSlot* s = SlotAt(t, slot);
@@ -182,7 +198,7 @@ i32 HostFileTruncate(i16 slot, u32 length) {
     return ::ftruncate(s->fd, static_cast<off_t>(length)) == 0 ? 0 : -1;
 }
 
-i32 HostFileCommit(i16 slot) {
+i32 HostFileCommitWork(i16 slot) {
     tHostFileTable& t = Table();
     std::lock_guard<std::mutex> lock(t.mutex);
     tHostFileSlot* s = SlotAt(t, slot);
@@ -191,8 +207,38 @@ i32 HostFileCommit(i16 slot) {
     return ::fdatasync(s->fd) == 0 ? 0 : -1;
 }
 
+} // namespace
+
 void SetUnitFileOps(const tUnitFileOps* ops) {
     tHostFileTable& t = Table();
     std::lock_guard<std::mutex> lock(t.mutex);
     t.unitOps = ops;
+}
+
+i16 HostFileOpen(const char* fileName, u32 mode) {
+    return RunFileWork([&] { return HostFileOpenWork(fileName, mode); });
+}
+
+u32 HostFileRead(i16 slot, void* buffer, i32 size) {
+    return RunFileWork([&] { return HostFileReadWork(slot, buffer, size); });
+}
+
+u32 HostFileSeek(i16 slot, i32 offset, u32 whence, u16* negative) {
+    return RunFileWork([&] { return HostFileSeekWork(slot, offset, whence, negative); });
+}
+
+i16 HostFileClose(i16 slot) {
+    return RunFileWork([&] { return HostFileCloseWork(slot); });
+}
+
+i32 HostFileWrite(i16 slot, const void* data, u32 size) {
+    return RunFileWork([&] { return HostFileWriteWork(slot, data, size); });
+}
+
+i32 HostFileTruncate(i16 slot, u32 length) {
+    return RunFileWork([&] { return HostFileTruncateWork(slot, length); });
+}
+
+i32 HostFileCommit(i16 slot) {
+    return RunFileWork([&] { return HostFileCommitWork(slot); });
 }

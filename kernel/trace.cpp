@@ -1,5 +1,9 @@
 #include "kernel/trace.h"
 
+#include "kernel/cpu_stats.h"
+#include "kernel/interrupt.h"
+#include "kernel/task.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -131,10 +135,17 @@ void QueueCopy(const char* task, const char* text, size_t length) {
     w->wake.notify_all();
 }
 
+// The task that prints: its own name, "IRQ" in interrupt code, none elsewhere.
+const char* KernelTaskName() {
+    if (IsInInterrupt()) return GetTaskNameByNumber(0);
+    tTask* task = ThisThreadTask();
+    return task ? GetTaskName(task) : nullptr;
+}
+
 bool SerialRouteOn() {
     if (!gSerialSwitch.load(std::memory_order_relaxed)) return false;
     tTraceSwitchSource load = gLoadSwitch.load(std::memory_order_acquire);
-    return load && load();
+    return load ? load() : IsCpuMeasurementOn();
 }
 
 void SendSerial(const void* data, u32 length) {
@@ -178,7 +189,7 @@ void DbgVPrintf(const char* format, va_list args) {
     if (tTraceSink sink = gSink.load(std::memory_order_acquire)) sink(line);
     if (TraceToStderr()) {
         tTraceTaskNameSource taskName = gTaskName.load(std::memory_order_acquire);
-        QueueCopy(taskName ? taskName() : nullptr, line, length);
+        QueueCopy(taskName ? taskName() : KernelTaskName(), line, length);
     }
 }
 

@@ -39,8 +39,8 @@ void SetTraceSink(tTraceSink sink);
 // True when FISHFINDER_TRACE asks for a copy of every line on standard error.
 bool TraceToStderr();
 
-// Name of the running task, or null when none runs (interrupt context, start-up). The
-// kernel installs it; until then lines carry no task name.
+// Name of the task that prints, or null for none. By default the calling task's name,
+// "IRQ" inside interrupt code, and none on other threads; tests may install their own.
 using tTraceTaskNameSource = const char* (*)();
 void SetTraceTaskNameSource(tTraceTaskNameSource source);
 
@@ -52,7 +52,7 @@ int TraceRingSendIndex();
 void CopyTraceRingLine(int index, char out[kTraceLineBytes]);
 
 // The serial route: when the serial trace switch and the task-load measurement switch
-// are both on, FlushDebugLog (every 20 ms interval) sends the unsent lines out of serial
+// (the kernel's CPU measurement switch, unless a source is installed) are both on, FlushDebugLog (every 20 ms interval) sends the unsent lines out of serial
 // port 1 through the installed writer. The switch is off and nothing in the unit turns
 // it on.
 using tTraceSerialWriter = bool (*)(const void* data, u32 length);
