@@ -66,7 +66,7 @@ public:
     }
 
 private:
-    bool QueueLocked(const void* data, u32 length, u16 delay);
+    bool QueueLocked(u8* copy, u32 length, u16 delay);
     void Wake();
     void Loop();
     void Run();
@@ -148,11 +148,10 @@ void tSerialPort::Wake() {
     (void)ignored;
 }
 
-bool tSerialPort::QueueLocked(const void* data, u32 length, u16 delay) {
+// Appends a block whose bytes the caller copied into `copy` (a MemAlloc block); false,
+// with the copy left to the caller, when the port is closing or the queue is full.
+bool tSerialPort::QueueLocked(u8* copy, u32 length, u16 delay) {
     if (closing_ || count_ >= tSerial::kMaxQueuedBlocks) return false;
-    u8* copy = static_cast<u8*>(MemAlloc(length ? length : 1));
-    if (!copy) return false;
-    if (length) std::memcpy(copy, data, length);
     tQueuedBlock& b = queue_[(head_ + count_) % tSerial::kMaxQueuedBlocks];
     b = tQueuedBlock{delay, speed_, length, copy};
     if (++count_ == 1) {
@@ -162,18 +161,44 @@ bool tSerialPort::QueueLocked(const void* data, u32 length, u16 delay) {
     return true;
 }
 
+namespace {
+
+// A heap copy of the bytes, made before the port's lock is taken: the heap takes the
+// kernel lock, which must never be taken under a leaf lock.
+u8* CopyBytes(const void* data, u32 length) {
+    u8* copy = static_cast<u8*>(MemAlloc(length ? length : 1));
+    if (copy && length) std::memcpy(copy, data, length);
+    return copy;
+}
+
+} // namespace
+
 bool tSerialPort::Queue(const void* data, u32 length, u16 delay) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return QueueLocked(data, length, delay);
+    u8* copy = CopyBytes(data, length);
+    if (!copy) return false;
+    bool queued;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queued = QueueLocked(copy, length, delay);
+    }
+    if (!queued) MemFree(copy);
+    return queued;
 }
 
 void tSerialPort::SetSpeed(u32 speed, bool fill) {
     static const u8 kZeros[kFillBytesBefore] = {};
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (speed == speed_) return;
-    if (fill) QueueLocked(kZeros, kFillBytesBefore, 0);
-    speed_ = speed;
-    if (fill) QueueLocked(kZeros, 1, kFillDelayMs);
+    u8* before = fill ? CopyBytes(kZeros, kFillBytesBefore) : nullptr;
+    u8* after = fill ? CopyBytes(kZeros, 1) : nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (speed != speed_) {
+            if (before && QueueLocked(before, kFillBytesBefore, 0)) before = nullptr;
+            speed_ = speed;
+            if (after && QueueLocked(after, 1, kFillDelayMs)) after = nullptr;
+        }
+    }
+    MemFree(before); // not queued (or no change): ours to free
+    MemFree(after);
 }
 
 void tSerialPort::Countdown() {
@@ -455,8 +480,7 @@ i16 tDataLink::Users() const {
 // ---- tSerial ----------------------------------------------------------------------------
 
 struct tSerial::tTable {
-    mutable std::mutex mutex; // leaf lock: the four port references
-    tSerialPort* ports[kPorts] = {};
+    tSerialPort* ports[kPorts] = {}; // counted references, under the kernel lock
 };
 
 tSerial::tSerial() : table_(new tTable) {}
@@ -468,9 +492,9 @@ tSerial::~tSerial() {
 
 tSerialPort* tSerial::Acquire(i16 port) const {
     if (port < 0 || port >= kPorts) return nullptr;
-    std::lock_guard<std::mutex> lock(table_->mutex);
+    tKernelLockGuard lock; // the table's references change under the kernel lock
     tSerialPort* p = table_->ports[port];
-    if (p) HoldPort(p);
+    if (p) AddRef(p);
     return p;
 }
 
@@ -483,15 +507,15 @@ bool tSerial::Open(i16 port, u32 bitsPerSecond, tSerialReceive receive, void* co
     }
     tSerialPort* p = new tSerialPort(this, port, bitsPerSecond);
     if (!p) return false;
-    HoldPort(p); // the table's reference
-    {
-        std::lock_guard<std::mutex> lock(table_->mutex);
-        if (table_->ports[port]) { // opened meanwhile by another caller
-            DropPort(p);
-            return false;
-        }
-        table_->ports[port] = p;
+    KernelLock();
+    if (table_->ports[port]) { // opened meanwhile by another caller
+        AddRef(p);
+        ReleaseRef(p, DeletePort); // frees it, leaving the lock
+        return false;
     }
+    AddRef(p); // the table's reference
+    table_->ports[port] = p;
+    KernelUnlock();
     if (!p->Create()) {
         Remove(port, p);
         return true; // as a device that failed to open: the port ends closed
@@ -534,14 +558,15 @@ void tSerial::Poll() {
 
 void tSerial::Remove(i16 port, tSerialPort* expected) {
     if (port < 0 || port >= kPorts) return;
-    tSerialPort* p;
-    {
-        std::lock_guard<std::mutex> lock(table_->mutex);
-        p = table_->ports[port];
-        if (!p || (expected && p != expected)) return;
-        table_->ports[port] = nullptr;
+    KernelLock();
+    tSerialPort* p = table_->ports[port];
+    if (!p || (expected && p != expected)) {
+        KernelUnlock();
+        return;
     }
-    DropPort(p);
+    table_->ports[port] = nullptr;
+    ReleaseRef(p, DeletePort); // leaves the lock
+
 }
 
 bool tSerial::IsOpen(i16 port) const {
