@@ -12,7 +12,7 @@
 
 namespace {
 
-enum class tSlotKind : u8 { kFree, kHost, kUnit };
+enum class tSlotKind : u8 { kFree, kReserved, kHost, kUnit };
 
 struct tHostFileSlot {
     tSlotKind kind = tSlotKind::kFree;
@@ -50,9 +50,52 @@ i32 LowestFreeSlot(const tHostFileTable& t) {
     return kHostFileSlots;
 }
 
+// A slot with a host file open (unit drive slots are served outside the table's lock).
 tHostFileSlot* SlotAt(tHostFileTable& t, i16 slot) {
-    if (slot < 0 || slot >= kHostFileSlots || t.slots[slot].kind == tSlotKind::kFree) return nullptr;
+    if (slot < 0 || slot >= kHostFileSlots || t.slots[slot].kind != tSlotKind::kHost) return nullptr;
     return &t.slots[slot];
+}
+
+// The handle and operations of a unit drive slot. The drive's calls run on the caller's
+// thread outside the table's lock: they take the kernel lock and task mutexes of their
+// own, which must never be taken under a leaf lock.
+bool UnitSlot(i16 slot, i32* handle, const tUnitFileOps** ops) {
+    if (slot < 0 || slot >= kHostFileSlots) return false;
+    tHostFileTable& t = Table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    if (t.slots[slot].kind != tSlotKind::kUnit || !t.unitOps) return false;
+    *handle = t.slots[slot].handle;
+    *ops = t.unitOps;
+    return true;
+}
+
+i16 UnitFileOpen(const char* fileName, u32 mode) {
+    tHostFileTable& t = Table();
+    const tUnitFileOps* ops;
+    i32 slot;
+    {
+        std::lock_guard<std::mutex> lock(t.mutex);
+        ops = t.unitOps;
+        slot = LowestFreeSlot(t);
+        if (!ops || slot >= kHostFileSlots) return -1;
+        t.slots[slot].kind = tSlotKind::kReserved; // ours while the drive opens the file
+    }
+    i32 handle = ops->open(fileName, mode & 3);
+    std::lock_guard<std::mutex> lock(t.mutex);
+    if (handle < 0) {
+        t.slots[slot] = tHostFileSlot{};
+        return -1;
+    }
+    t.slots[slot].kind = tSlotKind::kUnit;
+    t.slots[slot].handle = handle;
+    return static_cast<i16>(slot);
+}
+
+// Positions are reported as 32 bits; the flag tells a wrapped (negative) one.
+u32 ReportPosition(i64 position, u16* negative) {
+    u32 reported = static_cast<u32>(position);
+    if (negative) *negative = static_cast<i32>(reported) < 0 ? 1 : 0;
+    return reported;
 }
 
 int OpenFlags(u32 mode) {
@@ -70,14 +113,6 @@ i16 HostFileOpenWork(const char* fileName, u32 mode) {
     if (slot >= kHostFileSlots) return -1; // every slot taken: open nothing
 
     tHostFileSlot& s = t.slots[slot];
-    if (IsUnitDrivePath(fileName)) {
-        if (!t.unitOps) return -1;
-        i32 handle = t.unitOps->open(fileName, mode & 3);
-        if (handle < 0) return -1;
-        s.kind = tSlotKind::kUnit;
-        s.handle = handle;
-        return static_cast<i16>(slot);
-    }
     std::string path = HostPathFromUnitPath(fileName);
     int fd;
     do {
@@ -101,10 +136,6 @@ u32 HostFileReadWork(i16 slot, void* buffer, i32 size) {
     std::lock_guard<std::mutex> lock(t.mutex);
     tHostFileSlot* s = SlotAt(t, slot);
     if (!s) return 0;
-    if (s->kind == tSlotKind::kUnit) {
-        i32 n = t.unitOps ? t.unitOps->read(s->handle, buffer, static_cast<u32>(size)) : -1;
-        return n == size ? static_cast<u32>(size) : 0;
-    }
     u8* out = static_cast<u8*>(buffer);
     i32 done = 0;
     while (done < size) {
@@ -124,27 +155,18 @@ u32 HostFileSeekWork(i16 slot, i32 offset, u32 whence, u16* negative) {
     std::lock_guard<std::mutex> lock(t.mutex);
     tHostFileSlot* s = SlotAt(t, slot);
     if (!s) return 0;
-    i64 position;
-    if (s->kind == tSlotKind::kUnit) {
-        position = t.unitOps ? t.unitOps->seek(s->handle, offset, whence) : -1;
-        if (position < 0) return 0;
-    } else {
-        i64 base = 0;
-        if (whence == 1) {
-            base = s->position;
-        } else if (whence == 2) {
-            struct stat st;
-            if (::fstat(s->fd, &st) != 0) return 0;
-            base = st.st_size;
-        }
-        position = base + offset;
-        if (position < 0) return 0; // a seek before the start fails and moves nothing
-        s->position = position;
+    i64 base = 0;
+    if (whence == 1) {
+        base = s->position;
+    } else if (whence == 2) {
+        struct stat st;
+        if (::fstat(s->fd, &st) != 0) return 0;
+        base = st.st_size;
     }
-    // Positions are reported as 32 bits; the flag tells a wrapped (negative) one.
-    u32 reported = static_cast<u32>(position);
-    if (negative) *negative = static_cast<i32>(reported) < 0 ? 1 : 0;
-    return reported;
+    i64 position = base + offset;
+    if (position < 0) return 0; // a seek before the start fails and moves nothing
+    s->position = position;
+    return ReportPosition(position, negative);
 }
 
 i16 HostFileCloseWork(i16 slot) {
@@ -152,11 +174,7 @@ i16 HostFileCloseWork(i16 slot) {
     std::lock_guard<std::mutex> lock(t.mutex);
     tHostFileSlot* s = SlotAt(t, slot);
     if (!s) return -1;
-    if (s->kind == tSlotKind::kUnit) {
-        if (t.unitOps) t.unitOps->close(s->handle);
-    } else {
-        ::close(s->fd);
-    }
+    ::close(s->fd);
     *s = tHostFileSlot{};
     return 0;
 }
@@ -176,7 +194,6 @@ i32 HostFileWriteWork(i16 slot, const void* data, u32 size) {
     std::lock_guard<std::mutex> lock(t.mutex);
     tHostFileSlot* s = SlotAt(t, slot);
     if (!s || (!data && size)) return -1;
-    if (s->kind == tSlotKind::kUnit) return t.unitOps ? t.unitOps->write(s->handle, data, size) : -1;
     const u8* in = static_cast<const u8*>(data);
     u32 done = 0;
     while (done < size) {
@@ -194,7 +211,6 @@ i32 HostFileTruncateWork(i16 slot, u32 length) {
     std::lock_guard<std::mutex> lock(t.mutex);
     tHostFileSlot* s = SlotAt(t, slot);
     if (!s) return -1;
-    if (s->kind == tSlotKind::kUnit) return t.unitOps ? t.unitOps->truncate(s->handle, length) : -1;
     return ::ftruncate(s->fd, static_cast<off_t>(length)) == 0 ? 0 : -1;
 }
 
@@ -203,7 +219,6 @@ i32 HostFileCommitWork(i16 slot) {
     std::lock_guard<std::mutex> lock(t.mutex);
     tHostFileSlot* s = SlotAt(t, slot);
     if (!s) return -1;
-    if (s->kind == tSlotKind::kUnit) return t.unitOps ? t.unitOps->commit(s->handle) : -1;
     return ::fdatasync(s->fd) == 0 ? 0 : -1;
 }
 
@@ -216,29 +231,70 @@ void SetUnitFileOps(const tUnitFileOps* ops) {
 }
 
 i16 HostFileOpen(const char* fileName, u32 mode) {
+    if (IsUnitDrivePath(fileName)) return UnitFileOpen(fileName, mode);
     return RunFileWork([&] { return HostFileOpenWork(fileName, mode); });
 }
 
 u32 HostFileRead(i16 slot, void* buffer, i32 size) {
+    i32 handle;
+    const tUnitFileOps* ops;
+    if (UnitSlot(slot, &handle, &ops)) {
+        if (size <= 0 || !buffer) return 0;
+        return ops->read(handle, buffer, u32(size)) == size ? u32(size) : 0;
+    }
     return RunFileWork([&] { return HostFileReadWork(slot, buffer, size); });
 }
 
 u32 HostFileSeek(i16 slot, i32 offset, u32 whence, u16* negative) {
+    i32 handle;
+    const tUnitFileOps* ops;
+    if (UnitSlot(slot, &handle, &ops)) {
+        if (negative) *negative = 0;
+        if (whence > 2) return 0;
+        i64 position = ops->seek(handle, offset, whence);
+        return position < 0 ? 0 : ReportPosition(position, negative);
+    }
     return RunFileWork([&] { return HostFileSeekWork(slot, offset, whence, negative); });
 }
 
 i16 HostFileClose(i16 slot) {
+    if (slot >= 0 && slot < kHostFileSlots) {
+        tHostFileTable& t = Table();
+        i32 handle = -1;
+        const tUnitFileOps* ops = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(t.mutex);
+            if (t.slots[slot].kind == tSlotKind::kUnit) {
+                handle = t.slots[slot].handle;
+                ops = t.unitOps;
+                t.slots[slot] = tHostFileSlot{};
+            }
+        }
+        if (handle >= 0) {
+            if (ops) ops->close(handle);
+            return 0;
+        }
+    }
     return RunFileWork([&] { return HostFileCloseWork(slot); });
 }
 
 i32 HostFileWrite(i16 slot, const void* data, u32 size) {
+    i32 handle;
+    const tUnitFileOps* ops;
+    if (UnitSlot(slot, &handle, &ops)) return (!data && size) ? -1 : ops->write(handle, data, size);
     return RunFileWork([&] { return HostFileWriteWork(slot, data, size); });
 }
 
 i32 HostFileTruncate(i16 slot, u32 length) {
+    i32 handle;
+    const tUnitFileOps* ops;
+    if (UnitSlot(slot, &handle, &ops)) return ops->truncate(handle, length);
     return RunFileWork([&] { return HostFileTruncateWork(slot, length); });
 }
 
 i32 HostFileCommit(i16 slot) {
+    i32 handle;
+    const tUnitFileOps* ops;
+    if (UnitSlot(slot, &handle, &ops)) return ops->commit(handle);
     return RunFileWork([&] { return HostFileCommitWork(slot); });
 }

@@ -7,7 +7,9 @@
 // from the unit's spelling ('\' and letter case, see host/host_path.h).
 //
 // Every call may be made from any thread; the table has a lock of its own (a leaf lock:
-// nothing else is taken while it is held) and never runs under the kernel lock.
+// nothing else is taken while it is held). A task does host file work as a host wait, so
+// a slow medium holds neither the CPU nor the kernel lock; the unit drive's operations
+// run on the caller's thread outside the table's lock.
 #pragma once
 
 #include "kernel/types.h"

@@ -132,6 +132,7 @@ TEST_F(HostFileTest, UnitDrivePathsGoToTheDriveOperations) {
     i16 s = HostFileOpen("A:\\LOG.SL2", 0);
     ASSERT_GE(s, 0);
     EXPECT_EQ(HostFileOpen("B:\\X", 0), -1);
+    EXPECT_EQ(HostFileOpen(Path("data.bin").c_str(), 0), s + 1); // one slot space for both
     char buf[2];
     EXPECT_EQ(HostFileRead(s, buf, 2), 2u);
     EXPECT_EQ(buf[0], 'u');
