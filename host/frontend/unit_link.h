@@ -17,7 +17,7 @@ struct tUnitLink {
     void (*screenCopy)() = nullptr;
     // Before the kernel starts: the factory test start mode and the alarms switch.
     void (*setTestMode)(u32 mode) = nullptr;
-    void (*alarmsOff)(u8 on) = nullptr;
+    void (*setAlarmsOn)(bool on) = nullptr;
 };
 
 // The link start-up installed (all entries null before).

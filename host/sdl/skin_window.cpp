@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -120,13 +121,14 @@ private:
         if (!stretch_) {
             window_ = SDL_CreateShapedWindow(title.c_str(), unsigned(core_.WindowX()), unsigned(core_.WindowY()),
                                              kSkinWidth, kSkinHeight, SDL_WINDOW_BORDERLESS);
+            if (!window_) DbgPrintf("Shaped windows not available: %s", SDL_GetError());
             if (window_) shaped_ = ApplyShape();
+            if (window_ && !shaped_) DbgPrintf("The window cannot take the skin's shape: %s", SDL_GetError());
             if (window_ && !shaped_) {
                 SDL_DestroyWindow(window_);
                 window_ = nullptr;
             }
             if (!window_) {
-                DbgPrintf("Shaped windows not available (%s): plain skin window", SDL_GetError());
                 window_ = SDL_CreateWindow(title.c_str(), core_.WindowX(), core_.WindowY(), kSkinWidth, kSkinHeight,
                                            SDL_WINDOW_BORDERLESS);
             }
@@ -140,7 +142,9 @@ private:
         }
         SDL_SetWindowPosition(window_, core_.WindowX(), core_.WindowY());
         SetIcon();
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        // The skin is drawn 1:1, which the software renderer does well; an OpenGL renderer
+        // would make the window anew and lose its shape. The stretched window scales.
+        if (stretch_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (renderer_) {
             texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -150,7 +154,13 @@ private:
             DbgPrintf("Cannot draw into the window: %s", SDL_GetError());
             return false;
         }
+        DbgPrintf("Window at %d,%d: %s", core_.WindowX(), core_.WindowY(),
+                  stretch_ ? "stretched" : shaped_ ? "shaped skin" : "plain skin");
         SDL_ShowWindow(window_);
+        // A shaped window starts off screen; move it only once it is shown, and through a
+        // different position so that the window system sees a real move.
+        SDL_SetWindowPosition(window_, core_.WindowX() + 1, core_.WindowY());
+        SDL_SetWindowPosition(window_, core_.WindowX(), core_.WindowY());
         SDL_RaiseWindow(window_);
         fullRedraw_ = true;
         return true;
@@ -412,8 +422,17 @@ int RunSkinWindow() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         DbgPrintf("Cannot start the window system: %s", SDL_GetError());
+        std::fprintf(stderr, "%s: no display (%s); --headless runs without one\n", GetExeFileName(), SDL_GetError());
         return 1;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) {
+        // A window nobody can see would leave the unit running unreachable.
+        std::fprintf(stderr, "%s: no display; --headless runs without one\n", GetExeFileName());
+        SDL_Quit();
+        return 1;
+    }
+    DbgPrintf("Window system: %s", driver);
     std::string ini = ExeSiblingPath(".ini");
     std::optional<int> x, y;
     ReadWindowPosition(ini, x, y);

@@ -1,0 +1,8 @@
+// What start-up needs from the packages: the table, the initializers and the calls the
+// front end makes into the unit.
+#pragma once
+
+#include "host/startup.h"
+
+tUnitLink MakeUnitLink();
+tEmulatorSetup MakeEmulatorSetup();

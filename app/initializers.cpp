@@ -1,0 +1,28 @@
+#include "app/initializers.h"
+
+#include "host/screen_buffer.h"
+#include "service/tests_package.h"
+#include "windows/group_manager.h"
+#include "windows/key_server.h"
+
+namespace {
+
+const tInitializer kInitializers[] = {
+    // Graphics and windows: the GroupManager singleton (its power-off is the Tests
+    // package's sequence), then the KeyServer's listener list, cleared.
+    {"GroupManager", [] { tPackageGroupManager::SetPowerOffRoutine(&tTestsServer::PowerOff); }},
+    {"KeyServer listeners", [] { KeyServer().ResetForTests(); }},
+    // Host platform: the screen buffer and its lock.
+    {"screen buffer", &CreateScreenBuffer},
+};
+
+} // namespace
+
+const tInitializer* GlobalInitializers(int* count) {
+    *count = int(sizeof kInitializers / sizeof kInitializers[0]);
+    return kInitializers;
+}
+
+void RunGlobalInitializers() {
+    for (const tInitializer& i : kInitializers) i.run();
+}

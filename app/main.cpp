@@ -1,0 +1,4 @@
+// The fishfinder emulator.
+#include "app/app_setup.h"
+
+int main(int argc, char** argv) { return RunEmulator(argc, argv, MakeEmulatorSetup()); }

@@ -1,0 +1,41 @@
+#include "app/package_table.h"
+
+#include "app/component_server_placeholder.h"
+#include "graphics/graphics_placeholder.h"
+#include "kernel/idle.h"
+#include "service/tests_package.h"
+#include "services/alarms.h"
+#include "services/audio_placeholder.h"
+#include "services/event_generator_placeholder.h"
+#include "services/overlay_data_placeholder.h"
+#include "services/serial_server_placeholder.h"
+#include "sonar/sonar_placeholder.h"
+#include "storage/placeholders/data_storage_placeholder.h"
+#include "storage/placeholders/flash_placeholder.h"
+#include "windows/group_manager.h"
+#include "windows/key_server.h"
+#include "windows/menu_server.h"
+#include "windows/mode_server.h"
+
+// Order matters: it is the order of start. Own tasks wait in the ready queue until the
+// Initialization task (priority 250) blocks; only the ComponentServer (255) runs at once.
+const tPackageRow kPackageTable[kPackageTableRows] = {
+    //  priority  own task               task-less entry     stack  name
+    {0, &IdleTask, nullptr, 3000, "Idle"},
+    {255, &ComponentServerTask, nullptr, 800, "ComponentServer"},
+    {210, &AudioTask, nullptr, 8192, "Audio"},
+    {200, nullptr, &KeyServerEntry, 0, "KeyServer"},
+    {190, &SonarTask, nullptr, 8192, "Sonar"},
+    {70, nullptr, &TestsEntry, 0, "Tests"},
+    {180, nullptr, &GraphicsEntry, 0, "Graphics"},
+    {160, &DataStorageTask, nullptr, 4608, "DataStorage"},
+    {150, nullptr, &MenuServerEntry, 0, "MenuServer"},
+    {150, nullptr, &ModeServerEntry, 0, "ModeServer"},
+    {145, &FlashTask, nullptr, 4096, "Flash"},
+    {140, &EventGeneratorTask, nullptr, 12000, "EventGenerator"},
+    {130, nullptr, &AlarmsEntry, 0, "Alarms"},
+    {100, &GroupManagerTask, nullptr, 12000, "GroupManager"},
+    {100, nullptr, &SerialServerEntry, 0, "SerialServer"},
+    {90, &FlashProgrammerTask, nullptr, 4096, "FlashProgrammer"},
+    {50, &OverlayDataTask, nullptr, 4096, "Overlay Data"},
+};

@@ -1,0 +1,100 @@
+// The headless emulator left idle: its CPU time over 10 s of wall time, as a fraction of
+// one core ("ratio emulator_idle_cpu <value> vs one_core"), without its start-up and
+// power-off.
+#include "ratio.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// build/<preset>/bench/bench_app_idle_cpu -> build/<preset>/app/fishfinder
+std::string EmulatorPath() {
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "";
+    self[n] = 0;
+    std::string dir(self);
+    return dir.substr(0, dir.find_last_of('/')) + "/../app/fishfinder";
+}
+
+struct tRunCost {
+    bool ok;
+    double cpu, wall;
+};
+
+// Runs the emulator headless with the script; its CPU and wall time in seconds.
+tRunCost RunEmulator(const std::string& exe, const std::string& script) {
+    const char* argv[] = {exe.c_str(), "--headless", "--script", script.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    auto start = std::chrono::steady_clock::now();
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return {false, 0, 0};
+    int status = 0;
+    struct rusage usage = {};
+    wait4(pid, &status, 0, &usage);
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, cpu, wall};
+}
+
+void WriteScript(const std::string& path, const char* text) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return;
+    std::fputs(text, f);
+    std::fclose(f);
+}
+
+void BM_EmulatorIdle(benchmark::State& state) {
+    char folder[] = "/tmp/ff_bench_XXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    std::string dir = folder, exe = dir + "/fishfinder";
+    std::string idle = dir + "/idle.txt", brief = dir + "/brief.txt";
+    if (symlink(EmulatorPath().c_str(), exe.c_str()) != 0) {
+        state.SkipWithError("no emulator beside the benchmark");
+        return;
+    }
+    WriteScript(idle, "idle\nwait 10000\n");
+    WriteScript(brief, "idle\n");
+    for (auto _ : state) {
+        // Start-up and power-off cost the same in both runs: the difference is 10 s idle.
+        tRunCost longRun = RunEmulator(exe, idle);
+        tRunCost shortRun = RunEmulator(exe, brief);
+        if (!longRun.ok || !shortRun.ok) {
+            state.SkipWithError("the emulator did not run and power off");
+            break;
+        }
+        double cpu = longRun.cpu - shortRun.cpu, wall = longRun.wall - shortRun.wall;
+        state.counters["idle_cpu_s"] = cpu;
+        state.counters["idle_wall_s"] = wall;
+        ffbench::ReportRatio("emulator_idle_cpu", wall > 0 && cpu > 0 ? cpu / wall : 0, "one_core");
+    }
+    unlink(exe.c_str());
+    unlink(idle.c_str());
+    unlink(brief.c_str());
+    rmdir(folder);
+}
+
+} // namespace
+
+BENCHMARK(BM_EmulatorIdle)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+FF_BENCHMARK_MAIN()

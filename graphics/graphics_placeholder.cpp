@@ -1,0 +1,7 @@
+#include "graphics/graphics_placeholder.h"
+
+#include "host/package_row_placeholder.h"
+
+void GraphicsEntry(tPackageStartRecord& record) {
+    StartTasklessPackage(record, kGraphicsPackageId, &PlaceholderMessageHandler);
+}

@@ -1,0 +1,18 @@
+#include "service/tests_package.h"
+
+#include "host/exit_flag.h"
+#include "host/package_row_placeholder.h"
+#include "kernel/trace.h"
+#include "services/audio_placeholder.h"
+#include "storage/placeholders/flash_placeholder.h"
+
+void tTestsServer::PowerOff() {
+    AudioEngineStop();
+    FlushFlashDevices();
+    DbgPrintf("power off");
+    RequestExit();
+}
+
+void TestsEntry(tPackageStartRecord& record) {
+    StartTasklessPackage(record, kTestsPackageId, &PlaceholderMessageHandler);
+}

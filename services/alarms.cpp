@@ -1,0 +1,16 @@
+#include "services/alarms.h"
+
+#include "host/package_row_placeholder.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<bool> gAlarmsOn{true};
+}
+
+void tPackageAlarms::SetAlarmsOn(bool on) { gAlarmsOn.store(on); }
+bool tPackageAlarms::AlarmsOn() { return gAlarmsOn.load(); }
+
+void AlarmsEntry(tPackageStartRecord& record) {
+    StartTasklessPackage(record, kAlarmsPackageId, &PlaceholderMessageHandler);
+}

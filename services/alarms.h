@@ -1,0 +1,16 @@
+// Alarms (package 2, no task of its own). For now: the switch that lets alarms sound,
+// cleared by start-up for the factory test start modes; the package itself is a
+// placeholder.
+#pragma once
+
+#include "host/package_row.h"
+
+inline constexpr u32 kAlarmsPackageId = 2;
+
+class tPackageAlarms {
+public:
+    static void SetAlarmsOn(bool on);
+    static bool AlarmsOn();
+};
+
+void AlarmsEntry(tPackageStartRecord& record);

@@ -1,0 +1,7 @@
+#include "services/serial_server_placeholder.h"
+
+#include "host/package_row_placeholder.h"
+
+void SerialServerEntry(tPackageStartRecord& record) {
+    StartTasklessPackage(record, kSerialServerPackageId, &PlaceholderMessageHandler);
+}

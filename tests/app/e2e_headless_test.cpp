@@ -1,0 +1,128 @@
+// The emulator started from a temporary folder in headless mode, driven by scripts.
+#include "emulator_process.h"
+
+#include "host/frontend/skin_keys.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace fftest;
+
+struct tRun {
+    int status;
+    std::string output;
+};
+
+tRun RunScript(const tUnitFolder& unit, const std::string& script, std::vector<std::string> extraArgs = {}) {
+    WriteFile(unit.Path("s.txt"), script);
+    std::vector<std::string> argv = {unit.Exe(), "--headless", "--script", "s.txt"};
+    argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+    tProcess p;
+    if (!p.Start(argv, {"FISHFINDER_TRACE=1"}, unit.Path("out.txt"), unit.Path(""))) return {-2, ""};
+    int status = p.Wait(60000);
+    return {status, p.Output()};
+}
+
+const char kClickScript[] =
+    "# click ENTER and EXIT, then take pictures\n"
+    "wait 200\n"
+    "idle\n"
+    "click ENTER\n"
+    "click EXIT\n"
+    "idle\n"
+    "shot lcd lcd.png\n"
+    "shot skin idle.png\n"
+    "press ENTER\n"
+    "shot skin pressed.png\n"
+    "release ENTER\n"
+    "quit\n";
+
+void CheckClickRun(const tUnitFolder& unit, const tRun& run) {
+    ASSERT_EQ(run.status, 0) << run.output;
+    size_t mode = FindLine(run.output, "start mode 0");
+    size_t down6 = FindLine(run.output, "key down 6", mode);
+    size_t up6 = FindLine(run.output, "key up 6", down6);
+    size_t down5 = FindLine(run.output, "key down 5", up6);
+    size_t up5 = FindLine(run.output, "key up 5", down5);
+    EXPECT_NE(mode, std::string::npos) << run.output;
+    EXPECT_NE(up5, std::string::npos) << run.output;
+    EXPECT_NE(FindLine(run.output, "power off"), std::string::npos) << run.output;
+
+    std::vector<u8> lcd, idle, pressed;
+    int w = 0, h = 0;
+    ASSERT_TRUE(ReadPngRgbFile(unit.Path("lcd.png"), lcd, w, h));
+    EXPECT_EQ(w, 480);
+    EXPECT_EQ(h, 480);
+    ASSERT_TRUE(ReadPngRgbFile(unit.Path("idle.png"), idle, w, h));
+    EXPECT_EQ(w, 967);
+    EXPECT_EQ(h, 777);
+    ASSERT_TRUE(ReadPngRgbFile(unit.Path("pressed.png"), pressed, w, h));
+    ASSERT_EQ(idle.size(), pressed.size());
+
+    // The pressed-key picture differs from the idle one only inside ENTER's rectangle.
+    const tSkinKeyRow* enter = nullptr;
+    for (const tSkinKeyRow& r : kSkinKeys) {
+        if (std::string(r.name) == "ENTER") enter = &r;
+    }
+    ASSERT_TRUE(enter);
+    size_t inside = 0, outside = 0;
+    for (int y = 0; y < 777; ++y) {
+        for (int x = 0; x < 967; ++x) {
+            size_t i = (size_t(y) * 967 + size_t(x)) * 3;
+            bool differs = idle[i] != pressed[i] || idle[i + 1] != pressed[i + 1] || idle[i + 2] != pressed[i + 2];
+            bool in = x >= enter->x && x < enter->x + enter->width && y >= enter->y && y < enter->y + enter->height;
+            (in ? inside : outside) += differs;
+        }
+    }
+    EXPECT_GT(inside, 0u);
+    EXPECT_EQ(outside, 0u);
+}
+
+TEST(HeadlessEndToEnd, ClicksShotsAndPowerOff) {
+    tUnitFolder unit;
+    ASSERT_TRUE(unit.Ok());
+    CheckClickRun(unit, RunScript(unit, kClickScript));
+}
+
+TEST(HeadlessEndToEnd, OnTheVirtualClock) {
+    tUnitFolder unit;
+    ASSERT_TRUE(unit.Ok());
+    CheckClickRun(unit, RunScript(unit, kClickScript, {"--virtual-time"}));
+}
+
+TEST(HeadlessEndToEnd, BadScriptExits2NamingTheLine) {
+    tUnitFolder unit;
+    ASSERT_TRUE(unit.Ok());
+    tRun run = RunScript(unit, "wait 10\n\nclick HOME\nquit\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("s.txt:3: unknown key 'HOME'"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("start mode"), std::string::npos); // nothing was started
+
+    tRun bad = RunScript(unit, "quit\n", {"--no-such-option"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.output.find("unknown option --no-such-option"), std::string::npos) << bad.output;
+}
+
+TEST(HeadlessEndToEnd, TestWordsAndTheEndOfTheScript) {
+    tUnitFolder unit;
+    ASSERT_TRUE(unit.Ok());
+    tRun run = RunScript(unit, "idle\n", {"LCDTEST"}); // the end of the script acts as quit
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("start mode 2"), std::string::npos) << run.output;
+}
+
+TEST(HeadlessEndToEnd, ScreenCopyWithoutADisplayGoesToAFile) {
+    tUnitFolder unit;
+    ASSERT_TRUE(unit.Ok());
+    tRun run = RunScript(unit, "idle\ncopy\nidle\nwait 100\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<u8> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(ReadPngRgbFile(unit.Path("fishfinderCopy000.png"), rgb, w, h)) << run.output;
+    EXPECT_EQ(w, 480);
+    EXPECT_EQ(h, 480);
+    EXPECT_NE(run.output.find("Screen copy: "), std::string::npos) << run.output;
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+// Test helpers: run the emulator executable (built beside the tests) from a temporary
+// folder through a symlink, as a user would start it, and read what it left behind.
+#pragma once
+
+#include "host/png_writer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fftest {
+
+// build/<preset>/tests/app_tests -> build/<preset>/app/fishfinder
+inline std::string EmulatorPath() {
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "";
+    self[n] = 0;
+    std::string dir(self);
+    dir = dir.substr(0, dir.find_last_of('/'));
+    return dir + "/../app/fishfinder";
+}
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// A temporary folder holding a symlink "<name>" to the emulator.
+class tUnitFolder {
+public:
+    explicit tUnitFolder(const std::string& name = "fishfinder") : name_(name) {
+        char tmpl[] = "/tmp/ff_unit_XXXXXX";
+        dir_ = mkdtemp(tmpl) ? tmpl : "";
+        if (!dir_.empty()) {
+            if (symlink(EmulatorPath().c_str(), Path(name_).c_str()) != 0) dir_.clear();
+        }
+    }
+    ~tUnitFolder() {
+        if (!dir_.empty() && std::getenv("FF_KEEP_TEST_FOLDERS") == nullptr) {
+            std::string cmd = "rm -rf '" + dir_ + "'";
+            int ignored = std::system(cmd.c_str());
+            (void)ignored;
+        }
+    }
+    bool Ok() const { return !dir_.empty(); }
+    std::string Path(const std::string& file) const { return dir_ + "/" + file; }
+    std::string Exe() const { return Path(name_); }
+
+private:
+    std::string name_;
+    std::string dir_;
+};
+
+// A started process with its standard output and error going to a file.
+struct tProcess {
+    pid_t pid = -1;
+    std::string outputFile;
+
+    tProcess() = default;
+    tProcess(const tProcess&) = delete;
+    tProcess& operator=(const tProcess&) = delete;
+    // A test that ends early leaves no emulator behind.
+    ~tProcess() {
+        if (pid > 0) Wait(0);
+    }
+
+    bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+               const std::string& output, const std::string& workDir) {
+        outputFile = output;
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            std::string v = *e;
+            if (v.rfind("FISHFINDER_TRACE=", 0) == 0 || v.rfind("DISPLAY=", 0) == 0 ||
+                v.rfind("WAYLAND_DISPLAY=", 0) == 0)
+                continue;
+            env.push_back(v);
+        }
+        for (const std::string& v : extraEnv) env.push_back(v);
+        std::vector<char*> envp, args;
+        for (std::string& v : env) envp.push_back(v.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> argvCopy = argv;
+        for (std::string& a : argvCopy) args.push_back(a.data());
+        args.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+#if defined(__GLIBC__)
+        posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+#endif
+        int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return rc == 0;
+    }
+
+    // Exit status, or -1 on a signal / timeout (the process is then killed).
+    int Wait(int timeoutMs) {
+        for (int waited = 0;; waited += 20) {
+            int status = 0;
+            pid_t r = waitpid(pid, &status, WNOHANG);
+            if (r == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            if (waited >= timeoutMs) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                pid = -1;
+                return -1;
+            }
+            usleep(20000);
+        }
+    }
+
+    std::string Output() const { return ReadFile(outputFile); }
+};
+
+// Runs a shell command and returns its standard output (status in *status).
+inline std::string Shell(const std::string& command, int* status = nullptr) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int rc = pclose(p);
+    if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return out;
+}
+
+// Index of the first line holding text at or after `from`, or npos.
+inline size_t FindLine(const std::string& output, const std::string& text, size_t from = 0) {
+    return output.find(text, from);
+}
+
+} // namespace fftest

@@ -1,0 +1,173 @@
+// The real SDL window on a virtual X display (Xvfb, started by the test itself): size,
+// mouse and PC keys, Ctrl+C, SIGTERM with the window position kept, and a restart.
+#include "emulator_process.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace fftest;
+
+bool HaveProgram(const char* name) {
+    int status = 1;
+    Shell(std::string("command -v ") + name + " >/dev/null 2>&1", &status);
+    return status == 0;
+}
+
+// An X server of our own on the first free display number.
+class tVirtualDisplay {
+public:
+    // Tries display numbers from one derived from the process id, so that test runs of
+    // several builds at once do not race for the same number.
+    bool Start() {
+        int base = 100 + int(getpid() % 800);
+        for (int n = base; n < base + 20; ++n) {
+            if (StartOn(n)) return true;
+        }
+        return false;
+    }
+    ~tVirtualDisplay() { Stop(); }
+    const std::string& Name() const { return display_; }
+    std::string X(const std::string& command, int* status = nullptr) const {
+        return Shell("DISPLAY=" + display_ + " " + command + " 2>/dev/null", status);
+    }
+
+private:
+    bool StartOn(int number) {
+        std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+        if (access(lock.c_str(), F_OK) == 0) return false; // taken
+        display_ = ":" + std::to_string(number);
+        std::vector<std::string> argv = {"/usr/bin/Xvfb", display_, "-screen", "0", "1600x1000x24",
+                                         "-nolisten", "tcp", "-noreset"};
+        std::vector<char*> args;
+        for (std::string& a : argv) args.push_back(a.data());
+        args.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        int rc = posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) {
+            pid_ = -1;
+            return false;
+        }
+        // Ready once a client gets an answer; gone when another server won the number.
+        for (int i = 0; i < 200; ++i) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return false;
+            }
+            int status = 1;
+            X("xdotool getdisplaygeometry", &status);
+            if (status == 0) return true;
+            usleep(50000);
+        }
+        Stop();
+        return false;
+    }
+    void Stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Polls until cond() holds or timeoutMs passes.
+template <class F> bool Eventually(F cond, int timeoutMs = 15000) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < until) {
+        if (cond()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return cond();
+}
+
+// The emulator's window once it is mapped at its place (SDL may make and drop a window of
+// the same name while it sets up, so the search is repeated until one fits).
+std::string FindWindowAt(const tVirtualDisplay& x, const std::string& position, std::string* geometry) {
+    std::string id;
+    Eventually([&] {
+        std::string ids = x.X("xdotool search --onlyvisible --name 'fishfinder Emulator'");
+        while (!ids.empty() && ids.back() == '\n') ids.pop_back();
+        id = ids.substr(ids.find_last_of('\n') + 1);
+        *geometry = id.empty() ? "" : x.X("xdotool getwindowgeometry " + id);
+        return geometry->find("Position: " + position) != std::string::npos &&
+               geometry->find("Geometry: 967x777") != std::string::npos;
+    });
+    return id;
+}
+
+TEST(XvfbSmoke, WindowKeysCopyAndPosition) {
+    if (!HaveProgram("Xvfb") || !HaveProgram("xdotool")) GTEST_SKIP() << "Xvfb or xdotool not installed";
+    tVirtualDisplay x;
+    ASSERT_TRUE(x.Start());
+    tUnitFolder unit;
+    ASSERT_TRUE(unit.Ok());
+    std::vector<std::string> env = {"FISHFINDER_TRACE=1", "DISPLAY=" + x.Name()};
+
+    tProcess p;
+    ASSERT_TRUE(p.Start({unit.Exe()}, env, unit.Path("out.txt"), unit.Path("")));
+    // Without a stored position the window opens centred on the 1600 x 1000 display.
+    std::string geometry;
+    std::string id = FindWindowAt(x, "316,111", &geometry);
+    ASSERT_NE(geometry.find("Position: 316,111"), std::string::npos) << geometry << p.Output();
+    ASSERT_TRUE(Eventually([&] { return p.Output().find("start mode 0") != std::string::npos; })) << p.Output();
+
+    // A click on ENTER (once the window settled: a click while it is still being placed
+    // may land beside it), then the Return key.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(Eventually([&] {
+        x.X("xdotool mousemove --window " + id + " 870 420 click 1");
+        return Eventually([&] { return p.Output().find("key up 6") != std::string::npos; }, 2000);
+    })) << p.Output();
+    size_t afterClick = p.Output().size();
+    x.X("xdotool windowfocus --sync " + id);
+    x.X("xdotool key Return");
+    EXPECT_TRUE(Eventually([&] { return p.Output().find("key up 6", afterClick) != std::string::npos; }))
+        << p.Output();
+
+    // Ctrl+C leaves a 480 x 480 PNG on the clipboard or in a file beside the executable.
+    x.X("xdotool key ctrl+c");
+    ASSERT_TRUE(Eventually([&] { return p.Output().find("Screen copy: ") != std::string::npos; })) << p.Output();
+    std::string out = p.Output();
+    if (out.find("Screen copy: PNG on the clipboard (xclip)") != std::string::npos) {
+        x.X("xclip -selection clipboard -t image/png -o > '" + unit.Path("clip.png") + "'");
+    } else {
+        Shell("cp '" + unit.Path("fishfinderCopy000.png") + "' '" + unit.Path("clip.png") + "'");
+    }
+    std::vector<u8> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(ReadPngRgbFile(unit.Path("clip.png"), rgb, w, h)) << out;
+    EXPECT_EQ(w, 480);
+    EXPECT_EQ(h, 480);
+
+    // SIGTERM powers the unit off and keeps the window position.
+    x.X("xdotool windowmove --sync " + id + " 120 90");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(p.pid, SIGTERM);
+    EXPECT_EQ(p.Wait(20000), 0) << p.Output();
+    std::string ini = ReadFile(unit.Path("fishfinder.ini"));
+    EXPECT_NE(ini.find("[WINDOW POSITION]"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("X=120"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Y=90"), std::string::npos) << ini;
+
+    // A restart opens at the stored place.
+    WriteFile(unit.Path("fishfinder.ini"), "[WINDOW POSITION]\nX=200\nY=150\n");
+    tProcess again;
+    ASSERT_TRUE(again.Start({unit.Exe()}, env, unit.Path("out2.txt"), unit.Path("")));
+    id = FindWindowAt(x, "200,150", &geometry);
+    EXPECT_NE(geometry.find("Position: 200,150"), std::string::npos) << geometry << again.Output();
+    kill(again.pid, SIGTERM);
+    EXPECT_EQ(again.Wait(20000), 0) << again.Output();
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "host/executable_name.h"
+#include "host/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+TEST(StartupArgs, TestWordsAreWholeArguments) {
+    using Modes = std::vector<u32>;
+    const struct {
+        std::vector<std::string> words;
+        Modes modes;
+    } cases[] = {
+        {{}, {}},
+        {{"TEST"}, {1}},
+        {{"LCDTEST"}, {2}},      // no longer also "TEST"
+        {{"TUNINGTEST"}, {3}},
+        {{"TUNINGTEST", "TEST"}, {1, 3}}, // word order: the last call decides
+        {{"LCDTEST", "TEST", "LCDTEST"}, {1, 2}},
+        {{"test"}, {}},
+        {{"TESTS"}, {}},
+        {{"/home/TEST/unit"}, {}},
+        {{"xLCDTEST"}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TestModesFromArguments(c.words), c.modes);
+}
+
+TEST(StartupArgs, Options) {
+    tEmulatorOptions o;
+    std::string error;
+    const char* plain[] = {"/opt/TEST/fishfinder", "LCDTEST"};
+    ASSERT_TRUE(ParseEmulatorOptions(2, plain, o, error));
+    EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.words, std::vector<std::string>{"LCDTEST"});
+
+    const char* headless[] = {"ff", "--headless", "--script", "TEST", "--virtual-time", "TEST"};
+    ASSERT_TRUE(ParseEmulatorOptions(6, headless, o, error));
+    EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.virtualTime);
+    EXPECT_EQ(o.script, "TEST"); // an option's value is no test word
+    EXPECT_EQ(o.words, std::vector<std::string>{"TEST"});
+
+    const char* stdinScript[] = {"ff", "--headless", "--script=-"};
+    ASSERT_TRUE(ParseEmulatorOptions(3, stdinScript, o, error));
+    EXPECT_EQ(o.script, "-");
+
+    const struct {
+        std::vector<const char*> argv;
+        const char* error;
+    } bad[] = {
+        {{"ff", "--bogus"}, "unknown option --bogus"},
+        {{"ff", "--headless"}, "--headless needs --script FILE"},
+        {{"ff", "--headless", "--script"}, "--script needs a file name"},
+        {{"ff", "--script", "a.txt"}, "--script needs --headless"},
+        {{"ff", "--virtual-time"}, "--virtual-time needs --headless"},
+    };
+    for (const auto& b : bad) {
+        EXPECT_FALSE(ParseEmulatorOptions(int(b.argv.size()), b.argv.data(), o, error));
+        EXPECT_EQ(error, b.error);
+    }
+}
+
+TEST(StartupArgs, HostFileNamesBesideTheExecutable) {
+    SetExecutablePath("/opt/v1.2/Fishfinder.x86.bin");
+    tHostFileNames n = HostFileNames();
+    EXPECT_EQ(n.dat, "/opt/v1.2/Fishfinder.x86.dat"); // only the base name's extension goes
+    EXPECT_EQ(n.ini, "/opt/v1.2/Fishfinder.x86.ini");
+    EXPECT_EQ(n.fl0, "/opt/v1.2/Fishfinder.x86.fl0");
+
+    SetExecutablePath("/srv/unit.d/fishfinder");
+    EXPECT_EQ(HostFileNames().ini, "/srv/unit.d/fishfinder.ini");
+
+    std::string longFolder = "/tmp/" + std::string(300, 'f');
+    SetExecutablePath((longFolder + "/FF210.exe").c_str());
+    EXPECT_EQ(HostFileNames().dat, longFolder + "/FF210.dat"); // no 256-byte limit
+
+    // A name started without a folder was found through PATH.
+    char dir[] = "/tmp/ff_path_XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    std::string exe = std::string(dir) + "/ffpathunit";
+    FILE* f = std::fopen(exe.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fclose(f);
+    chmod(exe.c_str(), 0755);
+    std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (std::string("/nonexistent:") + dir).c_str(), 1);
+    SetExecutablePath("ffpathunit");
+    EXPECT_EQ(HostFileNames().fl0, std::string(dir) + "/ffpathunit.fl0");
+    setenv("PATH", oldPath.c_str(), 1);
+    unlink(exe.c_str());
+    rmdir(dir);
+}
+
+} // namespace

@@ -1,0 +1,7 @@
+#include "windows/mode_server.h"
+
+#include "host/package_row_placeholder.h"
+
+void ModeServerEntry(tPackageStartRecord& record) {
+    StartTasklessPackage(record, kModeServerPackageId, nullptr);
+}
