@@ -3,7 +3,9 @@
 
 #include "lib/text_language.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -168,35 +170,47 @@ tString::tString(f64 value, i16 digits, i16 decimals) {
     Swap(fitted);
 }
 
+namespace {
+
+// Two decimal digits as two stored characters (high bytes 0).
+constexpr auto kDigitPairs = [] {
+    std::array<std::array<u8, 4>, 100> t{};
+    for (u32 i = 0; i < 100; ++i) t[i] = {0, static_cast<u8>('0' + i / 10), 0, static_cast<u8>('0' + i % 10)};
+    return t;
+}();
+
+i32 DecimalDigits(u32 m) {
+    i32 d = 1;
+    for (u64 limit = 10; d < 10 && m >= limit; limit *= 10) ++d;
+    return d;
+}
+
+} // namespace
+
 i32 tString::AppendInt(i32 value) {
-    // Two digits per step, written straight into the buffer (high bytes 0).
-    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                     "8081828384858687888990919293949596979899";
-    char text[12];
-    char* end = text + sizeof text;
-    char* p = end;
     u32 m = value < 0 ? 0u - static_cast<u32>(value) : static_cast<u32>(value);
-    while (m >= 100) {
-        u32 pair = (m % 100) * 2;
-        m /= 100;
-        *--p = kPairs[pair + 1];
-        *--p = kPairs[pair];
-    }
-    if (m >= 10) {
-        *--p = kPairs[m * 2 + 1];
-        *--p = kPairs[m * 2];
-    } else {
-        *--p = static_cast<char>('0' + m);
-    }
-    if (value < 0) *--p = '-';
-    i32 n = static_cast<i32>(end - p);
+    i32 n = DecimalDigits(m) + (value < 0 ? 1 : 0);
     if (length_ + n > kMaxLength) return 0;
     if (length_ + n > capacity_ && !Grow(length_ + 14)) return 0;
-    u8* out = chars_ + 2 * length_;
-    for (i32 i = 0; i < n; ++i) {
-        out[2 * i] = 0;
-        out[2 * i + 1] = static_cast<u8>(p[i]);
+    // Written from the right, two digits per step, straight into the buffer.
+    u8* out = chars_ + 2 * (length_ + n);
+    while (m >= 100) {
+        out -= 4;
+        std::memcpy(out, kDigitPairs[m % 100].data(), 4);
+        m /= 100;
+    }
+    if (m >= 10) {
+        out -= 4;
+        std::memcpy(out, kDigitPairs[m].data(), 4);
+    } else {
+        out -= 2;
+        out[0] = 0;
+        out[1] = static_cast<u8>('0' + m);
+    }
+    if (value < 0) {
+        out -= 2;
+        out[0] = 0;
+        out[1] = '-';
     }
     length_ = static_cast<i16>(length_ + n);
     return n;

@@ -142,6 +142,11 @@ TEST(StringFormat, AppendIntGrowsAndCounts) {
     tString t;
     EXPECT_EQ(t.AppendInt(0), 1);
     EXPECT_EQ(Utf8(t), "0");
+    for (i32 v : {1, -1, 9, 10, 99, 100, -999, 1000, 99999, -100000, 999999999, 1000000000, 2147483647}) {
+        tString u("x");
+        u.AppendInt(v);
+        EXPECT_EQ(Utf8(u), "x" + std::to_string(v));
+    }
 }
 
 } // namespace
