@@ -125,9 +125,10 @@ bool RunUntilIdle() {
 
 bool AdvanceVirtualTime(u32 ms) {
     bool ok = true;
-    for (u32 done = 0; done + 5 <= ms; done += 5) OnePass(true, &ok);
-    if (!RunUntilIdle()) ok = false;
-    return ok;
+    // A system that does not become idle stops the advance: no point in waiting again
+    // before every remaining pass.
+    for (u32 done = 0; ok && done + 5 <= ms; done += 5) OnePass(true, &ok);
+    return ok && RunUntilIdle();
 }
 
 void AdvanceVirtualTimeWhileBusy(u32 ms) {

@@ -19,7 +19,7 @@ bool IsVirtualClockActive();
 bool RunUntilIdle();
 
 // Moves time on in 5 ms steps; before each timer pass the system runs to idle. False
-// when it did not become idle in time.
+// (and time stops there) when it did not become idle in time.
 bool AdvanceVirtualTime(u32 ms);
 // The same without waiting for idle: for tasks that never block (busy loops with
 // preemption points). Each pass waits only for the CPU.
