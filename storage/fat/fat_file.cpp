@@ -97,13 +97,16 @@ u32 ContiguousClusters(FatVolume* v, u32 cluster, u32 wanted) {
 }
 
 bool CommitRecord(FatVolume* v, FatOpenFile* f) {
+    bool wrote = f->dirty || v->windowDirty;
     if (f->dirty) {
         if (!FatUpdateEntry(v, RecordOf(f), true, f->stamp)) return false;
         for (FatOpenFile& other : gFat.files)
             if (!other.free && other.cursor->entry == RecordOf(f)) other.dirty = false;
     }
     if (!FatFlushWindow(v) || !FatWriteFsInfo(v)) return false;
-    return gFat.device->Flush();
+    // Data written straight to the medium needs the device's flush even when the entry
+    // did not change; a handle that only read needs nothing.
+    return !(wrote || (f->mode & kModeWrite)) || gFat.device->Flush();
 }
 
 void Fill(FatStatus* s, const FatVolume* v, const u8* raw) {

@@ -200,17 +200,23 @@ u32 FatRunLength(FatVolume* v, u32 cluster, u32* next, u32 wanted) {
             return rest;
         }
     }
+    // Walk the whole run (not only what was asked for) so that the next request
+    // further along the same run is answered from the cache.
     u32 length = 1;
     u32 c = cluster;
     u32 following;
     for (;;) {
         if (!FatFollow(v, c, &following)) return 0;
-        if (following != c + 1 || length >= wanted) break;
+        if (following != c + 1 || length >= v->highestCluster) break;
         c = following;
         ++length;
     }
-    *next = following;
     if (!v->windowDirty) Remember(cluster, length, following);
+    if (wanted < length) {
+        *next = cluster + wanted;
+        return wanted;
+    }
+    *next = following;
     return length;
 }
 
