@@ -223,9 +223,20 @@ void tSerialPort::Close() {
     }
     Wake();
     if (!thread.joinable()) return;
+    // Interrupt code (the port's own receive call-back among it) and holders of the
+    // kernel lock cannot wait: the thread is left to end by itself.
+    if (IsInInterrupt() || KernelLockHeldByMe() || thread.get_id() == std::this_thread::get_id()) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (finished_) {
+            thread.detach();
+        } else {
+            thread_ = std::move(thread);
+        }
+        return;
+    }
     // Wait in 50 ms steps, waking the thread again after each, then join. A task waits
     // without holding the CPU, so the thread may still enter the unit meanwhile.
-    bool waited = HostWait([this, &thread] {
+    HostWait([this, &thread] {
         std::unique_lock<std::mutex> lock(mutex_);
         while (!changed_.wait_for(lock, std::chrono::milliseconds(kCloseStepMs), [this] { return finished_; })) {
             Wake();
@@ -233,7 +244,6 @@ void tSerialPort::Close() {
         lock.unlock();
         thread.join();
     });
-    if (!waited) thread.detach(); // refused (interrupt or kernel lock): it ends by itself
 }
 
 void tSerialPort::Run() {

@@ -236,4 +236,25 @@ TEST_F(ComPortTest, CloseWhileBytesKeepArriving) {
     EXPECT_EQ(serial_.Users(), 0);
 }
 
+struct tSelfCloser {
+    tSerial* serial;
+    std::atomic<int> calls{0};
+};
+
+void CloseFromCallBack(void* context, u8*, u32) {
+    auto* closer = static_cast<tSelfCloser*>(context);
+    ++closer->calls;
+    closer->serial->Close(0); // on the port's own thread: must not wait for itself
+}
+
+TEST_F(ComPortTest, ClosingFromTheReceiveCallBackEndsThePort) {
+    tSelfCloser closer{&serial_};
+    ASSERT_TRUE(serial_.Open(0, 9600, CloseFromCallBack, &closer));
+    ASSERT_EQ(::write(master_[0], "x", 1), 1);
+    ASSERT_TRUE(WaitClosed(0));
+    EXPECT_EQ(closer.calls.load(), 1);
+    for (int i = 0; i < 200 && serial_.Users() > 0; ++i) std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(serial_.Users(), 0);
+}
+
 } // namespace
