@@ -18,6 +18,8 @@ thread_local tCpuSeat tlInterruptSeat;
 // True while the outermost interrupt of this thread runs on the CPU its task held (a task
 // that entered an interrupt itself); false when it waited for the CPU as an interrupt.
 thread_local bool tlInterruptOnTaskCpu = false;
+// Kernel lock levels such a task held when it entered: they stay held after the exit.
+thread_local i16 tlTaskLockLevels = 0;
 
 #ifdef NDEBUG
 std::atomic<bool> gAbortOnMisuse{false};
@@ -45,6 +47,7 @@ void InterruptEnter() {
     }
     tTask* me = ThisThreadTask();
     tlInterruptOnTaskCpu = me && CpuOwnedBy(&me->seat);
+    tlTaskLockLevels = tlInterruptOnTaskCpu ? KernelLockNesting() : 0;
     if (!tlInterruptOnTaskCpu) {
         if (KernelLockHeldByMe()) ReportKernelMisuse("InterruptEnter under the kernel lock");
         CpuAcquireForInterrupt(&tlInterruptSeat);
@@ -62,6 +65,15 @@ void InterruptExit() {
     }
     if (--tlInterruptNesting > 0) {
         KernelUnlock();
+        return;
+    }
+    if (tlInterruptOnTaskCpu && tlTaskLockLevels > 0) {
+        // The task keeps its own lock levels, so it cannot hand over here: the switch, if
+        // one is due, happens when it leaves the lock.
+        CpuStatsAccount(0);
+        while (KernelLockNesting() > tlTaskLockLevels) KernelUnlockWithoutHook();
+        tlInterruptOnTaskCpu = false;
+        SchedulerOweSwitch();
         return;
     }
     SchedulerDecideAtInterruptExit();

@@ -318,6 +318,8 @@ void SchedulerDecideAtInterruptExit() {
 
 void SchedulerClearTimeSlice() { gTimeSlice = 0; }
 
+void SchedulerOweSwitch() { gDeferred.store(true); }
+
 void SchedulerServeDeferred() {
     if (!gDeferred.load(std::memory_order_relaxed)) return;
     tTask* me = ThisThreadTask();

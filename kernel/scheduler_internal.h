@@ -12,6 +12,8 @@ void SchedulerClearTimeSlice();
 // level of the kernel lock, or was not the running task). Called at the running task's
 // preemption points.
 void SchedulerServeDeferred();
+// Notes that the running task owes a reschedule at its next preemption point.
+void SchedulerOweSwitch();
 // Registers a task in the task-name table; returns its number.
 u32 TaskTableAdd(tTask* task);
 // Test reset of the task table and of the scheduler's lists and flags.

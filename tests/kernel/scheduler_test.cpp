@@ -346,3 +346,18 @@ TEST_F(Scheduler, SwitchOwedUnderAFurtherLockLevelHappensAtTheUnlock) {
     Start(high);
     EXPECT_EQ(Logged(), (Lines{"L still holds the lock", "H got mail", "L after unlock"}));
 }
+
+TEST_F(Scheduler, TaskEnteringAnInterruptUnderItsLockKeepsTheLock) {
+    tTask* high = Spawn(20, "H", [&] { Log("H runs"); });
+    tTask* low = Spawn(10, "L", [&] {
+        KernelLock();
+        InterruptEnter();
+        MakeTaskReady(high);
+        InterruptExit();
+        Log("L holds %d", KernelLockNesting());
+        KernelUnlock();
+        Log("L after");
+    });
+    Start(low);
+    EXPECT_EQ(Logged(), (Lines{"L holds 1", "H runs", "L after"}));
+}
