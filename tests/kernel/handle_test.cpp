@@ -1,4 +1,5 @@
 #include "kernel/handle.h"
+#include "kernel/array.h"
 #include "kernel/heap.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,19 @@ TEST_F(HandleTest, EmptyHandles) {
     EXPECT_EQ(a.Uses(), 1);
     tHandle c(a);
     EXPECT_EQ(a.Uses(), 2);
+}
+
+TEST_F(HandleTest, CountedArrayOfHandlesReleasesElementByElement) {
+    {
+        tArray<tHandle> handles;
+        ASSERT_TRUE(handles.Allocate(3));
+        EXPECT_EQ(handles.At(1)->Uses(), 0); // built empty
+        tResourceHandle::Attach(NewProbe(), *handles.At(0));
+        *handles.At(2) = *handles.At(0);
+        EXPECT_EQ(handles.At(0)->Uses(), 2);
+    }
+    EXPECT_EQ(destroys_, 1);
+    EXPECT_EQ(deletes_, 1);
 }
 
 // A byte stream with the typed operators the handle list uses.
