@@ -18,8 +18,10 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -118,6 +120,17 @@ void DropPort(tSerialPort* port) {
     ReleaseRef(port, DeletePort);
 }
 
+// Waits for the port's thread without holding the CPU when the caller is a task, so the
+// timer and other interrupts run on meanwhile (the line's set-up takes up to 20 ms).
+template <class F>
+void WaitForPortThread(F&& wait) {
+    if (IsInInterrupt() || KernelLockHeldByMe()) {
+        wait();
+    } else {
+        HostWait(std::forward<F>(wait));
+    }
+}
+
 } // namespace
 
 bool tSerialPort::Create() {
@@ -125,21 +138,35 @@ bool tSerialPort::Create() {
     if (wakeFd_ < 0) return false;
     if (!owner_->AddUser()) return false;
     HoldPort(this); // the thread's reference
-    thread_ = std::thread([this] { Run(); });
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return started_; });
+    try {
+        thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        DbgPrintf("COM%d: no thread for the port", number_ + 1);
+        owner_->RemoveUser();
+        DropPort(this);
+        return false;
+    }
+    WaitForPortThread([this] {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return started_; });
+    });
     return true;
 }
 
 void tSerialPort::Start(tSerialReceive receive, void* context) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    receive_ = receive;
-    context_ = context;
-    go_ = true;
-    changed_.notify_all();
-    // The device opens quickly; waiting for it keeps Open's answer meaningful (a write
-    // right after Open finds the port open or already failed).
-    changed_.wait(lock, [this] { return ready_; });
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        receive_ = receive;
+        context_ = context;
+        go_ = true;
+        changed_.notify_all();
+    }
+    // Waiting for the device keeps Open's answer meaningful: a write right after Open
+    // finds the port open or already failed.
+    WaitForPortThread([this] {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return ready_; });
+    });
 }
 
 void tSerialPort::Wake() {
