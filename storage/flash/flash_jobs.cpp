@@ -168,11 +168,14 @@ void tFlashServer::JobFlush(tMessage* m) {
 }
 
 void tFlashServer::JobFormat(tMessage* m, bool unitLayout) {
-    auto* request = static_cast<tMsgFLFormatDevice*>(m);
-    u16 device = request->device;
-    tString name = request->volumeName;
+    u16 device;
+    tString name;
     if (unitLayout) {
         auto* r = static_cast<tMsgFLFormatDeviceBrenmoor*>(m);
+        device = r->device;
+        name = r->volumeName;
+    } else {
+        auto* r = static_cast<tMsgFLFormatDevice*>(m);
         device = r->device;
         name = r->volumeName;
     }

@@ -59,6 +59,7 @@ protected:
     void TearDown() override {
         KernelFixture::TearDown();
         SetSlotSpecOverride(nullptr);
+        FlashServerResetForTests(); // frees the fake device
     }
 
     // Runs `body` on a client task (priority 100) beside the Flash task (145) and the

@@ -27,7 +27,10 @@ protected:
         fake->AddFile("unit5.txt", Pattern(tFakeDevice::kUnit + 5, 2));
         FlashServer().CheckDevices();
     }
-    void TearDown() override { SetSlotSpecOverride(nullptr); }
+    void TearDown() override {
+        SetSlotSpecOverride(nullptr);
+        FlashServerResetForTests(); // frees the fake device
+    }
 
     u32 IdOf(u16 handle) { return fake->files[handle].id; }
 

@@ -34,6 +34,7 @@ protected:
     void TearDown() override {
         KernelFixture::TearDown();
         SetSlotSpecOverride(nullptr);
+        FlashServerResetForTests(); // frees the fake device
     }
     tFakeDevice* fake = nullptr;
 };
