@@ -135,10 +135,22 @@ tSerialize& ReadEnum16(tSerialize& s, E& value) {
     return s;
 }
 // The same helpers under the names the group layout store uses.
-inline tSerialize& SerializeEnumAsU16(tSerialize& s, i32 value) { return WriteEnum16(s, value); }
-inline tSerialize& SerializeEnumAsU16B(tSerialize& s, i32 value) { return WriteEnum16(s, value); }
-inline tSerialize& DeserializeEnumFromU16(tSerialize& s, i32& value) { return ReadEnum16(s, value); }
-inline tSerialize& DeserializeEnumFromU16B(tSerialize& s, i32& value) { return ReadEnum16(s, value); }
+template <typename E>
+tSerialize& SerializeEnumAsU16(tSerialize& s, E value) {
+    return WriteEnum16(s, value);
+}
+template <typename E>
+tSerialize& SerializeEnumAsU16B(tSerialize& s, E value) {
+    return WriteEnum16(s, value);
+}
+template <typename E>
+tSerialize& DeserializeEnumFromU16(tSerialize& s, E& value) {
+    return ReadEnum16(s, value);
+}
+template <typename E>
+tSerialize& DeserializeEnumFromU16B(tSerialize& s, E& value) {
+    return ReadEnum16(s, value);
+}
 
 // Records of two 16-bit or two 32-bit fields, first field first.
 struct tWordPair {

@@ -141,6 +141,27 @@ TEST(StreamReaders, RoundTripEveryType) {
     EXPECT_FALSE(p.ReadShort());
 }
 
+enum class tGroupId : i32 { kNone = -1, kPages = 3 };
+
+TEST(StreamReaders, EnumHelpersUnderBothNames) {
+    tPackedOptions p;
+    SerializeEnumAsU16(p, tGroupId::kNone);
+    SerializeEnumAsU16B(p, tGroupId::kPages);
+    WriteEnum16(p, 0x18000);
+    EXPECT_EQ(Content(p), (std::vector<u8>{0xFF, 0xFF, 0x03, 0x00, 0x00, 0x80}));
+    tGroupId a = tGroupId::kPages, b = tGroupId::kNone;
+    i32 c = 0;
+    DeserializeEnumFromU16(p, a);
+    DeserializeEnumFromU16B(p, b);
+    ReadEnum16(p, c);
+    EXPECT_EQ(a, tGroupId::kNone); // sign-extended
+    EXPECT_EQ(b, tGroupId::kPages);
+    EXPECT_EQ(c, -32768);
+    tGroupId kept = tGroupId::kPages;
+    DeserializeEnumFromU16(p, kept); // end of data: unchanged
+    EXPECT_EQ(kept, tGroupId::kPages);
+}
+
 TEST(StreamReaders, BoolIsAnyNonZeroByte) {
     tFixedStream s({0x00, 0x02, 0xFF});
     bool v[3] = {true, false, false};
