@@ -83,6 +83,7 @@ void tSimpleDevice::Mount() {
     DeviceFileClose(mapFd_);
     mapFd_ = -1;
     mapPath_[0] = 0;
+    readAheadLength_ = 0;
 
     const char* name = DemoMapFileName(kDemoMapSize);
     std::string folder = GetExeFolder();
@@ -161,11 +162,21 @@ u32 tSimpleDevice::GetFileId(u16 handle) { return handle < fileCount_ ? files_[h
 const u8* tSimpleDevice::ReadBlock(u16 handle, u32 position) {
     if (!mounted_ && !mounting_) Mount();
     if (mapFd_ < 0 || handle >= fileCount_) return nullptr;
-    std::memset(buffer_, 0, sizeof buffer_);
     u64 at = u64(files_[handle].start) + position;
-    if (at >= kDemoMapSize) return buffer_; // outside the map range: a zero block
-    if (!OffCpu([&] { return DeviceFileReadAt(mapFd_, at, buffer_, kDemoBlockBytes); })) return nullptr;
-    return buffer_;
+    if (at >= kDemoMapSize) { // outside the map range: a zero block
+        std::memset(buffer_, 0, sizeof buffer_);
+        return buffer_;
+    }
+    if (at < readAheadStart_ || at + kDemoBlockBytes > readAheadStart_ + readAheadLength_) {
+        u32 length = kReadAheadBytes;
+        if (at + length > kDemoMapSize) length = u32(kDemoMapSize - at) / kDemoBlockBytes * kDemoBlockBytes;
+        if (length < kDemoBlockBytes) length = kDemoBlockBytes;
+        readAheadLength_ = 0;
+        if (!OffCpu([&] { return DeviceFileReadAt(mapFd_, at, readAhead_, length); })) return nullptr;
+        readAheadStart_ = at;
+        readAheadLength_ = length;
+    }
+    return readAhead_ + (at - readAheadStart_);
 }
 
 tDevice* MakeDemoDevice(u16 instance, u16 deviceNumber) { return new tSimpleDevice(instance, deviceNumber); }

@@ -72,6 +72,12 @@ private:
     i32 mapFd_ = -1;
     char mapPath_[1024] = {};
     u8 buffer_[kDemoBlockBytes] = {};
+    // The map is read-only and mostly read in order: blocks come from a window of the
+    // map read ahead in one host read.
+    static constexpr u32 kReadAheadBytes = 32 * kDemoBlockBytes;
+    u64 readAheadStart_ = 0;
+    u32 readAheadLength_ = 0;
+    u8 readAhead_[kReadAheadBytes] = {};
 };
 
 tDevice* MakeDemoDevice(u16 instance, u16 deviceNumber);
