@@ -127,7 +127,7 @@ i16 FatGetLastError();
 bool FatSetCurrentDrive(i16 drive);
 // Date and time that new and updated directory entries receive.
 void FatSetDateTime(const FatDateTime& when);
-// Millisecond tick source for volume serial numbers (null: a monotonic host clock).
+// Millisecond tick source for volume serial numbers (null: the system clock).
 void FatSetTickSource(u32 (*ticks)());
 
 // --- Directories and names (fat_ops.cpp) -------------------------------------------------

@@ -1,20 +1,10 @@
 // The layer's one state record, its set-up, and the date stamps of directory entries.
 #include "storage/fat/fat_internal.h"
 
+#include "kernel/clock.h"
 #include "storage/fat/fat_lock.h"
 
-#include <chrono>
-
 FatLayerState gFat;
-
-namespace {
-
-u32 HostTicks() {
-    using namespace std::chrono;
-    return u32(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-} // namespace
 
 void FatSetUp() {
     if (gFat.setUp) return;
@@ -44,7 +34,7 @@ void FatSetTickSource(u32 (*ticks)()) {
     gFat.ticks = ticks;
 }
 
-u32 FatTicks() { return gFat.ticks ? gFat.ticks() : HostTicks(); }
+u32 FatTicks() { return gFat.ticks ? gFat.ticks() : ClockMilliseconds(); }
 
 void FatStampNow(u16* date, u16* time) {
     const FatDateTime& t = gFat.dateTime;

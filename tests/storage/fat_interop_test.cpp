@@ -353,23 +353,16 @@ void ChangeEverything(u32 cluster, std::map<std::string, std::vector<u8>>* expec
         std::string rel = "Logs/A long sonar log name number " + std::to_string(i) + ".slg";
         put(rel, Pattern(10 + i, 100 + i));
     }
-    // Fill the card to "no space", then delete.
+    // Fill the card to "no space" (ever smaller writes), then delete.
     i16 h = FatOpen("A:\\FILL.BIN", kFatOpenWrite);
     ASSERT_GE(h, 0);
     std::vector<u8> chunk(1 << 20, 0x3C);
-    for (int i = 0; i < 100000 && FatWrite(h, chunk.data(), u32(chunk.size())) > 0; ++i) {
+    for (u32 size = u32(chunk.size()); size >= 1; size /= 2) {
+        while (FatWrite(h, chunk.data(), size) == i32(size)) {
+        }
+        EXPECT_EQ(FatGetLastError(), kFatErrNoSpace);
     }
-    EXPECT_EQ(FatGetLastError(), kFatErrNoSpace);
     FatClose(h);
-    std::vector<u8> small(1000, 1);
-    while (FatGetFreeBytes(0) > 0) {
-        h = FatOpen("A:\\FILL.BIN", kFatOpenReadWrite);
-        u16 failed;
-        FatSeek(h, 0, 2, &failed);
-        i32 n = FatWrite(h, small.data(), u32(std::min<u64>(small.size(), FatGetFreeBytes(0))));
-        FatClose(h);
-        if (n <= 0) break;
-    }
     EXPECT_EQ(FatGetFreeBytes(0), 0u);
     ASSERT_TRUE(FatDelete("A:\\FILL.BIN"));
 }
