@@ -1,7 +1,7 @@
 #include "app/package_table.h"
 
-#include "app/component_server_placeholder.h"
 #include "graphics/graphics_placeholder.h"
+#include "kernel/component_server.h"
 #include "kernel/idle.h"
 #include "service/tests_package.h"
 #include "services/alarms.h"

@@ -1,24 +1,14 @@
 #include "host/package_row_placeholder.h"
 
+#include "kernel/component_server.h"
 #include "kernel/mailbox.h"
 #include "kernel/mailbox_registry.h"
 #include "kernel/package.h"
 #include "kernel/task.h"
 #include "kernel/trace.h"
 
-#include <atomic>
-
-namespace {
-
-std::atomic<tComponentRegistrar> gRegistrar{nullptr};
-
-} // namespace
-
-void SetComponentRegistrar(tComponentRegistrar registrar) { gRegistrar.store(registrar); }
-
 i32 RegisterPackageMailbox(u32 packageId, tMailboxId mailbox) {
-    tComponentRegistrar registrar = gRegistrar.load();
-    return registrar ? registrar(packageId, kPackagePrecedence, mailbox) : 1;
+    return ComponentServer().RegisterComponent(packageId, kDefaultComponentPrecedence, mailbox);
 }
 
 bool AnswerRequestWithError(const tMessageRef<>& message) {

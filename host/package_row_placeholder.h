@@ -8,15 +8,11 @@
 #include "kernel/message.h"
 #include "kernel/types.h"
 
-// Every package of the system registers with this precedence.
-inline constexpr u8 kPackagePrecedence = 128;
 // The error code a placeholder answers requests with.
 inline constexpr i32 kPackageNotAvailable = 1;
 
-// Registers a package mailbox with the component registry. The registry installs the
-// real call; until then registration does nothing and returns 1.
-using tComponentRegistrar = i32 (*)(u32 type, u8 precedence, tMailboxId mailbox);
-void SetComponentRegistrar(tComponentRegistrar registrar);
+// Registers a package mailbox with the component registry under the package id, with
+// the precedence every package of the system uses.
 i32 RegisterPackageMailbox(u32 packageId, tMailboxId mailbox);
 
 // Answers a request with tMessageError (kPackageNotAvailable) at once; plain messages

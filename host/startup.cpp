@@ -8,6 +8,7 @@
 #include "host/screen_buffer.h"
 #include "host/sdl/skin_window.h"
 #include "host/startup_signals.h"
+#include "kernel/component_server.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/scheduler.h"
 #include "kernel/task.h"
@@ -89,6 +90,7 @@ tHostFileNames HostFileNames() { return {ExeSiblingPath(".dat"), ExeSiblingPath(
 bool StartUnit(const tPackageRow* rows, size_t count, bool virtualTime) {
     SetPackageTable(rows, count);
     if (virtualTime) UseVirtualClock(); // before the kernel starts: time starts at 0
+    InstallComponentRegistry();         // packages find each other from the first task on
     SetKernelRunning();
     tTask* init = new tTask(kInitializationPriority, &InitializationTask, nullptr, kInitializationStackBytes,
                             "Initialization");

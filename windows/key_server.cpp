@@ -1,9 +1,12 @@
 #include "windows/key_server.h"
 
 #include "host/package_row_placeholder.h"
+#include "host/serial.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/mailbox_registry.h"
 #include "kernel/package.h"
+
+#include <cstdio>
 
 namespace {
 tKeyServer gKeyServer;
@@ -28,7 +31,28 @@ template <class T> void tKeyServer::Notify(u32 key) {
     }
 }
 
-void tKeyServer::OnFrontEndKeyDown(u32 key) { Notify<tMsgKYKeyDown>(key); }
+void tKeyServer::OnFrontEndKeyDown(u32 key) {
+    if (KeyEcho()) {
+        char body[32];
+        std::snprintf(body, sizeof body, "PBRMKEY,%u", unsigned(key));
+        u8 sum = 0;
+        for (const char* p = body; *p; ++p) sum ^= u8(*p);
+        char sentence[48];
+        int n = std::snprintf(sentence, sizeof sentence, "$%s*%02X\r\n", body, unsigned(sum));
+        Serial().Write(1, sentence, u32(n)); // queued; dropped when port 1 is not open
+    }
+    Notify<tMsgKYKeyDown>(key);
+}
+
+void tKeyServer::SetKeyEcho(bool on) {
+    tKernelLockGuard lock;
+    keyEcho_ = on ? 1 : 0;
+}
+
+bool tKeyServer::KeyEcho() const {
+    tKernelLockGuard lock;
+    return keyEcho_ != 0;
+}
 void tKeyServer::OnFrontEndKeyUp(u32 key) { Notify<tMsgKYKeyUp>(key); }
 
 bool tKeyServer::AddListener(u32 tag, tMailboxId mailbox) {
@@ -70,6 +94,7 @@ void tKeyServer::ResetForTests() {
     tKernelLockGuard lock;
     count_ = 0;
     keyActivity_ = 0;
+    keyEcho_ = 0;
 }
 
 void KeyServerEntry(tPackageStartRecord& record) {

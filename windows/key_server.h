@@ -40,6 +40,11 @@ public:
     void RemoveListener(tMailboxId mailbox);
     int ListenerCount() const;
 
+    // The NMEA key echo: with it on, each key press also goes out of serial port 1 as
+    // the sentence "$PBRMKEY,<key>*<checksum>\r\n". Off at start.
+    void SetKeyEcho(bool on);
+    bool KeyEcho() const;
+
     // Reads and clears the key-activity byte.
     bool TakeKeyActivity();
 
@@ -55,6 +60,7 @@ private:
     tListener listeners_[kMaxListeners] = {};
     int count_ = 0;
     u8 keyActivity_ = 0;
+    u8 keyEcho_ = 0;
 };
 
 tKeyServer& KeyServer();

@@ -105,8 +105,21 @@ public:
         }
     }
 
-    int WindowX() const { return core_.WindowX(); }
-    int WindowY() const { return core_.WindowY(); }
+    // Where the window is now: moves the window system made just before the end are
+    // read from its queue first.
+    void TakeFinalPosition(int& x, int& y) {
+        if (window_) {
+            SDL_PumpEvents();
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+                if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED && !core_.Dragging()) {
+                    core_.SetWindowPosition(event.window.data1, event.window.data2);
+                }
+            }
+        }
+        x = core_.WindowX();
+        y = core_.WindowY();
+    }
 
 private:
     std::string Title() const {
@@ -451,7 +464,9 @@ int RunSkinWindow() {
         tSkinWindow window(at.x, at.y, stretch);
         if (window.Open()) {
             window.Run(wakeEvent);
-            if (!WriteWindowPosition(ini, window.WindowX(), window.WindowY())) {
+            int x = 0, y = 0;
+            window.TakeFinalPosition(x, y);
+            if (!WriteWindowPosition(ini, x, y)) {
                 DbgPrintf("Cannot write the window position to %s", ini.c_str());
             }
         } else {

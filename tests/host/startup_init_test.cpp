@@ -3,6 +3,7 @@
 #include "host/package_row_placeholder.h"
 #include "host/startup.h"
 #include "kernel/clock.h"
+#include "kernel/component_server.h"
 #include "kernel/heap.h"
 #include "kernel/idle.h"
 #include "kernel/interrupt.h"
@@ -34,20 +35,12 @@ std::vector<std::string> Logged() {
     return gLog;
 }
 
-// A stand-in registry: package id -> mailbox.
-std::map<u32, tMailboxId> gRegistry;
-i32 Register(u32 type, u8 precedence, tMailboxId mailbox) {
-    EXPECT_EQ(precedence, 128);
-    tKernelLockGuard lock;
-    gRegistry[type] = mailbox;
-    return 0;
-}
-bool Lookup(u32 type, tMailboxId* mailbox) {
-    tKernelLockGuard lock;
-    auto it = gRegistry.find(type);
-    if (it == gRegistry.end()) return false;
-    *mailbox = it->second;
-    return true;
+// The mailbox registered for a package id.
+tMailboxId Registered(u32 type) {
+    // Without the registry's mutex: the test driver is no task.
+    tMailboxId mailbox;
+    if (!ComponentServer().PeekPrimary(type, &mailbox)) return kNoMailbox;
+    return mailbox;
 }
 
 constexpr u32 kHandledPackage = 31, kSilentPackage = 32, kTaskPackage = 33;
@@ -93,23 +86,20 @@ protected:
     void SetUp() override {
         KernelResetForTests();
         InitializationResetForTests();
+        ComponentServer().ResetForTests();
         gLog.clear();
-        gRegistry.clear();
-        SetComponentRegistrar(&Register);
-        SetComponentLookupHook(&Lookup);
         ASSERT_TRUE(StartUnit(kRows, sizeof kRows / sizeof kRows[0], true));
         ASSERT_TRUE(RunUntilIdle());
     }
     void TearDown() override {
         KernelResetForTests();
         InitializationResetForTests();
-        SetComponentRegistrar(nullptr);
-        SetComponentLookupHook(nullptr);
+        ComponentServer().ResetForTests();
     }
     static void PostFromInterrupt(u32 package, u16 id) {
         InterruptEnter();
         tMessageRef<> m;
-        if (NewMessage(m, package, id)) tMailboxRegistry::Post(gRegistry[package], m, kPostTimeoutMs);
+        if (NewMessage(m, package, id)) tMailboxRegistry::Post(Registered(package), m, kPostTimeoutMs);
         InterruptExit();
     }
 };
@@ -117,11 +107,12 @@ protected:
 TEST_F(StartupInit, EntriesRunInTableOrder) {
     EXPECT_EQ(Logged(), (std::vector<std::string>{"high", "handled entry on Initialization", "no mailbox entry",
                                                    "silent entry", "low"}));
-    EXPECT_TRUE(gRegistry.count(kHandledPackage));
-    EXPECT_TRUE(gRegistry.count(kSilentPackage));
-    EXPECT_TRUE(gRegistry.count(kTaskPackage));
+    for (u32 package : {kHandledPackage, kSilentPackage, kTaskPackage}) {
+        EXPECT_NE(Registered(package), kNoMailbox) << package;
+    }
     EXPECT_NE(SharedPackageMailbox(), nullptr);
-    EXPECT_NE(PackageHandlerForSlot(gRegistry[kHandledPackage].slot), nullptr);
+    EXPECT_NE(PackageHandlerForSlot(Registered(kHandledPackage).slot), nullptr);
+    EXPECT_EQ(PackageHandlerForSlot(Registered(kSilentPackage).slot), nullptr);
 }
 
 TEST_F(StartupInit, MessagesRunTheirSlotsHandlerOnTheInitializationTask) {
