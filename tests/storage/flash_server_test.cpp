@@ -266,4 +266,39 @@ TEST_F(FlashServerTest, NoMediaAfterMountingRaisesNoNewDeviceNotice) {
     EXPECT_EQ(notices, (std::vector<tNotice>{{kMsgFLNewDeviceReady, 5, 0}}));
 }
 
+TEST_F(FlashServerTest, CopyFileReportsProgressAndCopiesEveryByte) {
+    i32 result = -1, missing = -1, badSlot = -1;
+    u32 copyId = 0xFFFFFFFF;
+    std::vector<u32> progress;
+    RunClient([&] {
+        tInterfaceFlash flash;
+        tMailbox box;
+        tFlashFileInfo source;
+        flash.GetFileInfo(0, source);
+        u32 none = 0;
+        missing = flash.CopyFile(4711, 0, &none, box.Id());
+        badSlot = flash.CopyFile(source.fileId, 3, &none, box.Id());
+        result = flash.CopyFile(source.fileId, 0, &copyId, box.Id());
+        for (;;) {
+            tMessageRef<> m;
+            if (box.Receive(kWaitForever, m) != 0) break;
+            if (m->messageId != kMsgFLCopyFileUpdate) continue;
+            auto* u = static_cast<tMsgFLCopyFileUpdate*>(m.Get());
+            progress.push_back(u->bytesCopied);
+            if (u->bytesCopied >= u->totalBytes) break;
+        }
+    });
+    EXPECT_EQ(missing, 3);
+    EXPECT_EQ(badSlot, 1);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(progress, (std::vector<u32>{3000}));
+    bool found = false;
+    for (const tFakeDevice::tFile& f : fake->files) {
+        if (!f.used || f.id != copyId) continue;
+        found = true;
+        EXPECT_EQ(f.bytes, Pattern(3000, 5));
+    }
+    EXPECT_TRUE(found);
+}
+
 } // namespace
