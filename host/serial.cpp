@@ -34,6 +34,11 @@ constexpr u32 kCloseStepMs = 50;
 std::atomic<void (*)()> gUnitEnter{InterruptEnter};
 std::atomic<void (*)()> gUnitExit{InterruptExit};
 
+// MemFree reports a null pointer; blocks here are often absent.
+void FreeBytes(u8* data) {
+    if (data) MemFree(data);
+}
+
 struct tQueuedBlock {
     u16 delay = 0; // ms to wait before sending, when the block reaches an idle head
     u32 speed = 0; // line speed the block goes out at
@@ -49,7 +54,7 @@ class tSerialPort : public tHeapObject {
 public:
     tSerialPort(tSerial* owner, i16 number, u32 speed) : owner_(owner), number_(number), speed_(speed) {}
     ~tSerialPort() {
-        for (tQueuedBlock& b : queue_) MemFree(b.data);
+        for (tQueuedBlock& b : queue_) FreeBytes(b.data);
         if (wakeFd_ >= 0) ::close(wakeFd_);
     }
 
@@ -208,7 +213,7 @@ bool tSerialPort::Queue(const void* data, u32 length, u16 delay) {
         std::lock_guard<std::mutex> lock(mutex_);
         queued = QueueLocked(copy, length, delay);
     }
-    if (!queued) MemFree(copy);
+    if (!queued) FreeBytes(copy);
     return queued;
 }
 
@@ -224,8 +229,8 @@ void tSerialPort::SetSpeed(u32 speed, bool fill) {
             if (after && QueueLocked(after, 1, kFillDelayMs)) after = nullptr;
         }
     }
-    MemFree(before); // not queued (or no change): ours to free
-    MemFree(after);
+    FreeBytes(before); // not queued (or no change): ours to free
+    FreeBytes(after);
 }
 
 void tSerialPort::Countdown() {
@@ -306,7 +311,7 @@ void tSerialPort::Run() {
 
     SerialLineClose(fd_);
     fd_ = -1;
-    MemFree(inflight_.data);
+    FreeBytes(inflight_.data);
     inflight_ = tQueuedBlock{};
     // Leave the table and the link's users, then let a waiting Close go on.
     owner_->Remove(number_, this);
@@ -434,7 +439,7 @@ bool tSerialPort::WriteSome() {
         }
         inflightDone_ += u32(n);
     }
-    MemFree(inflight_.data);
+    FreeBytes(inflight_.data);
     inflight_ = tQueuedBlock{};
     return true;
 }

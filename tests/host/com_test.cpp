@@ -55,6 +55,7 @@ protected:
     }
     void TearDown() override {
         serial_.Close();
+        EXPECT_EQ(CountTraces("Null pointer"), 0); // no stray frees of absent blocks
         SetTraceSink(nullptr);
         for (int fd : master_) {
             if (fd >= 0) ::close(fd);
