@@ -23,6 +23,7 @@ struct Candidate {
     u16 type;
     u64 reserved, root, fat, clusters;
     bool fits;
+    bool capped = false; // the volume is cut short of V to keep its count in the type
 };
 
 // Cluster count of a volume with a given FAT size.
@@ -56,8 +57,12 @@ Candidate Smallest(u64 V, u64 spc, u64 rootSectors, u16 type) {
 // A volume of exactly `clusters` clusters of a type (the volume is cut short).
 Candidate Capped(u64 V, u64 spc, u64 rootSectors, u16 type, u64 clusters) {
     Candidate c = Evaluate(V, spc, rootSectors, type, SectorsFor(type, clusters + 2));
-    if (c.fits && c.clusters >= clusters) c.clusters = clusters;
-    else c.fits = false;
+    if (c.fits && c.clusters >= clusters) {
+        c.clusters = clusters;
+        c.capped = true;
+    } else {
+        c.fits = false;
+    }
     return c;
 }
 
@@ -125,6 +130,7 @@ bool FatPlanLayout(u32 volumeSectors, u32 sectorsPerCluster, u32 rootEntries, bo
     plan->reservedSectors = u32(pick.reserved);
     plan->fatSectors = u32(pick.fat);
     plan->clusters = u32(pick.clusters);
-    plan->volumeSectors = u32(pick.reserved + 2 * pick.fat + pick.root + pick.clusters * spc);
+    plan->volumeSectors =
+        pick.capped ? u32(pick.reserved + 2 * pick.fat + pick.root + pick.clusters * spc) : u32(V);
     return true;
 }

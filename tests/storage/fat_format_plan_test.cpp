@@ -68,6 +68,9 @@ TEST(FatFormatPlan, TypesAndFatSizes) {
         // 1026 cylinders: FAT32.
         {4198144, 64, true, true, kFatType32, 513, 65579},
         {8384256, 64, true, true, kFatType32, 1024, 130971},
+        // Counts between two types are cut to the smaller type's largest.
+        {32740, 8, false, true, kFatType12, 12, 4084},
+        {4194400, 64, true, true, kFatType16, 256, 65524},
         // Too small for anything.
         {40, 8, true, false, 0, 0, 0},
     };
@@ -80,7 +83,12 @@ TEST(FatFormatPlan, TypesAndFatSizes) {
         EXPECT_EQ(plan.fatType, c.type);
         EXPECT_EQ(plan.fatSectors, c.fatSectors);
         EXPECT_EQ(plan.clusters, c.clusters);
-        EXPECT_LE(plan.volumeSectors, c.volumeSectors);
+        // Only a count cut down to its type leaves sectors unused.
+        if (c.clusters == 4084 || c.clusters == 65524) {
+            EXPECT_LE(plan.volumeSectors, c.volumeSectors);
+        } else {
+            EXPECT_EQ(plan.volumeSectors, c.volumeSectors);
+        }
     }
 }
 
