@@ -76,9 +76,13 @@ TEST(FlashDevice, ReadDataForms) {
         ASSERT_TRUE(fake->ReadData(0, c.position, c.prefixed ? prefix : nullptr, c.prefixed ? 10 : 0, &out, &length,
                                    c.cache, c.wantOffset ? &offset : nullptr));
         EXPECT_EQ(length, c.length);
-        if (c.wantOffset) EXPECT_EQ(offset, c.offset);
+        if (c.wantOffset) {
+            EXPECT_EQ(offset, c.offset);
+        }
         i32 skip = c.prefixed ? 10 : 0;
-        if (c.prefixed) EXPECT_EQ(std::memcmp(out, prefix, 10), 0);
+        if (c.prefixed) {
+            EXPECT_EQ(std::memcmp(out, prefix, 10), 0);
+        }
         EXPECT_EQ(std::memcmp(out + skip, content.data() + c.firstByteAt, size_t(length - skip)), 0);
         lib::ReleaseCountedBlock(out);
     }
@@ -234,7 +238,9 @@ TEST(FlashDemoDevice, MarkersAndCounts) {
         demo->Mount();
         EXPECT_EQ(demo->present != 0, c.present);
         EXPECT_EQ(demo->fileHandleCount, c.files);
-        if (c.trace) EXPECT_TRUE(Traced(c.trace));
+        if (c.trace) {
+            EXPECT_TRUE(Traced(c.trace));
+        }
     }
     {
         tScratch none;
