@@ -153,7 +153,7 @@ int FatDirNextFound(FatDirIter* it, FatFoundEntry* found) {
                     continue;
                 }
                 found->longLength = u16(len);
-            } else if (!collecting || ord != expected - 1 || raw[13] != checksum) {
+            } else if (!collecting || ord < 1 || ord != expected - 1 || raw[13] != checksum) {
                 collecting = false;
                 continue;
             } else {
