@@ -325,6 +325,17 @@ TEST(FatDir, CorruptLongNamesAreIgnored) {
         ASSERT_TRUE(FatBufferWrite(v));
     }
     EXPECT_EQ(List("A:\\*")[0], "A rather long file name.txt");
+    // A run that reaches ordinal 1 and goes on with an entry of ordinal 0.
+    const u8 ordinals[3] = {0x42, 0x01, 0x80};
+    for (int i = 0; i < 3; ++i) {
+        FatEntryLocation at = w.entry.longLocations[i];
+        u8* data = FatBufferRead(v, at.sector);
+        data[at.index * 32] = ordinals[i];
+        ASSERT_TRUE(FatBufferWrite(v));
+    }
+    auto names = List("A:\\*");
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], "ARATHE~1.TXT");
 }
 
 } // namespace
