@@ -66,6 +66,7 @@ i32 DemoFileType(u16 typeCode) {
 tSimpleDevice::tSimpleDevice(u16 instance, u16 deviceNumber) : tDevice(instance, deviceNumber) {
     deviceType = kDeviceTypeDemo;
     blockSize = kDemoBlockBytes;
+    blockCount = kDemoMapSize / kDemoBlockBytes; // read-only: no free bytes, all used
     SetFileCount(1);
 }
 

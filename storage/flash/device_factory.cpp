@@ -20,6 +20,11 @@ struct tKindTable {
     std::mutex lock;
     tDeviceKind kinds[kMaxDeviceKinds];
     int count = 0;
+    struct {
+        const char* name;
+        u32 type;
+    } aliases[kMaxDeviceKinds] = {};
+    int aliasCount = 0;
 };
 
 tKindTable& Kinds() {
@@ -61,7 +66,23 @@ bool FindDeviceKindByName(const char* slotName, u32* type) {
             return true;
         }
     }
+    for (int i = 0; i < t.aliasCount; ++i) {
+        if (SameName(t.aliases[i].name, slotName)) {
+            *type = t.aliases[i].type;
+            return true;
+        }
+    }
     return false;
+}
+
+bool RegisterDeviceKindAlias(const char* slotName, u32 type) {
+    tKindTable& t = Kinds();
+    std::lock_guard<std::mutex> g(t.lock);
+    if (t.aliasCount >= kMaxDeviceKinds || !slotName) return false;
+    for (int i = 0; i < t.aliasCount; ++i)
+        if (SameName(t.aliases[i].name, slotName)) return t.aliases[i].type == type;
+    t.aliases[t.aliasCount++] = {slotName, type};
+    return true;
 }
 
 tDevice* MakeDevice(u32 type, u16 deviceNumber) {

@@ -17,6 +17,9 @@ inline constexpr int kMaxDeviceKinds = 16;
 
 // False when the table is full or the type is registered already.
 bool RegisterDeviceKind(u32 type, const char* slotName, tDeviceMaker maker);
+// A further slot name for a registered type ("drive" for the folder kind). False when
+// the table is full.
+bool RegisterDeviceKindAlias(const char* slotName, u32 type);
 // The type registered under a slot name (case-insensitive); false when none is.
 bool FindDeviceKindByName(const char* slotName, u32* type);
 

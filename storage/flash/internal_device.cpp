@@ -39,6 +39,7 @@ tInternalDevice::tInternalDevice(u16 instance, u16 deviceNumber) : tDevice(insta
     deviceType = kDeviceTypeInternal;
     freeBytes = 0x200000;
     blockSize = kInternalBlockBytes;
+    blockCount = 0x8000000 / kInternalBlockBytes; // 128 MiB: the end of the last row
     fileHandleCount = kInternalFiles;
 }
 

@@ -28,7 +28,9 @@ int ParseSlotSpec(const char* spec, u32 types[kFlashSlots]) {
             u32 type = 0;
             if (n >= kFlashSlots) {
                 DbgPrintf("Flash slots: more than %i entries, \"%s\" skipped", kFlashSlots, word.c_str());
-            } else if (FindDeviceKindByName(word.c_str(), &type)) {
+            } else if (FindDeviceKindByName(word.c_str(), &type) ||
+                       (word.find(':') != std::string::npos &&
+                        FindDeviceKindByName(word.substr(0, word.find(':')).c_str(), &type))) {
                 types[n++] = type;
             } else {
                 DbgPrintf("Flash slots: unknown device kind \"%s\" skipped", word.c_str());
@@ -67,4 +69,41 @@ void SetSlotSpecOverride(const char* spec) {
     std::lock_guard<std::mutex> g(gOverrideLock);
     gHasOverride = spec != nullptr;
     gOverride = spec ? spec : "";
+}
+
+int GetSlotWord(u16 slot, char* out, int size) {
+    std::string spec;
+    {
+        std::lock_guard<std::mutex> g(gOverrideLock);
+        if (gHasOverride) spec = gOverride;
+    }
+    if (spec.empty()) {
+        const char* env = std::getenv("FISHFINDER_SLOTS");
+        if (env) spec = env;
+    }
+    // The same walk as ParseSlotSpec: only words of known kinds take a slot.
+    int n = 0;
+    size_t p = 0;
+    while (p <= spec.size() && n < kFlashSlots) {
+        size_t end = spec.find(',', p);
+        if (end == std::string::npos) end = spec.size();
+        std::string word = spec.substr(p, end - p);
+        size_t first = word.find_first_not_of(" \t");
+        size_t last = word.find_last_not_of(" \t");
+        word = first == std::string::npos ? std::string() : word.substr(first, last - first + 1);
+        u32 type = 0;
+        if (!word.empty() && (FindDeviceKindByName(word.c_str(), &type) ||
+                              FindDeviceKindByName(word.substr(0, word.find(':')).c_str(), &type))) {
+            if (n == slot) {
+                if (!out || size <= 0) return int(word.size());
+                int length = int(word.size()) < size - 1 ? int(word.size()) : size - 1;
+                word.copy(out, size_t(length));
+                out[length] = 0;
+                return length;
+            }
+            ++n;
+        }
+        p = end + 1;
+    }
+    return -1;
 }

@@ -12,5 +12,8 @@ inline constexpr int kFlashSlots = 5;
 int GetSlotTable(u32 types[kFlashSlots]);
 // Rows of a slot specification in the FISHFINDER_SLOTS form.
 int ParseSlotSpec(const char* spec, u32 types[kFlashSlots]);
+// The whole word of a slot as written ("file:/data/x.slg"), kind name and argument, for
+// kinds that take an argument after ':'. Length copied, or -1 when the slot has none.
+int GetSlotWord(u16 slot, char* out, int size);
 // Uses this specification instead of the environment (null: the environment again).
 void SetSlotSpecOverride(const char* spec);
