@@ -2,6 +2,7 @@
 
 #include "host/screen_buffer.h"
 #include "service/tests_package.h"
+#include "storage/devices/device_kinds.h"
 #include "windows/group_manager.h"
 #include "windows/key_server.h"
 
@@ -14,6 +15,8 @@ const tInitializer kInitializers[] = {
     {"KeyServer listeners", [] { KeyServer().ResetForTests(); }},
     // Host platform: the screen buffer and its lock.
     {"screen buffer", &CreateScreenBuffer},
+    // Storage: the folder, drive, single-file and list device kinds for the slot table.
+    {"storage device kinds", &RegisterStorageDeviceKinds},
 };
 
 } // namespace

@@ -1,0 +1,61 @@
+#include "storage/devices/device_kinds.h"
+
+#include "storage/devices/directory_device.h"
+#include "storage/devices/dos_device.h"
+#include "storage/devices/file_device.h"
+#include "storage/devices/mmc_card_device.h"
+#include "storage/devices/mmc_x86_device.h"
+#include "storage/devices/registry_device.h"
+#include "storage/flash/device_factory.h"
+#include "storage/flash/slot_table.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <strings.h>
+
+void RegisterStorageDeviceKinds() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterDeviceKind(kDeviceTypeFolder, "folder", &MakeDirectoryDevice);
+        RegisterDeviceKindAlias("drive", kDeviceTypeFolder);
+        RegisterDeviceKind(kDeviceTypeSingleFile, "file", &MakeFileDevice);
+        RegisterDeviceKind(kDeviceTypeList, "list", &MakeRegistryDevice);
+    });
+}
+
+tFatBlockDevice* MakeCardSectorDeviceFromWord(u16 instance, const char* word) {
+    std::string w(word ? word : "");
+    size_t colon = w.find(':');
+    std::string kind = w.substr(0, colon);
+    std::string argument = colon == std::string::npos ? std::string() : w.substr(colon + 1);
+    auto number = [&](u16 fallback) {
+        char* end = nullptr;
+        unsigned long n = std::strtoul(argument.c_str(), &end, 10);
+        return !argument.empty() && end && *end == 0 && n < 100 ? u16(n) : fallback;
+    };
+    if (strcasecmp(kind.c_str(), "image") == 0) {
+        auto* d = new tDOSDevice(number(instance));
+        d->Open();
+        return d;
+    }
+    if (strcasecmp(kind.c_str(), "mmc") == 0 && !argument.empty()) {
+        auto* d = new tMMCCardDevice(instance, argument);
+        d->Start();
+        return d;
+    }
+    if (strcasecmp(kind.c_str(), "mmcport") == 0) {
+        auto* d = new tMMCx86Device(instance);
+        u16 port = number(1);
+        if (port != 1) d->OpenPort(port);
+        d->Start();
+        return d;
+    }
+    return nullptr;
+}
+
+tFatBlockDevice* MakeCardSectorDevice(u16 instance, u16 slot) {
+    char word[4096];
+    if (GetSlotWord(slot, word, sizeof word) < 0) return nullptr;
+    return MakeCardSectorDeviceFromWord(instance, word);
+}

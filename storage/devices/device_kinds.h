@@ -1,0 +1,25 @@
+// The host-backed device kinds and the card sector devices, for the Flash package's slots.
+//
+// Slot words (FISHFINDER_SLOTS and cardtool):
+//   folder[:N]  a host folder "MapsN" beside the executable (N the instance, 0-9)
+//   drive       a further folder device that shows a removable host drive
+//   file:PATH   one host file
+//   list:PATH   the host files named in a list file
+// and, for the FAT device (types 2, 3 and 7), the sector devices below it:
+//   image:N     card image N ("<exe>.fl0" ...)
+//   mmc:PATH    a simulated MMC card over an image (or a block device named explicitly)
+//   mmcport:N   the parallel-port card reader on port N
+#pragma once
+
+#include "kernel/types.h"
+
+class tFatBlockDevice;
+
+// Registers "folder", "drive", "file" and "list" with the device factory (once).
+void RegisterStorageDeviceKinds();
+
+// The sector device of a card slot, from the slot's word: "image:N", "mmc:PATH" or
+// "mmcport:N". The caller owns it (host heap); null when the word names none.
+tFatBlockDevice* MakeCardSectorDevice(u16 instance, u16 slot);
+// The same from a word.
+tFatBlockDevice* MakeCardSectorDeviceFromWord(u16 instance, const char* word);

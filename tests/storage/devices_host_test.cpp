@@ -1,0 +1,286 @@
+// Host-backed devices: card images, folders and drives, one file, and list files.
+#include "host/drives.h"
+#include "host/executable_name.h"
+#include "storage/devices/device_kinds.h"
+#include "storage/devices/directory_device.h"
+#include "storage/devices/dos_device.h"
+#include "storage/devices/file_device.h"
+#include "storage/devices/registry_device.h"
+#include "storage/flash/device_factory.h"
+#include "storage/flash/slot_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct tDeviceDeleter {
+    void operator()(tDevice* d) const { DeleteDevice(d); }
+};
+using tDevicePtr = std::unique_ptr<tDevice, tDeviceDeleter>;
+
+class HostDevicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ff_devices_XXXXXX";
+        root_ = ::mkdtemp(pattern);
+        bin_ = root_ + "/bin";
+        fs::create_directories(bin_);
+        SetExecutablePath((bin_ + "/fishfinder").c_str());
+        ::unsetenv("FISHFINDER_REMOVABLE");
+        // Drives come only from the listed folders here.
+        sources_.mountInfo = root_ + "/no-mountinfo";
+        sources_.sysfs = root_ + "/no-sys";
+        SetDriveSources(&sources_);
+        SetDirectoryNextDriveLetter('D');
+        RegisterStorageDeviceKinds();
+        ResetDeviceInstanceCounters();
+    }
+    void TearDown() override {
+        SetSlotSpecOverride(nullptr);
+        SetDriveSources(nullptr);
+        ::unsetenv("FISHFINDER_REMOVABLE");
+        fs::remove_all(root_);
+    }
+    static void WriteFile(const std::string& path, const std::string& text) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static std::string Name(tDevice& d, u16 h) {
+        tString s;
+        char text[4096];
+        d.GetFileName(h, s).ToUtf8(text, sizeof text);
+        return text;
+    }
+
+    std::string root_, bin_;
+    tDriveSources sources_;
+};
+
+TEST_F(HostDevicesTest, CardImagesAreMadeSparseReadZerosPastTheEndAndSpotReplacement) {
+    tDOSDevice absent(3);
+    EXPECT_FALSE(absent.IsPresent());
+    EXPECT_FALSE(absent.Open());
+    for (u16 card = 0; card < 3; ++card) {
+        tDOSDevice d(card);
+        ASSERT_TRUE(d.Open()) << card;
+        EXPECT_EQ(d.ImagePath(), bin_ + "/fishfinder.fl" + char('0' + card));
+        struct stat st {};
+        ASSERT_EQ(::stat(d.ImagePath().c_str(), &st), 0);
+        EXPECT_EQ(st.st_size, 8 << 20);
+        EXPECT_LT(st.st_blocks * 512, 1 << 20); // sparse
+        EXPECT_EQ(d.GetSectorCount(), 16384u);
+    }
+    tDOSDevice d(0);
+    ASSERT_TRUE(d.Open());
+    std::vector<u8> data(256 * 512);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = u8(i * 13 + 1);
+    EXPECT_EQ(d.WriteSectors(100, 256, data.data()), 256u);
+    EXPECT_EQ(d.WriteSectors(100, 257, data.data()), 0u);
+    EXPECT_EQ(d.WriteSectors(16383, 2, data.data()), 0u);
+    std::vector<u8> back(256 * 512);
+    ASSERT_TRUE(d.ReadSectors(100, 256, back.data()));
+    EXPECT_EQ(back, data);
+
+    // A short image: the bytes past its end read as zeros, never as an old buffer.
+    u32 before = d.DetectMedia();
+    d.Close();
+    WriteFile(d.ImagePath() + ".new", std::string(700, 'x'));
+    fs::rename(d.ImagePath() + ".new", d.ImagePath());
+    EXPECT_NE(d.DetectMedia(), before); // a replaced image is another card
+    ASSERT_TRUE(d.Open());
+    std::fill(back.begin(), back.end(), 0xEE);
+    ASSERT_TRUE(d.ReadSectors(0, 4, back.data()));
+    EXPECT_EQ(back[699], 'x');
+    for (size_t i = 700; i < 4 * 512; ++i) ASSERT_EQ(back[i], 0) << i;
+}
+
+TEST_F(HostDevicesTest, FolderListsSortedRegularFilesAndTheChartFolderInAnyCase) {
+    std::string maps = bin_ + "/Maps0";
+    for (int i = 0; i < 1030; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "f%04d.slg", 1029 - i);
+        WriteFile(maps + "/" + name, "x");
+    }
+    fs::create_directories(maps + "/aaa-folder");
+    tDirectoryDevice big(0, 0);
+    big.Mount();
+    ASSERT_EQ(big.fileHandleCount, 1024);
+    EXPECT_EQ(Name(big, 0), maps + "/f0000.slg");
+    EXPECT_EQ(Name(big, 1023), maps + "/f1023.slg");
+    EXPECT_TRUE(big.IsPresent());
+    EXPECT_EQ(big.DetectMedia(), 1u);
+
+    fs::remove_all(maps);
+    WriteFile(maps + "/b.slg", "hello");
+    WriteFile(maps + "/CHARTLIB/charts/chart.nv2", std::string(1000, 'c'));
+    tDirectoryDevice d(0, 0);
+    d.Mount();
+    ASSERT_EQ(d.fileHandleCount, 2);
+    EXPECT_EQ(Name(d, 1), maps + "/CHARTLIB/charts/chart.nv2");
+    EXPECT_EQ(d.GetFileSize(1), 1000);
+    const u8* block = d.ReadBlock(1, 512);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block[0], 'c');
+    EXPECT_EQ(block[1000 - 512], 0); // past the end: zeros
+    tString name;
+    char text[64];
+    d.GetDeviceName(name).ToUtf8(text, sizeof text);
+    EXPECT_STREQ(text, "Map directory");
+}
+
+TEST_F(HostDevicesTest, FolderCreatesNewFilesOnlyAndCutsThemToTheWrittenLength) {
+    std::string maps = bin_ + "/Maps0";
+    WriteFile(maps + "/old.slg", "keep me");
+    fs::create_directories(maps + "/chartlib/CHARTS");
+    tDirectoryDevice d(0, 0);
+    u16 h = 0;
+    EXPECT_EQ(d.CreateFile(7, tString("new.slg"), {}, &h), kDirectoryNotMounted);
+    d.Mount();
+    std::vector<u8> data(100);
+    for (int i = 0; i < 100; ++i) data[size_t(i)] = u8(i + 1);
+    ASSERT_EQ(d.CreateFile(7, tString("new.slg"), {}, &h), 0);
+    ASSERT_TRUE(d.WriteData(h, 0, data.data(), 100));
+    ASSERT_TRUE(d.SetFileLength(h, 100));
+    EXPECT_EQ(fs::file_size(maps + "/new.slg"), 100u);
+    EXPECT_EQ(d.GetFileSize(h), 100);
+    EXPECT_EQ(d.GetFileId(h), 7u);
+    EXPECT_EQ(ReadFile(maps + "/new.slg"), std::string(data.begin(), data.end()));
+
+    struct {
+        const char* name;
+        i32 result;
+    } refused[] = {{"old.slg", 3},       {"new.slg", 3},        {"..\\x", 5},     {"/etc/x", 5},
+                   {"a/b", 5},           {"..", 5},             {"", 5},          {"C:x", 5},
+                   {"ChartLib\\Charts\\..\\x", 5}};
+    for (auto& c : refused) EXPECT_EQ(d.CreateFile(8, tString(c.name), {}, &h), c.result) << c.name;
+    EXPECT_EQ(ReadFile(maps + "/old.slg"), "keep me");
+    EXPECT_FALSE(fs::exists(root_ + "/x"));
+    ASSERT_EQ(d.CreateFile(9, tString("CHARTLIB\\charts\\n.nv2"), {}, &h), 0);
+    EXPECT_TRUE(fs::exists(maps + "/chartlib/CHARTS/n.nv2"));
+    d.SetFileLength(h, 0);
+    d.Mount();
+    EXPECT_EQ(d.fileHandleCount, 3); // each file once
+}
+
+TEST_F(HostDevicesTest, DriveInstanceFollowsTheRemovableListAndMovesItsLetterOn) {
+    tDirectoryDevice none(1, 1);
+    EXPECT_EQ(none.DetectMedia(), kNoMedia);
+    EXPECT_EQ(DirectoryNextDriveLetter(), 'G'); // three letters tried
+    EXPECT_FALSE(none.IsPresent());
+    none.Mount();
+    EXPECT_EQ(none.present, 0);
+    SetDirectoryNextDriveLetter('Y');
+    EXPECT_EQ(none.DetectMedia(), kNoMedia);
+    EXPECT_EQ(DirectoryNextDriveLetter(), 'E'); // past 'Z' back to 'D'
+
+    SetDirectoryNextDriveLetter('D');
+    std::string stick = root_ + "/stick";
+    WriteFile(stick + "/LOG.SLG", "log");
+    ::setenv("FISHFINDER_REMOVABLE", stick.c_str(), 1);
+    SetSlotSpecOverride("folder,drive");
+    tDevicePtr drive(MakeDevice(kDeviceTypeFolder, 1));
+    ASSERT_TRUE(drive);
+    u32 id = drive->DetectMedia();
+    ASSERT_NE(id, kNoMedia);
+    EXPECT_EQ(static_cast<tDirectoryDevice*>(drive.get())->DriveLetter(), 'D');
+    EXPECT_EQ(drive->DetectMedia(), id); // stable while it stays
+    drive->Mount();
+    EXPECT_EQ(drive->fileHandleCount, 1);
+    EXPECT_EQ(Name(*drive, 0), stick + "/LOG.SLG");
+    tString label;
+    char text[64];
+    drive->GetDeviceName(label).ToUtf8(text, sizeof text);
+    EXPECT_STREQ(text, "stick");
+    fs::remove_all(stick);
+    EXPECT_EQ(drive->DetectMedia(), kNoMedia);
+}
+
+TEST_F(HostDevicesTest, SlotWordsSelectKindsAndArguments) {
+    std::string single = root_ + "/one.slg";
+    std::string list = root_ + "/files.lst";
+    SetSlotSpecOverride(("folder:2, file:" + single + ",list:" + list + ",bogus:1,drive").c_str());
+    u32 types[kFlashSlots];
+    ASSERT_EQ(GetSlotTable(types), 4);
+    EXPECT_EQ(types[0], kDeviceTypeFolder);
+    EXPECT_EQ(types[1], kDeviceTypeSingleFile);
+    EXPECT_EQ(types[2], kDeviceTypeList);
+    EXPECT_EQ(types[3], kDeviceTypeFolder);
+    tDevicePtr folder(MakeDevice(types[0], 0));
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(folder->instance, 2);
+    folder->Mount();
+    EXPECT_EQ(static_cast<tDirectoryDevice*>(folder.get())->Root(), bin_ + "/Maps2");
+    tDevicePtr drive(MakeDevice(types[3], 3));
+    EXPECT_TRUE(static_cast<tDirectoryDevice*>(drive.get())->IsDrive());
+
+    tDevicePtr file(MakeDevice(types[1], 1));
+    ASSERT_TRUE(file);
+    file->Mount();
+    EXPECT_EQ(file->fileHandleCount, 0);
+    u16 h = 5;
+    ASSERT_EQ(file->CreateFile(3, tString("ignored"), {}, &h), 0);
+    EXPECT_EQ(h, 0);
+    std::vector<u8> unit(8192, 'z');
+    ASSERT_TRUE(file->WriteBlock(0, 0, unit.data()));
+    ASSERT_TRUE(file->SetFileLength(0, 100));
+    EXPECT_EQ(ReadFile(single), std::string(100, 'z'));
+    EXPECT_EQ(file->GetFileSize(0), 100);
+    EXPECT_EQ(file->GetFileType(0), file->GetFileType(0));
+    EXPECT_EQ(Name(*file, 0), single);
+}
+
+TEST_F(HostDevicesTest, ListFileRootsLongLinesAndAVanishedFile) {
+    std::string a = root_ + "/data/a.slg";
+    WriteFile(a, std::string(9000, 'a'));
+    std::string list = root_ + "/files.lst";
+    std::string text;
+    for (int i = 0; i < 50; ++i) text += a + "  \t\r\n";
+    std::string long259 = "/" + std::string(258, 'p');
+    std::string long260 = "/" + std::string(259, 'q');
+    text += long259 + "\n" + long260 + "\n\n";
+    WriteFile(list, text);
+    tRegistryDevice d(0, 0, list);
+    d.Mount();
+    EXPECT_EQ(d.fileHandleCount, 51);
+    EXPECT_EQ(Name(d, 50), long259);
+    ASSERT_EQ(d.Roots().size(), 1u);
+    EXPECT_EQ(d.GetFileSize(0), 9000);
+    u16 h = 0;
+    EXPECT_EQ(d.CreateFile(1, tString("x"), {}, &h), 7);
+    EXPECT_EQ(h, kNoFileHandle);
+
+    u32 first = d.DetectMedia();
+    EXPECT_EQ(d.DetectMedia(), first);
+    EXPECT_EQ(d.ReadBlock(0, 0), nullptr); // not open
+    ASSERT_TRUE(d.OpenHandle(0));
+    const u8* block = d.ReadBlock(0, 8192);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block[807], 'a');
+    EXPECT_EQ(block[808], 0);
+    fs::remove(a);
+    EXPECT_EQ(d.ReadBlock(0, 0), nullptr);
+    EXPECT_NE(d.DetectMedia(), first); // the failed read forces a change
+    d.CloseHandle(0);
+    EXPECT_FALSE(d.OpenHandle(0));
+
+    tRegistryDevice unset(0, 0, "");
+    unset.Mount();
+    EXPECT_EQ(unset.present, 0);
+}
+
+} // namespace
