@@ -1,0 +1,10 @@
+#include "storage/data_storage_task.h"
+
+#include "host/package_row_placeholder.h"
+#include "storage/data_store.h"
+#include "storage/interface_data_storage.h"
+
+void DataStorageTaskMain() {
+    SettingsStore().EnsureLoaded();
+    ServePackageMailbox(kPackageDataStorage, nullptr);
+}
