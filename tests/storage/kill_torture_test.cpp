@@ -292,6 +292,8 @@ TEST(SettingsTorture, KillNineAtRandomMomentsLosesNothing) {
 TEST(SettingsImageList, FromEnvironment) {
     const char* path = std::getenv("FF_SETTINGS_LIST");
     if (path == nullptr) GTEST_SKIP() << "set FF_SETTINGS_LIST to an image file";
+    // A listing never makes an image.
+    ASSERT_EQ(::access(path, F_OK), 0) << path << ": no such file";
     tPersistant image;
     tDataStore store(image);
     store.SetImage(HostImageFileSystem(), path);
