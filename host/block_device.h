@@ -5,6 +5,8 @@
 
 #include "kernel/types.h"
 
+#include <string>
+
 // A descriptor (>= 0) or minus the errno value. A regular file or a block device; any
 // other kind of file gives -ENODEV.
 i32 BlockDeviceOpen(const char* path, bool writable);
@@ -15,3 +17,11 @@ bool IsBlockDevicePath(const char* path);
 // A fold of what names the medium at a path (device and inode, or the device number of a
 // block device); false when nothing is there. Replacing the file changes it.
 bool MediumIdentity(const char* path, u64* identity);
+
+// What names a drive for its IDENTIFY data: for a block device the model and serial
+// from sysfs, for a file its name and a serial made of its device and inode.
+void BlockDeviceIdentity(const char* path, std::string* model, std::string* serial);
+// The first removable, non-empty whole disk whose sector 0 holds a FAT boot sector or an
+// MBR with a FAT partition ("/dev/sdb"); false when there is none. Fixed disks are never
+// taken. sysfs is the root of the sysfs tree (tests pass a fixture), dev the device folder.
+bool FindRemovableFatDisk(std::string* path, const char* sysfs = "/sys", const char* dev = "/dev");

@@ -1,5 +1,6 @@
 #include "storage/devices/device_kinds.h"
 
+#include "storage/devices/ata_drive_device.h"
 #include "storage/devices/directory_device.h"
 #include "storage/devices/dos_device.h"
 #include "storage/devices/file_device.h"
@@ -49,6 +50,15 @@ tFatBlockDevice* MakeCardSectorDeviceFromWord(u16 instance, const char* word) {
         u16 port = number(1);
         if (port != 1) d->OpenPort(port);
         d->Start();
+        return d;
+    }
+    if (strcasecmp(kind.c_str(), "ata") == 0) {
+        tATADevice* d = nullptr;
+        if (strcasecmp(argument.c_str(), "nand") == 0) d = new tATANANDDevice(instance);
+        else if (strcasecmp(argument.c_str(), "image") == 0 || argument.empty()) d = new tATAWin32Device(instance);
+        else if (strcasecmp(argument.c_str(), "raw") == 0) d = new tATAWin32Device(instance, "", true);
+        else if (strncasecmp(argument.c_str(), "raw=", 4) == 0) d = new tATAWin32Device(instance, argument.substr(4));
+        if (d) d->Mount();
         return d;
     }
     return nullptr;

@@ -9,6 +9,11 @@
 //   image:N     card image N ("<exe>.fl0" ...)
 //   mmc:PATH    a simulated MMC card over an image (or a block device named explicitly)
 //   mmcport:N   the parallel-port card reader on port N
+//   ata:image   the drive image "DriveImage.bin" beside the executable (or, without it,
+//               the raw drive as below)
+//   ata:raw[=DEV]  a raw drive: DEV, else FISHFINDER_ATA_DRIVE, else the first removable
+//               disk holding FAT (read only)
+//   ata:nand    the NAND image "NAND_Flash_File_System.bin"
 #pragma once
 
 #include "kernel/types.h"
