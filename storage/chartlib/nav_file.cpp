@@ -1,0 +1,81 @@
+#include "storage/chartlib/nav_file.h"
+
+#include "kernel/mutex.h"
+
+namespace ChartLib {
+
+namespace {
+
+tMutex& AdapterMutex() {
+    static tMutex* m = new tMutex;
+    return *m;
+}
+
+} // namespace
+
+NavFile::NavFile(const char* name, int mode) { Open(name, mode); }
+
+NavFile::~NavFile() { Close(); }
+
+bool NavFile::Open(const char* name, int mode) {
+    Close();
+    (void)name;
+    if (mode != kModeRead && mode != kModeReadWrite && mode != kModeWrite && mode != kModeAppend) return false;
+    if (impl_) impl_->name.clear();
+    return false;
+}
+
+bool NavFile::OpenById(u32 fileId, u32, u32) {
+    Close();
+    if (!impl_) return false;
+    tMutexGuard g(AdapterMutex());
+    impl_->stream.Open(fileId, true);
+    return impl_->IsOpen();
+}
+
+void NavFile::Close() {
+    if (!impl_) return;
+    tMutexGuard g(AdapterMutex());
+    if (impl_->IsOpen()) impl_->stream.Close();
+}
+
+bool NavFile::IsOpen() const { return impl_ && impl_->IsOpen(); }
+
+void NavFile::GetName(std::string& out) const { out = impl_ ? impl_->name : std::string(); }
+
+std::string NavFile::GetName() const { return impl_ ? impl_->name : std::string(); }
+
+int NavFile::Seek(long offset, int whence) {
+    if (whence < 0 || whence > 2) return -1;
+    if (!IsOpen()) return 1;
+    tMutexGuard g(AdapterMutex());
+    long base = whence == 0 ? 0 : whence == 1 ? long(impl_->stream.Position()) : long(impl_->stream.Length());
+    long target = base + offset;
+    if (target < 0 || target > 0x7FFFFFFF) return -1;
+    impl_->stream.Seek(i32(target));
+    return 0;
+}
+
+long NavFile::Tell() const {
+    if (!IsOpen()) return 0;
+    tMutexGuard g(AdapterMutex());
+    return impl_->stream.Position();
+}
+
+long NavFile::Read(void* buffer, long count) {
+    if (!IsOpen() || count <= 0 || !buffer) return 0;
+    tMutexGuard g(AdapterMutex());
+    // The stream reads zeros past the end; only the file's own bytes count.
+    long left = long(impl_->stream.Length()) - long(impl_->stream.Position());
+    if (left <= 0) return 0;
+    long want = count < left ? count : left;
+    if (want > 0x7FFFFFFF) want = 0x7FFFFFFF;
+    return impl_->stream.Read(buffer, i32(want));
+}
+
+bool NavFile::Remove() {
+    Close();
+    return false;
+}
+
+} // namespace ChartLib
