@@ -29,6 +29,7 @@ bool NavFile::OpenById(u32 fileId, u32, u32) {
     Close();
     if (!impl_) return false;
     tMutexGuard g(AdapterMutex());
+    impl_->pastEnd = -1;
     impl_->stream.Open(fileId, true);
     return impl_->IsOpen();
 }
@@ -49,22 +50,29 @@ int NavFile::Seek(long offset, int whence) {
     if (whence < 0 || whence > 2) return -1;
     if (!IsOpen()) return 1;
     tMutexGuard g(AdapterMutex());
-    long base = whence == 0 ? 0 : whence == 1 ? long(impl_->stream.Position()) : long(impl_->stream.Length());
+    long here = impl_->pastEnd >= 0 ? impl_->pastEnd : long(impl_->stream.Position());
+    long base = whence == 0 ? 0 : whence == 1 ? here : long(impl_->stream.Length());
     long target = base + offset;
     if (target < 0 || target > 0x7FFFFFFF) return -1;
-    impl_->stream.Seek(i32(target));
+    if (target >= impl_->stream.Length()) {
+        impl_->pastEnd = target;
+    } else {
+        impl_->pastEnd = -1;
+        impl_->stream.Seek(i32(target));
+    }
     return 0;
 }
 
 long NavFile::Tell() const {
     if (!IsOpen()) return 0;
     tMutexGuard g(AdapterMutex());
-    return impl_->stream.Position();
+    return impl_->pastEnd >= 0 ? impl_->pastEnd : long(impl_->stream.Position());
 }
 
 long NavFile::Read(void* buffer, long count) {
     if (!IsOpen() || count <= 0 || !buffer) return 0;
     tMutexGuard g(AdapterMutex());
+    if (impl_->pastEnd >= 0) return 0;
     // The stream reads zeros past the end; only the file's own bytes count.
     long left = long(impl_->stream.Length()) - long(impl_->stream.Position());
     if (left <= 0) return 0;

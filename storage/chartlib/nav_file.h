@@ -16,6 +16,9 @@ class NavFileImpl : public NavImplBase {
 public:
     tFileRead stream;
     std::string name;
+    // A position at or past the end is kept here rather than moving the stream's window
+    // off the file; -1 while the stream holds the position.
+    long pastEnd = -1;
     bool IsOpen() const { return stream.IsOpen(); }
 };
 
