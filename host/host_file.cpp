@@ -80,7 +80,8 @@ i16 UnitFileOpen(const char* fileName, u32 mode) {
         if (!ops || slot >= kHostFileSlots) return -1;
         t.slots[slot].kind = tSlotKind::kReserved; // ours while the drive opens the file
     }
-    i32 handle = ops->open(fileName, mode & 3);
+    // The drive sees the whole mode: beyond the two access bits, 0x100 asks it to create.
+    i32 handle = ops->open(fileName, mode);
     std::lock_guard<std::mutex> lock(t.mutex);
     if (handle < 0) {
         t.slots[slot] = tHostFileSlot{};
