@@ -53,6 +53,7 @@ tDirectoryDevice::tDirectoryDevice(u16 instance, u16 deviceNumber, tMode mode)
     deviceType = kDeviceTypeFolder;
     blockSize = 16384;
     entries_ = new tEntry[kDirectoryMaxFiles];
+    window_ = new u8[kDirectoryReadWindow];
 }
 
 tDirectoryDevice::~tDirectoryDevice() {
@@ -60,12 +61,14 @@ tDirectoryDevice::~tDirectoryDevice() {
     for (u16 i = 0; i < count_; ++i)
         if (entries_[i].fd >= 0) DeviceFileClose(entries_[i].fd);
     delete[] entries_;
+    delete[] window_;
 }
 
 void tDirectoryDevice::CloseReader() {
     if (readerFd_ >= 0) DeviceFileClose(readerFd_);
     readerFd_ = -1;
     readerHandle_ = 0xFFFF;
+    windowHandle_ = 0xFFFF;
 }
 
 u32 tDirectoryDevice::DetectMedia() {
@@ -236,13 +239,20 @@ const u8* tDirectoryDevice::ReadBlock(u16 handle, u32 position) {
         }
         fd = readerFd_;
     }
-    if (!OffCpu([&] { return DeviceFileReadAt(fd, position, block_, kDirectoryBlockBytes); })) return nullptr;
-    return block_;
+    if (windowHandle_ == handle && position >= windowStart_ && position - windowStart_ + kDirectoryBlockBytes <= windowLength_)
+        return window_ + (position - windowStart_);
+    windowHandle_ = 0xFFFF;
+    if (!OffCpu([&] { return DeviceFileReadAt(fd, position, window_, kDirectoryReadWindow); })) return nullptr;
+    windowHandle_ = handle;
+    windowStart_ = position;
+    windowLength_ = kDirectoryReadWindow;
+    return window_;
 }
 
 bool tDirectoryDevice::WriteBlock(u16 handle, u32 position, const u8* data) {
     if (handle >= count_ || entries_[handle].fd < 0) return false;
     tEntry& e = entries_[handle];
+    if (windowHandle_ == handle) windowHandle_ = 0xFFFF; // the window no longer matches the file
     if (!OffCpu([&] { return DeviceFileWriteAt(e.fd, position, data, kDirectoryBlockBytes); })) return false;
     if (position + kDirectoryBlockBytes > e.size) e.size = position + kDirectoryBlockBytes;
     return true;

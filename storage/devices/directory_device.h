@@ -15,6 +15,7 @@
 inline constexpr u16 kDirectoryMaxFiles = 1024;
 inline constexpr u32 kDirectoryWriteUnit = 8192;
 inline constexpr u16 kDirectoryBlockBytes = 512;
+inline constexpr u32 kDirectoryReadWindow = 64 * 1024;
 
 // CreateFile results of this kind.
 enum : i32 {
@@ -85,7 +86,11 @@ private:
     std::string label_;
     i32 readerFd_ = -1; // the file read last, kept open between blocks
     u16 readerHandle_ = 0xFFFF;
-    u8 block_[kDirectoryBlockBytes] = {};
+    // Blocks are read from the host a window at a time.
+    u8* window_ = nullptr; // kDirectoryReadWindow bytes, host heap
+    u32 windowStart_ = 0;
+    u32 windowLength_ = 0;
+    u16 windowHandle_ = 0xFFFF;
 };
 
 // The module's next drive letter to try ('D' at start); tests put it back.

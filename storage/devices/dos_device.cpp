@@ -49,10 +49,9 @@ bool tDOSDevice::ReadSectors(u32 first, u32 count, u8* out) {
 u32 tDOSDevice::WriteSectors(u32 first, u32 count, const u8* data) {
     if (fd_ < 0 || count == 0 || count > kDosMostSectors || first >= kDosSectors || count > kDosSectors - first)
         return 0;
-    bool ok = OffCpu([&] {
-        return DeviceFileWriteAt(fd_, u64(first) * kDosSectorBytes, data, count * kDosSectorBytes) &&
-               DeviceFileSync(fd_);
-    });
+    // Handed to the host before it returns (a killed process loses nothing); Flush makes
+    // it durable against a power cut.
+    bool ok = OffCpu([&] { return DeviceFileWriteAt(fd_, u64(first) * kDosSectorBytes, data, count * kDosSectorBytes); });
     return ok ? count : 0;
 }
 

@@ -32,7 +32,7 @@ public:
     u32 GetMaxSectorsPerWrite() const override { return kDosMostSectors; }
     // Sectors past the end of a short image read as zeros; an I/O error fails.
     bool ReadSectors(u32 first, u32 count, u8* out) override;
-    // Written and made durable before it returns.
+    // Written to the host before it returns; Flush makes it durable.
     u32 WriteSectors(u32 first, u32 count, const u8* data) override;
     bool Flush() override;
 
