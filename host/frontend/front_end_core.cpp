@@ -39,6 +39,20 @@ void tFrontEndCore::ReleaseMouseKey() {
 
 void tFrontEndCore::MouseDown(int x, int y, int clicks) {
     if (captureRow_ >= 0 || captureProduct_ || dragging_) return; // already captured
+    if (helpVisible_) {
+        helpVisible_ = false; // any click closes the key help
+        ++changes_;
+        return;
+    }
+    if (menuOpen_) {
+        int row = MenuRowAt(x, y);
+        menuOpen_ = false;
+        menuHover_ = -1;
+        ++changes_;
+        static const int kCommands[kMenuRows] = {kCommandScreenCopy, kCommandKeys, kCommandExit};
+        if (row >= 0) Command(kCommands[row]);
+        return;
+    }
     int hit = HitTestSkin(x, y);
     if (hit >= 0) {
         captureRow_ = hit;
@@ -63,6 +77,14 @@ void tFrontEndCore::MouseDown(int x, int y, int clicks) {
 }
 
 void tFrontEndCore::MouseMove(int x, int y) {
+    if (menuOpen_) {
+        int row = MenuRowAt(x, y);
+        if (row != menuHover_) {
+            menuHover_ = row;
+            ++changes_;
+        }
+        return;
+    }
     if (captureRow_ >= 0) {
         // Dragged off the key: released at once; the later button release does nothing.
         if (!PointStaysOnKey(kSkinKeys[captureRow_], x, y)) ReleaseMouseKey();
@@ -155,7 +177,7 @@ void tFrontEndCore::Command(int command) {
         });
         break;
     case kCommandKeys:
-        helpRequest_ = true;
+        helpVisible_ = true;
         ++changes_;
         break;
     case kCommandExit:
@@ -172,8 +194,22 @@ void tFrontEndCore::RequestShutDown() {
     });
 }
 
-bool tFrontEndCore::TakeHelpRequest() {
-    bool r = helpRequest_;
-    helpRequest_ = false;
-    return r;
+void tFrontEndCore::OpenMenu(int x, int y) {
+    // A key held by the mouse is let go first: the menu takes the next clicks.
+    ReleaseMouseKey();
+    captureRow_ = -1;
+    captureProduct_ = false;
+    dragging_ = false;
+    helpVisible_ = false;
+    menuOpen_ = true;
+    menuHover_ = -1;
+    menuX_ = x < 0 ? 0 : x > kSkinWidth - kMenuWidth ? kSkinWidth - kMenuWidth : x;
+    menuY_ = y < 0 ? 0 : y > kSkinHeight - kMenuHeight ? kSkinHeight - kMenuHeight : y;
+    ++changes_;
+}
+
+int tFrontEndCore::MenuRowAt(int x, int y) const {
+    int dx = x - menuX_, dy = y - menuY_ - 1;
+    if (dx < 0 || dx >= kMenuWidth || dy < 0 || dy >= kMenuRows * kMenuRowHeight) return -1;
+    return dy / kMenuRowHeight;
 }

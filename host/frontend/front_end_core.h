@@ -36,8 +36,17 @@ public:
     // released (the unit would otherwise see a key held for ever).
     void FocusLost();
 
-    // Menu commands. Keys asks the window to show the key help (see TakeHelpRequest).
+    // Menu commands. Keys shows the key help until the next click.
     void Command(int command);
+
+    // The right mouse button opens the menu at (x, y); the next left click chooses a row
+    // or, beside the menu, closes it.
+    void OpenMenu(int x, int y);
+    bool MenuOpen() const { return menuOpen_; }
+    int MenuX() const { return menuX_; }
+    int MenuY() const { return menuY_; }
+    int MenuHover() const { return menuHover_; } // row under the pointer, -1 none
+    bool HelpVisible() const { return helpVisible_; }
     // Close box, SIGINT, SIGTERM: asks the unit to shut down; the window stays.
     void RequestShutDown();
 
@@ -51,8 +60,6 @@ public:
 
     // Bumped whenever something the window shows changed (a key picture, the mode).
     u64 ChangeCount() const { return changes_; }
-    // True once after the Keys command.
-    bool TakeHelpRequest();
 
 private:
     enum : u8 { kByMouse = 1, kByPcKey1 = 2, kByPcKey2 = 4 };
@@ -72,6 +79,10 @@ private:
     int dragStartWindowX_ = 0, dragStartWindowY_ = 0;
     int windowX_, windowY_;
     bool stretch_;
-    bool helpRequest_ = false;
+    int MenuRowAt(int x, int y) const;
+
+    bool menuOpen_ = false;
+    int menuX_ = 0, menuY_ = 0, menuHover_ = -1;
+    bool helpVisible_ = false;
     u64 changes_ = 0;
 };

@@ -14,3 +14,7 @@ struct tEmbeddedFile {
 tEmbeddedFile SkinPng();
 tEmbeddedFile SkinDownPng();
 tEmbeddedFile IconPng();
+// The right-click menu (Screen Copy, Keys, Exit: three rows of kMenuRowHeight pixels
+// inside a 1-pixel frame) and the key help panel.
+tEmbeddedFile MenuPng();
+tEmbeddedFile HelpPng();

@@ -57,15 +57,3 @@ int SkinKeyByScriptName(const char* name) {
     }
     return -1;
 }
-
-const char* const kKeyHelpText =
-    "ENT\tEnter\n"
-    "EXIT\tEsc\n"
-    "PAGES\tF1\n"
-    "MENU\tF2\n"
-    "WPT\tF3\n"
-    "ZOUT\t- (Number pad minus)\n"
-    "ZIN\t+ (Number pad plus)\n"
-    "PWR\tEnd\n"
-    "\n"
-    "The arrow keys control the arrow rocker key.";

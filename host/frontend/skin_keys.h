@@ -59,5 +59,12 @@ bool PointStaysOnKey(const tSkinKeyRow& row, int x, int y);
 // POWER WAYPOINT, any case), else -1.
 int SkinKeyByScriptName(const char* name);
 
-// The key help shown by the Keys command.
-extern const char* const kKeyHelpText;
+// The window's own right-click menu (Screen Copy, Keys, Exit) and key help panel, drawn
+// by the skin generator at these sizes.
+inline constexpr int kMenuWidth = 220;
+inline constexpr int kMenuRowHeight = 28;
+inline constexpr int kMenuRows = 3;
+inline constexpr int kMenuHeight = kMenuRows * kMenuRowHeight + 2;
+inline constexpr int kHelpWidth = 400;
+inline constexpr int kHelpHeight = 320;
+

@@ -7,10 +7,11 @@
 
 namespace {
 
-bool DecodeArgb(const tEmbeddedFile& file, std::vector<u32>& argb) {
+bool DecodeArgb(const tEmbeddedFile& file, std::vector<u32>& argb, int width = kSkinWidth,
+                int height = kSkinHeight) {
     std::vector<u8> rgb;
     int w = 0, h = 0;
-    if (!file.data || !DecodePngRgb(file.data, file.size, rgb, w, h) || w != kSkinWidth || h != kSkinHeight) {
+    if (!file.data || !DecodePngRgb(file.data, file.size, rgb, w, h) || w != width || h != height) {
         return false;
     }
     argb.resize(size_t(w) * h);
@@ -22,7 +23,39 @@ bool DecodeArgb(const tEmbeddedFile& file, std::vector<u32>& argb) {
 
 } // namespace
 
-bool tSkinPicture::Load() { return DecodeArgb(SkinPng(), up_) && DecodeArgb(SkinDownPng(), down_); }
+bool tSkinPicture::Load() {
+    // The popups are optional: without them the menu and help are simply not drawn.
+    DecodeArgb(MenuPng(), menu_, kMenuWidth, kMenuHeight);
+    DecodeArgb(HelpPng(), help_, kHelpWidth, kHelpHeight);
+    return DecodeArgb(SkinPng(), up_) && DecodeArgb(SkinDownPng(), down_);
+}
+
+void tSkinPicture::ComposeOverlays(const tFrontEndCore& core, u32* dst, int pitch) const {
+    if (core.MenuOpen() && !menu_.empty()) {
+        int hover = core.MenuHover();
+        for (int y = 0; y < kMenuHeight; ++y) {
+            u32* out = dst + ptrdiff_t(core.MenuY() + y) * pitch + core.MenuX();
+            const u32* in = &menu_[size_t(y) * kMenuWidth];
+            bool hot = hover >= 0 && y >= 1 + hover * kMenuRowHeight && y < 1 + (hover + 1) * kMenuRowHeight;
+            for (int x = 0; x < kMenuWidth; ++x) {
+                u32 c = in[x];
+                if (hot && x > 0 && x < kMenuWidth - 1) {
+                    // Highlighted row: light background turns blue, dark text turns white.
+                    int level = int((c >> 8) & 0xFF);
+                    c = 0xFF000000u | u32(0x2F + (0xFF - 0x2F) * (255 - level) / 255) << 16 |
+                        u32(0x5F + (0xFF - 0x5F) * (255 - level) / 255) << 8 | u32(0x9F + (0xFF - 0x9F) * (255 - level) / 255);
+                }
+                out[x] = c;
+            }
+        }
+    }
+    if (core.HelpVisible() && !help_.empty()) {
+        int left = (kSkinWidth - kHelpWidth) / 2, top = (kSkinHeight - kHelpHeight) / 2;
+        for (int y = 0; y < kHelpHeight; ++y) {
+            std::memcpy(dst + ptrdiff_t(top + y) * pitch + left, &help_[size_t(y) * kHelpWidth], kHelpWidth * 4);
+        }
+    }
+}
 
 void tSkinPicture::ComposeLcd(const tLcdPicture& lcd, u32* dst, int pitch) {
     ComposeLcdArgb(lcd.pixels, lcd.palette, dst + ptrdiff_t(kLcdTop) * pitch + kLcdLeft, pitch);

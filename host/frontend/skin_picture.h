@@ -2,6 +2,7 @@
 // unit's screen in its opening. Shared by the SDL window and the headless screenshots.
 #pragma once
 
+#include "host/frontend/front_end_core.h"
 #include "host/frontend/skin_keys.h"
 #include "host/screen_buffer.h"
 #include "kernel/types.h"
@@ -16,6 +17,9 @@ public:
     // Whole skin into dst (0xAARRGGBB, pitch in words): the skin, each pressed key's
     // picture and the screen.
     void Compose(const bool pressed[kSkinKeyCount], const tLcdPicture& lcd, u32* dst, int pitch) const;
+    // The window's popups over a composed skin: the right-click menu (its row under the
+    // pointer highlighted) and the key help.
+    void ComposeOverlays(const tFrontEndCore& core, u32* dst, int pitch) const;
     // Only the screen's opening (after a flush or a palette change).
     static void ComposeLcd(const tLcdPicture& lcd, u32* dst, int pitch);
     // The same as packed RGB (screenshots).
@@ -26,5 +30,5 @@ public:
     bool IsOutside(int x, int y) const;
 
 private:
-    std::vector<u32> up_, down_;
+    std::vector<u32> up_, down_, menu_, help_;
 };

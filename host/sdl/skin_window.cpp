@@ -101,7 +101,6 @@ public:
             Handle(event);
             while (!ExitRequested() && SDL_PollEvent(&event)) Handle(event);
             if (core_.Stretch() != stretch_) SwitchMode();
-            if (core_.TakeHelpRequest()) ShowKeyHelp();
         }
     }
 
@@ -266,7 +265,9 @@ private:
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_RIGHT) {
-                ShowMenu();
+                SDL_CaptureMouse(SDL_FALSE);
+                ToSkin(e.button.x, e.button.y, sx, sy);
+                core_.OpenMenu(sx, sy);
             } else if (e.button.button == SDL_BUTTON_LEFT) {
                 SDL_CaptureMouse(SDL_TRUE);
                 placedX_ = core_.WindowX(), placedY_ = core_.WindowY();
@@ -344,33 +345,6 @@ private:
         }
     }
 
-    void ShowMenu() {
-        core_.FocusLost();
-        const SDL_MessageBoxButtonData buttons[] = {
-            {0, kCommandScreenCopy, "Screen Copy"},
-            {0, kCommandKeys, "Keys"},
-            {0, kCommandExit, "Exit"},
-            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
-        };
-        SDL_MessageBoxData box;
-        std::memset(&box, 0, sizeof box);
-        box.flags = SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-        box.window = window_;
-        std::string title = Title();
-        box.title = title.c_str();
-        box.message = "Ctrl+C copies the screen. The close box, or holding the power key, turns the unit off.";
-        box.numbuttons = int(sizeof buttons / sizeof buttons[0]);
-        box.buttons = buttons;
-        int chosen = 0;
-        if (SDL_ShowMessageBox(&box, &chosen) == 0 && chosen != 0) core_.Command(chosen);
-        fullRedraw_ = true;
-    }
-
-    void ShowKeyHelp() {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Key Help", kKeyHelpText, window_);
-        fullRedraw_ = true;
-    }
-
     // Presents only when something changed: a key picture, the mode, or the unit's screen.
     void Render() {
         if (!window_ || !texture_) return;
@@ -382,11 +356,13 @@ private:
         lastCore_ = coreCount;
         void* pixels = nullptr;
         int pitch = 0;
-        if (fullRedraw_ || keysChanged) {
+        bool popup = core_.MenuOpen() || core_.HelpVisible();
+        if (fullRedraw_ || keysChanged || popup) {
             bool pressed[kSkinKeyCount];
             for (int k = 0; k < kSkinKeyCount; ++k) pressed[k] = core_.KeyPressed(k);
             if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
             skin_.Compose(pressed, lcd_, static_cast<u32*>(pixels), pitch / 4);
+            skin_.ComposeOverlays(core_, static_cast<u32*>(pixels), pitch / 4);
         } else {
             // Only the screen changed: write just its opening.
             SDL_Rect r = {kLcdLeft, kLcdTop, kLcdWidth, kLcdHeight};

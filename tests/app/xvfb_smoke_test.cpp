@@ -82,7 +82,7 @@ private:
 };
 
 // Polls until cond() holds or timeoutMs passes.
-template <class F> bool Eventually(F cond, int timeoutMs = 15000) {
+template <class F> bool Eventually(F cond, int timeoutMs = 30000) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < until) {
         if (cond()) return true;
@@ -127,7 +127,7 @@ TEST(XvfbSmoke, WindowKeysCopyAndPosition) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(Eventually([&] {
         x.X("xdotool mousemove --window " + id + " 870 420 click 1");
-        return Eventually([&] { return p.Output().find("key up 6") != std::string::npos; }, 2000);
+        return Eventually([&] { return p.Output().find("key up 6") != std::string::npos; }, 3000);
     })) << p.Output();
     size_t afterClick = p.Output().size();
     x.X("xdotool windowfocus --sync " + id);

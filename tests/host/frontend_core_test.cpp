@@ -227,12 +227,45 @@ TEST_F(FrontEnd, CommandsAndClose) {
     core.Command(kCommandExit);
     core.RequestShutDown();
     EXPECT_EQ(gCalls, (Calls{"shutdown", "shutdown"}));
-    EXPECT_FALSE(core.TakeHelpRequest());
+    EXPECT_FALSE(core.HelpVisible());
     core.Command(kCommandKeys);
-    EXPECT_TRUE(core.TakeHelpRequest());
-    EXPECT_FALSE(core.TakeHelpRequest());
+    EXPECT_TRUE(core.HelpVisible());
+    core.MouseDown(850, 400); // the click closes the help and presses nothing
+    core.MouseUp(850, 400);
+    EXPECT_FALSE(core.HelpVisible());
     core.Command(40002); // inert
     EXPECT_EQ(gCalls.size(), 2u);
+}
+
+TEST_F(FrontEnd, RightClickMenuChoosesARowOrCloses) {
+    const int row0 = 1 + kMenuRowHeight / 2;
+    core.OpenMenu(900, 760); // kept inside the skin
+    EXPECT_EQ(core.MenuX(), kSkinWidth - kMenuWidth);
+    EXPECT_EQ(core.MenuY(), kSkinHeight - kMenuHeight);
+
+    core.OpenMenu(100, 100);
+    core.MouseMove(110, 100 + row0 + 2 * kMenuRowHeight);
+    EXPECT_EQ(core.MenuHover(), 2);
+    core.MouseDown(110, 100 + row0 + 2 * kMenuRowHeight); // Exit
+    core.MouseUp(110, 100 + row0 + 2 * kMenuRowHeight);
+    EXPECT_FALSE(core.MenuOpen());
+    EXPECT_EQ(gCalls, (Calls{"shutdown"}));
+
+    core.OpenMenu(100, 100);
+    core.MouseDown(110, 100 + row0); // Screen Copy
+    EXPECT_EQ(gCalls.back(), "copy");
+    core.OpenMenu(100, 100);
+    core.MouseDown(110, 100 + row0 + kMenuRowHeight); // Keys
+    EXPECT_TRUE(core.HelpVisible());
+    core.MouseDown(5, 5);
+    EXPECT_FALSE(core.HelpVisible());
+
+    core.MouseDown(850, 400); // a key held by the mouse is let go when the menu opens
+    core.OpenMenu(300, 300);
+    core.MouseDown(850, 400); // beside the menu: closes it, presses nothing
+    core.MouseUp(850, 400);
+    EXPECT_FALSE(core.MenuOpen());
+    EXPECT_EQ(gCalls, (Calls{"shutdown", "copy", "down 6", "up 6"}));
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 //
 //   skin_generator --font FILE.ttf --out DIR
 //
-// writes DIR/skin.png, DIR/skin_down.png and DIR/icon.png. The key rectangles are the
+// writes DIR/skin.png, DIR/skin_down.png, DIR/icon.png and the pictures of the window's
+// right-click menu and key help, DIR/menu.png and DIR/help.png. The key rectangles are the
 // front end's key table, so the pictures always line up with the buttons. Outside the
 // unit the skin is pure magenta (255, 0, 255): the window leaves those pixels out.
 #include "host/frontend/skin_keys.h"
@@ -229,6 +230,44 @@ void DrawIcon(tCanvas& c) {
     for (int i = 0; i < 3; ++i) FillRoundRect(c, 48, 12 + i * 14, 10, 10, 3, {150, 158, 170}, {110, 118, 130});
 }
 
+// The right-click menu: three rows of kMenuRowHeight pixels inside a 1-pixel frame.
+const char* const kMenuRows[][2] = {{"Screen Copy", "Ctrl+C"}, {"Keys", ""}, {"Exit", ""}};
+
+void DrawMenu(tCanvas& c, tFont& font) {
+    FillRoundRect(c, 0, 0, c.width, c.height, 0, {60, 64, 72}, {60, 64, 72}, false);
+    FillRoundRect(c, 1, 1, c.width - 2, c.height - 2, 0, {238, 240, 243}, {226, 229, 233}, false);
+    for (int i = 0; i < 3; ++i) {
+        double cy = 1 + i * kMenuRowHeight + kMenuRowHeight / 2.0;
+        int w = font.Width(kMenuRows[i][0], 14);
+        font.DrawCentred(c, kMenuRows[i][0], 14, 14 + w / 2.0, cy, {20, 22, 26});
+        if (*kMenuRows[i][1]) {
+            int w2 = font.Width(kMenuRows[i][1], 12);
+            font.DrawCentred(c, kMenuRows[i][1], 12, c.width - 14 - w2 / 2.0, cy, {90, 94, 102});
+        }
+    }
+}
+
+// The key help: which PC key presses which key of the unit.
+void DrawHelp(tCanvas& c, tFont& font) {
+    FillRoundRect(c, 0, 0, c.width, c.height, 0, {60, 64, 72}, {60, 64, 72}, false);
+    FillRoundRect(c, 1, 1, c.width - 2, c.height - 2, 0, {238, 240, 243}, {226, 229, 233}, false);
+    font.DrawCentred(c, "Key Help", 18, c.width / 2.0, 24, {20, 22, 26});
+    const char* const pairs[][2] = {{"ENT", "Enter"},  {"EXIT", "Esc"},  {"PAGES", "F1"},
+                                    {"MENU", "F2"},    {"WPT", "F3"},    {"ZOUT", "- (Number pad minus)"},
+                                    {"ZIN", "+ (Number pad plus)"},      {"PWR", "End"}};
+    for (int i = 0; i < 8; ++i) {
+        double cy = 58 + i * 24;
+        int w = font.Width(pairs[i][0], 14);
+        font.DrawCentred(c, pairs[i][0], 14, 40 + w / 2.0, cy, {20, 22, 26});
+        int w2 = font.Width(pairs[i][1], 14);
+        font.DrawCentred(c, pairs[i][1], 14, 140 + w2 / 2.0, cy, {40, 44, 52});
+    }
+    font.DrawCentred(c, "The arrow keys control the arrow rocker key.", 13, c.width / 2.0, 58 + 8 * 24 + 6,
+                     {40, 44, 52});
+    FillRoundRect(c, c.width / 2.0 - 40, c.height - 44, 80, 30, 6, {120, 128, 140}, {72, 78, 88});
+    font.DrawCentred(c, "OK", 15, c.width / 2.0, c.height - 29, {245, 247, 250});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -252,8 +291,12 @@ int main(int argc, char** argv) {
     DrawUnit(up, font, false);
     DrawUnit(down, font, true);
     DrawIcon(icon);
+    tCanvas menu(kMenuWidth, kMenuHeight), help(kHelpWidth, kHelpHeight);
+    DrawMenu(menu, font);
+    DrawHelp(help, font);
     if (!WritePng(dir + "/skin.png", up, false) || !WritePng(dir + "/skin_down.png", down, false) ||
-        !WritePng(dir + "/icon.png", icon, true)) {
+        !WritePng(dir + "/icon.png", icon, true) || !WritePng(dir + "/menu.png", menu, false) ||
+        !WritePng(dir + "/help.png", help, false)) {
         std::fprintf(stderr, "skin_generator: cannot write into %s\n", outDir);
         return 1;
     }
