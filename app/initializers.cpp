@@ -1,8 +1,12 @@
 #include "app/initializers.h"
 
+#include "app/host_file_ports.h"
+#include "host/executable_name.h"
 #include "host/screen_buffer.h"
 #include "service/tests_package.h"
 #include "storage/devices/device_kinds.h"
+#include "storage/fat/fat_host_files.h"
+#include "storage/interface_data_storage.h"
 #include "windows/group_manager.h"
 #include "windows/key_server.h"
 
@@ -17,6 +21,12 @@ const tInitializer kInitializers[] = {
     {"screen buffer", &CreateScreenBuffer},
     // Storage: the folder, drive, single-file and list device kinds for the slot table.
     {"storage device kinds", &RegisterStorageDeviceKinds},
+    // Storage: the settings live in the ".dat" image beside the executable (loaded on
+    // first use), files on a FAT card share the host file table's slots.
+    {"settings storage", [] { ConfigureSettingsStorage(ExeSiblingPath(".dat").c_str()); }},
+    {"FAT files in the host file table", &FatInstallHostFileOps},
+    // Runtime library: XML files are read through the host file table.
+    {"XML file access", &InstallHostXmlFileAccess},
 };
 
 } // namespace

@@ -10,8 +10,8 @@
 #include "services/overlay_data_placeholder.h"
 #include "services/serial_server_placeholder.h"
 #include "sonar/sonar_placeholder.h"
-#include "storage/placeholders/data_storage_placeholder.h"
-#include "storage/placeholders/flash_placeholder.h"
+#include "storage/data_storage_task.h"
+#include "storage/flash/flash_tasks.h"
 #include "windows/group_manager.h"
 #include "windows/key_server.h"
 #include "windows/menu_server.h"
@@ -28,14 +28,14 @@ const tPackageRow kPackageTable[kPackageTableRows] = {
     {190, &SonarTask, nullptr, 8192, "Sonar"},
     {70, nullptr, &TestsEntry, 0, "Tests"},
     {180, nullptr, &GraphicsEntry, 0, "Graphics"},
-    {160, &DataStorageTask, nullptr, 4608, "DataStorage"},
+    {160, &DataStorageTaskMain, nullptr, 4608, "DataStorage"},
     {150, nullptr, &MenuServerEntry, 0, "MenuServer"},
     {150, nullptr, &ModeServerEntry, 0, "ModeServer"},
-    {145, &FlashTask, nullptr, 4096, "Flash"},
+    {kFlashTaskPriority, &FlashTaskEntry, nullptr, kFlashTaskStack, "Flash"},
     {140, &EventGeneratorTask, nullptr, 12000, "EventGenerator"},
     {130, nullptr, &AlarmsEntry, 0, "Alarms"},
     {100, &GroupManagerTask, nullptr, 12000, "GroupManager"},
     {100, nullptr, &SerialServerEntry, 0, "SerialServer"},
-    {90, &FlashProgrammerTask, nullptr, 4096, "FlashProgrammer"},
+    {kFlashProgrammerTaskPriority, &FlashProgrammerTaskEntry, nullptr, kFlashProgrammerTaskStack, "FlashProgrammer"},
     {50, &OverlayDataTask, nullptr, 4096, "Overlay Data"},
 };

@@ -4,11 +4,11 @@
 #include "host/package_row_placeholder.h"
 #include "kernel/trace.h"
 #include "services/audio_placeholder.h"
-#include "storage/placeholders/flash_placeholder.h"
+#include "storage/flash/flash_tasks.h"
 
 void tTestsServer::PowerOff() {
     AudioEngineStop();
-    FlushFlashDevices();
+    FlashFlushDevices();
     DbgPrintf("power off");
     RequestExit();
 }

@@ -116,7 +116,7 @@ TEST_F(PackageTable, RequestsToPlaceholdersFailAtOnce) {
     tTask* client = new tTask(
         60,
         [](void*) {
-            for (u32 package : {2u, 3u, 6u, 7u, 9u, 11u, 17u, 18u, 20u, 22u}) {
+            for (u32 package : {2u, 3u, 9u, 11u, 17u, 18u, 20u, 22u}) {
                 tPackage p(package);
                 tMessageRef<tCertifiedMessage> request;
                 NewMessage(request, package, u16(10000));
@@ -130,7 +130,7 @@ TEST_F(PackageTable, RequestsToPlaceholdersFailAtOnce) {
     InterruptExit();
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(ClockMilliseconds() - start, 0u);
-    EXPECT_EQ(results, std::vector<i32>(10, kWrongAnswer));
+    EXPECT_EQ(results, std::vector<i32>(8, kWrongAnswer));
 }
 
 TEST_F(PackageTable, KeysReachTheGroupManagerAndShutDownPowersOff) {
