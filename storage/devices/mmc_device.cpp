@@ -234,8 +234,7 @@ bool tMMCDevice::Start() {
     ready_ = false;
     powering_ = false;
     if (OnMediaChanged() != kMmcDone) return false;
-    while (powering_ && !PollPresent()) {
-    }
+    while (powering_ && !PollPresent()) DelayMs(10); // the card may take up to 5 s
     return ready_ && ReadCardData();
 }
 
@@ -286,7 +285,7 @@ u32 tMMCDevice::DetectMedia() {
     u8 cid[16];
     // Nothing signals a card put in on this bus, so a card that is not ready is powered up
     // again at each look.
-    if (!ready_ && !Start()) return kMmcNoMedia;
+    if (!ready_ && (!BusAvailable() || !Start())) return kMmcNoMedia;
     if (!ReadCid(cid)) {
         ready_ = false;
         return kMmcNoMedia;

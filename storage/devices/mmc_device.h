@@ -69,6 +69,8 @@ protected:
     virtual u8 ReceiveByte() = 0;
     virtual void SetChipSelect(bool on) = 0;
     virtual void SetClock(u32 hz) { clockHz_ = hz; }
+    // False when no card can be reached at all (a port that is not open).
+    virtual bool BusAvailable() const { return true; }
     virtual void SetPower(bool) {}
     virtual void DelayMs(u32 ms);
     virtual u32 NowMs();

@@ -40,6 +40,7 @@ protected:
     i32 SendBytes(const u8* data, u32 count) override;
     u8 ReceiveByte() override;
     void SetChipSelect(bool on) override;
+    bool BusAvailable() const override { return open_; }
 
 private:
     void WriteLines(bool data, bool clock);
