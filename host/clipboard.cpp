@@ -1,6 +1,7 @@
 #include "host/clipboard.h"
 
 #include "host/executable_name.h"
+#include "host/fd_io.h"
 #include "host/png_writer.h"
 #include "kernel/trace.h"
 
@@ -83,19 +84,7 @@ bool PipeToProgram(const std::vector<const char*>& argv, const std::vector<u8>& 
         ::close(fds[1]);
         return false;
     }
-    bool wrote = true;
-    const u8* p = png.data();
-    size_t left = png.size();
-    while (left > 0) {
-        ssize_t n = ::write(fds[1], p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            wrote = false;
-            break;
-        }
-        p += n;
-        left -= size_t(n);
-    }
+    bool wrote = WriteAll(fds[1], png.data(), png.size());
     ::close(fds[1]);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -116,19 +105,7 @@ std::string WriteCopyFile(const std::vector<u8>& png) {
             if (errno == EEXIST) continue;
             return "";
         }
-        const u8* p = png.data();
-        size_t left = png.size();
-        bool ok = true;
-        while (left > 0) {
-            ssize_t w = ::write(fd, p, left);
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                ok = false;
-                break;
-            }
-            p += w;
-            left -= size_t(w);
-        }
+        bool ok = WriteAll(fd, png.data(), png.size());
         ok = ::close(fd) == 0 && ok;
         if (!ok) {
             ::unlink(path.c_str());

@@ -2,6 +2,7 @@
 
 #include "host/clipboard.h"
 #include "host/exit_flag.h"
+#include "host/fd_io.h"
 #include "host/frontend/front_end_core.h"
 #include "host/frontend/pc_keys.h"
 #include "host/frontend/skin_picture.h"
@@ -25,17 +26,6 @@ namespace {
 
 constexpr u32 kQuitTimeoutMs = 20000;
 constexpr u32 kClickHoldMs = 100;
-
-bool ReadWhole(int fd, std::string& text) {
-    char chunk[4096];
-    while (true) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        text.append(chunk, size_t(n));
-    }
-}
 
 class tHeadlessDriver {
 public:
@@ -196,10 +186,10 @@ bool LoadHeadlessScript(const std::string& path, std::vector<tScriptStep>& steps
     std::string text;
     bool ok;
     if (path == "-") {
-        ok = ReadWhole(0, text);
+        ok = ReadToEnd(0, text);
     } else {
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        ok = fd >= 0 && ReadWhole(fd, text);
+        ok = fd >= 0 && ReadToEnd(fd, text);
         int saved = errno;
         if (fd >= 0) ::close(fd);
         errno = saved;

@@ -1,25 +1,12 @@
 #include "host/png_writer.h"
 
+#include "host/fd_io.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <png.h>
 #include <unistd.h>
-
-namespace {
-
-bool WriteAll(int fd, const u8* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-} // namespace
 
 bool EncodePngRgb(const u8* rgb, int width, int height, int stride, std::vector<u8>& png) {
     if (!rgb || width <= 0 || height <= 0 || stride < width * 3) return false;
@@ -111,14 +98,8 @@ bool DecodePngArgb(const u8* data, size_t size, std::vector<u32>& argb, int& wid
 bool ReadPngRgbFile(const std::string& path, std::vector<u8>& rgb, int& width, int& height) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    std::vector<u8> data;
-    u8 chunk[65536];
-    while (true) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        data.insert(data.end(), chunk, chunk + n);
-    }
+    std::string data;
+    bool ok = ReadToEnd(fd, data);
     ::close(fd);
-    return DecodePngRgb(data.data(), data.size(), rgb, width, height);
+    return ok && DecodePngRgb(reinterpret_cast<const u8*>(data.data()), data.size(), rgb, width, height);
 }

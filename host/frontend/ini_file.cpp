@@ -1,5 +1,7 @@
 #include "host/frontend/ini_file.h"
 
+#include "host/fd_io.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -37,17 +39,6 @@ bool SplitKeyLine(const std::string& line, std::string& key, size_t& eq) {
     return true;
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
 } // namespace
 
 bool tIniFile::Load(const std::string& path) {
@@ -57,15 +48,7 @@ bool tIniFile::Load(const std::string& path) {
         return errno == ENOENT;
     }
     std::string text;
-    char chunk[4096];
-    bool ok = true;
-    while (true) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        text.append(chunk, size_t(n));
-    }
+    bool ok = ReadToEnd(fd, text);
     ::close(fd);
     Parse(text);
     return ok;
