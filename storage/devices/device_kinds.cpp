@@ -69,3 +69,14 @@ tFatBlockDevice* MakeCardSectorDevice(u16 instance, u16 slot) {
     if (GetSlotWord(slot, word, sizeof word) < 0) return nullptr;
     return MakeCardSectorDeviceFromWord(instance, word);
 }
+
+u32 CardSectorDeviceMedia(tFatBlockDevice* device) {
+    if (!device) return 0xFFFFFFFF;
+    // Every device made here is one of these kinds, told apart by its type.
+    switch (device->GetDeviceType()) {
+    case kFatDeviceTypeCardImage: return static_cast<tDOSDevice*>(device)->DetectMedia();
+    case kFatDeviceTypeMmc: return static_cast<tMMCDevice*>(device)->DetectMedia();
+    case kFatDeviceTypeAta: return static_cast<tATADevice*>(device)->DetectMedia();
+    default: return 0xFFFFFFFF;
+    }
+}

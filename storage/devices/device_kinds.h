@@ -28,3 +28,9 @@ void RegisterStorageDeviceKinds();
 tFatBlockDevice* MakeCardSectorDevice(u16 instance, u16 slot);
 // The same from a word.
 tFatBlockDevice* MakeCardSectorDeviceFromWord(u16 instance, const char* word);
+
+// The media identity of a sector device made above, for the presence check: the image's
+// fold for a card image, the CID serial number for an MMC card (a card taken out, or an
+// image renamed away, gives 0xFFFFFFFF; one put back powers up again), the IDENTIFY fold
+// for an ATA drive. 0xFFFFFFFF for null.
+u32 CardSectorDeviceMedia(tFatBlockDevice* device);

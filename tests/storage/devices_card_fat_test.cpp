@@ -95,4 +95,20 @@ TEST_F(CardFatTest, Fat32CardFromMkfsReadsAndWrites) {
     EXPECT_EQ(ReadFile(dir_ / "new.out"), Pattern(30000, 5));
 }
 
+TEST_F(CardFatTest, MediaIdentityFollowsTheImage) {
+    ASSERT_TRUE(MakeSparse(image_, 4096));
+    std::unique_ptr<tFatBlockDevice> card(MakeCardSectorDeviceFromWord(0, ("mmc:" + image_).c_str()));
+    ASSERT_TRUE(card && card->IsPresent());
+    u32 id = CardSectorDeviceMedia(card.get());
+    ASSERT_NE(id, 0xFFFFFFFFu);
+    EXPECT_EQ(CardSectorDeviceMedia(card.get()), id);
+    ASSERT_EQ(std::rename(image_.c_str(), (image_ + ".away").c_str()), 0);
+    EXPECT_EQ(CardSectorDeviceMedia(card.get()), 0xFFFFFFFFu);
+    EXPECT_FALSE(card->IsPresent());
+    ASSERT_EQ(std::rename((image_ + ".away").c_str(), image_.c_str()), 0);
+    EXPECT_EQ(CardSectorDeviceMedia(card.get()), id);
+    EXPECT_TRUE(card->IsPresent());
+    EXPECT_EQ(CardSectorDeviceMedia(nullptr), 0xFFFFFFFFu);
+}
+
 } // namespace
