@@ -398,6 +398,7 @@ i32 tFATDevice::Format(const tString& volumeName) {
     }
     FatSetDateTime(ToFatDate(0));
     i32 result = 0;
+    FatMountDrive(0); // the label goes onto the new volume
     if (!FatSetVolumeLabel(0, tUtf8(volumeName).text)) result = FatGetLastError() == kFatErrNotFound ? 5 : 6;
     Mount();
     return result;
@@ -645,7 +646,10 @@ bool tFATDevice::SetFileLength(u16 handle, u32 length) {
     if (--e.openCount > 0) return true;
     bool ok = true;
     if (e.slot >= 0) {
-        ok = HostFileTruncate(e.slot, length) >= 0;
+        // Whole blocks were written: cut the file back to the length when it is longer.
+        u16 negative = 0;
+        u32 size = HostFileSeek(e.slot, 0, 2, &negative);
+        if (length < size) ok = HostFileTruncate(e.slot, length) >= 0;
         CloseEntrySlot(e);
     }
     SyncLatch();

@@ -250,4 +250,27 @@ TEST(FatDeviceUnitMode, CorruptTablesAreHandled) {
     }
 }
 
+// The fuzz seeds hold layouts this device reads as its own.
+TEST(FatDeviceUnitMode, FuzzSeedsMountWithTheirFiles) {
+    std::string dir = std::string(__FILE__);
+    dir = dir.substr(0, dir.rfind('/')) + "/../../fuzz/corpus/fat_unit_tables/";
+    const struct {
+        const char* seed;
+        int files;
+    } seeds[] = {{"empty", 0}, {"two_files", 2}, {"map_loop", 1}, {"cross_link", 2}, {"oversize", 1}};
+    for (const auto& s : seeds) {
+        SCOPED_TRACE(s.seed);
+        std::vector<u8> image = ReadFile(dir + s.seed);
+        ASSERT_FALSE(image.empty());
+        image.resize(64 * kUnitBytes, 0);
+        tFatTestDevice sectors(kDeviceTypeCardImage, image);
+        tUnitCard card(sectors);
+        card.Mount();
+        ASSERT_EQ(card.status, 1);
+        int files = 0;
+        for (u16 h = 0; h < card.fileHandleCount; ++h) files += card.IsValidFile(h) ? 1 : 0;
+        EXPECT_EQ(files, s.files);
+    }
+}
+
 } // namespace

@@ -1,0 +1,190 @@
+// The FAT device in FAT mode: the volume scan and its skip rules, blocks through the host
+// file table, creating, renaming and deleting files on a card formatted by the device.
+#include "storage/fat/fat_host_files.h"
+#include "storage/fat_device/fat_device.h"
+#include "tests/storage/fat_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+
+using namespace fattest;
+
+namespace {
+
+constexpr u32 kCardSectors = 65536; // 32 MiB
+
+std::string Text(const tString& s) {
+    char buffer[512];
+    s.ToUtf8(buffer, sizeof buffer);
+    return buffer;
+}
+
+class tFatCard : public tFATDevice {
+public:
+    explicit tFatCard(tFatTestDevice& sectors) : tFATDevice(0, 0, kDeviceTypeMmc), sectors_(sectors) {}
+    u32 GetCapacity() override { return sectors_.present ? sectors_.GetSectorCount() : 0; }
+    bool ReadSectors(u32 first, u32 count, u8* out) override { return sectors_.ReadSectors(first, count, out); }
+    u32 WriteSectors(u32 first, u32 count, const u8* data) override {
+        return sectors_.WriteSectors(first, count, data);
+    }
+    bool IsPresent() override { return present != 0; }
+    u32 DetectMedia() override { return 1; }
+
+private:
+    tFatTestDevice& sectors_;
+};
+
+class FatDeviceFatMode : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FatInstallHostFileOps();
+        card_.Mount();
+        ASSERT_EQ(card_.status, 0); // a blank card has neither a volume nor unit tables
+        ASSERT_EQ(card_.Format(tString("SONARCARD")), 0);
+        ASSERT_TRUE(card_.IsFatMode());
+    }
+    void TearDown() override {
+        card_.Flush();
+        FatRemoveHostFileOps();
+    }
+    std::set<std::string> Listed() {
+        std::set<std::string> names;
+        for (u16 h = 0; h < card_.fileHandleCount; ++h) {
+            if (!card_.IsValidFile(h)) continue;
+            tString n;
+            names.insert(Text(card_.GetFileName(h, n)));
+        }
+        return names;
+    }
+    bool Find(const char* path, u16* h) { return card_.FindFile(tString(path), h); }
+
+    tFatTestDevice sectors_{kDeviceTypeMmc, kCardSectors};
+    tFatCard card_{sectors_};
+};
+
+TEST_F(FatDeviceFatMode, ScanListsFilesAndSkipsTheFoldersAndTypesItShould) {
+    u32 st = 0;
+    card_.GetStatus(&st);
+    EXPECT_EQ(st, 3u);
+    tString name;
+    EXPECT_EQ(Text(card_.GetDeviceName(name)), "Sonarcard");
+    ASSERT_TRUE(FatMakeDirectory("A:\\Data"));
+    ASSERT_TRUE(FatMakeDirectory("A:\\Data\\Deep"));
+    ASSERT_TRUE(FatMakeDirectory("A:\\GPSData"));
+    ASSERT_TRUE(FatMakeDirectory("A:\\Skins"));
+    ASSERT_TRUE(FatMakeDirectory("A:\\ChartLib"));
+    ASSERT_TRUE(FatMakeDirectory("A:\\ChartLib\\Charts"));
+    ASSERT_TRUE(PutFile("A:\\ROOT.SLG", Pattern(10, 1)));
+    ASSERT_TRUE(PutFile("A:\\Data\\Deep\\TRACK.RTE", Pattern(20, 2)));
+    ASSERT_TRUE(PutFile("A:\\GPSData\\POINTS.SLG", Pattern(5, 3)));
+    ASSERT_TRUE(PutFile("A:\\Skins\\DAY.SLG", Pattern(5, 4)));
+    ASSERT_TRUE(PutFile("A:\\ChartLib\\Charts\\AREA.NV2", Pattern(5, 5)));
+    ASSERT_TRUE(PutFile("A:\\HIDDEN.SLG", Pattern(5, 6)));
+    ASSERT_TRUE(FatSetAttributes("A:\\HIDDEN.SLG", kFatAttrHidden));
+    card_.Mount();
+    EXPECT_EQ(Listed(), (std::set<std::string>{"Root.slg", "Track.rte"}));
+    EXPECT_EQ(card_.chartFlag, 1);
+    u16 h = 0;
+    ASSERT_TRUE(Find("a:\\data\\deep\\track.rte", &h));
+    EXPECT_EQ(card_.GetFileSize(h), 20);
+    EXPECT_FALSE(Find("A:\\GPSData\\POINTS.SLG", &h));
+}
+
+TEST_F(FatDeviceFatMode, ReadBlockGivesTheLastPartialBlockZeroFilled) {
+    std::vector<u8> data = Pattern(10000, 9);
+    ASSERT_TRUE(PutFile("A:\\PART.SLG", data));
+    ASSERT_TRUE(PutFile("A:\\EMPTY.SLG", {}));
+    card_.Mount();
+    u16 h = 0, e = 0;
+    ASSERT_TRUE(Find("A:\\PART.SLG", &h));
+    ASSERT_TRUE(Find("A:\\EMPTY.SLG", &e));
+    EXPECT_EQ(card_.ReadBlock(h, 0), nullptr); // not open
+    ASSERT_TRUE(card_.OpenHandle(h));
+    const u8* b0 = card_.ReadBlock(h, 0);
+    ASSERT_TRUE(b0);
+    EXPECT_EQ(std::memcmp(b0, data.data(), 8192), 0);
+    const u8* b1 = card_.ReadBlock(h, 8192);
+    ASSERT_TRUE(b1);
+    EXPECT_EQ(std::memcmp(b1, data.data() + 8192, 10000 - 8192), 0);
+    EXPECT_TRUE(std::all_of(b1 + (10000 - 8192), b1 + 8192, [](u8 v) { return v == 0; }));
+    EXPECT_EQ(card_.ReadBlock(h, 3 * 8192), nullptr);
+    ASSERT_TRUE(card_.OpenHandle(e));
+    const u8* z = card_.ReadBlock(e, 0);
+    ASSERT_TRUE(z);
+    EXPECT_TRUE(std::all_of(z, z + 8192, [](u8 v) { return v == 0; }));
+    card_.CloseHandle(h);
+    card_.CloseHandle(e);
+    EXPECT_EQ(card_.ReadBlock(999, 0), nullptr);
+}
+
+TEST_F(FatDeviceFatMode, CreateWriteAndCloseReachTheVolume) {
+    u16 h = kNoFileHandle;
+    tCreateAttributes a;
+    a.fileType = 3;
+    ASSERT_EQ(card_.CreateFile(11, tString("Log One.slg"), a, &h), 0);
+    EXPECT_EQ(card_.GetFileId(h), 11u);
+    std::vector<u8> data = Pattern(2 * 8192, 4);
+    u64 freeBefore = card_.freeBytes;
+    ASSERT_TRUE(card_.AllocateNextUnit(h));
+    EXPECT_TRUE(card_.WriteBlock(h, 0, data.data()));
+    EXPECT_TRUE(card_.WriteBlock(h, 8192, data.data() + 8192));
+    EXPECT_LT(card_.freeBytes, freeBefore);
+    ASSERT_TRUE(card_.SetFileLength(h, 12345));
+    EXPECT_EQ(card_.GetFileSize(h), 12345);
+    std::vector<u8> back;
+    ASSERT_TRUE(GetFile("A:\\Log One.slg", &back));
+    data.resize(12345);
+    EXPECT_EQ(back, data);
+
+    u16 other = 0;
+    EXPECT_EQ(card_.CreateFile(12, tString("LOG ONE.SLG"), a, &other), 8);
+    EXPECT_EQ(other, kNoFileHandle);
+    ASSERT_EQ(card_.CreateFile(12, tString("Two.slg"), a, &other), 0);
+    ASSERT_TRUE(card_.SetFileLength(other, 0));
+    EXPECT_EQ(card_.RenameFile(other, tString("log one.SLG")), 6);
+    EXPECT_EQ(card_.RenameFile(h, tString("LOG ONE.slg")), 0); // its own name is left out
+    EXPECT_EQ(card_.RenameFile(h, tString("Renamed.slg")), 0);
+    EXPECT_EQ(List("A:\\*.*").size(), 2u);
+    EXPECT_TRUE(GetFile("A:\\Renamed.slg", &back));
+    EXPECT_EQ(card_.DeleteFile(h), 0);
+    EXPECT_EQ(card_.DeleteFile(h), 2);
+    EXPECT_FALSE(GetFile("A:\\Renamed.slg", &back));
+    card_.Mount();
+    EXPECT_EQ(Listed(), (std::set<std::string>{"Two.slg"}));
+}
+
+TEST_F(FatDeviceFatMode, ChartFilesGoToTheChartFolderAndStayProtected) {
+    ASSERT_TRUE(FatMakeDirectory("A:\\ChartLib")); // an existing folder is no failure
+    u16 h = kNoFileHandle;
+    tCreateAttributes a;
+    a.fileType = kChartFileType;
+    ASSERT_EQ(card_.CreateFile(1, tString("x.nv2"), a, &h), 0);
+    EXPECT_TRUE(FatIsDirectory("A:\\ChartLib\\Charts"));
+    EXPECT_EQ(card_.RenameFile(h, tString("y.nv2")), 3);
+    EXPECT_FALSE(card_.ReopenForWrite(h));
+    EXPECT_EQ(card_.DeleteFile(h), 3);
+    EXPECT_EQ(card_.Format(tString("X")), 3);
+    ASSERT_TRUE(card_.SetFileLength(h, 0));
+    std::vector<u8> back;
+    EXPECT_TRUE(GetFile("A:\\ChartLib\\Charts\\x.nv2", &back));
+}
+
+TEST(FatDeviceMount, NoMediumLeavesTheDeviceAbsent) {
+    tFatTestDevice sectors(kDeviceTypeMmc, 2048);
+    sectors.present = false;
+    tFatCard card(sectors);
+    card.Mount();
+    EXPECT_EQ(card.present, 0);
+    EXPECT_EQ(card.status, 0);
+    EXPECT_EQ(card.freeBytes, 0u);
+    tString name;
+    EXPECT_TRUE(card.GetDeviceName(name).IsEmpty());
+    EXPECT_EQ(card.Format(tString("X")), 1);
+    EXPECT_EQ(card.FormatBrenmoor(tString("X")), 1);
+}
+
+} // namespace
