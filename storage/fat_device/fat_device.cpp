@@ -6,6 +6,7 @@
 #include "storage/fat/fat.h"
 #include "storage/flash/file_type.h"
 #include "storage/flash/flash_cache.h"
+#include "storage/flash/flash_server.h"
 
 #include <atomic>
 #include <cstring>
@@ -147,10 +148,25 @@ void tFATDevice::ScanVolume() {
     tString drive;
     drive.Append(char('A' + deviceNumber));
     drive.Append(':');
-    // Map folders for the ATA kinds come from the Flash server's list; without one
-    // nothing is scanned there.
     std::vector<u32> ancestors;
-    if (deviceType != kDeviceTypeAta) ScanFolder(drive, true, ancestors);
+    if (deviceType != kDeviceTypeAta) {
+        ScanFolder(drive, true, ancestors);
+    } else {
+        // A drive lists only its map folders, each without descending.
+        tMapFolderList list;
+        FlashServer().GetMapFolders(list);
+        for (const tString& folder : list.folders) {
+            if (folder.IsEmpty()) continue;
+            tString path;
+            if (folder.FindChar(':') < 0) {
+                path = drive;
+                if (folder.CharAt(0) != '\\') path.Append('\\');
+            }
+            path += folder;
+            if (path.Length() > 3 && path.CharAt(path.Length() - 1) == '\\') path.Delete(path.Length() - 1, path.Length() - 1);
+            ScanFolder(path, false, ancestors);
+        }
+    }
     freeBytes = FatGetFreeBytes(0);
 }
 
@@ -510,7 +526,7 @@ i32 tFATDevice::CreateFile(u32 fileId, const tString& name, const tCreateAttribu
         std::memset(record, 0, kUnitRecordBytes);
         PutLe16(record + kUnitRecordFirst, u16(unit));
         PutLe16(record + kUnitRecordType, attributes.fileType);
-        PutLe16(record + kUnitRecordAttr, 0);
+        PutLe16(record + kUnitRecordAttr, u16(attributes.flags));
         char buffer[kUnitNameBytes * 3 + 1];
         i32 n = name.ToUtf8(buffer, sizeof buffer);
         std::memcpy(record + kUnitRecordName, buffer, n > i32(kUnitNameBytes) ? kUnitNameBytes : u32(n));

@@ -1,7 +1,9 @@
 // The FAT device in FAT mode: the volume scan and its skip rules, blocks through the host
 // file table, creating, renaming and deleting files on a card formatted by the device.
 #include "storage/fat/fat_host_files.h"
+#include "storage/fat_device/block_writer.h"
 #include "storage/fat_device/fat_device.h"
+#include "storage/flash/flash_server.h"
 #include "tests/storage/fat_test_support.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +27,8 @@ std::string Text(const tString& s) {
 
 class tFatCard : public tFATDevice {
 public:
-    explicit tFatCard(tFatTestDevice& sectors) : tFATDevice(0, 0, kDeviceTypeMmc), sectors_(sectors) {}
+    explicit tFatCard(tFatTestDevice& sectors, u32 type = kDeviceTypeMmc)
+        : tFATDevice(0, 0, type), sectors_(sectors) {}
     u32 GetCapacity() override { return sectors_.present ? sectors_.GetSectorCount() : 0; }
     bool ReadSectors(u32 first, u32 count, u8* out) override { return sectors_.ReadSectors(first, count, out); }
     u32 WriteSectors(u32 first, u32 count, const u8* data) override {
@@ -185,6 +188,55 @@ TEST(FatDeviceMount, NoMediumLeavesTheDeviceAbsent) {
     EXPECT_TRUE(card.GetDeviceName(name).IsEmpty());
     EXPECT_EQ(card.Format(tString("X")), 1);
     EXPECT_EQ(card.FormatBrenmoor(tString("X")), 1);
+}
+
+TEST_F(FatDeviceFatMode, BlockWriterGathersWritesIntoWholeBlocks) {
+    std::vector<u8> data = Pattern(5000, 3);
+    i16 f = FatOpen("A:\\GAUGES.XML", kFatOpenWrite);
+    ASSERT_GE(f, 0);
+    tBlockWriter writer;
+    EXPECT_FALSE(writer.Init(1000)); // not a power of two
+    ASSERT_TRUE(writer.Init(512));
+    const u32 pieces[] = {1, 100, 411, 512, 1500, 7, 2469};
+    u32 at = 0;
+    for (u32 n : pieces) {
+        ASSERT_TRUE(writer.Write(f, data.data() + at, n));
+        at += n;
+        EXPECT_EQ(writer.Fill(), at % 512);
+    }
+    ASSERT_EQ(at, 5000u);
+    ASSERT_TRUE(writer.Flush(f));
+    EXPECT_FALSE(writer.Write(f, data.data(), 1)); // the buffer went with the flush
+    ASSERT_EQ(FatClose(f), 0);
+    std::vector<u8> back;
+    ASSERT_TRUE(GetFile("A:\\GAUGES.XML", &back));
+    EXPECT_EQ(back, data);
+}
+
+TEST_F(FatDeviceFatMode, ADriveListsOnlyItsMapFoldersWithoutDescending) {
+    ASSERT_TRUE(FatMakeDirectory("A:\\Maps"));
+    ASSERT_TRUE(FatMakeDirectory("A:\\Maps\\Inner"));
+    ASSERT_TRUE(PutFile("A:\\ROOT.SLG", Pattern(10, 1)));
+    ASSERT_TRUE(PutFile("A:\\Maps\\LAKE.SLG", Pattern(10, 2)));
+    ASSERT_TRUE(PutFile("A:\\Maps\\Inner\\DEEP.SLG", Pattern(10, 3)));
+    card_.Flush();
+    tFatCard drive(sectors_, kDeviceTypeAta);
+    tMapFolderList saved, list;
+    FlashServer().GetMapFolders(saved);
+    FlashServer().SetMapFolders(list);
+    drive.Mount();
+    EXPECT_TRUE(drive.IsFatMode());
+    EXPECT_EQ(drive.GetFileSize(0), 0);
+    EXPECT_FALSE(drive.IsValidFile(0));
+    list.folders[1] = tString("Maps");
+    FlashServer().SetMapFolders(list);
+    drive.Mount();
+    u16 h = 0;
+    EXPECT_TRUE(drive.FindFile(tString("A:\\Maps\\LAKE.SLG"), &h));
+    EXPECT_FALSE(drive.FindFile(tString("A:\\Maps\\Inner\\DEEP.SLG"), &h));
+    EXPECT_FALSE(drive.FindFile(tString("A:\\ROOT.SLG"), &h));
+    FlashServer().SetMapFolders(saved);
+    drive.Flush();
 }
 
 } // namespace
