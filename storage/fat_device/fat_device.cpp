@@ -326,7 +326,9 @@ bool tFATDevice::IsReady() {
 i32 tFATDevice::CheckName(const tString& name) {
     for (i32 i = 0; i < name.Length(); ++i) {
         u16 c = name.CharAt(i);
-        if (c < 0x20 || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|' || c == '/') return 1;
+        if (c < 0x20 || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|' || c == '/' ||
+            c == '\\' || c == ':')
+            return 1;
     }
     return 0;
 }

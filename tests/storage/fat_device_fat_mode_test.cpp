@@ -4,6 +4,7 @@
 #include "storage/fat_device/block_writer.h"
 #include "storage/fat_device/fat_device.h"
 #include "storage/flash/flash_server.h"
+#include "lib/datetime.h"
 #include "tests/storage/fat_test_support.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +238,37 @@ TEST_F(FatDeviceFatMode, ADriveListsOnlyItsMapFoldersWithoutDescending) {
     EXPECT_FALSE(drive.FindFile(tString("A:\\ROOT.SLG"), &h));
     FlashServer().SetMapFolders(saved);
     drive.Flush();
+}
+
+TEST_F(FatDeviceFatMode, AFailedWriteStopsTheFileAndReopenClearsIt) {
+    u16 h = kNoFileHandle;
+    tCreateAttributes a;
+    a.fileType = 3;
+    ASSERT_EQ(card_.CreateFile(5, tString("fail.slg"), a, &h), 0);
+    std::vector<u8> data = Pattern(8192, 8);
+    ASSERT_TRUE(card_.WriteBlock(h, 0, data.data()));
+    sectors_.failAfterWrites = i32(sectors_.writes);
+    EXPECT_FALSE(card_.WriteBlock(h, 8192, data.data()));
+    EXPECT_FALSE(card_.AllocateNextUnit(h));
+    EXPECT_FALSE(card_.WriteBlock(h, 8192, data.data()));
+    EXPECT_EQ(card_.errorLatch, 1);
+    card_.SetFileLength(h, 8192);
+    sectors_.failAfterWrites = -1;
+    card_.Mount(); // clears the latch
+    EXPECT_EQ(card_.errorLatch, 0);
+    u16 again = 0;
+    ASSERT_TRUE(card_.FindFile(tString("A:\\fail.slg"), &again));
+    FatDateTime when;
+    when.year = 2010, when.month = 6, when.day = 15, when.hour = 12, when.minute = 30, when.second = 20;
+    FatSetDateTime(when);
+    ASSERT_TRUE(card_.ReopenForWrite(again));
+    EXPECT_TRUE(card_.WriteBlock(again, 0, data.data()));
+    EXPECT_TRUE(card_.SetFileLength(again, 8192));
+    tDateTime expected;
+    expected.year = 2010, expected.month = 6, expected.day = 15, expected.hour = 12, expected.minute = 30,
+    expected.second = 20;
+    EXPECT_EQ(card_.GetFileDate(again), expected.ToSeconds());
+    FatSetDateTime(FatDateTime{});
 }
 
 } // namespace
