@@ -424,6 +424,9 @@ i32 tFATDevice::Format(const tString& volumeName) {
 
 i32 tFATDevice::FormatBrenmoor(const tString& volumeName) {
     if (!present) return 1;
+    // Unit numbers are 16 bits and the tables need room for data units.
+    if (unitCount_ < 3 || unitCount_ > 0xFFFF || GetSectorSize() == 0 || kUnitBytes % GetSectorSize() != 0)
+        return 2;
     DropFileList();
     u8 name[kUnitNameBytes + 4] = {};
     i32 n = volumeName.ToUtf8(reinterpret_cast<char*>(name), sizeof name);
@@ -433,7 +436,7 @@ i32 tFATDevice::FormatBrenmoor(const tString& volumeName) {
     if (!WriteUnitTables()) return 2;
     if (FatGetDevice(0) == &path_) FatUnmountDrive(0);
     Mount();
-    return 0;
+    return status ? 0 : 2;
 }
 
 i32 tFATDevice::RenameDevice(const tString& name) {

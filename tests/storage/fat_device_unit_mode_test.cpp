@@ -182,6 +182,18 @@ TEST(FatDeviceUnitMode, DeleteFreesUnitsAndFormatOnACardImageErasesTheTables) {
     EXPECT_EQ(again.FormatBrenmoor(tString("C")), 0);
     EXPECT_EQ(again.status, 1);
     EXPECT_FALSE(again.IsValidFile(0));
+
+    // A medium too small for tables and data, or one whose tables do not reach it.
+    tFatTestDevice tiny(kDeviceTypeCardImage, 32);
+    tUnitCard small(tiny);
+    small.Mount();
+    EXPECT_EQ(small.FormatBrenmoor(tString("C")), 2);
+    tFatTestDevice readOnly(kDeviceTypeCardImage, kCardSectors);
+    readOnly.failAfterWrites = 0;
+    tUnitCard locked(readOnly);
+    locked.Mount();
+    EXPECT_EQ(locked.FormatBrenmoor(tString("C")), 2);
+    EXPECT_EQ(locked.status, 0);
 }
 
 TEST(FatDeviceUnitMode, CorruptTablesAreHandled) {
