@@ -5,7 +5,7 @@
 #include "host/screen_buffer.h"
 #include "service/tests_package.h"
 #include "storage/devices/device_kinds.h"
-#include "storage/fat/fat_host_files.h"
+#include "storage/fat_device/fat_device.h"
 #include "storage/interface_data_storage.h"
 #include "windows/group_manager.h"
 #include "windows/key_server.h"
@@ -21,10 +21,11 @@ const tInitializer kInitializers[] = {
     {"screen buffer", &CreateScreenBuffer},
     // Storage: the folder, drive, single-file and list device kinds for the slot table.
     {"storage device kinds", &RegisterStorageDeviceKinds},
+    // Storage: card images, MMC cards and ATA drives, served by the FAT device.
+    {"FAT device kinds", &RegisterFatDeviceKinds},
     // Storage: the settings live in the ".dat" image beside the executable (loaded on
-    // first use), files on a FAT card share the host file table's slots.
+    // first use).
     {"settings storage", [] { ConfigureSettingsStorage(ExeSiblingPath(".dat").c_str()); }},
-    {"FAT files in the host file table", &FatInstallHostFileOps},
     // Runtime library: XML files are read through the host file table.
     {"XML file access", &InstallHostXmlFileAccess},
 };

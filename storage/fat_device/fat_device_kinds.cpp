@@ -30,8 +30,11 @@ public:
         return sectors_ ? sectors_->WriteSectors(first, count, data) : 0;
     }
     bool FlushSectors() override { return sectors_ && sectors_->Flush(); }
-    bool IsPresent() override { return present != 0; }
-    u32 DetectMedia() override { return GetCapacity() ? 1 : kNoMedia; }
+    // A medium is there when the sector device answers with a capacity; the server mounts
+    // it then. The identity changes when the medium is replaced (an image renamed away and
+    // back, another card).
+    bool IsPresent() override { return GetCapacity() != 0; }
+    u32 DetectMedia() override { return GetCapacity() ? CardSectorDeviceMedia(sectors_) : kNoMedia; }
 
 private:
     tFatBlockDevice* sectors_;
@@ -39,9 +42,8 @@ private:
 
 tDevice* Make(u32 type, u16 instance, u16 deviceNumber) {
     tFatBlockDevice* sectors = MakeCardSectorDevice(instance, deviceNumber);
-    tFATDevice* device = new tFATSectorDevice(instance, deviceNumber, type, sectors);
-    device->Mount();
-    return device;
+    // Mounted by the Flash server's presence check, which also lists the files.
+    return new tFATSectorDevice(instance, deviceNumber, type, sectors);
 }
 
 tDevice* MakeImage(u16 instance, u16 deviceNumber) { return Make(kDeviceTypeCardImage, instance, deviceNumber); }

@@ -24,6 +24,8 @@
 #include "kernel/idle.h"
 #include "kernel/mailbox.h"
 #include "kernel/task.h"
+#include "storage/devices/device_kinds.h"
+#include "storage/fat_device/fat_device.h"
 #include "storage/flash/file_read.h"
 #include "storage/flash/file_type.h"
 #include "storage/flash/flash_tasks.h"
@@ -247,6 +249,9 @@ int main(int argc, char** argv) {
     }
     for (; i < argc; ++i) gArgs.push_back(argv[i]);
     if (gArgs.empty()) return Usage();
+    // Every device kind a slot word can name.
+    RegisterStorageDeviceKinds();
+    RegisterFatDeviceKinds();
     if (!StartUnit(kRows, sizeof kRows / sizeof kRows[0], false)) {
         std::fprintf(stderr, "cardtool: the kernel did not start\n");
         return 1;
