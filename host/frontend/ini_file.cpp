@@ -1,6 +1,7 @@
 #include "host/frontend/ini_file.h"
 
 #include "host/fd_io.h"
+#include "host/frontend/text_trim.h"
 
 #include <cerrno>
 #include <climits>
@@ -10,13 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string Trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(" \t\r");
-    return s.substr(a, b - a + 1);
-}
 
 // The section name of a header line, or nothing for other lines.
 std::optional<std::string> SectionOf(const std::string& line) {

@@ -2,6 +2,7 @@
 
 #include "host/frontend/pc_keys.h"
 #include "host/frontend/skin_keys.h"
+#include "host/frontend/text_trim.h"
 
 #include <cerrno>
 #include <climits>
@@ -10,13 +11,6 @@
 #include <strings.h>
 
 namespace {
-
-std::string Trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(" \t\r");
-    return s.substr(a, b - a + 1);
-}
 
 // Splits off the first word; rest gets what follows, trimmed.
 std::string FirstWord(const std::string& s, std::string& rest) {
