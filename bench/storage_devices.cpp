@@ -1,228 +1,346 @@
-// Storage device throughput, each against plain write()/read() of the same bytes in the
-// same folder (made durable once with fdatasync):
-//  - a 16 MiB file through the FAT layer on the simulated MMC card over a FAT16 image
-//    (the bus is simulated byte by byte, so this ratio is only reported), also against
-//    mcopy in and out of a copy of the image;
-//  - 6 MiB of the card-image unit in single 512-byte sector writes (each made durable)
-//    and 256-sector reads;
-//  - a 16 MiB file on the folder device in 8192-byte units, read in device blocks.
-#include "host/executable_name.h"
-#include "storage/devices/directory_device.h"
-#include "storage/devices/dos_device.h"
-#include "storage/devices/mmc_card_device.h"
-#include "storage/fat/fat.h"
-
+// Storage device throughput through the Flash package: the kernel, the component server
+// and the Flash tasks run as in the unit, and a task of this program writes a file with
+// tFileWrite and reads it back with tFileRead on three kinds of slot:
+//  - slot 0, "mmc:" over a 64 MiB FAT16 card image, a 16 MiB file (the SPI bus is
+//    simulated byte by byte, so these ratios are only reported), also against mcopy in
+//    and out of a copy of the same image;
+//  - slot 1, the card image "<exe>.fl0" laid out in the unit's own layout, a 6 MiB file
+//    (written in single 512-byte sectors, so it is allowed up to 10x);
+//  - slot 2, the folder device ("Maps0" beside the executable), a 16 MiB file (aim 2x).
+// Each is set against write()/read() of the same bytes, in the same 64 KiB pieces, in
+// the same folder. Neither side forces the bytes to the disk: the devices do not sync on
+// close, so the baseline does not either.
+//
+// A case whose device cannot take the file prints "skipped: <case>: <why>" instead of
+// its ratio lines.
 #include "ratio.h"
 
+#include "host/executable_name.h"
+#include "host/package_row.h"
+#include "host/startup.h"
+#include "kernel/component_server.h"
+#include "kernel/idle.h"
+#include "storage/devices/device_kinds.h"
+#include "storage/fat_device/fat_device.h"
+#include "storage/flash/file_read.h"
+#include "storage/flash/file_type.h"
+#include "storage/flash/file_write.h"
+#include "storage/flash/flash_tasks.h"
+#include "storage/flash/interface_flash.h"
+#include "storage/flash/slot_table.h"
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr size_t kFileBytes = 16u << 20;
-constexpr size_t kImageBytes = 6u << 20;
-constexpr size_t kChunk = 1u << 20;
+constexpr size_t kUnitImageFileBytes = 6u << 20;
+constexpr size_t kPiece = 64u << 10;
+constexpr size_t kProbeBytes = 64u << 10;
+constexpr u32 kNoFile = 0xFFFFFFFF;
+const char* const kFileName = "BENCH.SLG"; // mcopy's copy
 
-struct Setup {
-    std::string dir, card, mcard, raw, source, sink;
-    std::vector<u8> data;
-    std::unique_ptr<tMMCCardDevice> mmc;
-    bool ok = false;
-    bool haveMtools = false;
-    ~Setup() {
-        if (dir.empty()) return;
-        FatDetachDrive(0);
-        FatBindDevice(0, nullptr);
-        mmc.reset();
-        int ignored = std::system(("rm -rf " + dir).c_str());
-        (void)ignored;
-    }
+int gArgc = 0;
+char** gArgv = nullptr;
+
+// One device slot under test and what is known about it.
+struct tCase {
+    tCase(const char* name, i16 slot, size_t bytes) : name(name), slot(slot), bytes(bytes) {}
+    const char* name; // ratio name prefix
+    i16 slot;
+    size_t bytes;
+    u32 fileId = kNoFile;
+    int written = 0;      // files written so far; each gets a name of its own
+    std::string skipped; // why the case cannot run; empty when it can
 };
 
-void Init(Setup& s) {
-    char tmpl[] = "/tmp/devices_bench_XXXXXX";
-    if (!::mkdtemp(tmpl)) return;
-    s.dir = tmpl;
-    s.card = s.dir + "/card.img";
-    s.mcard = s.dir + "/mcopy.img";
-    s.raw = s.dir + "/raw.bin";
-    s.source = s.dir + "/source.bin";
-    s.sink = s.dir + "/sink.bin";
-    ::mkdir((s.dir + "/bin").c_str(), 0755);
-    ::mkdir((s.dir + "/bin/Maps0").c_str(), 0755);
-    SetExecutablePath((s.dir + "/bin/fishfinder").c_str());
-    s.data.resize(kFileBytes);
-    u32 x = 777;
-    for (u8& b : s.data) b = u8((x = x * 1103515245u + 12345u) >> 16);
-    std::string mk = "truncate -s 64M " + s.card + " && PATH=$PATH:/sbin:/usr/sbin mkfs.fat -F 16 " + s.card +
-                     " >/dev/null 2>&1 && cp --sparse=always " + s.card + " " + s.mcard;
-    if (std::system(mk.c_str()) != 0) {
-        std::fprintf(stderr, "bench: mkfs.fat is missing (scripts/setup installs dosfstools)\n");
-        return;
-    }
-    FILE* f = std::fopen(s.source.c_str(), "wb");
-    std::fwrite(s.data.data(), 1, s.data.size(), f);
-    std::fclose(f);
-    s.haveMtools = std::system("command -v mcopy >/dev/null 2>&1") == 0;
-    s.mmc = std::make_unique<tMMCCardDevice>(0, s.card);
-    if (!s.mmc->Start()) return;
-    FatBindDevice(0, s.mmc.get());
-    s.ok = FatMountDrive(0);
-}
+struct tSetup {
+    std::string dir, exe, card, mcopyCard, source, sink, plain;
+    std::vector<u8> data;
+    bool haveMtools = false;
+    tCase mmc{"devices_mmc", 0, kFileBytes};
+    tCase image{"devices_image", 1, kUnitImageFileBytes};
+    tCase folder{"devices_folder", 2, kFileBytes};
+};
 
-Setup& Get() {
-    static Setup s;
-    static bool once = (Init(s), true);
-    (void)once;
+tSetup& Setup() {
+    static tSetup s;
     return s;
 }
 
-void MmcWrite(benchmark::State& state) {
-    Setup& s = Get();
-    if (!s.ok) return state.SkipWithError("no card");
-    for (auto _ : state) {
-        i16 h = FatOpen("A:\\BENCH.BIN", kFatOpenWrite);
-        for (size_t at = 0; at < kFileBytes; at += kChunk)
-            if (FatWrite(h, s.data.data() + at, kChunk) != i32(kChunk)) state.SkipWithError("write failed");
-        if (FatClose(h) != 0) state.SkipWithError("close failed");
+bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// The scratch folder, the data and the FAT image; before the kernel starts, since the
+// slot table names the image.
+bool PrepareFolder() {
+    tSetup& s = Setup();
+    char pattern[] = "/tmp/ff-bench-devices-XXXXXX";
+    if (!::mkdtemp(pattern)) return false;
+    s.dir = pattern;
+    s.exe = s.dir + "/bin/fishfinder";
+    s.card = s.dir + "/card.img";
+    s.mcopyCard = s.dir + "/mcopy.img";
+    s.source = s.dir + "/source.bin";
+    s.sink = s.dir + "/sink.bin";
+    s.plain = s.dir + "/plain.bin";
+    ::mkdir((s.dir + "/bin").c_str(), 0755);
+    ::mkdir((s.dir + "/bin/Maps0").c_str(), 0755);
+    SetExecutablePath(s.exe.c_str());
+    s.data.resize(kFileBytes);
+    u32 x = 777;
+    for (u8& b : s.data) b = u8((x = x * 1103515245u + 12345u) >> 16);
+    FILE* f = std::fopen(s.source.c_str(), "wb");
+    if (!f || std::fwrite(s.data.data(), 1, s.data.size(), f) != s.data.size()) {
+        if (f) std::fclose(f);
+        return false;
     }
+    std::fclose(f);
+    if (!Shell("truncate -s 64M " + s.card + " && PATH=$PATH:/sbin:/usr/sbin mkfs.fat -F 16 " + s.card +
+               " >/dev/null 2>&1 && cp --sparse=always " + s.card + " " + s.mcopyCard))
+        s.mmc.skipped = "mkfs.fat failed or is missing (scripts/setup installs dosfstools)";
+    s.haveMtools = Shell("command -v mcopy >/dev/null 2>&1");
+    std::string slots = "mmc:" + s.card + ",image:0,folder";
+    SetSlotSpecOverride(slots.c_str());
+    return true;
 }
 
-void MmcRead(benchmark::State& state) {
-    Setup& s = Get();
-    if (!s.ok) return state.SkipWithError("no card");
-    std::vector<u8> buf(kChunk);
+void RemoveFolder() {
+    if (!Setup().dir.empty()) (void)Shell("rm -rf '" + Setup().dir + "'");
+}
+
+// The folder device refuses to erase (its files stay on the host), so files there pile
+// up under new names; the cards get their room back.
+void Erase(tCase& c) {
+    if (c.fileId == kNoFile) return;
+    tPackageFlash flash;
+    flash.EraseFile(c.fileId);
+    c.fileId = kNoFile;
+}
+
+// Writes the first `bytes` of the data as the case's file; "" or why it failed.
+std::string WriteFile(tCase& c, size_t bytes) {
+    const std::vector<u8>& data = Setup().data;
+    Erase(c);
+    tFileWrite out;
+    char name[32];
+    std::snprintf(name, sizeof name, "B%d.SLG", c.written++);
+    tCreateAttributes attributes{u32(bytes), u16(GetFileTypeFromName(name)), 0};
+    i32 created = out.Create(c.slot, tString(name), attributes);
+    if (created != 0) return "the file was not created (result " + std::to_string(created) + ")";
+    c.fileId = out.FileId();
+    for (size_t at = 0; at < bytes; at += kPiece)
+        out.Write(data.data() + at, i32(bytes - at < kPiece ? bytes - at : kPiece));
+    if (out.Close() != 0) return "the written bytes did not all reach the device";
+    return "";
+}
+
+// Reads the case's file into `into`; "" or why it failed.
+std::string ReadFile(const tCase& c, std::vector<u8>& into) {
+    tFileRead in;
+    if (c.fileId == kNoFile || in.Open(c.fileId, false) != 1) return "the file did not open for reading";
+    if (size_t(in.Length()) != into.size())
+        return "the file holds " + std::to_string(in.Length()) + " bytes, not " + std::to_string(into.size());
+    for (size_t at = 0; at < into.size(); at += kPiece) {
+        i32 n = i32(into.size() - at < kPiece ? into.size() - at : kPiece);
+        if (in.Read(into.data() + at, n) != n || !in.IsOpen()) return "a read failed";
+    }
+    return "";
+}
+
+std::string Verify(const std::vector<u8>& back) {
+    return std::memcmp(back.data(), Setup().data.data(), back.size()) == 0 ? "" : "the bytes read back differ";
+}
+
+// A small file written and read back, so that a broken device is reported once and
+// plainly instead of as a benchmark error.
+void Probe(tCase& c) {
+    if (!c.skipped.empty()) return;
+    std::vector<u8> back(kProbeBytes);
+    std::string why = WriteFile(c, kProbeBytes);
+    if (why.empty()) why = ReadFile(c, back);
+    if (why.empty()) why = Verify(back);
+    Erase(c);
+    if (!why.empty()) c.skipped = "slot " + std::to_string(c.slot) + ": " + why;
+}
+
+void PrepareDevices() {
+    tSetup& s = Setup();
+    tPackageFlash flash;
+    i32 laidOut = flash.FormatDeviceBrenmoor(u16(s.image.slot), tString("BENCH"));
+    if (laidOut != 0) s.image.skipped = "the unit layout was not written (result " + std::to_string(laidOut) + ")";
+    for (tCase* c : {&s.mmc, &s.image, &s.folder}) {
+        Probe(*c);
+        if (c->skipped.empty()) continue;
+        ffbench::ExtraRatioLines().push_back("skipped: " + std::string(c->name) + ": " + c->skipped);
+    }
+    if (!s.haveMtools) ffbench::ExtraRatioLines().push_back("skipped: devices_mmc vs mcopy: mcopy is missing");
+}
+
+// Ours: the whole file written through tFileWrite (the old one erased untimed).
+void DeviceWrite(benchmark::State& state, tCase* c) {
+    if (!c->skipped.empty()) return state.SkipWithError(c->skipped.c_str());
     for (auto _ : state) {
-        i16 h = FatOpen("A:\\BENCH.BIN", kFatOpenRead);
+        state.PauseTiming();
+        Erase(*c);
+        state.ResumeTiming();
+        std::string why = WriteFile(*c, c->bytes);
+        if (!why.empty()) return state.SkipWithError(why.c_str());
+    }
+    state.SetBytesProcessed(i64(state.iterations()) * i64(c->bytes));
+}
+
+// Ours: the whole file read through tFileRead, checked untimed.
+void DeviceRead(benchmark::State& state, tCase* c) {
+    if (!c->skipped.empty()) return state.SkipWithError(c->skipped.c_str());
+    if (c->fileId == kNoFile) {
+        std::string why = WriteFile(*c, c->bytes);
+        if (!why.empty()) return state.SkipWithError(why.c_str());
+    }
+    std::vector<u8> back(c->bytes);
+    for (auto _ : state) {
+        std::string why = ReadFile(*c, back);
+        state.PauseTiming();
+        if (why.empty()) why = Verify(back);
+        std::memset(back.data(), 0, back.size());
+        state.ResumeTiming();
+        if (!why.empty()) return state.SkipWithError(why.c_str());
+    }
+    state.SetBytesProcessed(i64(state.iterations()) * i64(c->bytes));
+}
+
+// Baseline: the same bytes with write() into a new file of the same folder.
+void PlainWrite(benchmark::State& state, size_t bytes) {
+    const tSetup& s = Setup();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ::unlink(s.plain.c_str());
+        state.ResumeTiming();
+        int fd = ::open(s.plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) return state.SkipWithError("open failed");
+        bool ok = true;
+        for (size_t at = 0; at < bytes && ok; at += kPiece) {
+            size_t n = bytes - at < kPiece ? bytes - at : kPiece;
+            ok = ::write(fd, s.data.data() + at, n) == ssize_t(n);
+        }
+        ok = ::close(fd) == 0 && ok;
+        if (!ok) return state.SkipWithError("write failed");
+    }
+    state.SetBytesProcessed(i64(state.iterations()) * i64(bytes));
+}
+
+// Baseline: the same bytes read back with read(), checked untimed.
+void PlainRead(benchmark::State& state, size_t bytes) {
+    const tSetup& s = Setup();
+    struct stat st {};
+    if (::stat(s.plain.c_str(), &st) != 0 || size_t(st.st_size) != bytes) {
+        int fd = ::open(s.plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        bool ok = fd >= 0 && ::write(fd, s.data.data(), bytes) == ssize_t(bytes);
+        if (fd >= 0) ::close(fd);
+        if (!ok) return state.SkipWithError("the baseline file was not written");
+    }
+    std::vector<u8> back(bytes);
+    for (auto _ : state) {
+        int fd = ::open(s.plain.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return state.SkipWithError("open failed");
         size_t total = 0;
-        for (i32 n; (n = FatRead(h, buf.data(), kChunk)) > 0;) total += size_t(n);
-        FatClose(h);
-        if (total != kFileBytes) state.SkipWithError("short read");
-    }
-}
-
-void RawWrite(benchmark::State& state, size_t bytes) {
-    Setup& s = Get();
-    if (s.dir.empty()) return state.SkipWithError("no folder");
-    for (auto _ : state) {
-        int fd = ::open(s.raw.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        for (size_t at = 0; at < bytes; at += kChunk)
-            if (::write(fd, s.data.data() + at, kChunk) != ssize_t(kChunk)) state.SkipWithError("write failed");
-        ::fdatasync(fd);
+        for (ssize_t n; total < bytes && (n = ::read(fd, back.data() + total, std::min(kPiece, bytes - total))) > 0;)
+            total += size_t(n);
         ::close(fd);
+        state.PauseTiming();
+        std::string why = total == bytes ? Verify(back) : "short read";
+        std::memset(back.data(), 0, back.size());
+        state.ResumeTiming();
+        if (!why.empty()) return state.SkipWithError(why.c_str());
     }
+    state.SetBytesProcessed(i64(state.iterations()) * i64(bytes));
 }
 
-void RawRead(benchmark::State& state, size_t bytes) {
-    Setup& s = Get();
-    if (s.dir.empty()) return state.SkipWithError("no folder");
-    std::vector<u8> buf(kChunk);
-    for (auto _ : state) {
-        int fd = ::open(s.raw.c_str(), O_RDONLY | O_CLOEXEC);
-        size_t total = 0;
-        for (ssize_t n; total < bytes && (n = ::read(fd, buf.data(), kChunk)) > 0;) total += size_t(n);
-        ::close(fd);
-        if (total < bytes) state.SkipWithError("short read");
-    }
-}
-
-void RawWrite16(benchmark::State& state) { RawWrite(state, kFileBytes); }
-void RawRead16(benchmark::State& state) { RawRead(state, kFileBytes); }
-void RawWrite6(benchmark::State& state) { RawWrite(state, kImageBytes); }
-void RawRead6(benchmark::State& state) { RawRead(state, kImageBytes); }
-
-void McopyWrite(benchmark::State& state) {
-    Setup& s = Get();
-    if (!s.ok || !s.haveMtools) return state.SkipWithError("mtools missing");
-    std::string cmd = "MTOOLS_SKIP_CHECK=1 mcopy -o -i " + s.mcard + " " + s.source + " ::BENCH.BIN";
+// Baseline for the card: mcopy of the same file in and out of a copy of the same image.
+void Mcopy(benchmark::State& state, bool in) {
+    const tSetup& s = Setup();
+    if (!s.haveMtools) return state.SkipWithError("mcopy is missing");
+    std::string command = "MTOOLS_SKIP_CHECK=1 mcopy -o -i " + s.mcopyCard +
+                          (in ? " " + s.source + " ::" + kFileName : " ::" + std::string(kFileName) + " " + s.sink);
+    if (!in && !Shell("MTOOLS_SKIP_CHECK=1 mcopy -o -i " + s.mcopyCard + " " + s.source + " ::" + kFileName))
+        return state.SkipWithError("mcopy failed");
     for (auto _ : state)
-        if (std::system(cmd.c_str()) != 0) state.SkipWithError("mcopy failed");
+        if (!Shell(command)) return state.SkipWithError("mcopy failed");
+    state.SetBytesProcessed(i64(state.iterations()) * i64(kFileBytes));
 }
 
-void McopyRead(benchmark::State& state) {
-    Setup& s = Get();
-    if (!s.ok || !s.haveMtools) return state.SkipWithError("mtools missing");
-    std::string cmd = "MTOOLS_SKIP_CHECK=1 mcopy -o -i " + s.mcard + " ::BENCH.BIN " + s.sink;
-    for (auto _ : state)
-        if (std::system(cmd.c_str()) != 0) state.SkipWithError("mcopy failed");
+void Register() {
+    tSetup& s = Setup();
+    auto ms = [](benchmark::internal::Benchmark* b, int iterations) {
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(iterations);
+    };
+    ms(benchmark::RegisterBenchmark("MmcWrite", DeviceWrite, &s.mmc), 1);
+    ms(benchmark::RegisterBenchmark("MmcRead", DeviceRead, &s.mmc), 1);
+    ms(benchmark::RegisterBenchmark("McopyWrite", Mcopy, true), 3);
+    ms(benchmark::RegisterBenchmark("McopyRead", Mcopy, false), 3);
+    ms(benchmark::RegisterBenchmark("ImageWrite", DeviceWrite, &s.image), 3);
+    ms(benchmark::RegisterBenchmark("ImageRead", DeviceRead, &s.image), 5);
+    ms(benchmark::RegisterBenchmark("PlainWrite6", PlainWrite, kUnitImageFileBytes), 10);
+    ms(benchmark::RegisterBenchmark("PlainRead6", PlainRead, kUnitImageFileBytes), 10);
+    ms(benchmark::RegisterBenchmark("FolderWrite", DeviceWrite, &s.folder), 5);
+    ms(benchmark::RegisterBenchmark("FolderRead", DeviceRead, &s.folder), 5);
+    ms(benchmark::RegisterBenchmark("PlainWrite16", PlainWrite, kFileBytes), 10);
+    ms(benchmark::RegisterBenchmark("PlainRead16", PlainRead, kFileBytes), 10);
 }
 
-void ImageWrite(benchmark::State& state) {
-    Setup& s = Get();
-    if (s.dir.empty()) return state.SkipWithError("no folder");
-    tDOSDevice image(0);
-    if (!image.Open()) return state.SkipWithError("no image");
-    for (auto _ : state)
-        for (u32 sector = 0; sector < kImageBytes / 512; ++sector)
-            if (image.WriteSectors(sector, 1, s.data.data() + u64(sector) * 512) != 1)
-                state.SkipWithError("write failed");
+// The program's own task: readies the devices, runs every benchmark, prints the ratios
+// and ends the process.
+void BenchTask() {
+    PrepareDevices();
+    Register();
+    int status = ffbench::RunWithRatios(gArgc, gArgv,
+                                        {{"devices_mmc_write", "MmcWrite", "PlainWrite16", "write()"},
+                                         {"devices_mmc_read", "MmcRead", "PlainRead16", "read()"},
+                                         {"devices_mmc_write_mcopy", "MmcWrite", "McopyWrite", "mcopy"},
+                                         {"devices_mmc_read_mcopy", "MmcRead", "McopyRead", "mcopy"},
+                                         {"devices_image_write", "ImageWrite", "PlainWrite6", "write()"},
+                                         {"devices_image_read", "ImageRead", "PlainRead6", "read()"},
+                                         {"devices_folder_write", "FolderWrite", "PlainWrite16", "write()"},
+                                         {"devices_folder_read", "FolderRead", "PlainRead16", "read()"}});
+    FlashFlushDevices();
+    RemoveFolder();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }
 
-void ImageRead(benchmark::State& state) {
-    Setup& s = Get();
-    if (s.dir.empty()) return state.SkipWithError("no folder");
-    tDOSDevice image(0);
-    if (!image.Open()) return state.SkipWithError("no image");
-    std::vector<u8> buf(256 * 512);
-    for (auto _ : state)
-        for (u32 sector = 0; sector < kImageBytes / 512; sector += 256)
-            if (!image.ReadSectors(sector, 256, buf.data())) state.SkipWithError("read failed");
-}
-
-void FolderWrite(benchmark::State& state) {
-    Setup& s = Get();
-    if (s.dir.empty()) return state.SkipWithError("no folder");
-    int round = 0;
-    for (auto _ : state) {
-        tDirectoryDevice* folder = new tDirectoryDevice(0, 0);
-        folder->Mount();
-        u16 h = 0;
-        std::string name = "W" + std::to_string(round++) + ".SLG";
-        if (folder->CreateFile(1, tString(name.c_str()), {}, &h) != 0) state.SkipWithError("create failed");
-        for (size_t at = 0; at < kFileBytes; at += 8192) folder->WriteData(h, u32(at), s.data.data() + at, 8192);
-        folder->SetFileLength(h, u32(kFileBytes));
-        delete folder;
-    }
-}
-
-void FolderRead(benchmark::State& state) {
-    Setup& s = Get();
-    if (s.dir.empty()) return state.SkipWithError("no folder");
-    tDirectoryDevice* folder = new tDirectoryDevice(0, 0);
-    folder->Mount();
-    for (auto _ : state) {
-        for (u32 at = 0; at < kFileBytes; at += 512)
-            if (!folder->ReadBlock(0, at)) state.SkipWithError("read failed");
-    }
-    delete folder;
-}
-
-BENCHMARK(MmcWrite)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(MmcRead)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(McopyWrite)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(McopyRead)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(RawWrite16)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(RawRead16)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ImageWrite)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(ImageRead)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(RawWrite6)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(RawRead6)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(FolderWrite)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(FolderRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+const tPackageRow kRows[] = {
+    {0, &IdleTask, nullptr, 3000, "Idle"},
+    {255, &ComponentServerTask, nullptr, 800, "ComponentServer"},
+    {kFlashTaskPriority, &FlashTaskEntry, nullptr, kFlashTaskStack, "Flash"},
+    {kFlashProgrammerTaskPriority, &FlashProgrammerTaskEntry, nullptr, kFlashProgrammerTaskStack, "FlashProgrammer"},
+    {50, &BenchTask, nullptr, 1u << 20, "DeviceBench"},
+};
 
 } // namespace
 
-FF_BENCHMARK_MAIN({"devices_mmc_write", "MmcWrite", "RawWrite16", "write()"},
-                  {"devices_mmc_read", "MmcRead", "RawRead16", "read()"},
-                  {"devices_mmc_write_mcopy", "MmcWrite", "McopyWrite", "mcopy"},
-                  {"devices_mmc_read_mcopy", "MmcRead", "McopyRead", "mcopy"},
-                  {"devices_image_write", "ImageWrite", "RawWrite6", "write()"},
-                  {"devices_image_read", "ImageRead", "RawRead6", "read()"},
-                  {"devices_folder_write", "FolderWrite", "RawWrite16", "write()"},
-                  {"devices_folder_read", "FolderRead", "RawRead16", "read()"})
+int main(int argc, char** argv) {
+    gArgc = argc;
+    gArgv = argv;
+    if (!PrepareFolder()) {
+        std::fprintf(stderr, "bench: no scratch folder in /tmp\n");
+        RemoveFolder();
+        return 1;
+    }
+    RegisterStorageDeviceKinds();
+    RegisterFatDeviceKinds();
+    if (!StartUnit(kRows, sizeof kRows / sizeof kRows[0], false)) {
+        std::fprintf(stderr, "bench: the kernel did not start\n");
+        RemoveFolder();
+        return 1;
+    }
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1)); // the bench task ends the process
+}
