@@ -286,8 +286,8 @@ void Register() {
     ms(benchmark::RegisterBenchmark("MmcRead", DeviceRead, &s.mmc), 1);
     ms(benchmark::RegisterBenchmark("McopyWrite", Mcopy, true), 3);
     ms(benchmark::RegisterBenchmark("McopyRead", Mcopy, false), 3);
-    ms(benchmark::RegisterBenchmark("ImageWrite", DeviceWrite, &s.image), 3);
-    ms(benchmark::RegisterBenchmark("ImageRead", DeviceRead, &s.image), 5);
+    ms(benchmark::RegisterBenchmark("ImageWrite", DeviceWrite, &s.image), 10);
+    ms(benchmark::RegisterBenchmark("ImageRead", DeviceRead, &s.image), 10);
     ms(benchmark::RegisterBenchmark("PlainWrite6", PlainWrite, kUnitImageFileBytes), 10);
     ms(benchmark::RegisterBenchmark("PlainRead6", PlainRead, kUnitImageFileBytes), 10);
     ms(benchmark::RegisterBenchmark("FolderWrite", DeviceWrite, &s.folder), 5);
