@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -114,7 +115,8 @@ bool PrepareFolder() {
 }
 
 void RemoveFolder() {
-    if (!Setup().dir.empty()) (void)Shell("rm -rf '" + Setup().dir + "'");
+    std::error_code ignored;
+    if (!Setup().dir.empty()) std::filesystem::remove_all(Setup().dir, ignored);
 }
 
 // The folder device refuses to erase (its files stay on the host), so files there pile
