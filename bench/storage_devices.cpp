@@ -8,7 +8,7 @@
 //    (written in single 512-byte sectors, so it is allowed up to 10x);
 //  - slot 2, the folder device ("Maps0" beside the executable), a 16 MiB file (aim 2x).
 // Each is set against write()/read() of the same bytes, in the same 64 KiB pieces, in
-// the same folder. Neither side forces the bytes to the disk: the devices do not sync on
+// the same scratch folder. Neither side forces the bytes to the disk: the devices do not sync on
 // close, so the baseline does not either.
 //
 // A case whose device cannot take the file prints "skipped: <case>: <why>" instead of
