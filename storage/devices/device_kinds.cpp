@@ -80,3 +80,9 @@ u32 CardSectorDeviceMedia(tFatBlockDevice* device) {
     default: return 0xFFFFFFFF;
     }
 }
+
+void CardSectorDeviceMediaChanged(tFatBlockDevice* device) {
+    if (!device || device->GetDeviceType() != kFatDeviceTypeMmc) return;
+    auto* card = static_cast<tMMCDevice*>(device);
+    if (!card->IsPresent()) card->Start();
+}

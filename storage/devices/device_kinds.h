@@ -34,3 +34,7 @@ tFatBlockDevice* MakeCardSectorDeviceFromWord(u16 instance, const char* word);
 // image renamed away, gives 0xFFFFFFFF; one put back powers up again), the IDENTIFY fold
 // for an ATA drive. 0xFFFFFFFF for null.
 u32 CardSectorDeviceMedia(tFatBlockDevice* device);
+// The presence check's look at an absent sector device: an MMC card that is not ready is
+// powered up again and its geometry read, so that a card put back (an image renamed back)
+// comes up. Other kinds need nothing. Null is ignored.
+void CardSectorDeviceMediaChanged(tFatBlockDevice* device);

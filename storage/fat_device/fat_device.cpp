@@ -87,7 +87,7 @@ void tFATDevice::Mount() {
     fatMode_ = true;
     block_.clear();
     u32 capacity = GetCapacity();
-    blockCount = capacity;
+    blockCount = 0;
     if (capacity == 0) {
         freeBytes = 0;
         present = 0;
@@ -97,6 +97,9 @@ void tFATDevice::Mount() {
     present = 1;
     u32 perUnit = kUnitBytes / (GetSectorSize() ? GetSectorSize() : 512);
     unitCount_ = perUnit ? capacity / perUnit : 0;
+    // The block count is in device blocks (8192 bytes), so that the size the Flash
+    // package reports, block count x block size, is the medium's.
+    blockCount = unitCount_;
     bool mounted = false;
     if (FatGetDevice(0) == &path_) {
         FatUnmountDrive(0);

@@ -23,20 +23,42 @@ public:
         return sectors_ && sectors_->IsPresent() ? sectors_->GetSectorCount() : 0;
     }
     u32 GetSectorSize() override { return sectors_ ? sectors_->GetSectorSize() : 512; }
+    // A sector device moves at most its own limit per call (an MMC card one block), so
+    // longer transfers (a whole unit, a FAT run) go in pieces of that size.
     bool ReadSectors(u32 first, u32 count, u8* out) override {
-        return sectors_ && sectors_->ReadSectors(first, count, out);
+        if (!sectors_) return false;
+        u32 piece = PieceOf(sectors_->GetMaxSectorsPerRead());
+        for (u32 done = 0; done < count;) {
+            u32 n = count - done < piece ? count - done : piece;
+            if (!sectors_->ReadSectors(first + done, n, out + u64(done) * GetSectorSize())) return false;
+            done += n;
+        }
+        return true;
     }
     u32 WriteSectors(u32 first, u32 count, const u8* data) override {
-        return sectors_ ? sectors_->WriteSectors(first, count, data) : 0;
+        if (!sectors_) return 0;
+        u32 piece = PieceOf(sectors_->GetMaxSectorsPerWrite());
+        u32 done = 0;
+        while (done < count) {
+            u32 n = count - done < piece ? count - done : piece;
+            u32 written = sectors_->WriteSectors(first + done, n, data + u64(done) * GetSectorSize());
+            done += written < n ? written : n;
+            if (written != n) break;
+        }
+        return done;
     }
     bool FlushSectors() override { return sectors_ && sectors_->Flush(); }
     // A medium is there when the sector device answers with a capacity; the server mounts
     // it then. The identity changes when the medium is replaced (an image renamed away and
     // back, another card).
     bool IsPresent() override { return GetCapacity() != 0; }
+    // Called by the presence check while the slot is absent.
+    void OnMediaChanged() override { CardSectorDeviceMediaChanged(sectors_); }
     u32 DetectMedia() override { return GetCapacity() ? CardSectorDeviceMedia(sectors_) : kNoMedia; }
 
 private:
+    static u32 PieceOf(u32 most) { return most ? most : 1; }
+
     tFatBlockDevice* sectors_;
 };
 

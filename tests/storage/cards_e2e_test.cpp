@@ -1,0 +1,325 @@
+// Memory cards end to end: cardtool (the Flash package run from the command line) on an
+// `mmc:` card image, checked against dosfstools and mtools; and the Flash server's
+// presence check noticing the image going away and coming back.
+#include "flash_test_support.h"
+#include "tests/storage/fat_test_support.h"
+
+#include "kernel/kernel_fixture.h"
+#include "kernel/mailbox.h"
+#include "storage/devices/device_kinds.h"
+#include "storage/fat_device/fat_device.h"
+#include "storage/flash/file_read.h"
+#include "storage/flash/interface_flash.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using fattest::HaveTool;
+using fattest::ReadFile;
+using fattest::Shell;
+using fattest::TempDir;
+using fattest::WriteFile;
+
+std::string Q(const std::string& s) { return "'" + s + "'"; }
+
+std::string SelfPath() {
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "";
+    self[n] = 0;
+    return self;
+}
+
+// build/<preset>/tests/storage_tests -> build/<preset>/tools/cardtool/cardtool
+std::string CardToolPath() {
+    std::string dir = SelfPath();
+    dir = dir.substr(0, dir.find_last_of('/'));
+    return dir + "/../tools/cardtool/cardtool";
+}
+
+struct tCardCase {
+    const char* label;
+    u64 megabytes;
+    // Empty: the card is formatted by cardtool; otherwise the mkfs.fat options.
+    const char* mkfsOptions;
+};
+
+class CardToolEndToEnd : public ::testing::TestWithParam<tCardCase> {
+protected:
+    void SetUp() override {
+        if (!HaveTool("mkfs.fat") || !HaveTool("fsck.fat") || !HaveTool("mcopy") || !HaveTool("mtype"))
+            GTEST_SKIP() << "dosfstools or mtools missing";
+        tool_ = CardToolPath();
+        if (access(tool_.c_str(), X_OK) != 0) GTEST_SKIP() << "cardtool not built at " << tool_;
+        image_ = dir_ / "card.img";
+    }
+
+    // Runs one cardtool command on the card in slot 0; the exit status, output in `out`.
+    int CardTool(const std::string& command, std::string* out = nullptr) {
+        std::string text;
+        int status = Shell("timeout 120 " + Q(tool_) + " --base " + Q(dir_ / "unit") + " --slot " +
+                               Q("mmc:" + image_) + " " + command,
+                           &text);
+        if (out) *out = text;
+        return status;
+    }
+
+    // Where the volume starts: behind the partition table our format writes, else at 0.
+    u64 VolumeOffset() {
+        std::vector<u8> head(512);
+        FILE* f = std::fopen(image_.c_str(), "rb");
+        if (!f) return 0;
+        size_t got = std::fread(head.data(), 1, head.size(), f);
+        std::fclose(f);
+        if (got < 512 || head[510] != 0x55 || head[511] != 0xAA) return 0;
+        // A boot sector begins with a jump; a partition sector with boot code.
+        if (head[0] == 0xEB || head[0] == 0xE9) return 0;
+        u32 start = 0;
+        std::memcpy(&start, head.data() + 446 + 8, 4);
+        return u64(start) * 512;
+    }
+
+    // The image as mtools addresses the volume.
+    std::string MtoolsImage() {
+        u64 offset = VolumeOffset();
+        return Q(offset ? image_ + "@@" + std::to_string(offset) : image_);
+    }
+
+    // fsck.fat -n on the volume (copied out of the card when it lies behind a partition).
+    void ExpectFsckClean(const char* when) {
+        std::string volume = image_;
+        u64 offset = VolumeOffset();
+        if (offset) {
+            volume = dir_ / "volume.img";
+            ASSERT_EQ(Shell("dd if=" + Q(image_) + " of=" + Q(volume) + " bs=512 skip=" +
+                            std::to_string(offset / 512) + " conv=sparse status=none"),
+                      0);
+        }
+        std::string out;
+        EXPECT_EQ(Shell("fsck.fat -n " + Q(volume), &out), 0) << when << ":\n" << out;
+    }
+
+    TempDir dir_;
+    std::string tool_;
+    std::string image_;
+};
+
+TEST_P(CardToolEndToEnd, FilesCrossBetweenCardToolAndHostToolsIntact) {
+    const tCardCase& c = GetParam();
+    std::string out;
+    ASSERT_TRUE(fattest::MakeSparse(image_, c.megabytes * 2048));
+    if (c.mkfsOptions[0]) {
+        ASSERT_EQ(Shell(std::string("mkfs.fat ") + c.mkfsOptions + " " + Q(image_), &out), 0) << out;
+    } else {
+        ASSERT_EQ(CardTool("format 0 CARD", &out), 0) << out;
+        EXPECT_NE(out.find("format: result 0"), std::string::npos) << out;
+    }
+    ExpectFsckClean("fresh volume");
+
+    // `devices` reports the card's real size, and some of it in use (the FAT).
+    ASSERT_EQ(CardTool("devices", &out), 0) << out;
+    u64 bytes = c.megabytes << 20;
+    EXPECT_NE(out.find("present=1 status=1 total=" + std::to_string(bytes) + " "), std::string::npos) << out;
+    unsigned long long used = 0;
+    const char* at = std::strstr(out.c_str(), "used=");
+    ASSERT_NE(at, nullptr) << out;
+    ASSERT_EQ(std::sscanf(at, "used=%llu", &used), 1);
+    EXPECT_GT(used, 0u);
+    EXPECT_LT(used, bytes / 10);
+
+    // Files that mtools puts in, one in a folder, list and read back byte for byte.
+    std::vector<u8> theirs = fattest::Pattern(150001, 1), deep = fattest::Pattern(8192 * 3, 2);
+    WriteFile(dir_ / "THEIRS.SLG", theirs);
+    WriteFile(dir_ / "DEEP.DAT", deep);
+    ASSERT_EQ(Shell("mcopy -i " + MtoolsImage() + " " + Q(dir_ / "THEIRS.SLG") + " ::/", &out), 0) << out;
+    ASSERT_EQ(Shell("mmd -i " + MtoolsImage() + " ::/LOGS", &out), 0) << out;
+    ASSERT_EQ(Shell("mcopy -i " + MtoolsImage() + " " + Q(dir_ / "DEEP.DAT") + " ::/LOGS/", &out), 0) << out;
+
+    ASSERT_EQ(CardTool("ls", &out), 0) << out;
+    EXPECT_NE(out.find("size=150001 type=2 \"Theirs.slg\""), std::string::npos) << out;
+    EXPECT_NE(out.find("size=24576 type=0 \"Deep.dat\""), std::string::npos) << out;
+    ASSERT_EQ(CardTool("get Theirs.slg " + Q(dir_ / "theirs.out"), &out), 0) << out;
+    EXPECT_EQ(ReadFile(dir_ / "theirs.out"), theirs);
+    ASSERT_EQ(CardTool("get Deep.dat " + Q(dir_ / "deep.out"), &out), 0) << out;
+    EXPECT_EQ(ReadFile(dir_ / "deep.out"), deep);
+
+    // Files that cardtool puts in read back through mtools: a ragged size, a whole number
+    // of device blocks, and an empty file.
+    struct {
+        const char* name;
+        std::vector<u8> bytes;
+    } ours[] = {{"OURS.BIN", fattest::Pattern(200003, 3)}, {"EVEN.BIN", fattest::Pattern(8192 * 5, 4)},
+                {"EMPTY.BIN", {}}};
+    for (const auto& f : ours) {
+        WriteFile(dir_ / f.name, f.bytes);
+        ASSERT_EQ(CardTool(std::string("put 0 ") + Q(dir_ / f.name) + " " + f.name, &out), 0) << out;
+        EXPECT_NE(out.find("close: result 0"), std::string::npos) << out;
+    }
+    for (const auto& f : ours) {
+        std::string back = dir_ / (std::string(f.name) + ".mtype");
+        ASSERT_EQ(Shell("mtype -i " + MtoolsImage() + " ::/" + f.name + " > " + Q(back)), 0) << f.name;
+        EXPECT_EQ(ReadFile(back), f.bytes) << f.name;
+    }
+    ExpectFsckClean("after writing");
+
+    // The free space shrank by at least what was written.
+    ASSERT_EQ(CardTool("devices", &out), 0) << out;
+    unsigned long long usedAfter = 0;
+    at = std::strstr(out.c_str(), "used=");
+    ASSERT_NE(at, nullptr) << out;
+    ASSERT_EQ(std::sscanf(at, "used=%llu", &usedAfter), 1);
+    EXPECT_GE(usedAfter, used + 150001 + 24576 + 200003 + 8192 * 5);
+
+    // A rename and an erase leave a volume that the host tools agree with.
+    ASSERT_EQ(CardTool("mv Ours.bin MOVED.BIN", &out), 0) << out;
+    ASSERT_EQ(CardTool("rm Theirs.slg", &out), 0) << out;
+    ASSERT_EQ(Shell("mdir -b -i " + MtoolsImage() + " ::/", &out), 0) << out;
+    EXPECT_NE(out.find("MOVED.BIN"), std::string::npos) << out;
+    EXPECT_EQ(out.find("OURS.BIN"), std::string::npos) << out;
+    EXPECT_EQ(out.find("THEIRS.SLG"), std::string::npos) << out;
+    ASSERT_EQ(Shell("mtype -i " + MtoolsImage() + " ::/MOVED.BIN > " + Q(dir_ / "moved.out")), 0);
+    EXPECT_EQ(ReadFile(dir_ / "moved.out"), ours[0].bytes);
+    ExpectFsckClean("after rename and erase");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, CardToolEndToEnd,
+                         ::testing::Values(tCardCase{"OurFormat64MiB", 64, ""},
+                                           tCardCase{"MkfsFat32_300MiB", 300, "-F 32 -s 1"}),
+                         [](const ::testing::TestParamInfo<tCardCase>& info) { return info.param.label; });
+
+// --- The presence check over a real `mmc:` slot ------------------------------------------------
+
+struct tNotice {
+    u16 id;
+    u16 device;
+    bool operator==(const tNotice&) const = default;
+};
+
+std::vector<tNotice> Drain(tMailbox& box) {
+    std::vector<tNotice> out;
+    tMessageRef<> m;
+    while (box.Poll(m) == 0) {
+        if (m->messageId == kMsgFLNewDeviceReady)
+            out.push_back({m->messageId, static_cast<tMsgFLNewDeviceReady*>(m.Get())->device});
+        else if (m->messageId == kMsgFLDeviceRemoved)
+            out.push_back({m->messageId, static_cast<tMsgFLDeviceRemoved*>(m.Get())->device});
+    }
+    return out;
+}
+
+// Runs in a process of its own (CardPresence below starts it): it registers the card
+// kinds with the device factory, which no test can take back.
+constexpr const char* kPresenceChildEnv = "FF_CARD_PRESENCE_CHILD";
+
+class CardPresenceChild : public KernelFixture {
+protected:
+    void SetUp() override {
+        if (!std::getenv(kPresenceChildEnv)) GTEST_SKIP() << "runs only as CardPresence's child";
+        KernelFixture::SetUp();
+        image_ = dir_ / "card.img";
+        ASSERT_TRUE(fattest::MakeSparse(image_, 65536));
+        std::string out;
+        ASSERT_EQ(Shell("mkfs.fat " + Q(image_), &out), 0) << out;
+        WriteFile(dir_ / "HELLO.TXT", fattest::Pattern(5000, 9));
+        ASSERT_EQ(Shell("mcopy -i " + Q(image_) + " " + Q(dir_ / "HELLO.TXT") + " ::/", &out), 0) << out;
+        InstallComponentRegistry();
+        ComponentServer().ResetForTests();
+        RegisterFatDeviceKinds();
+        spec_ = "mmc:" + image_;
+        SetSlotSpecOverride(spec_.c_str());
+        FlashServerResetForTests();
+        started_ = true;
+    }
+    void TearDown() override {
+        if (!started_) return;
+        KernelFixture::TearDown();
+        SetSlotSpecOverride(nullptr);
+        FlashServerResetForTests(); // frees the card device
+    }
+
+    void RunClient(std::function<void()> body) {
+        tTask* flash = Spawn(145, "Flash", [] { FlashTaskEntry(); });
+        tTask* worker = Spawn(90, "FlashProgrammer", [] { FlashProgrammerTaskEntry(); });
+        tTask* client = Spawn(100, "Client", [this, body] {
+            body();
+            done_ = true;
+        });
+        MakeTaskReady(worker);
+        MakeTaskReady(client);
+        Start(flash);
+        ASSERT_TRUE(done_) << "the client task finished";
+    }
+
+    TempDir dir_;
+    std::string image_, spec_;
+    bool started_ = false;
+    bool done_ = false;
+};
+
+TEST_F(CardPresenceChild, RenamingTheImageAwayAndBackRemovesAndBringsBackTheCard) {
+    std::vector<tNotice> atStart, away, back, still;
+    u16 filesAway = 99, filesBack = 0;
+    tFlashDeviceInfo infoAway, infoBack;
+    std::vector<u8> read;
+    RunClient([&] {
+        tInterfaceFlash flash;
+        tMailbox box;
+        flash.SubscribeNewDevice(1, box.Id());
+        flash.SubscribeDeviceRemoved(2, box.Id());
+        atStart = Drain(box);
+
+        ASSERT_EQ(std::rename(image_.c_str(), (image_ + ".away").c_str()), 0);
+        FlashServer().PingDevices();
+        away = Drain(box);
+        flash.GetFileCount(&filesAway);
+        flash.GetDeviceRecord(0, infoAway);
+
+        ASSERT_EQ(std::rename((image_ + ".away").c_str(), image_.c_str()), 0);
+        FlashServer().PingDevices();
+        back = Drain(box);
+        flash.GetFileCount(&filesBack);
+        flash.GetDeviceRecord(0, infoBack);
+        tFlashFileInfo file;
+        if (flash.GetFileInfo(0, file) == 0) {
+            tFileRead in;
+            if (in.Open(file.fileId, true) == 1) {
+                read.resize(size_t(in.Length()));
+                if (in.Read(read.data(), in.Length()) != in.Length()) read.clear();
+            }
+        }
+
+        // Nothing changed: no notice.
+        FlashServer().PingDevices();
+        still = Drain(box);
+    });
+    EXPECT_EQ(atStart, (std::vector<tNotice>{{kMsgFLNewDeviceReady, 0}}));
+    EXPECT_EQ(away, (std::vector<tNotice>{{kMsgFLDeviceRemoved, 0}}));
+    EXPECT_EQ(filesAway, 0);
+    EXPECT_EQ(infoAway.present, 0);
+    EXPECT_EQ(back, (std::vector<tNotice>{{kMsgFLNewDeviceReady, 0}}));
+    EXPECT_EQ(filesBack, 1);
+    EXPECT_EQ(infoBack.present, 1);
+    EXPECT_EQ(infoBack.totalBytes, 32u << 20);
+    EXPECT_EQ(read, fattest::Pattern(5000, 9));
+    EXPECT_TRUE(still.empty());
+}
+
+TEST(CardPresence, RenamingTheImageAwayAndBackRemovesAndBringsBackTheCard) {
+    if (!HaveTool("mkfs.fat") || !HaveTool("mcopy")) GTEST_SKIP() << "dosfstools or mtools missing";
+    std::string out;
+    int status = Shell(std::string(kPresenceChildEnv) + "=1 " + Q(SelfPath()) +
+                           " --gtest_filter=CardPresenceChild.RenamingTheImageAwayAndBackRemovesAndBringsBackTheCard",
+                       &out);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+}
+
+} // namespace
