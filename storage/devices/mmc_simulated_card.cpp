@@ -67,11 +67,17 @@ void tSimulatedMmcCard::RefreshMedium() {
         DeviceFileClose(fd);
         return;
     }
-    fd_ = fd;
-    identity_ = identity;
     if (bytes > kMostBytes) bytes = kMostBytes;
     u32 cSize, mult, count;
     BestGeometry(u32(bytes >> blockBits_), &cSize, &mult, &count);
+    if (count == 0) {
+        // Too small for the smallest card the CSD can describe: no card, rather than one
+        // whose registers promise blocks the image does not have.
+        DeviceFileClose(fd);
+        return;
+    }
+    fd_ = fd;
+    identity_ = identity;
     blockCount_ = count;
     serial_ = u32(identity ^ (identity >> 24) ^ (identity >> 48)) & 0xFFFFFF;
     idle_ = true;

@@ -52,7 +52,7 @@ struct tCardCase {
     const char* mkfsOptions;
 };
 
-class CardToolEndToEnd : public ::testing::TestWithParam<tCardCase> {
+class CardToolCards : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!HaveTool("mkfs.fat") || !HaveTool("fsck.fat") || !HaveTool("mcopy") || !HaveTool("mtype"))
@@ -111,6 +111,8 @@ protected:
     std::string tool_;
     std::string image_;
 };
+
+class CardToolEndToEnd : public CardToolCards, public ::testing::WithParamInterface<tCardCase> {};
 
 TEST_P(CardToolEndToEnd, FilesCrossBetweenCardToolAndHostToolsIntact) {
     const tCardCase& c = GetParam();
@@ -194,6 +196,23 @@ INSTANTIATE_TEST_SUITE_P(Cards, CardToolEndToEnd,
                          ::testing::Values(tCardCase{"OurFormat64MiB", 64, ""},
                                            tCardCase{"MkfsFat32_300MiB", 300, "-F 32 -s 1"}),
                          [](const ::testing::TestParamInfo<tCardCase>& info) { return info.param.label; });
+
+// An image that is missing, empty or smaller than the smallest card is no card at all.
+TEST_F(CardToolCards, NoCardWithoutAUsableImage) {
+    struct {
+        const char* label;
+        long bytes; // -1: no file
+    } cases[] = {{"missing", -1}, {"empty", 0}, {"one block", 512}, {"under four blocks", 2000}};
+    for (const auto& c : cases) {
+        std::remove(image_.c_str());
+        if (c.bytes >= 0) WriteFile(image_, std::vector<u8>(size_t(c.bytes), 0));
+        std::string out;
+        ASSERT_EQ(CardTool("devices", &out), 0) << c.label << "\n" << out;
+        EXPECT_NE(out.find("0 type=3 present=0 status=0 total=0 "), std::string::npos) << c.label << "\n" << out;
+        EXPECT_NE(CardTool("format 0", &out), 0) << c.label << "\n" << out;
+        EXPECT_EQ(ReadFile(image_).size(), size_t(c.bytes < 0 ? 0 : c.bytes)) << c.label << ": the image is untouched";
+    }
+}
 
 // --- The presence check over a real `mmc:` slot ------------------------------------------------
 
