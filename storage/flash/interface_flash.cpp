@@ -283,9 +283,15 @@ i32 tInterfaceFlash::CopyFile(u32 sourceFileId, u16 destinationSlot, u32* newFil
         if (!d->status) return 2;
         if (d->freeBytes < u64(source->Length())) return 4;
     }
+    // A folder device names its files by their host paths; the copy takes the file's own
+    // name, which every device accepts.
+    tString name = info.name;
+    i32 backslash = name.FindLastChar('\\'), slash = name.FindLastChar('/');
+    i32 folderEnd = backslash > slash ? backslash : slash;
+    if (folderEnd >= 0 && folderEnd + 1 < name.Length()) name = name.Mid(folderEnd + 1, name.Length() - 1);
     tFileWriteRef destination(new tFileWrite);
     tCreateAttributes attributes{u32(source->Length()), u16(info.fileType), 0};
-    if (!destination || destination->Create(i16(destinationSlot), info.name, attributes) != 0) return 5;
+    if (!destination || destination->Create(i16(destinationSlot), name, attributes) != 0) return 5;
     tMessageRef<tMsgFLInternalCopyFile> job;
     if (!NewMessage(job)) return 5;
     job->destination = destination;

@@ -63,10 +63,11 @@ protected:
     }
 
     // Runs one cardtool command on the card in slot 0; the exit status, output in `out`.
-    int CardTool(const std::string& command, std::string* out = nullptr) {
+    // `more` adds slots after the card's ("folder": Maps0 beside the base path).
+    int CardTool(const std::string& command, std::string* out = nullptr, const std::string& more = "") {
         std::string text;
         int status = Shell("timeout 120 " + Q(tool_) + " --base " + Q(dir_ / "unit") + " --slot " +
-                               Q("mmc:" + image_) + " " + command,
+                               Q("mmc:" + image_ + more) + " " + command,
                            &text);
         if (out) *out = text;
         return status;
@@ -190,6 +191,15 @@ TEST_P(CardToolEndToEnd, FilesCrossBetweenCardToolAndHostToolsIntact) {
     ASSERT_EQ(Shell("mtype -i " + MtoolsImage() + " ::/MOVED.BIN > " + Q(dir_ / "moved.out")), 0);
     EXPECT_EQ(ReadFile(dir_ / "moved.out"), ours[0].bytes);
     ExpectFsckClean("after rename and erase");
+
+    // A file of a host folder copied onto the card keeps its own name, not its host path.
+    ASSERT_EQ(Shell("mkdir -p " + Q(dir_ / "Maps0")), 0);
+    std::vector<u8> host = fattest::Pattern(70000, 5);
+    WriteFile(dir_ / "Maps0/HOST.DAT", host);
+    ASSERT_EQ(CardTool("cp " + Q(dir_ / "Maps0/HOST.DAT") + " 0", &out, ",folder"), 0) << out;
+    ASSERT_EQ(Shell("mtype -i " + MtoolsImage() + " ::/HOST.DAT > " + Q(dir_ / "host.out")), 0);
+    EXPECT_EQ(ReadFile(dir_ / "host.out"), host);
+    ExpectFsckClean("after a copy from a folder");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, CardToolEndToEnd,
