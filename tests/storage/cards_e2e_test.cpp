@@ -294,9 +294,9 @@ protected:
 };
 
 TEST_F(CardPresenceChild, RenamingTheImageAwayAndBackRemovesAndBringsBackTheCard) {
-    std::vector<tNotice> atStart, away, back, still;
-    u16 filesAway = 99, filesBack = 0;
-    tFlashDeviceInfo infoAway, infoBack;
+    std::vector<tNotice> atStart, away, back, still, swapped;
+    u16 filesAway = 99, filesBack = 0, filesSwapped = 99;
+    tFlashDeviceInfo infoAway, infoBack, infoSwapped;
     std::vector<u8> read;
     RunClient([&] {
         tInterfaceFlash flash;
@@ -328,6 +328,16 @@ TEST_F(CardPresenceChild, RenamingTheImageAwayAndBackRemovesAndBringsBackTheCard
         // Nothing changed: no notice.
         FlashServer().PingDevices();
         still = Drain(box);
+
+        // Another, larger card in its place: removed, then up with its own size.
+        std::string other = dir_ / "other.img";
+        if (fattest::MakeSparse(other, 131072) && Shell("mkfs.fat " + Q(other)) == 0 &&
+            std::rename(other.c_str(), image_.c_str()) == 0) {
+            FlashServer().PingDevices();
+            swapped = Drain(box);
+            flash.GetDeviceRecord(0, infoSwapped);
+            flash.GetFileCount(&filesSwapped);
+        }
     });
     EXPECT_EQ(atStart, (std::vector<tNotice>{{kMsgFLNewDeviceReady, 0}}));
     EXPECT_EQ(away, (std::vector<tNotice>{{kMsgFLDeviceRemoved, 0}}));
@@ -339,6 +349,10 @@ TEST_F(CardPresenceChild, RenamingTheImageAwayAndBackRemovesAndBringsBackTheCard
     EXPECT_EQ(infoBack.totalBytes, 32u << 20);
     EXPECT_EQ(read, fattest::Pattern(5000, 9));
     EXPECT_TRUE(still.empty());
+    EXPECT_EQ(swapped, (std::vector<tNotice>{{kMsgFLDeviceRemoved, 0}, {kMsgFLNewDeviceReady, 0}}));
+    EXPECT_EQ(infoSwapped.present, 1);
+    EXPECT_EQ(infoSwapped.totalBytes, 64u << 20);
+    EXPECT_EQ(filesSwapped, 0);
 }
 
 TEST(CardPresence, RenamingTheImageAwayAndBackRemovesAndBringsBackTheCard) {
