@@ -6,12 +6,10 @@
 
 #include "kernel/kernel_fixture.h"
 #include "kernel/mailbox.h"
-#include "storage/devices/device_kinds.h"
 #include "storage/fat_device/fat_device.h"
 #include "storage/flash/file_read.h"
 #include "storage/flash/interface_flash.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
