@@ -250,11 +250,18 @@ const u8* tDirectoryDevice::ReadBlock(u16 handle, u32 position) {
 }
 
 bool tDirectoryDevice::WriteBlock(u16 handle, u32 position, const u8* data) {
+    return WriteBlocks(handle, position, data, 1);
+}
+
+// A run of blocks is one host write: a unit of the stream costs one call, not sixteen.
+bool tDirectoryDevice::WriteBlocks(u16 handle, u32 position, const u8* data, u32 count) {
     if (handle >= count_ || entries_[handle].fd < 0) return false;
     tEntry& e = entries_[handle];
+    u64 bytes = u64(count) * kDirectoryBlockBytes;
+    if (u64(position) + bytes > 0xFFFFFFFFu) return false;
     if (windowHandle_ == handle) windowHandle_ = 0xFFFF; // the window no longer matches the file
-    if (!OffCpu([&] { return DeviceFileWriteAt(e.fd, position, data, kDirectoryBlockBytes); })) return false;
-    if (position + kDirectoryBlockBytes > e.size) e.size = position + kDirectoryBlockBytes;
+    if (!OffCpu([&] { return DeviceFileWriteAt(e.fd, position, data, u32(bytes)); })) return false;
+    if (position + bytes > e.size) e.size = u32(position + bytes);
     return true;
 }
 

@@ -56,6 +56,7 @@ public:
     u32 GetFileId(u16 handle) override;
     const u8* ReadBlock(u16 handle, u32 position) override;
     bool WriteBlock(u16 handle, u32 position, const u8* data) override;
+    bool WriteBlocks(u16 handle, u32 position, const u8* data, u32 count) override;
     bool IsPresent() override { return DetectMedia() != kNoMedia; }
     u32 DetectMedia() override;
 

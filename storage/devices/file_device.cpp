@@ -82,8 +82,15 @@ const u8* tFileDevice::ReadBlock(u16 handle, u32 position) {
 }
 
 bool tFileDevice::WriteBlock(u16 handle, u32 position, const u8* data) {
+    return WriteBlocks(handle, position, data, 1);
+}
+
+// A run of blocks is one host write.
+bool tFileDevice::WriteBlocks(u16 handle, u32 position, const u8* data, u32 count) {
     if (handle != 0 || fd_ < 0) return false;
-    return OffCpu([&] { return DeviceFileWriteAt(fd_, position, data, kFileDeviceBlockBytes); });
+    u64 bytes = u64(count) * kFileDeviceBlockBytes;
+    if (u64(position) + bytes > 0xFFFFFFFFu) return false;
+    return OffCpu([&] { return DeviceFileWriteAt(fd_, position, data, u32(bytes)); });
 }
 
 tDevice* MakeFileDevice(u16 instance, u16 deviceNumber) {

@@ -39,6 +39,7 @@ public:
     u32 GetFileId(u16 handle) override { return handle == 0 ? fileId_ : 0xFFFFFFFF; }
     const u8* ReadBlock(u16 handle, u32 position) override;
     bool WriteBlock(u16 handle, u32 position, const u8* data) override;
+    bool WriteBlocks(u16 handle, u32 position, const u8* data, u32 count) override;
     bool IsPresent() override { return true; }
     u32 DetectMedia() override { return 1; }
 

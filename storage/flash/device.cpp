@@ -67,20 +67,26 @@ u32 tDevice::LockedGetFileId(u16 handle) {
     return GetFileId(handle);
 }
 
+bool tDevice::WriteBlocks(u16 handle, u32 position, const u8* data, u32 count) {
+    u32 unit = blockSize ? blockSize : kCacheBlockBytes;
+    for (u32 i = 0; i < count; ++i, position += unit, data += unit)
+        if (!WriteBlock(handle, position, data)) return false;
+    return true;
+}
+
 bool tDevice::WriteData(u16 handle, u32 position, const u8* data, u32 length) {
     tFileSystemLockGuard lock;
     u32 unit = blockSize ? blockSize : kCacheBlockBytes;
     tCache& cache = BlockCache();
     for (u64 at = position - position % kCacheBlockBytes; at < u64(position) + length; at += kCacheBlockBytes)
         cache.Invalidate(deviceNumber, u32(at));
-    while (length > 0) {
-        if (length >= unit) {
-            if (!WriteBlock(handle, position, data)) return false;
-            data += unit;
-            position += unit;
-            length -= unit;
-            continue;
-        }
+    if (u32 whole = length / unit) {
+        if (!WriteBlocks(handle, position, data, whole)) return false;
+        data += whole * unit;
+        position += whole * unit;
+        length -= whole * unit;
+    }
+    if (length > 0) {
         // The last block is not whole: pad it rather than read past the caller's data.
         u8* padded = lib::NewCountedBlock(unit);
         if (!padded) return false;

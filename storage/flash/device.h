@@ -99,6 +99,10 @@ public:
     virtual const u8* ReadBlock(u16 handle, u32 position) = 0;
     // Writes one device block; false when it did not reach the medium.
     virtual bool WriteBlock(u16 handle, u32 position, const u8* data) = 0;
+    // Writes count whole device blocks from a byte position; false when one did not reach
+    // the medium. The base writes them one by one; a device whose medium takes a run in
+    // one call (a host file) overrides it.
+    virtual bool WriteBlocks(u16 handle, u32 position, const u8* data, u32 count);
     virtual void OnMediaChanged() {}
     virtual bool IsPresent() = 0;
     virtual u32 DetectMedia() = 0;

@@ -52,7 +52,9 @@ TEST_F(ChartLibFileTest, ReadReturnsTheBytesActuallyRead) {
         EXPECT_EQ(file_.Read(buffer.data(), r.count), r.got) << r.seek;
         for (long i = 0; i < r.got; ++i) ASSERT_EQ(buffer[size_t(i)], u8(r.seek + i)) << r.seek << "+" << i;
         EXPECT_EQ(buffer[size_t(r.got)], 0xEE);
-        if (r.seek <= kLength) EXPECT_EQ(file_.Tell(), r.seek + r.got);
+        if (r.seek <= kLength) {
+            EXPECT_EQ(file_.Tell(), r.seek + r.got);
+        }
     }
 }
 

@@ -252,7 +252,9 @@ TEST(FatDeviceUnitMode, CorruptTablesAreHandled) {
         ASSERT_EQ(card.CreateFile(9, tString("new"), Attributes(3), &n), 0);
         std::vector<u8> fill(kUnitBytes, 0xEE);
         for (u32 i = 0; i < 4; ++i) {
-            if (i > 0) ASSERT_TRUE(card.AllocateNextUnit(n));
+            if (i > 0) {
+                ASSERT_TRUE(card.AllocateNextUnit(n));
+            }
             ASSERT_TRUE(card.WriteBlock(n, i * kUnitBytes, fill.data()));
         }
         ASSERT_TRUE(card.SetFileLength(n, 4 * kUnitBytes));

@@ -227,6 +227,7 @@ TEST(SettingsTorture, KillNineAtRandomMomentsLosesNothing) {
     std::mt19937 rng(20261212);
     u32 compactedRounds = 0;
     u32 previousTail = 0;
+    u32 previousHead = 0;
     for (int round = 0; round < rounds; ++round) {
         const int killAfter = static_cast<int>(rng() % 120);
         const tRound r = RunChild(path, static_cast<u32>(round + 1), killAfter, rng() % 2000, &expected);
@@ -257,8 +258,11 @@ TEST(SettingsTorture, KillNineAtRandomMomentsLosesNothing) {
             store.Layout().GetGroupEntryExtra(0, entry, &items);
             ASSERT_EQ(items, 1) << "round " << round;
         }
-        if (image.Tail() != previousTail) ++compactedRounds;
+        // The log went round: its tail moved (a compaction step), or its head came back to
+        // a lower offset (a wrap, or the load rewrote the image compacted).
+        if (image.Tail() != previousTail || image.Head() < previousHead) ++compactedRounds;
         previousTail = image.Tail();
+        previousHead = image.Head();
         // What the image holds now is the truth the next round starts from.
         for (u32 record = 0; record < kRecords; ++record) {
             u8 buffer[tDataStore::kMaxContent];
@@ -280,7 +284,8 @@ TEST(SettingsTorture, KillNineAtRandomMomentsLosesNothing) {
             expected[kEntryKey + entry] = now;
         }
     }
-    // The rounds went through compactions (the tail moved), not only appends.
+    // The rounds went round the log (compactions, wraps or compacting rewrites), not
+    // only appends.
     if (rounds >= 100) {
         EXPECT_GE(compactedRounds, 1u);
     }
