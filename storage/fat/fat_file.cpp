@@ -96,6 +96,18 @@ u32 ContiguousClusters(FatVolume* v, u32 cluster, u32 wanted) {
     return run ? run : 1;
 }
 
+// Whole sectors that can move straight between the caller's buffer and the device from a
+// sector-aligned position inCluster bytes into cluster: at most remaining / 512, and no
+// further than the clusters that follow it on the medium.
+u32 WholeSectorRun(FatVolume* v, u32 cluster, u32 inCluster, u32 remaining) {
+    u32 wantedSectors = remaining / kFatSectorBytes;
+    u32 wantedClusters =
+        ((inCluster >> 9) + wantedSectors + v->sectorsPerCluster - 1) >> v->log2SectorsPerCluster;
+    u32 run = ContiguousClusters(v, cluster, wantedClusters);
+    u32 avail = (run << v->log2SectorsPerCluster) - (inCluster >> 9);
+    return wantedSectors < avail ? wantedSectors : avail;
+}
+
 bool CommitRecord(FatVolume* v, FatOpenFile* f) {
     bool wrote = f->dirty || v->windowDirty;
     if (f->dirty) {
@@ -277,12 +289,7 @@ i32 FatRead(i16 handle, void* buffer, u32 count) {
             if (!data) return -1;
             std::memcpy(out, data + inSector, chunk);
         } else {
-            u32 wantedSectors = remaining / kFatSectorBytes;
-            u32 wantedClusters = ((inCluster >> 9) + wantedSectors + v->sectorsPerCluster - 1) >>
-                                 v->log2SectorsPerCluster;
-            u32 run = ContiguousClusters(v, cluster, wantedClusters);
-            u32 avail = (run << v->log2SectorsPerCluster) - (inCluster >> 9);
-            u32 n = wantedSectors < avail ? wantedSectors : avail;
+            u32 n = WholeSectorRun(v, cluster, inCluster, remaining);
             if (!FatReadSectors(0, sector, out, n)) return -1;
             chunk = n * kFatSectorBytes;
         }
@@ -366,12 +373,7 @@ i32 FatWrite(i16 handle, const void* buffer, u32 count) {
             std::memcpy(data + inSector, in, chunk);
             ok = FatBufferWrite(v);
         } else {
-            u32 wantedSectors = remaining / kFatSectorBytes;
-            u32 wantedClusters = ((inCluster >> 9) + wantedSectors + v->sectorsPerCluster - 1) >>
-                                 v->log2SectorsPerCluster;
-            u32 run = ContiguousClusters(v, cluster, wantedClusters);
-            u32 avail = (run << v->log2SectorsPerCluster) - (inCluster >> 9);
-            u32 n = wantedSectors < avail ? wantedSectors : avail;
+            u32 n = WholeSectorRun(v, cluster, inCluster, remaining);
             FatBufferInvalidate(v, sector, n);
             ok = FatWriteSectors(0, sector, in, n);
             chunk = n * kFatSectorBytes;
