@@ -2,33 +2,76 @@
 
 #include "kernel/event_flags.h"
 #include "kernel/kernel_lock.h"
+#include "kernel/scheduler.h"
 #include "kernel/task.h"
+#include "kernel/trace.h"
 #include "storage/flash/file_system_lock.h"
 
+#include <atomic>
 #include <cstring>
-#include <mutex>
+#include <new>
 
 namespace {
 
-// The request names its device only while the device lives: Detach and the destructor
-// clear it under the same lock that a read-ahead step holds while it reads.
+// The read-ahead task's state. The lock and the event sit in static storage and are
+// never destroyed (task threads may outlive any exit-time destructor); a test reset
+// places fresh ones over them.
 struct tReadAhead {
-    std::mutex lock;
+    alignas(tMutex) unsigned char lockStorage[sizeof(tMutex)];
+    alignas(tEventFlags) unsigned char eventStorage[sizeof(tEventFlags)];
+    tMutex* lock = nullptr;
+    tEventFlags* event = nullptr; // bit 0: a request was posted
+    // The request, guarded by *lock.
     tATADevice* device = nullptr;
     u32 next = 0;
     u32 left = 0;
+    std::atomic<bool> taskStarted{false};
+
+    void Fresh() {
+        lock = ::new (static_cast<void*>(lockStorage)) tMutex;
+        event = ::new (static_cast<void*>(eventStorage)) tEventFlags(1);
+        device = nullptr;
+        next = 0;
+        left = 0;
+        taskStarted.store(false);
+    }
+    // Under *lock.
+    void Drop() {
+        device = nullptr;
+        next = 0;
+        left = 0;
+    }
 };
 
 tReadAhead& ReadAhead() {
-    static tReadAhead* r = new tReadAhead;
+    static tReadAhead* r = [] {
+        static tReadAhead state;
+        state.Fresh();
+        return &state;
+    }();
     return *r;
 }
 
-tEventFlags* gReadAheadEvent = nullptr;
+// Holds the ATA lock for a scope. A refused lock (a caller that is not the running task;
+// the kernel reports it) is not given back, so it cannot undo another task's hold.
+class tAtaHold {
+public:
+    tAtaHold() : lock_(AtaLock()), held_(lock_.Lock()) {}
+    ~tAtaHold() {
+        if (held_) lock_.Unlock();
+    }
+    tAtaHold(const tAtaHold&) = delete;
+    tAtaHold& operator=(const tAtaHold&) = delete;
+
+private:
+    tMutex& lock_;
+    bool held_;
+};
 
 void ReadAheadTask() {
+    TaskLoopHook(-1);
     for (;;) {
-        if (!gReadAheadEvent || !gReadAheadEvent->Wait()) return;
+        if (!ReadAhead().event->Wait()) return;
         while (AtaReadAheadStep()) {
         }
     }
@@ -47,28 +90,24 @@ void PutText(u8* identify, int firstWord, int words, const char* text) {
 
 } // namespace
 
-tMutex& AtaLock() {
-    static tMutex* m = new tMutex;
-    return *m;
-}
+tMutex& AtaLock() { return *ReadAhead().lock; }
 
 tATADevice::tATADevice(u16 instance) : instance_(instance) { StartAtaReadAheadTask(); }
 
 tATADevice::~tATADevice() { Detach(); }
 
 void tATADevice::Detach() {
+    tAtaHold ata;
     tReadAhead& r = ReadAhead();
-    std::lock_guard<std::mutex> g(r.lock);
-    if (r.device == this) {
-        r.device = nullptr;
-        r.left = 0;
-    }
+    if (r.device == this) r.Drop();
 }
 
 void tATADevice::IssueCommand(u8, u8, u8, u8, u8, u8, u8) {}
 
 bool tATADevice::Mount() {
-    tMutexGuard g(AtaLock());
+    tAtaHold ata;
+    tReadAhead& r = ReadAhead();
+    if (r.device == this) r.Drop();
     ClearErrorLatch();
     bool ok = InitializeDevice();
     IssueCommand(kAtaCommandIdle, 0xA0, 0, 0, 0, 0, 100); // power saving is off
@@ -120,29 +159,28 @@ void tATADevice::ApplyPartitionEntry() {
 }
 
 bool tATADevice::ReadSectors(u32 first, u32 count, u8* out) {
-    if (count == 0 || count > kAtaMostSectors || first >= sizeSectors_ || count > sizeSectors_ - first) return false;
-    bool ok;
+    bool posted = false;
     {
-        tMutexGuard g(AtaLock());
-        ok = ReadDrive(first + hidden_, count, out);
-    }
-    if (!ok) return false;
-    if (count >= 2 && count != kAtaReadAheadStep) {
-        tReadAhead& r = ReadAhead();
-        {
-            std::lock_guard<std::mutex> g(r.lock);
+        tAtaHold ata;
+        if (count == 0 || count > kAtaMostSectors || first >= sizeSectors_ || count > sizeSectors_ - first)
+            return false;
+        if (!ReadDrive(first + hidden_, count, out)) return false;
+        if (count >= 2 && count != kAtaReadAheadStep) {
+            tReadAhead& r = ReadAhead();
             r.device = this;
             r.next = first + count;
             r.left = kAtaReadAheadSectors;
+            posted = true;
         }
-        if (gReadAheadEvent) gReadAheadEvent->Set(1);
     }
+    // Woken only now: woken under the lock, the task would run at once just to wait for it.
+    if (posted) ReadAhead().event->Set(1);
     return true;
 }
 
 u32 tATADevice::WriteSectors(u32 first, u32 count, const u8* data) {
+    tAtaHold ata;
     if (count == 0 || first >= sizeSectors_ || count > sizeSectors_ - first) return 0;
-    tMutexGuard g(AtaLock());
     u32 done = 0;
     while (done < count) {
         u32 piece = count - done < kAtaWritePiece ? count - done : kAtaWritePiece;
@@ -153,8 +191,8 @@ u32 tATADevice::WriteSectors(u32 first, u32 count, const u8* data) {
 }
 
 bool AtaReadAheadPending(u32* next, u32* left, const tATADevice** device) {
+    tAtaHold ata;
     tReadAhead& r = ReadAhead();
-    std::lock_guard<std::mutex> g(r.lock);
     if (!r.device || r.left == 0) return false;
     *next = r.next;
     *left = r.left;
@@ -164,27 +202,34 @@ bool AtaReadAheadPending(u32* next, u32* left, const tATADevice** device) {
 
 bool AtaReadAheadStep() {
     tFileSystemLockGuard fs;
+    tAtaHold ata;
     tReadAhead& r = ReadAhead();
-    std::lock_guard<std::mutex> g(r.lock);
     tATADevice* d = r.device;
     u32 at = r.next;
     if (!d || r.left < 1 || u64(at) + kAtaReadAheadStep >= d->GetSectorCount()) {
-        r.device = nullptr;
-        r.left = 0;
+        r.Drop();
         return false;
     }
     r.next += kAtaReadAheadStep;
     r.left = r.left > kAtaReadAheadStep ? r.left - kAtaReadAheadStep : 0;
     u8 buffer[kAtaReadAheadStep * kAtaSectorBytes];
-    tMutexGuard ata(AtaLock());
-    return d->ReadDrive(at + d->HiddenSectors(), kAtaReadAheadStep, buffer);
+    if (d->ReadDrive(at + d->HiddenSectors(), kAtaReadAheadStep, buffer)) return true;
+    // A drive that fails a read is not pressed for more.
+    r.Drop();
+    return false;
 }
 
 void StartAtaReadAheadTask() {
-    static std::once_flag once;
     if (!IsKernelRunning()) return;
-    std::call_once(once, [] {
-        gReadAheadEvent = new tEventFlags(1);
-        new tTask(kAtaReadAheadPriority, &ReadAheadTask, nullptr, kAtaReadAheadStackBytes, "ATA read-ahead");
-    });
+    tReadAhead& r = ReadAhead();
+    if (r.taskStarted.exchange(true)) return;
+    tTask* task = new tTask(kAtaReadAheadPriority, &ReadAheadTask, nullptr, kAtaReadAheadStackBytes, "ATA read-ahead");
+    if (!task || !task->hasThread) {
+        DbgPrintf("ATA read-ahead: the task could not start");
+        r.taskStarted.store(false); // the next device tries again
+        return;
+    }
+    MakeTaskReady(task);
 }
+
+void AtaReadAheadResetForTests() { ReadAhead().Fresh(); }

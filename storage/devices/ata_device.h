@@ -5,6 +5,12 @@
 // Command sequences hold the ATA lock. A read of two or more sectors (other than exactly
 // ten) asks the read-ahead task for the next 1024 sectors, which it reads ten at a time
 // under the file-system lock so that the host has them at hand.
+//
+// The pending request lives under the ATA lock too: a read posts it while it holds the
+// lock, each read-ahead step holds the lock while it reads through the request's device,
+// and Detach clears the request under the lock. So a step never reads through a device
+// that is going away. Lock order: the file-system lock, then the ATA lock (both task
+// mutexes); no host lock is held across either.
 #pragma once
 
 #include "kernel/mutex.h"
@@ -35,9 +41,12 @@ public:
     bool ReadSectors(u32 first, u32 count, u8* out) override;
     u32 WriteSectors(u32 first, u32 count, const u8* data) override;
 
-    // Opens the drive and reads its layout, then the idle command.
+    // Opens the drive and reads its layout, then the idle command. A pending read-ahead
+    // of this device is dropped: the drive may be another one now.
     bool Mount();
-    // Stops read-ahead for this device (also done at destruction).
+    // Drops this device's read-ahead request, waiting for a step that reads through it.
+    // Every kind's destructor calls it first, while its drive still works; the base
+    // destructor calls it again.
     void Detach();
     // A fold of the IDENTIFY serial number; 0xFFFFFFFF becomes 0.
     u32 DetectMedia() const;
@@ -66,12 +75,16 @@ protected:
     u8 identify_[512] = {};
 };
 
-// The ATA lock around every command sequence.
+// The ATA lock around every command sequence and the read-ahead request.
 tMutex& AtaLock();
 // The pending read-ahead request (tests); false when there is none.
 bool AtaReadAheadPending(u32* next, u32* left, const tATADevice** device);
-// One read-ahead step: ten sectors of the pending request; false when there was nothing
-// (more) to read.
+// One read-ahead step: ten sectors of the pending request, under the file-system lock and
+// the ATA lock; false when there was nothing (more) to read.
 bool AtaReadAheadStep();
-// Starts the read-ahead task once the kernel runs (the first ATA device does it).
+// Starts the read-ahead task (priority 85) once the kernel runs; the first ATA device
+// does it.
 void StartAtaReadAheadTask();
+// Test support, after a kernel reset: a fresh ATA lock and read-ahead event, no request,
+// and the task started again by the next device.
+void AtaReadAheadResetForTests();

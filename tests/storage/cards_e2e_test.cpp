@@ -222,6 +222,67 @@ TEST_F(CardToolCards, NoCardWithoutAUsableImage) {
     }
 }
 
+// --- A raw ATA drive through cardtool: a read-only loop device (root only) --------------------
+
+// Detaches the loop device whatever becomes of the test.
+struct tLoopDevice {
+    std::string path;
+    ~tLoopDevice() {
+        if (!path.empty()) Shell("losetup -d " + Q(path));
+    }
+};
+
+TEST(CardToolAtaRaw, ReadOnlyLoopDriveServesSlotZeroAndRefusesWrites) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root for losetup";
+    if (!HaveTool("mkfs.fat") || !HaveTool("mcopy") || !HaveTool("mmd") || !HaveTool("losetup"))
+        GTEST_SKIP() << "dosfstools, mtools or losetup missing";
+    std::string tool = CardToolPath();
+    if (access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "cardtool not built at " << tool;
+    TempDir dir;
+    std::string image = dir / "drive.img", out;
+    ASSERT_TRUE(fattest::MakeSparse(image, 65536));
+    ASSERT_EQ(Shell("mkfs.fat -F 16 " + Q(image), &out), 0) << out;
+    std::vector<u8> log = fattest::Pattern(100001, 7), lake = fattest::Pattern(9000, 8);
+    WriteFile(dir / "LOG.SLG", log);
+    WriteFile(dir / "LAKE.SLG", lake);
+    ASSERT_EQ(Shell("mcopy -i " + Q(image) + " " + Q(dir / "LOG.SLG") + " ::/", &out), 0) << out;
+    ASSERT_EQ(Shell("mmd -i " + Q(image) + " ::/maps", &out), 0) << out;
+    ASSERT_EQ(Shell("mcopy -i " + Q(image) + " " + Q(dir / "LAKE.SLG") + " ::/maps/", &out), 0) << out;
+    ASSERT_EQ(Shell("cp --sparse=always " + Q(image) + " " + Q(dir / "before.img")), 0);
+
+    tLoopDevice loop;
+    if (Shell("losetup -f --show -r " + Q(image), &loop.path) != 0 || loop.path.rfind("/dev/loop", 0) != 0) {
+        std::string why = loop.path;
+        loop.path.clear();
+        GTEST_SKIP() << "losetup does not work here: " << why;
+    }
+    while (!loop.path.empty() && (loop.path.back() == '\n' || loop.path.back() == ' ')) loop.path.pop_back();
+    auto cardtool = [&](const std::string& command, std::string* text) {
+        return Shell("timeout 120 " + Q(tool) + " --base " + Q(dir / "fishfinder") + " --slot " +
+                         Q("ata:raw=" + loop.path) + " " + command,
+                     text);
+    };
+
+    // Slot 0 is the FAT layer's drive: the volume mounts in FAT mode at its full size.
+    ASSERT_EQ(cardtool("devices", &out), 0) << out;
+    EXPECT_NE(out.find("0 type=7 present=1 status=1 total=33554432 "), std::string::npos) << out;
+
+    // A drive lists only the Flash server's map folders, and nothing fills that list, so
+    // neither the root's file nor the one in "maps" shows, and neither can be fetched.
+    ASSERT_EQ(cardtool("ls", &out), 0) << out;
+    EXPECT_EQ(out.find("Log.slg"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Lake.slg"), std::string::npos) << out;
+    EXPECT_NE(cardtool("get Log.slg " + Q(dir / "log.out"), &out), 0) << out;
+
+    // Writing is refused, and the image keeps every byte.
+    EXPECT_NE(cardtool("put 0 " + Q(dir / "LOG.SLG") + " NEW.SLG", &out), 0) << out;
+    EXPECT_NE(cardtool("format 0", &out), 0) << out;
+    EXPECT_NE(cardtool("label 0 DRIVE", &out), 0) << out;
+    EXPECT_EQ(Shell("cmp " + Q(image) + " " + Q(dir / "before.img"), &out), 0) << "the image changed: " << out;
+    ASSERT_EQ(Shell("mtype -i " + Q(image) + " ::/LOG.SLG > " + Q(dir / "log.mtype")), 0);
+    EXPECT_EQ(ReadFile(dir / "log.mtype"), log);
+}
+
 // --- The presence check over a real `mmc:` slot ------------------------------------------------
 
 struct tNotice {

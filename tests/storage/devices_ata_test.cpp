@@ -185,6 +185,11 @@ TEST_F(AtaImageTest, RawLoopDeviceListsAndReadsWhenRoot) {
     if (Shell("losetup -f --show -r " + image, &loop) != 0 || loop.find("/dev/loop") != 0)
         GTEST_SKIP() << "losetup does not work here: " << loop;
     while (!loop.empty() && loop.back() == '\n') loop.pop_back();
+    // Detached whatever becomes of the test.
+    struct tDetachLoop {
+        std::string path;
+        ~tDetachLoop() { Shell("losetup -d " + path); }
+    } detachLoop{loop};
     {
         std::unique_ptr<tFatBlockDevice> d(MakeCardSectorDeviceFromWord(0, ("ata:raw=" + loop).c_str()));
         ASSERT_TRUE(d);
@@ -198,7 +203,6 @@ TEST_F(AtaImageTest, RawLoopDeviceListsAndReadsWhenRoot) {
         EXPECT_TRUE(GetFile("A:\\LOG.SLG", &back));
         EXPECT_EQ(back, Pattern(3000, 9));
     }
-    Shell("losetup -d " + loop);
 }
 
 } // namespace
