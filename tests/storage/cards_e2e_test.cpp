@@ -257,9 +257,9 @@ TEST(CardToolAtaRaw, ReadOnlyLoopDriveServesSlotZeroAndRefusesWrites) {
         GTEST_SKIP() << "losetup does not work here: " << why;
     }
     while (!loop.path.empty() && (loop.path.back() == '\n' || loop.path.back() == ' ')) loop.path.pop_back();
-    auto cardtool = [&](const std::string& command, std::string* text) {
+    auto cardtool = [&](const std::string& command, std::string* text, const std::string& before = "") {
         return Shell("timeout 120 " + Q(tool) + " --base " + Q(dir / "fishfinder") + " --slot " +
-                         Q("ata:raw=" + loop.path) + " " + command,
+                         Q(before + "ata:raw=" + loop.path) + " " + command,
                      text);
     };
 
@@ -278,6 +278,14 @@ TEST(CardToolAtaRaw, ReadOnlyLoopDriveServesSlotZeroAndRefusesWrites) {
     EXPECT_NE(cardtool("put 0 " + Q(dir / "LOG.SLG") + " NEW.SLG", &out), 0) << out;
     EXPECT_NE(cardtool("format 0", &out), 0) << out;
     EXPECT_NE(cardtool("label 0 DRIVE", &out), 0) << out;
+
+    // Behind another slot the FAT layer does not serve the drive: present, but no volume
+    // and no unit layout, and nothing may be laid out on it.
+    ASSERT_EQ(Shell("mkdir -p " + Q(dir / "Maps0")), 0);
+    ASSERT_EQ(cardtool("devices", &out, "folder,"), 0) << out;
+    EXPECT_NE(out.find("1 type=7 present=1 status=0 "), std::string::npos) << out;
+    EXPECT_NE(cardtool("format-unit 1", &out, "folder,"), 0) << out;
+    EXPECT_NE(cardtool("put 1 " + Q(dir / "LOG.SLG") + " NEW.SLG", &out, "folder,"), 0) << out;
     EXPECT_EQ(Shell("cmp " + Q(image) + " " + Q(dir / "before.img"), &out), 0) << "the image changed: " << out;
     ASSERT_EQ(Shell("mtype -i " + Q(image) + " ::/LOG.SLG > " + Q(dir / "log.mtype")), 0);
     EXPECT_EQ(ReadFile(dir / "log.mtype"), log);
