@@ -8,8 +8,10 @@
 //    (written in single 512-byte sectors, so it is allowed up to 10x);
 //  - slot 2, the folder device ("Maps0" beside the executable), a 16 MiB file (aim 2x).
 // Each is set against write()/read() of the same bytes, in the same 64 KiB pieces, in
-// the same scratch folder. Neither side forces the bytes to the disk: the devices do not sync on
-// close, so the baseline does not either.
+// the same scratch folder. The folder device hands a closed file to the host without
+// forcing it to the disk (that waits for power-off), like the write() baseline; the unit
+// image forces its card tables, and the data before them, to the disk whenever a file is
+// closed, so it is also set against write() followed by fdatasync().
 //
 // A case whose device cannot take the file prints "skipped: <case>: <why>" instead of
 // its ratio lines.
@@ -220,7 +222,7 @@ void DeviceRead(benchmark::State& state, tCase* c) {
 }
 
 // Baseline: the same bytes with write() into a new file of the same folder.
-void PlainWrite(benchmark::State& state, size_t bytes) {
+void PlainWrite(benchmark::State& state, size_t bytes, bool synced) {
     const tSetup& s = Setup();
     for (auto _ : state) {
         state.PauseTiming();
@@ -233,6 +235,7 @@ void PlainWrite(benchmark::State& state, size_t bytes) {
             size_t n = bytes - at < kPiece ? bytes - at : kPiece;
             ok = ::write(fd, s.data.data() + at, n) == ssize_t(n);
         }
+        if (synced) ok = ::fdatasync(fd) == 0 && ok;
         ok = ::close(fd) == 0 && ok;
         if (!ok) return state.SkipWithError("write failed");
     }
@@ -290,11 +293,12 @@ void Register() {
     ms(benchmark::RegisterBenchmark("McopyRead", Mcopy, false), 3);
     ms(benchmark::RegisterBenchmark("ImageWrite", DeviceWrite, &s.image), 10);
     ms(benchmark::RegisterBenchmark("ImageRead", DeviceRead, &s.image), 10);
-    ms(benchmark::RegisterBenchmark("PlainWrite6", PlainWrite, kUnitImageFileBytes), 10);
+    ms(benchmark::RegisterBenchmark("PlainWrite6", PlainWrite, kUnitImageFileBytes, false), 10);
+    ms(benchmark::RegisterBenchmark("PlainWriteSynced6", PlainWrite, kUnitImageFileBytes, true), 10);
     ms(benchmark::RegisterBenchmark("PlainRead6", PlainRead, kUnitImageFileBytes), 10);
     ms(benchmark::RegisterBenchmark("FolderWrite", DeviceWrite, &s.folder), 5);
     ms(benchmark::RegisterBenchmark("FolderRead", DeviceRead, &s.folder), 5);
-    ms(benchmark::RegisterBenchmark("PlainWrite16", PlainWrite, kFileBytes), 10);
+    ms(benchmark::RegisterBenchmark("PlainWrite16", PlainWrite, kFileBytes, false), 10);
     ms(benchmark::RegisterBenchmark("PlainRead16", PlainRead, kFileBytes), 10);
 }
 
@@ -309,6 +313,8 @@ void BenchTask() {
                                          {"devices_mmc_write_mcopy", "MmcWrite", "McopyWrite", "mcopy"},
                                          {"devices_mmc_read_mcopy", "MmcRead", "McopyRead", "mcopy"},
                                          {"devices_image_write", "ImageWrite", "PlainWrite6", "write()"},
+                                         {"devices_image_write_synced", "ImageWrite", "PlainWriteSynced6",
+                                          "write()+fdatasync()"},
                                          {"devices_image_read", "ImageRead", "PlainRead6", "read()"},
                                          {"devices_folder_write", "FolderWrite", "PlainWrite16", "write()"},
                                          {"devices_folder_read", "FolderRead", "PlainRead16", "read()"}});

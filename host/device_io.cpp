@@ -68,6 +68,17 @@ bool DeviceFileSync(i32 fd) {
     return true;
 }
 
+bool DeviceFolderSync(const char* folder) {
+    int fd;
+    do {
+        fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 bool DeviceFileSize(i32 fd, u64* size) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return false;

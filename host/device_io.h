@@ -19,5 +19,7 @@ bool DeviceFileReadAt(i32 fd, u64 offset, void* out, u32 count);
 bool DeviceFileWriteAt(i32 fd, u64 offset, const void* data, u32 count);
 // Makes the data written so far durable (fdatasync).
 bool DeviceFileSync(i32 fd);
+// Makes everything written to the file system that holds a folder durable (syncfs).
+bool DeviceFolderSync(const char* folder);
 bool DeviceFileSize(i32 fd, u64* size);
 void DeviceFileClose(i32 fd);

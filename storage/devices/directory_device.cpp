@@ -5,6 +5,7 @@
 #include "host/drives_files.h"
 #include "host/executable_name.h"
 #include "host/host_path.h"
+#include "kernel/trace.h"
 #include "storage/devices/slot_argument.h"
 #include "storage/flash/file_type.h"
 #include "storage/flash/host_call.h"
@@ -57,11 +58,32 @@ tDirectoryDevice::tDirectoryDevice(u16 instance, u16 deviceNumber, tMode mode)
 }
 
 tDirectoryDevice::~tDirectoryDevice() {
+    FlushWrites();
     CloseReader();
     for (u16 i = 0; i < count_; ++i)
         if (entries_[i].fd >= 0) DeviceFileClose(entries_[i].fd);
     delete[] entries_;
     delete[] window_;
+}
+
+bool tDirectoryDevice::FlushWrites() {
+    if (!gather_.Pending()) return true;
+    i32 fd = gather_.File();
+    u64 start = gather_.Start();
+    if (OffCpu([&] { return gather_.Flush(); })) return true;
+    for (u16 i = 0; i < count_; ++i) {
+        tEntry& e = entries_[i];
+        if (e.fd != fd || e.writeFailed) continue;
+        e.writeFailed = true;
+        e.goodEnd = u32(start);
+    }
+    DbgPrintf("Map directory: a write to the host failed");
+    return false;
+}
+
+void tDirectoryDevice::Flush() {
+    FlushWrites();
+    if (!root_.empty()) OffCpu([&] { return DeviceFolderSync(root_.c_str()); });
 }
 
 void tDirectoryDevice::CloseReader() {
@@ -118,6 +140,7 @@ void tDirectoryDevice::RefreshFreeBytes() {
 }
 
 void tDirectoryDevice::Mount() {
+    FlushWrites();
     CloseReader();
     for (u16 i = 0; i < count_; ++i)
         if (entries_[i].fd >= 0) DeviceFileClose(entries_[i].fd);
@@ -198,9 +221,14 @@ bool tDirectoryDevice::SetFileLength(u16 handle, u32 length) {
     if (handle >= count_) return false;
     tEntry& e = entries_[handle];
     if (e.fd < 0) return false;
+    FlushWritesOf(e);
+    // A file whose writes did not all reach the host keeps what did, and says so.
+    bool failed = e.writeFailed;
+    if (failed && length > e.goodEnd) length = e.goodEnd;
     // The last unit was padded with zeros: the file ends where the writer said.
-    bool ok = OffCpu([&] { return HostFileSetLength(e.fd, length) && DeviceFileSync(e.fd); });
-    if (ok) e.size = length;
+    bool cut = OffCpu([&] { return HostFileSetLength(e.fd, length); });
+    if (cut) e.size = length;
+    bool ok = cut && !failed;
     if (e.openCount > 0) --e.openCount;
     if (e.openCount == 0) {
         DeviceFileClose(e.fd);
@@ -242,11 +270,19 @@ const u8* tDirectoryDevice::ReadBlock(u16 handle, u32 position) {
     if (windowHandle_ == handle && position >= windowStart_ && position - windowStart_ + kDirectoryBlockBytes <= windowLength_)
         return window_ + (position - windowStart_);
     windowHandle_ = 0xFFFF;
+    if (!FlushWritesOf(e) && e.writeFailed) return nullptr;
     if (!OffCpu([&] { return DeviceFileReadAt(fd, position, window_, kDirectoryReadWindow); })) return nullptr;
     windowHandle_ = handle;
     windowStart_ = position;
     windowLength_ = kDirectoryReadWindow;
     return window_;
+}
+
+// The rest of the read window from the block on.
+const u8* tDirectoryDevice::ReadBlockRun(u16 handle, u32 position, u32* bytes) {
+    const u8* block = ReadBlock(handle, position);
+    *bytes = block ? windowLength_ - (position - windowStart_) : 0;
+    return block;
 }
 
 bool tDirectoryDevice::WriteBlock(u16 handle, u32 position, const u8* data) {
@@ -259,8 +295,14 @@ bool tDirectoryDevice::WriteBlocks(u16 handle, u32 position, const u8* data, u32
     tEntry& e = entries_[handle];
     u64 bytes = u64(count) * kDirectoryBlockBytes;
     if (u64(position) + bytes > 0xFFFFFFFFu) return false;
+    if (e.writeFailed) return false;
     if (windowHandle_ == handle) windowHandle_ = 0xFFFF; // the window no longer matches the file
-    if (!OffCpu([&] { return DeviceFileWriteAt(e.fd, position, data, u32(bytes)); })) return false;
+    if (!gather_.Append(e.fd, position, data, u32(bytes))) {
+        if (!FlushWrites() && e.writeFailed) return false;
+        if (!gather_.Append(e.fd, position, data, u32(bytes)) &&
+            !OffCpu([&] { return DeviceFileWriteAt(e.fd, position, data, u32(bytes)); }))
+            return false;
+    }
     if (position + bytes > e.size) e.size = u32(position + bytes);
     return true;
 }

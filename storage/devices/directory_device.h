@@ -6,8 +6,13 @@
 // then those of its "ChartLib/Charts" subfolder (found in any letter case), 1024 at most.
 // New files are made only under a plain name (or in the chart subfolder), never over an
 // existing file, and are cut to the written length when they are closed.
+//
+// The units of a file being written are gathered and handed to the host in large pieces
+// (host/write_behind.h); everything reaches the host before the file is read, cut or
+// closed, and Flush (power-off) also makes the folder's file system durable.
 #pragma once
 
+#include "host/write_behind.h"
 #include "storage/flash/device.h"
 
 #include <string>
@@ -35,6 +40,7 @@ public:
 
     void Mount() override;
     bool IsCached() override { return false; }
+    void Flush() override;
     bool IsValidFile(u16 handle) override { return handle < count_; }
     i32 GetFileSize(u16 handle) override;
     u16 GetFileAttr(u16) override { return 0; }
@@ -55,6 +61,7 @@ public:
     void SetFileId(u16 handle, u32 fileId) override;
     u32 GetFileId(u16 handle) override;
     const u8* ReadBlock(u16 handle, u32 position) override;
+    const u8* ReadBlockRun(u16 handle, u32 position, u32* bytes) override;
     bool WriteBlock(u16 handle, u32 position, const u8* data) override;
     bool WriteBlocks(u16 handle, u32 position, const u8* data, u32 count) override;
     bool IsPresent() override { return DetectMedia() != kNoMedia; }
@@ -72,10 +79,15 @@ private:
         i32 type = 0;
         i32 fd = -1; // open for writing
         u16 openCount = 0;
+        bool writeFailed = false; // a gathered run did not reach the host
+        u32 goodEnd = 0;          // what reached it before that
     };
     void AddFolder(const std::string& folder);
     void RefreshFreeBytes();
     void CloseReader();
+    // Hands the gathered run to the host; a failure marks the file it belonged to.
+    bool FlushWrites();
+    bool FlushWritesOf(const tEntry& e) { return !gather_.Holds(e.fd) || FlushWrites(); }
 
     tEntry* entries_ = nullptr; // kDirectoryMaxFiles, host heap
     u16 count_ = 0;
@@ -92,6 +104,7 @@ private:
     u32 windowStart_ = 0;
     u32 windowLength_ = 0;
     u16 windowHandle_ = 0xFFFF;
+    tWriteBehind gather_;
 };
 
 // The module's next drive letter to try ('D' at start); tests put it back.

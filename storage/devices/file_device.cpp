@@ -3,7 +3,9 @@
 #include "host/device_io.h"
 #include "host/drives_files.h"
 #include "storage/devices/slot_argument.h"
+#include "kernel/trace.h"
 #include "storage/flash/file_type.h"
+#include "storage/flash/flash_server.h"
 #include "storage/flash/host_call.h"
 
 tFileDevice::tFileDevice(u16 instance, u16 deviceNumber, const std::string& path)
@@ -14,8 +16,29 @@ tFileDevice::tFileDevice(u16 instance, u16 deviceNumber, const std::string& path
 }
 
 tFileDevice::~tFileDevice() {
-    if (fd_ >= 0) DeviceFileClose(fd_);
+    CloseFile();
     delete[] block_;
+}
+
+void tFileDevice::CloseFile() {
+    FlushWrites();
+    if (fd_ >= 0) DeviceFileClose(fd_);
+    fd_ = -1;
+}
+
+bool tFileDevice::FlushWrites() {
+    if (!gather_.Pending()) return true;
+    u64 start = gather_.Start();
+    if (OffCpu([&] { return gather_.Flush(); })) return true;
+    if (!writeFailed_) goodEnd_ = u32(start);
+    writeFailed_ = true;
+    DbgPrintf("Single File Device: a write to the host failed");
+    return false;
+}
+
+void tFileDevice::Flush() {
+    FlushWrites();
+    if (fd_ >= 0) OffCpu([&] { return DeviceFileSync(fd_); });
 }
 
 void tFileDevice::OpenFile() {
@@ -35,6 +58,7 @@ void tFileDevice::Mount() {
 
 i32 tFileDevice::GetFileSize(u16 handle) {
     u64 size = 0;
+    if (handle == 0) FlushWrites(); // the host file holds every byte written
     if (handle != 0 || !OffCpu([&] { return HostFileSize(path_, &size); })) return 0;
     return i32(size > 0x7FFFFFFF ? 0x7FFFFFFF : size);
 }
@@ -52,23 +76,28 @@ const tString& tFileDevice::GetDeviceName(tString& out) {
 i32 tFileDevice::CreateFile(u32 fileId, const tString&, const tCreateAttributes& attributes, u16* handle) {
     *handle = 0;
     fileId_ = fileId;
-    if (fd_ >= 0) DeviceFileClose(fd_);
-    fd_ = -1;
+    CloseFile();
+    writeFailed_ = false;
     i32 fd = path_.empty() ? -1 : OffCpu([&] { return HostFileOpenOrCreate(path_); });
     fd_ = fd >= 0 ? fd : -1;
     fileHandleCount = fd_ >= 0 ? 1 : 0;
     fileType_ = path_.size() > 3 ? GetFileTypeFromName(path_.c_str()) : 0;
     if (fileType_ == 0) fileType_ = attributes.fileType;
+    FlashServer().SendFilesChanged();
     return kDeviceDone;
 }
 
 void tFileDevice::CloseHandle(u16 handle) {
-    if (handle == 0 && fd_ >= 0) OffCpu([&] { return DeviceFileSync(fd_); });
+    if (handle == 0) FlushWrites();
 }
 
 bool tFileDevice::SetFileLength(u16 handle, u32 length) {
     if (handle != 0 || fd_ < 0) return false;
-    return OffCpu([&] { return HostFileSetLength(fd_, length) && DeviceFileSync(fd_); });
+    FlushWrites();
+    // A file whose writes did not all reach the host keeps what did, and says so.
+    bool failed = writeFailed_;
+    if (failed && length > goodEnd_) length = goodEnd_;
+    return OffCpu([&] { return HostFileSetLength(fd_, length); }) && !failed;
 }
 
 void tFileDevice::SetFileId(u16 handle, u32 fileId) {
@@ -77,6 +106,7 @@ void tFileDevice::SetFileId(u16 handle, u32 fileId) {
 
 const u8* tFileDevice::ReadBlock(u16 handle, u32 position) {
     if (handle != 0 || fd_ < 0) return nullptr;
+    if (!FlushWrites()) return nullptr;
     if (!OffCpu([&] { return DeviceFileReadAt(fd_, position, block_, kFileDeviceBlockBytes); })) return nullptr;
     return block_;
 }
@@ -89,8 +119,11 @@ bool tFileDevice::WriteBlock(u16 handle, u32 position, const u8* data) {
 bool tFileDevice::WriteBlocks(u16 handle, u32 position, const u8* data, u32 count) {
     if (handle != 0 || fd_ < 0) return false;
     u64 bytes = u64(count) * kFileDeviceBlockBytes;
-    if (u64(position) + bytes > 0xFFFFFFFFu) return false;
-    return OffCpu([&] { return DeviceFileWriteAt(fd_, position, data, u32(bytes)); });
+    if (u64(position) + bytes > 0xFFFFFFFFu || writeFailed_) return false;
+    if (gather_.Append(fd_, position, data, u32(bytes))) return true;
+    if (!FlushWrites()) return false;
+    return gather_.Append(fd_, position, data, u32(bytes)) ||
+           OffCpu([&] { return DeviceFileWriteAt(fd_, position, data, u32(bytes)); });
 }
 
 tDevice* MakeFileDevice(u16 instance, u16 deviceNumber) {

@@ -1,8 +1,10 @@
 // tFileDevice (device type 6): one host file shown as a card with one file, named by the
 // slot ("file:PATH"). Writing it (re)writes that host file in place; its length is cut to
-// the written length at the end.
+// the written length at the end. Its units are gathered and handed to the host in large
+// pieces (host/write_behind.h), all of them before the file is read, cut or closed.
 #pragma once
 
+#include "host/write_behind.h"
 #include "storage/flash/device.h"
 
 #include <string>
@@ -16,6 +18,7 @@ public:
 
     void Mount() override;
     bool IsCached() override { return false; }
+    void Flush() override;
     bool IsValidFile(u16 handle) override { return handle == 0 && fileHandleCount == 1; }
     i32 GetFileSize(u16 handle) override;
     u16 GetFileAttr(u16) override { return 0; }
@@ -45,12 +48,18 @@ public:
 
 private:
     void OpenFile();
+    void CloseFile();
+    // Hands the gathered run to the host; false (and the file marked) when it failed.
+    bool FlushWrites();
 
     std::string path_;
     i32 fd_ = -1;
     u32 fileId_ = 0xFFFFFFFF;
     i32 fileType_ = 0;
     u8* block_ = nullptr; // kFileDeviceBlockBytes, host heap
+    tWriteBehind gather_;
+    bool writeFailed_ = false; // a gathered run did not reach the host
+    u32 goodEnd_ = 0;          // what reached it before that
 };
 
 tDevice* MakeFileDevice(u16 instance, u16 deviceNumber);

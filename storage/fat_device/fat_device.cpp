@@ -538,11 +538,12 @@ i32 tFATDevice::CreateFile(u32 fileId, const tString& name, const tCreateAttribu
         char buffer[kUnitNameBytes * 3 + 1];
         i32 n = name.ToUtf8(buffer, sizeof buffer);
         std::memcpy(record + kUnitRecordName, buffer, n > i32(kUnitNameBytes) ? kUnitNameBytes : u32(n));
-        PutLe32(record + kUnitRecordDate, 0);
+        PutLe32(record + kUnitRecordDate, u32(attributes.date < 0 ? 0 : attributes.date));
         RecountFreeBytes();
         *handle = h;
         return 0;
     }
+    FatSetDateTime(ToFatDate(attributes.date)); // the new entries' date
     tString path;
     if (name.FindChar(':') < 0) path = DrivePrefix();
     if (attributes.fileType == kChartFileType) {

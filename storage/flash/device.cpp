@@ -67,6 +67,11 @@ u32 tDevice::LockedGetFileId(u16 handle) {
     return GetFileId(handle);
 }
 
+const u8* tDevice::ReadBlockRun(u16 handle, u32 position, u32* bytes) {
+    *bytes = blockSize ? blockSize : kCacheBlockBytes;
+    return ReadBlock(handle, position);
+}
+
 bool tDevice::WriteBlocks(u16 handle, u32 position, const u8* data, u32 count) {
     u32 unit = blockSize ? blockSize : kCacheBlockBytes;
     for (u32 i = 0; i < count; ++i, position += unit, data += unit)
@@ -111,13 +116,14 @@ bool tDevice::ReadData(u16 handle, u32 position, const u8* prefix, i32 prefixLen
 
     u8* cached = nullptr;
     const u8* block = nullptr;
+    u32 run = unit;
     if (useCache) {
         cached = BlockCache().ReadCached(*this, handle, start);
         block = cached;
     } else {
-        block = ReadBlock(handle, start);
+        block = ReadBlockRun(handle, start, &run);
     }
-    if (!block) return false;
+    if (!block || run < unit) return false;
 
     if (useCache && offsetOut && prefixLength == 0) {
         *offsetOut = i32(offset);
@@ -126,7 +132,7 @@ bool tDevice::ReadData(u16 handle, u32 position, const u8* prefix, i32 prefixLen
         return true;
     }
     if (offsetOut) *offsetOut = 0;
-    i32 tail = i32(unit - offset);
+    i32 tail = i32(run - offset);
     u8* result = lib::NewCountedBlock(size_t(prefixLength) + size_t(tail));
     if (result) {
         if (prefixLength > 0) std::memcpy(result, prefix, size_t(prefixLength));

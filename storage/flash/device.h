@@ -41,6 +41,7 @@ struct tCreateAttributes {
     u32 expectedLength = 0;
     u16 fileType = 0;
     u32 flags = 0;
+    i32 date = 0; // seconds from 2000-01-01 00:00:00; 0 when the writer gives none
 };
 
 // The extra part of a device-info record that a device fills for itself.
@@ -97,6 +98,10 @@ public:
     // One device block (GetBlockSize bytes) of a file at a byte position (a multiple of
     // the block size): a pointer valid until the next device call, or null on failure.
     virtual const u8* ReadBlock(u16 handle, u32 position) = 0;
+    // One or more consecutive blocks from a block position, with their byte count: a
+    // device that has more than one block at hand (a host file read a window at a time)
+    // hands them all over at once. The base gives ReadBlock's one block.
+    virtual const u8* ReadBlockRun(u16 handle, u32 position, u32* bytes);
     // Writes one device block; false when it did not reach the medium.
     virtual bool WriteBlock(u16 handle, u32 position, const u8* data) = 0;
     // Writes count whole device blocks from a byte position; false when one did not reach

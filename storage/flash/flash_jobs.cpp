@@ -51,7 +51,7 @@ void tFlashServer::OnMassStorageWrite(tMessage*) {}
 
 void tFlashServer::OnOpenFileForWrite(tMessage* m) {
     auto* request = static_cast<tMsgFLOpenFileForWrite*>(m);
-    tCreateAttributes attributes{request->expectedLength, request->fileType, request->flags};
+    tCreateAttributes attributes{request->expectedLength, request->fileType, request->flags, request->date};
     u32 fileId = 0xFFFFFFFF;
     i32 result = OpenFileForWrite(request->replyTo, request->device, request->reserveLength, request->name,
                                   attributes, &fileId);

@@ -191,6 +191,7 @@ public:
     u32 expectedLength = 0; // the attributes handed on to the device's CreateFile
     u16 fileType = 0;
     u32 flags = 0;
+    i32 date = 0; // seconds from 2000-01-01
 };
 
 class tMsgFLWriteFileData : public tCertifiedMessage {

@@ -305,7 +305,7 @@ i32 tInterfaceFlash::CopyFile(u32 sourceFileId, u16 destinationSlot, u32* newFil
 // Requests -----------------------------------------------------------------------------
 
 i32 tInterfaceFlash::OpenFileForWrite(u16 device, u32 reserveLength, const tString& name, u32 expectedLength,
-                                      u16 fileType, u32 flags, u32* fileId) {
+                                      u16 fileType, u32 flags, u32* fileId, i32 date) {
     *fileId = 0xFFFFFFFF;
     tMessageRef<tMsgFLOpenFileForWrite> request;
     if (!NewMessage(request)) return 10100;
@@ -315,6 +315,7 @@ i32 tInterfaceFlash::OpenFileForWrite(u16 device, u32 reserveLength, const tStri
     request->expectedLength = expectedLength;
     request->fileType = fileType;
     request->flags = flags;
+    request->date = date;
     tMessageRef<> answer;
     i32 result = Request(request, kMsgFLOpenFileForWriteReturn, answer, kPostTimeoutMs);
     if (result != 0) return result;

@@ -88,7 +88,7 @@ public:
     i32 CopyFile(u32 sourceFileId, u16 destinationSlot, u32* newFileId, tMailboxId progressTo);
 
     i32 OpenFileForWrite(u16 device, u32 reserveLength, const tString& name, u32 expectedLength, u16 fileType,
-                         u32 flags, u32* fileId);
+                         u32 flags, u32* fileId, i32 date = 0);
 
     void MassStorageRead(u32 a, u32 b, u32 c);
     void MassStorageWrite(u32 a, u32 b, const tByteBuffer& data, i32 length);

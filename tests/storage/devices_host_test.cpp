@@ -7,6 +7,7 @@
 #include "storage/devices/file_device.h"
 #include "storage/devices/registry_device.h"
 #include "storage/flash/device_factory.h"
+#include "storage/flash/flash_server.h"
 #include "storage/flash/slot_table.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,9 @@ protected:
     }
     void TearDown() override {
         SetSlotSpecOverride(nullptr);
+        // A single-file device tells the Flash server of a new file, which brings the
+        // server up on this test's slots: give its devices back.
+        FlashServerResetForTests();
         SetDriveSources(nullptr);
         ::unsetenv("FISHFINDER_REMOVABLE");
         fs::remove_all(root_);

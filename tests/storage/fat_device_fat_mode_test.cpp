@@ -129,6 +129,9 @@ TEST_F(FatDeviceFatMode, CreateWriteAndCloseReachTheVolume) {
     u16 h = kNoFileHandle;
     tCreateAttributes a;
     a.fileType = 3;
+    tDateTime when;
+    when.year = 2026, when.month = 12, when.day = 12, when.hour = 10, when.minute = 20, when.second = 30;
+    a.date = when.ToSeconds();
     ASSERT_EQ(card_.CreateFile(11, tString("Log One.slg"), a, &h), 0);
     EXPECT_EQ(card_.GetFileId(h), 11u);
     std::vector<u8> data = Pattern(2 * 8192, 4);
@@ -139,6 +142,7 @@ TEST_F(FatDeviceFatMode, CreateWriteAndCloseReachTheVolume) {
     EXPECT_LT(card_.freeBytes, freeBefore);
     ASSERT_TRUE(card_.SetFileLength(h, 12345));
     EXPECT_EQ(card_.GetFileSize(h), 12345);
+    EXPECT_EQ(card_.GetFileDate(h), a.date); // the writer's date, not the volume's
     std::vector<u8> back;
     ASSERT_TRUE(GetFile("A:\\Log One.slg", &back));
     data.resize(12345);

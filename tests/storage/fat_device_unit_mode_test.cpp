@@ -96,7 +96,9 @@ TEST(FatDeviceUnitMode, FormatCreateWriteAndRemountKeepTheFile) {
     EXPECT_EQ(card.freeBytes, u64(kCardUnits - 2) * kUnitBytes);
 
     u16 h = kNoFileHandle;
-    ASSERT_EQ(card.CreateFile(7, tString("a name longer than thirty bytes.slg"), Attributes(5), &h), 0);
+    tCreateAttributes dated = Attributes(5);
+    dated.date = 851000000;
+    ASSERT_EQ(card.CreateFile(7, tString("a name longer than thirty bytes.slg"), dated, &h), 0);
     ASSERT_TRUE(card.AllocateNextUnit(h));
     std::vector<u8> b0 = Block(1), b1 = Block(2);
     EXPECT_TRUE(card.WriteBlock(h, 0, b0.data()));
@@ -116,6 +118,7 @@ TEST(FatDeviceUnitMode, FormatCreateWriteAndRemountKeepTheFile) {
     EXPECT_EQ(again.GetDeviceName(name).Length(), 7);
     EXPECT_EQ(again.GetFileSize(h), i32(kUnitBytes + 100));
     EXPECT_EQ(again.GetFileType(h), 5);
+    EXPECT_EQ(again.GetFileDate(h), 851000000);
     const u8* r0 = again.ReadBlock(h, 0);
     ASSERT_TRUE(r0);
     EXPECT_EQ(std::memcmp(r0, b0.data(), kUnitBytes), 0);

@@ -24,6 +24,7 @@
 #include "kernel/idle.h"
 #include "kernel/mailbox.h"
 #include "kernel/task.h"
+#include "lib/datetime.h"
 #include "storage/devices/device_kinds.h"
 #include "storage/fat_device/fat_device.h"
 #include "storage/flash/file_read.h"
@@ -37,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -133,6 +135,21 @@ int Get(tInterfaceFlash& flash, const std::string& which, const std::string& pat
     return Report("get", ok ? 0 : 1);
 }
 
+// The host's local time as the unit counts it: seconds from 2000-01-01 00:00:00 (0 before).
+i32 HostLocalSeconds() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local) || local.tm_year < 100) return 0;
+    tDateTime t;
+    t.year = u16(local.tm_year + 1900);
+    t.month = u16(local.tm_mon + 1);
+    t.day = u16(local.tm_mday);
+    t.hour = u16(local.tm_hour);
+    t.minute = u16(local.tm_min);
+    t.second = u16(local.tm_sec > 59 ? 59 : local.tm_sec);
+    return t.ToSeconds();
+}
+
 int Put(tPackageFlash& flash, u16 slot, const std::string& path, const std::string& name) {
     FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) {
@@ -154,7 +171,7 @@ int Put(tPackageFlash& flash, u16 slot, const std::string& path, const std::stri
     }
     u32 id = 0;
     i32 result = flash.OpenFileForWrite(slot, u32(bytes.size()), tString(name.c_str()), u32(bytes.size()), fileType,
-                                        0, &id);
+                                        0, &id, HostLocalSeconds());
     if (result != 0) return Report("open", result);
     i32 writes = 0;
     for (size_t at = 0; at < bytes.size(); at += 16384) {
