@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -27,6 +28,16 @@ using fattest::TempDir;
 using fattest::WriteFile;
 
 std::string Q(const std::string& s) { return "'" + s + "'"; }
+
+// The host's local date as mtools lists it.
+std::string TodayIso() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
 
 std::string SelfPath() {
     char self[4096];
@@ -164,6 +175,9 @@ TEST_P(CardToolEndToEnd, FilesCrossBetweenCardToolAndHostToolsIntact) {
         ASSERT_EQ(CardTool(std::string("put 0 ") + Q(dir_ / f.name) + " " + f.name, &out), 0) << out;
         EXPECT_NE(out.find("close: result 0"), std::string::npos) << out;
     }
+    // They carry the host's date, as any file copied onto a card does.
+    ASSERT_EQ(Shell("mdir -i " + MtoolsImage() + " ::/OURS.BIN", &out), 0) << out;
+    EXPECT_NE(out.find(TodayIso()), std::string::npos) << out;
     for (const auto& f : ours) {
         std::string back = dir_ / (std::string(f.name) + ".mtype");
         ASSERT_EQ(Shell("mtype -i " + MtoolsImage() + " ::/" + f.name + " > " + Q(back)), 0) << f.name;
