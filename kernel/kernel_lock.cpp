@@ -84,6 +84,8 @@ void SetKernelRunning() { L().running.store(true, std::memory_order_release); }
 
 bool IsKernelRunning() { return L().running.load(std::memory_order_acquire); }
 
+void ClearKernelRunningForTests() { L().running.store(false, std::memory_order_release); }
+
 void SetKernelUnlockHook(tKernelUnlockHook hook) {
     L().unlockHook.store(hook, std::memory_order_release);
 }

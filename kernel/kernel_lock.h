@@ -24,6 +24,9 @@ i16 KernelLockNesting();
 // Sets the kernel-running flag. Called once by start-up; later calls do nothing.
 void SetKernelRunning();
 bool IsKernelRunning();
+// Tests of code that plain host threads use before the kernel runs: back to "not running"
+// after an earlier test in the same process ran the kernel.
+void ClearKernelRunningForTests();
 
 // Called on the unlocking thread right after it left the lock to nesting 0. The scheduler
 // installs its preemption point here; until then nothing runs.

@@ -1,5 +1,6 @@
 // The settings record store: result codes, budget, saving and loading.
 #include "image_test_support.h"
+#include "kernel/kernel_lock.h"
 #include "storage/data_store.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,11 @@ std::vector<u8> Bytes(u32 n, u8 seed) {
 
 class DataStoreTest : public ::testing::Test {
 protected:
-    DataStoreTest() { Restart(); }
+    // The store is used from plain host threads here, as tools use it before any kernel.
+    DataStoreTest() {
+        ClearKernelRunningForTests();
+        Restart();
+    }
 
     // A fresh process: a new image object and store over the same files.
     void Restart() {
