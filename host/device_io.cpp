@@ -6,8 +6,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// Only regular files are device files. A FIFO would block the open until a writer came
+// and a device node may act on being opened, so anything else is refused before it is
+// opened; O_NONBLOCK covers a path that changes kind in between.
+bool NamesOtherThanRegularFile(const char* path) {
+    struct stat st {};
+    return ::stat(path, &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+} // namespace
+
 i32 DeviceFileOpen(const char* path, tDeviceFileMode mode) {
-    int flags = O_CLOEXEC | O_NOCTTY;
+    if (NamesOtherThanRegularFile(path)) return -EISDIR;
+    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     switch (mode) {
     case tDeviceFileMode::kRead: flags |= O_RDONLY; break;
     case tDeviceFileMode::kReadWrite: flags |= O_RDWR; break;
@@ -23,6 +36,7 @@ i32 DeviceFileOpen(const char* path, tDeviceFileMode mode) {
         ::close(fd);
         return -EISDIR;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 

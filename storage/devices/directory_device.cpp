@@ -177,7 +177,12 @@ void tDirectoryDevice::Mount() {
     RefreshFreeBytes();
 }
 
-i32 tDirectoryDevice::GetFileSize(u16 handle) { return handle < count_ ? i32(entries_[handle].size) : 0; }
+// A file of 2 GiB or more shows its first 2 GiB - 1 bytes, never a negative size.
+i32 tDirectoryDevice::GetFileSize(u16 handle) {
+    if (handle >= count_) return 0;
+    u32 size = entries_[handle].size;
+    return i32(size > 0x7FFFFFFF ? 0x7FFFFFFF : size);
+}
 
 i32 tDirectoryDevice::GetFileType(u16 handle) { return handle < count_ ? entries_[handle].type : 0; }
 

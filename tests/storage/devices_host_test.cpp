@@ -14,11 +14,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -285,6 +288,85 @@ TEST_F(HostDevicesTest, ListFileRootsLongLinesAndAVanishedFile) {
     tRegistryDevice unset(0, 0, "");
     unset.Mount();
     EXPECT_EQ(unset.present, 0);
+}
+
+// Paths that name a FIFO, a folder or a device node are no files: opened they are refused
+// at once (opened for reading, a FIFO would wait for a writer forever), and the
+// single-file device does not write into them.
+TEST_F(HostDevicesTest, NonRegularPathsAreRefusedWithoutWaiting) {
+    std::string fifo = root_ + "/pipe.slg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(root_ + "/folder.slg");
+    const std::string paths[] = {fifo, root_ + "/folder.slg", "/dev/null"};
+    // A call stuck opening the FIFO is let go by a writer, and fails the test.
+    auto soon = [&](const std::string& what, auto call) {
+        auto result = std::async(std::launch::async, call);
+        if (result.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+            ADD_FAILURE() << what << " waited";
+            while (result.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+                int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0) ::close(writer);
+            }
+        }
+        return result.get();
+    };
+
+    std::string list = root_ + "/files.lst";
+    WriteFile(list, paths[0] + "\n" + paths[1] + "\n" + paths[2] + "\n");
+    tRegistryDevice d(0, 0, list);
+    d.Mount();
+    ASSERT_EQ(d.fileHandleCount, 3);
+    for (u16 h = 0; h < 3; ++h) {
+        EXPECT_FALSE(soon("list entry " + paths[h], [&] { return d.OpenHandle(h); })) << paths[h];
+        EXPECT_EQ(d.ReadBlock(h, 0), nullptr) << paths[h];
+    }
+
+    for (const std::string& path : paths) {
+        tFileDevice file(0, 0, path);
+        soon("single file " + path, [&] {
+            file.Mount();
+            return true;
+        });
+        u16 h = 5;
+        EXPECT_EQ(soon("creating " + path, [&] { return file.CreateFile(3, tString("x"), {}, &h); }), 0) << path;
+        EXPECT_EQ(file.fileHandleCount, 0) << path;
+        std::vector<u8> unit(8192, 'z');
+        EXPECT_FALSE(file.WriteBlock(0, 0, unit.data())) << path;
+        EXPECT_FALSE(file.SetFileLength(0, 100)) << path;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// Files of 2 GiB and more report the largest size a file can show, on every kind.
+TEST_F(HostDevicesTest, FileSizesOfTwoGiBAndMoreAreCappedNeverNegative) {
+    struct {
+        u64 bytes;
+        i32 size;
+    } cases[] = {{0x7FFFFFFFull, 0x7FFFFFFF}, {0x80000000ull, 0x7FFFFFFF}, {0xC0000000ull, 0x7FFFFFFF},
+                 {0x140000000ull, 0x7FFFFFFF}, {12345, 12345}};
+    std::string maps = bin_ + "/Maps0";
+    std::string listText;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string path = maps + "/f" + std::to_string(i) + ".slg";
+        WriteFile(path, "");
+        fs::resize_file(path, cases[i].bytes); // sparse
+        listText += path + "\n";
+    }
+    std::string list = root_ + "/files.lst";
+    WriteFile(list, listText);
+    tDirectoryDevice folder(0, 0);
+    folder.Mount();
+    tRegistryDevice listed(0, 0, list);
+    listed.Mount();
+    ASSERT_EQ(folder.fileHandleCount, i32(std::size(cases)));
+    ASSERT_EQ(listed.fileHandleCount, i32(std::size(cases)));
+    for (u16 i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(folder.GetFileSize(i), cases[i].size) << i;
+        EXPECT_EQ(listed.GetFileSize(i), cases[i].size) << i;
+        tFileDevice single(0, 0, maps + "/f" + std::to_string(i) + ".slg");
+        single.Mount();
+        EXPECT_EQ(single.GetFileSize(0), cases[i].size) << i;
+    }
 }
 
 } // namespace
