@@ -52,6 +52,8 @@ int NavFile::Seek(long offset, int whence) {
     tMutexGuard g(AdapterMutex());
     long here = impl_->pastEnd >= 0 ? impl_->pastEnd : long(impl_->stream.Position());
     long base = whence == 0 ? 0 : whence == 1 ? here : long(impl_->stream.Length());
+    // Both parts lie within 32 bits here, so the sum cannot overflow.
+    if (offset < -0xFFFFFFFFL || offset > 0xFFFFFFFFL) return -1;
     long target = base + offset;
     if (target < 0 || target > 0x7FFFFFFF) return -1;
     if (target >= impl_->stream.Length()) {

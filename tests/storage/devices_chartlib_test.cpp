@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -33,6 +34,9 @@ TEST_F(ChartLibFileTest, SeekHonoursWhenceAndRefusesBadTargets) {
         {100, 0, 0, 100},  {50, 1, 0, 150},   {-20, 1, 0, 130},  {-10, 2, 0, 2990}, {0, 2, 0, 3000},
         {-3001, 2, -1, 3000}, {-1, 0, -1, 3000}, {5, 3, -1, 3000}, {0, -1, -1, 3000}, {4000, 0, 0, 4000},
         {0, 0, 0, 0},
+        // Offsets far outside any file are refused, whatever they are added to.
+        {100, 0, 0, 100}, {LONG_MAX, 1, -1, 100}, {LONG_MAX, 2, -1, 100}, {LONG_MIN, 1, -1, 100},
+        {LONG_MIN, 0, -1, 100}, {0x80000000L, 0, -1, 100},
     };
     for (auto& s : steps) {
         EXPECT_EQ(file_.Seek(s.offset, s.whence), s.result) << s.offset << "," << s.whence;
