@@ -8,7 +8,30 @@
 #include "storage/flash/host_call.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
+
+namespace {
+
+// Longer lines are not kept whole: they can name no file, and a list file that is not
+// text (one line of gigabytes) must not be held in memory.
+constexpr size_t kListLineLimit = 4096;
+
+// The next line of a list file, without its end; false at the end of the file. A line
+// longer than the limit comes back cut, with tooLong set.
+bool ReadListLine(std::streambuf& in, std::string* line, bool* tooLong) {
+    line->clear();
+    *tooLong = false;
+    for (;;) {
+        int c = in.sbumpc();
+        if (c == std::char_traits<char>::eof()) return !line->empty() || *tooLong;
+        if (c == '\n') return true;
+        if (line->size() < kListLineLimit) line->push_back(char(c));
+        else *tooLong = true;
+    }
+}
+
+} // namespace
 
 tRegistryDevice::tRegistryDevice(u16 instance, u16 deviceNumber, const std::string& listPath)
     : tDevice(instance, deviceNumber), listPath_(listPath) {
@@ -37,9 +60,15 @@ void tRegistryDevice::Mount() {
         return;
     }
     OffCpu([&] {
+        u64 bytes = 0;
+        if (!HostFileSize(listPath_, &bytes)) return true; // a FIFO would wait for a writer
         std::ifstream in(listPath_, std::ios::binary);
+        if (!in) return true;
         std::string line;
-        while (entries_.size() < kRegistryMaxFiles && std::getline(in, line)) {
+        bool tooLong = false;
+        while (entries_.size() < kRegistryMaxFiles && ReadListLine(*in.rdbuf(), &line, &tooLong)) {
+            // A NUL byte ends a path early: such a line names no file.
+            if (tooLong || std::memchr(line.data(), 0, line.size())) continue;
             while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r' ||
                                      line.back() == '\n' || line.back() == '\v' || line.back() == '\f'))
                 line.pop_back();

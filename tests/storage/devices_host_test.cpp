@@ -20,7 +20,9 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -334,6 +336,13 @@ TEST_F(HostDevicesTest, NonRegularPathsAreRefusedWithoutWaiting) {
         EXPECT_FALSE(file.WriteBlock(0, 0, unit.data())) << path;
         EXPECT_FALSE(file.SetFileLength(0, 100)) << path;
     }
+    // Nor is a list file that is a FIFO read.
+    tRegistryDevice fromFifo(0, 0, fifo);
+    soon("list file " + fifo, [&] {
+        fromFifo.Mount();
+        return true;
+    });
+    EXPECT_EQ(fromFifo.fileHandleCount, 0);
     EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
@@ -367,6 +376,37 @@ TEST_F(HostDevicesTest, FileSizesOfTwoGiBAndMoreAreCappedNeverNegative) {
         single.Mount();
         EXPECT_EQ(single.GetFileSize(0), cases[i].size) << i;
     }
+}
+
+// A list file that is no text (one line of many megabytes, NUL bytes) is read line by
+// line in little memory; only its proper lines become files.
+TEST_F(HostDevicesTest, ListFileOfOneHugeLineIsReadInLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the address-space limit does not hold under sanitizers";
+#endif
+    std::string a = root_ + "/a.slg";
+    WriteFile(a, "a");
+    std::string list = root_ + "/files.lst";
+    WriteFile(list, "");
+    fs::resize_file(list, 96u << 20); // NUL bytes, no line end, sparse
+    std::ofstream(list, std::ios::binary | std::ios::app) << "\n" << a << "\n" << a << std::string(1, '\0') << "x\n" << a;
+    pid_t child = ::fork();
+    if (child == 0) {
+        // The list must fit in far less than the line's size.
+        std::ifstream status("/proc/self/statm");
+        u64 pages = 0;
+        status >> pages;
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = rlim_t(pages * u64(::sysconf(_SC_PAGESIZE)) + (32u << 20));
+        ::setrlimit(RLIMIT_AS, &limit);
+        tRegistryDevice d(0, 0, list);
+        d.Mount();
+        ::_exit(d.fileHandleCount);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 2); // the files listed
 }
 
 } // namespace
