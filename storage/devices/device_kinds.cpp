@@ -82,6 +82,10 @@ u32 CardSectorDeviceMedia(tFatBlockDevice* device) {
 }
 
 void CardSectorDeviceMediaChanged(tFatBlockDevice* device) {
+    if (device && device->GetDeviceType() == kFatDeviceTypeCardImage) {
+        static_cast<tDOSDevice*>(device)->FollowImage();
+        return;
+    }
     if (!device || device->GetDeviceType() != kFatDeviceTypeMmc) return;
     auto* card = static_cast<tMMCDevice*>(device);
     if (!card->IsPresent()) card->Start();

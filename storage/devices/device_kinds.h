@@ -36,5 +36,6 @@ tFatBlockDevice* MakeCardSectorDeviceFromWord(u16 instance, const char* word);
 u32 CardSectorDeviceMedia(tFatBlockDevice* device);
 // The presence check's look at an absent sector device: an MMC card that is not ready is
 // powered up again and its geometry read, so that a card put back (an image renamed back)
-// comes up. Other kinds need nothing. Null is ignored.
+// comes up; a card image that another file has replaced is opened anew, so the card
+// mounted next is the new one. Other kinds need nothing. Null is ignored.
 void CardSectorDeviceMediaChanged(tFatBlockDevice* device);

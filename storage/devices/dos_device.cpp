@@ -32,7 +32,16 @@ bool tDOSDevice::Open() {
         return fd;
     });
     if (fd_ < 0) fd_ = -1;
+    openIdentity_ = 0;
+    if (fd_ >= 0) MediumIdentity(path_.c_str(), &openIdentity_);
     return fd_ >= 0;
+}
+
+bool tDOSDevice::FollowImage() {
+    u64 identity = 0;
+    if (fd_ < 0 || !MediumIdentity(path_.c_str(), &identity) || identity == openIdentity_) return false;
+    Close();
+    return Open();
 }
 
 void tDOSDevice::Close() {

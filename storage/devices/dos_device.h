@@ -38,6 +38,10 @@ public:
 
     // A fold of the image's device and inode: a replaced image is another card.
     u32 DetectMedia() const;
+    // When another file has been put in the image's place, opens that one (the presence
+    // check calls it before mounting the card again). An image moved away stays open.
+    // True when it opened the new image.
+    bool FollowImage();
     const std::string& ImagePath() const { return path_; }
     u16 CardNumber() const { return card_; }
 
@@ -45,6 +49,7 @@ private:
     u16 card_;
     std::string path_;
     i32 fd_ = -1;
+    u64 openIdentity_ = 0; // of the file at the path when it was opened
 };
 
 // The image of a card: the executable's name with ".fl" and the card's digit.

@@ -409,4 +409,36 @@ TEST_F(HostDevicesTest, ListFileOfOneHugeLineIsReadInLittleMemory) {
     EXPECT_EQ(WEXITSTATUS(status), 2); // the files listed
 }
 
+// Another image put in the card image's place is the card mounted next: the presence
+// check's look opens it, so reads and writes reach the new file and not the old one.
+TEST_F(HostDevicesTest, ACardImageReplacedByAnotherFileIsOpenedAnew) {
+    std::unique_ptr<tFatBlockDevice> card(MakeCardSectorDeviceFromWord(0, "image:0"));
+    ASSERT_TRUE(card);
+    auto* image = static_cast<tDOSDevice*>(card.get());
+    std::vector<u8> sector(512, 'A');
+    ASSERT_EQ(card->WriteSectors(1, 1, sector.data()), 1u);
+    u32 first = CardSectorDeviceMedia(card.get());
+    CardSectorDeviceMediaChanged(card.get()); // nothing changed
+    EXPECT_EQ(CardSectorDeviceMedia(card.get()), first);
+
+    // Moved away: the card keeps its file.
+    std::string path = image->ImagePath();
+    fs::rename(path, path + ".away");
+    CardSectorDeviceMediaChanged(card.get());
+    ASSERT_TRUE(card->ReadSectors(1, 1, sector.data()));
+    EXPECT_EQ(sector[0], 'A');
+    fs::rename(path + ".away", path);
+
+    // Replaced: the new file is read and written.
+    WriteFile(path + ".new", std::string(1024, 'B'));
+    fs::rename(path + ".new", path);
+    EXPECT_NE(CardSectorDeviceMedia(card.get()), first);
+    CardSectorDeviceMediaChanged(card.get());
+    ASSERT_TRUE(card->ReadSectors(1, 1, sector.data()));
+    EXPECT_EQ(sector[0], 'B');
+    std::fill(sector.begin(), sector.end(), 'C');
+    ASSERT_EQ(card->WriteSectors(0, 1, sector.data()), 1u);
+    EXPECT_EQ(ReadFile(path), std::string(512, 'C') + std::string(512, 'B'));
+}
+
 } // namespace
