@@ -272,7 +272,9 @@ const u8* tDirectoryDevice::ReadBlock(u16 handle, u32 position) {
         }
         fd = readerFd_;
     }
-    if (windowHandle_ == handle && position >= windowStart_ && position - windowStart_ + kDirectoryBlockBytes <= windowLength_)
+    // Written so that a position far past the window cannot wrap around into it.
+    if (windowHandle_ == handle && position >= windowStart_ && position - windowStart_ < windowLength_ &&
+        windowLength_ - (position - windowStart_) >= kDirectoryBlockBytes)
         return window_ + (position - windowStart_);
     windowHandle_ = 0xFFFF;
     if (!FlushWritesOf(e) && e.writeFailed) return nullptr;

@@ -441,4 +441,32 @@ TEST_F(HostDevicesTest, ACardImageReplacedByAnotherFileIsOpenedAnew) {
     EXPECT_EQ(ReadFile(path), std::string(512, 'C') + std::string(512, 'B'));
 }
 
+// Blocks anywhere in a file of more than 4 GiB come from their own place in the file,
+// whichever window was read before.
+TEST_F(HostDevicesTest, FolderReadsTheLastBlocksOfAFileOfMoreThanFourGiB) {
+    std::string path = bin_ + "/Maps0/big.slg";
+    WriteFile(path, "first");
+    fs::resize_file(path, 0x100001000ull); // sparse
+    const u32 positions[] = {0xFFFFFE00u, 0xFFFF0000u, 0x7FFFFE00u};
+    {
+        std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+        for (u32 at : positions) {
+            f.seekp(std::streamoff(at));
+            f << "at" << at;
+        }
+    }
+    tDirectoryDevice d(0, 0);
+    d.Mount();
+    ASSERT_EQ(d.fileHandleCount, 1);
+    for (u32 at : positions) {
+        const u8* first = d.ReadBlock(0, 0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(first), 5), "first");
+        const u8* block = d.ReadBlock(0, at);
+        ASSERT_NE(block, nullptr) << at;
+        std::string want = "at" + std::to_string(at);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(block), want.size()), want);
+    }
+}
+
 } // namespace
