@@ -39,9 +39,9 @@ bool tDOSDevice::Open() {
 
 bool tDOSDevice::FollowImage() {
     u64 identity = 0;
-    if (fd_ < 0 || !MediumIdentity(path_.c_str(), &identity) || identity == openIdentity_) return false;
+    if (fd_ >= 0 && (!MediumIdentity(path_.c_str(), &identity) || identity == openIdentity_)) return false;
     Close();
-    return Open();
+    return Open(); // also a card whose image could not be opened before
 }
 
 void tDOSDevice::Close() {

@@ -39,8 +39,8 @@ public:
     // A fold of the image's device and inode: a replaced image is another card.
     u32 DetectMedia() const;
     // When another file has been put in the image's place, opens that one (the presence
-    // check calls it before mounting the card again). An image moved away stays open.
-    // True when it opened the new image.
+    // check calls it before mounting the card again); a card without an open image tries
+    // again. An image moved away stays open. True when it opened an image.
     bool FollowImage();
     const std::string& ImagePath() const { return path_; }
     u16 CardNumber() const { return card_; }

@@ -439,6 +439,17 @@ TEST_F(HostDevicesTest, ACardImageReplacedByAnotherFileIsOpenedAnew) {
     std::fill(sector.begin(), sector.end(), 'C');
     ASSERT_EQ(card->WriteSectors(0, 1, sector.data()), 1u);
     EXPECT_EQ(ReadFile(path), std::string(512, 'C') + std::string(512, 'B'));
+
+    // A folder in its place is no image; a file put back is read again.
+    fs::remove(path);
+    fs::create_directories(path);
+    CardSectorDeviceMediaChanged(card.get());
+    EXPECT_FALSE(card->ReadSectors(0, 1, sector.data()));
+    fs::remove(path);
+    WriteFile(path, std::string(512, 'D'));
+    CardSectorDeviceMediaChanged(card.get());
+    ASSERT_TRUE(card->ReadSectors(0, 1, sector.data()));
+    EXPECT_EQ(sector[0], 'D');
 }
 
 // Blocks anywhere in a file of more than 4 GiB come from their own place in the file,
