@@ -2,8 +2,8 @@
 
 #include "host/device_io.h"
 #include "host/drives_files.h"
-#include "storage/devices/slot_argument.h"
 #include "kernel/trace.h"
+#include "storage/devices/slot_argument.h"
 #include "storage/flash/file_type.h"
 #include "storage/flash/flash_server.h"
 #include "storage/flash/host_call.h"
@@ -85,6 +85,11 @@ i32 tFileDevice::CreateFile(u32 fileId, const tString&, const tCreateAttributes&
     if (fileType_ == 0) fileType_ = attributes.fileType;
     FlashServer().SendFilesChanged();
     return kDeviceDone;
+}
+
+bool tFileDevice::ReopenForWrite(u16 handle) {
+    if (handle == 0) writeFailed_ = false;
+    return true;
 }
 
 void tFileDevice::CloseHandle(u16 handle) {

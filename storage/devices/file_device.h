@@ -35,6 +35,8 @@ public:
     bool AllocateNextUnit(u16) override { return true; }
     u32 GetWriteUnit() override { return kFileDeviceBlockBytes; }
     bool OpenHandle(u16 handle) override { return handle == 0 && fd_ >= 0; }
+    // Writing again after a failed write starts afresh.
+    bool ReopenForWrite(u16 handle) override;
     void CloseHandle(u16 handle) override;
     bool SetFileLength(u16 handle, u32 length) override;
     bool FileIdEquals(u16 handle, u32 fileId) override { return handle == 0 && fileId_ == fileId; }

@@ -177,6 +177,14 @@ TEST_F(DevicesFlashTest, AHostWriteFailureIsReportedAndKeepsWhatReachedTheHost) 
     }
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
+
+    // With room again, appending to the single file works: the failure did not stick.
+    size_t kept = tScratch::Read(single).size();
+    tFileWrite again;
+    ASSERT_TRUE(again.OpenForAppend(FlashServer().DeviceAt(1)->GetFileId(0)));
+    again.Write(data.data() + kept, 1000);
+    EXPECT_EQ(again.Close(), 0);
+    EXPECT_EQ(tScratch::Read(single), std::vector<u8>(data.begin(), data.begin() + kept + 1000));
 }
 
 // The single-file device tells the Flash server's subscribers that its file changed when
