@@ -557,12 +557,15 @@ bool tSerial::Open(i16 port, u32 bitsPerSecond, tSerialReceive receive, void* co
     }
     AddRef(p); // the table's reference
     table_->ports[port] = p;
+    AddRef(p); // ours until Start returns: a port whose device fails to open may end meanwhile
     KernelUnlock();
     if (!p->Create()) {
         Remove(port, p);
+        DropPort(p);
         return true; // as a device that failed to open: the port ends closed
     }
     p->Start(receive, context);
+    DropPort(p);
     return true;
 }
 
