@@ -123,9 +123,11 @@ TEST(XvfbSmoke, WindowKeysCopyAndPosition) {
     ASSERT_TRUE(Eventually([&] { return p.Output().find("start mode 0") != std::string::npos; })) << p.Output();
 
     // A click on ENTER (once the window settled: a click while it is still being placed
-    // may land beside it), then the Return key.
+    // may land beside it), then the Return key. Each try looks the window up again: on a
+    // slow machine SDL may still replace the window it showed first.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(Eventually([&] {
+        id = FindWindowAt(x, "316,111", &geometry);
         x.X("xdotool mousemove --window " + id + " 870 420 click 1");
         return Eventually([&] { return p.Output().find("key up 6") != std::string::npos; }, 3000);
     })) << p.Output();
@@ -151,6 +153,7 @@ TEST(XvfbSmoke, WindowKeysCopyAndPosition) {
     EXPECT_EQ(h, 480);
 
     // SIGTERM powers the unit off and keeps the window position.
+    id = FindWindowAt(x, "316,111", &geometry);
     x.X("xdotool windowmove --sync " + id + " 120 90");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     kill(p.pid, SIGTERM);
