@@ -1,5 +1,6 @@
 #include "host/drives_files.h"
 
+#include "host/device_io.h"
 #include "host/drives.h"
 
 #include <algorithm>
@@ -39,18 +40,9 @@ i32 HostFileCreateNew(const std::string& path) {
     return fd >= 0 ? fd : -(errno ? errno : EIO);
 }
 
+// Only a regular file: never a FIFO, a device node or a disk named by mistake.
 i32 HostFileOpenOrCreate(const std::string& path) {
-    // Only a regular file: never a FIFO, a device node or a disk named by mistake.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return -EISDIR;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
-    if (fd < 0) return -(errno ? errno : EIO);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -EISDIR;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    return DeviceFileOpen(path.c_str(), tDeviceFileMode::kReadWriteCreate);
 }
 
 bool HostFileSetLength(i32 fd, u64 length) {
