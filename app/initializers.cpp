@@ -6,7 +6,7 @@
 #include "service/tests_package.h"
 #include "storage/devices/device_kinds.h"
 #include "storage/fat_device/fat_device.h"
-#include "storage/interface_data_storage.h"
+#include "storage/settings/interface_data_storage.h"
 #include "windows/group_manager.h"
 #include "windows/key_server.h"
 

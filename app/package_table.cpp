@@ -10,7 +10,7 @@
 #include "services/overlay_data_placeholder.h"
 #include "services/serial_server_placeholder.h"
 #include "sonar/sonar_placeholder.h"
-#include "storage/data_storage_task.h"
+#include "storage/settings/data_storage_task.h"
 #include "storage/flash/flash_tasks.h"
 #include "windows/group_manager.h"
 #include "windows/key_server.h"

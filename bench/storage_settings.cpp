@@ -3,7 +3,7 @@
 // full image against reading its bytes.
 #include "ratio.h"
 
-#include "storage/data_store.h"
+#include "storage/settings/data_store.h"
 
 #include <sqlite3.h>
 

@@ -5,7 +5,7 @@
 // follow, each u8 kind, u24 offset (scaled onto the image), u8 length, the bytes. Kind
 // bit 0 set: the bytes are XORed in; clear: they replace the image bytes.
 #include "host/image_file_memory.h"
-#include "storage/data_store.h"
+#include "storage/settings/data_store.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The settings record store: result codes, budget, saving and loading.
 #include "image_test_support.h"
 #include "kernel/kernel_lock.h"
-#include "storage/data_store.h"
+#include "storage/settings/data_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The page layout: groups, entries, items, saving and loading.
 #include "image_test_support.h"
-#include "storage/data_store.h"
+#include "storage/settings/data_store.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "host/image_file_memory.h"
 #include "kernel/trace.h"
-#include "storage/persistant.h"
+#include "storage/settings/persistant.h"
 
 #include <cstring>
 #include <string>

@@ -8,7 +8,7 @@
 // The same program lists an image's records from a shell:
 //   FF_SETTINGS_LIST=path/to/file.dat storage_tests --gtest_filter='SettingsImageList.*'
 #include "settings_workload.h"
-#include "storage/data_store.h"
+#include "storage/settings/data_store.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "lib/checksum.h"
-#include "storage/data_store.h"
+#include "storage/settings/data_store.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "storage/item_params.h"
+#include "storage/settings/item_params.h"
 
 tSerialize& operator<<(tSerialize& s, const tItemParams& p) {
     s << p.nameLow << static_cast<u8>(p.nameHigh) << static_cast<u8>(p.nameHigh >> 8)

@@ -1,7 +1,7 @@
-#include "storage/interface_data_storage.h"
+#include "storage/settings/interface_data_storage.h"
 
 #include "lib/settings_record.h"
-#include "storage/data_store.h"
+#include "storage/settings/data_store.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "storage/data_storage_task.h"
+#include "storage/settings/data_storage_task.h"
 
 #include "host/package_row_placeholder.h"
-#include "storage/data_store.h"
-#include "storage/interface_data_storage.h"
+#include "storage/settings/data_store.h"
+#include "storage/settings/interface_data_storage.h"
 
 void DataStorageTaskMain() {
     SettingsStore().EnsureLoaded();

@@ -15,8 +15,8 @@
 
 #include "host/image_file.h"
 #include "lib/serialize.h"
-#include "storage/image_format.h"
-#include "storage/storage_mutex.h"
+#include "storage/settings/image_format.h"
+#include "storage/settings/storage_mutex.h"
 
 #include <memory>
 #include <string>

@@ -7,8 +7,8 @@
 #include "kernel/package.h"
 #include "lib/packed_options.h"
 #include "lib/string.h"
-#include "storage/group_layout.h"
-#include "storage/item_params.h"
+#include "storage/settings/group_layout.h"
+#include "storage/settings/item_params.h"
 
 inline constexpr u32 kPackageDataStorage = 6;
 

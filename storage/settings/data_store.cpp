@@ -1,4 +1,4 @@
-#include "storage/data_store.h"
+#include "storage/settings/data_store.h"
 
 #include "kernel/heap.h"
 #include "kernel/trace.h"

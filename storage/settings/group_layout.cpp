@@ -1,6 +1,6 @@
-#include "storage/group_layout.h"
+#include "storage/settings/group_layout.h"
 
-#include "storage/data_store.h"
+#include "storage/settings/data_store.h"
 
 namespace {
 

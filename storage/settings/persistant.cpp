@@ -1,4 +1,4 @@
-#include "storage/persistant.h"
+#include "storage/settings/persistant.h"
 
 #include "kernel/interrupt.h"
 #include "kernel/trace.h"

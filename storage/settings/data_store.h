@@ -12,9 +12,9 @@
 #include "host/image_file.h"
 #include "kernel/event_flags.h"
 #include "lib/settings_record.h"
-#include "storage/group_layout.h"
-#include "storage/persistant.h"
-#include "storage/storage_mutex.h"
+#include "storage/settings/group_layout.h"
+#include "storage/settings/persistant.h"
+#include "storage/settings/storage_mutex.h"
 
 #include <string>
 

@@ -12,7 +12,7 @@
 #include "kernel/heap_object.h"
 #include "lib/serialize.h"
 #include "lib/string.h"
-#include "storage/item_params.h"
+#include "storage/settings/item_params.h"
 
 class tDataStore;
 
