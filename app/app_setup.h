@@ -2,7 +2,7 @@
 // front end makes into the unit.
 #pragma once
 
-#include "host/startup.h"
+#include "host/startup/startup.h"
 
 tUnitLink MakeUnitLink();
 tEmulatorSetup MakeEmulatorSetup();

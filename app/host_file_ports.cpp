@@ -1,6 +1,6 @@
 #include "app/host_file_ports.h"
 
-#include "host/host_file.h"
+#include "host/files/host_file.h"
 #include "lib/xml_file_port.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "app/initializers.h"
 
 #include "app/host_file_ports.h"
-#include "host/executable_name.h"
-#include "host/screen_buffer.h"
+#include "host/startup/executable_name.h"
+#include "host/display/screen_buffer.h"
 #include "service/tests_package.h"
 #include "storage/devices/device_kinds.h"
 #include "storage/fat_device/fat_device.h"

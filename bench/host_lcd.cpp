@@ -2,7 +2,7 @@
 // 32-bit texture, against a plain copy of the same number of output bytes.
 #include "ratio.h"
 
-#include "host/screen_buffer.h"
+#include "host/display/screen_buffer.h"
 
 #include <cstring>
 #include <vector>

@@ -17,9 +17,9 @@
 // its ratio lines.
 #include "ratio.h"
 
-#include "host/executable_name.h"
-#include "host/package_row.h"
-#include "host/startup.h"
+#include "host/startup/executable_name.h"
+#include "host/startup/package_row.h"
+#include "host/startup/startup.h"
 #include "kernel/component_server.h"
 #include "kernel/idle.h"
 #include "storage/devices/device_kinds.h"

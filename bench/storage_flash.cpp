@@ -2,7 +2,7 @@
 // and without, against pread of the same bytes in 64 KiB reads.
 #include "ratio.h"
 
-#include "host/executable_name.h"
+#include "host/startup/executable_name.h"
 #include "storage/flash/demo_device.h"
 #include "storage/flash/file_read.h"
 #include "storage/flash/flash_server.h"

@@ -1,7 +1,7 @@
 // Fuzz target: the demo device over an arbitrary map file. The header's marker, count
 // and entries come from the input; mounting and reading every file must stay inside its
 // buffers whatever they say.
-#include "host/executable_name.h"
+#include "host/startup/executable_name.h"
 #include "lib/byte_buffer_block.h"
 #include "storage/flash/demo_device.h"
 #include "storage/flash/flash_cache.h"

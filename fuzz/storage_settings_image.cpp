@@ -4,7 +4,7 @@
 // Input: byte 0 picks one of the seed images (written by the store itself), then patches
 // follow, each u8 kind, u24 offset (scaled onto the image), u8 length, the bytes. Kind
 // bit 0 set: the bytes are XORed in; clear: they replace the image bytes.
-#include "host/image_file_memory.h"
+#include "host/files/image_file_memory.h"
 #include "storage/settings/data_store.h"
 
 #include <cstdio>

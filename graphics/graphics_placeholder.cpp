@@ -1,6 +1,6 @@
 #include "graphics/graphics_placeholder.h"
 
-#include "host/package_row_placeholder.h"
+#include "host/startup/package_row_placeholder.h"
 
 void GraphicsEntry(tPackageStartRecord& record) {
     StartTasklessPackage(record, kGraphicsPackageId, &PlaceholderMessageHandler);

@@ -1,7 +1,7 @@
 // Graphics (package 9, no task of its own), placeholder.
 #pragma once
 
-#include "host/package_row.h"
+#include "host/startup/package_row.h"
 
 inline constexpr u32 kGraphicsPackageId = 9;
 

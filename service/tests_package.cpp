@@ -1,7 +1,7 @@
 #include "service/tests_package.h"
 
-#include "host/exit_flag.h"
-#include "host/package_row_placeholder.h"
+#include "host/startup/exit_flag.h"
+#include "host/startup/package_row_placeholder.h"
 #include "kernel/trace.h"
 #include "services/audio_placeholder.h"
 #include "storage/flash/flash_tasks.h"

@@ -2,7 +2,7 @@
 // handler) and the power-off sequence.
 #pragma once
 
-#include "host/package_row.h"
+#include "host/startup/package_row.h"
 
 inline constexpr u32 kTestsPackageId = 20;
 

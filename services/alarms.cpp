@@ -1,6 +1,6 @@
 #include "services/alarms.h"
 
-#include "host/package_row_placeholder.h"
+#include "host/startup/package_row_placeholder.h"
 
 #include <atomic>
 

@@ -3,7 +3,7 @@
 // placeholder.
 #pragma once
 
-#include "host/package_row.h"
+#include "host/startup/package_row.h"
 
 inline constexpr u32 kAlarmsPackageId = 2;
 

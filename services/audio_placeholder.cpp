@@ -1,6 +1,6 @@
 #include "services/audio_placeholder.h"
 
-#include "host/package_row_placeholder.h"
+#include "host/startup/package_row_placeholder.h"
 
 void AudioTask() { ServePackageMailbox(kAudioPackageId); }
 

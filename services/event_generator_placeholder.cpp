@@ -1,5 +1,5 @@
 #include "services/event_generator_placeholder.h"
 
-#include "host/package_row_placeholder.h"
+#include "host/startup/package_row_placeholder.h"
 
 void EventGeneratorTask() { ServePackageMailbox(kEventGeneratorPackageId); }

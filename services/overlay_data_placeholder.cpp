@@ -1,5 +1,5 @@
 #include "services/overlay_data_placeholder.h"
 
-#include "host/package_row_placeholder.h"
+#include "host/startup/package_row_placeholder.h"
 
 void OverlayDataTask() { ServePackageMailbox(kNoPackageId); }

@@ -1,6 +1,6 @@
 #include "services/serial_server_placeholder.h"
 
-#include "host/package_row_placeholder.h"
+#include "host/startup/package_row_placeholder.h"
 
 void SerialServerEntry(tPackageStartRecord& record) {
     StartTasklessPackage(record, kSerialServerPackageId, &PlaceholderMessageHandler);

@@ -1,5 +1,5 @@
 #include "sonar/sonar_placeholder.h"
 
-#include "host/package_row_placeholder.h"
+#include "host/startup/package_row_placeholder.h"
 
 void SonarTask() { ServePackageMailbox(kSonarPackageId); }

@@ -1,8 +1,8 @@
 #include "windows/group_manager.h"
 
-#include "host/exit_flag.h"
-#include "host/package_row_placeholder.h"
-#include "host/screen_buffer.h"
+#include "host/startup/exit_flag.h"
+#include "host/startup/package_row_placeholder.h"
+#include "host/display/screen_buffer.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/mailbox.h"
 #include "kernel/mailbox_registry.h"

@@ -1,7 +1,7 @@
 #include "windows/key_server.h"
 
-#include "host/package_row_placeholder.h"
-#include "host/serial.h"
+#include "host/startup/package_row_placeholder.h"
+#include "host/serial/serial.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/mailbox_registry.h"
 #include "kernel/package.h"

@@ -2,7 +2,7 @@
 // from the front end and passes each to its listeners as a message.
 #pragma once
 
-#include "host/package_row.h"
+#include "host/startup/package_row.h"
 #include "kernel/mailbox_id.h"
 #include "kernel/message.h"
 #include "kernel/types.h"

@@ -1,6 +1,6 @@
 #include "windows/menu_server.h"
 
-#include "host/package_row_placeholder.h"
+#include "host/startup/package_row_placeholder.h"
 
 void MenuServerEntry(tPackageStartRecord&) {
     // Registered as {0xFFFF, 0}: found in the registry, but nothing can post to it.

@@ -2,7 +2,7 @@
 // it registers its component without a mailbox.
 #pragma once
 
-#include "host/package_row.h"
+#include "host/startup/package_row.h"
 
 inline constexpr u32 kMenuServerPackageId = 13;
 

@@ -1,6 +1,6 @@
 #include "windows/mode_server.h"
 
-#include "host/package_row_placeholder.h"
+#include "host/startup/package_row_placeholder.h"
 
 void ModeServerEntry(tPackageStartRecord& record) {
     StartTasklessPackage(record, kModeServerPackageId, nullptr);

@@ -2,7 +2,7 @@
 // redirects it to the shared one, with no message handler yet.
 #pragma once
 
-#include "host/package_row.h"
+#include "host/startup/package_row.h"
 
 inline constexpr u32 kModeServerPackageId = 12;
 

@@ -2,7 +2,7 @@
 
 #include "host/frontend/pc_keys.h"
 #include "host/frontend/unit_link.h"
-#include "host/screen_buffer.h"
+#include "host/display/screen_buffer.h"
 
 tFrontEndCore::tFrontEndCore(int windowX, int windowY, bool stretch)
     : windowX_(windowX), windowY_(windowY), stretch_(stretch) {}

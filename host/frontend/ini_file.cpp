@@ -1,6 +1,6 @@
 #include "host/frontend/ini_file.h"
 
-#include "host/fd_io.h"
+#include "host/files/fd_io.h"
 #include "host/frontend/text_trim.h"
 
 #include <cerrno>

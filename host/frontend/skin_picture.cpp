@@ -1,7 +1,7 @@
 #include "host/frontend/skin_picture.h"
 
 #include "host/frontend/skin_assets.h"
-#include "host/png_writer.h"
+#include "host/display/png_writer.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 
 #include "host/frontend/front_end_core.h"
 #include "host/frontend/skin_keys.h"
-#include "host/screen_buffer.h"
+#include "host/display/screen_buffer.h"
 #include "kernel/types.h"
 
 #include <vector>

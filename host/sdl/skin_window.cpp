@@ -1,14 +1,14 @@
 #include "host/sdl/skin_window.h"
 
-#include "host/executable_name.h"
-#include "host/exit_flag.h"
+#include "host/startup/executable_name.h"
+#include "host/startup/exit_flag.h"
 #include "host/frontend/front_end_core.h"
 #include "host/frontend/pc_keys.h"
 #include "host/frontend/skin_assets.h"
 #include "host/frontend/skin_picture.h"
 #include "host/frontend/window_placement.h"
-#include "host/png_writer.h"
-#include "host/screen_buffer.h"
+#include "host/display/png_writer.h"
+#include "host/display/screen_buffer.h"
 #include "kernel/trace.h"
 
 #include <SDL.h>

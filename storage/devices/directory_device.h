@@ -1,18 +1,18 @@
 // tDirectoryDevice (device type 4): the files of a host folder shown as a card.
 //
 // Instance 0 shows "Maps0" beside the executable and is always there. Further instances
-// look for a removable host drive (host/drives.h) and show it while it stays mounted;
+// look for a removable host drive (host/files/drives.h) and show it while it stays mounted;
 // without one they show nothing. Files are the folder's regular files, sorted by name,
 // then those of its "ChartLib/Charts" subfolder (found in any letter case), 1024 at most.
 // New files are made only under a plain name (or in the chart subfolder), never over an
 // existing file, and are cut to the written length when they are closed.
 //
 // The units of a file being written are gathered and handed to the host in large pieces
-// (host/write_behind.h); everything reaches the host before the file is read, cut or
+// (host/files/write_behind.h); everything reaches the host before the file is read, cut or
 // closed, and Flush (power-off) also makes the folder's file system durable.
 #pragma once
 
-#include "host/write_behind.h"
+#include "host/files/write_behind.h"
 #include "storage/flash/device.h"
 
 #include <string>

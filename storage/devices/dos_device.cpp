@@ -1,9 +1,9 @@
 #include "storage/devices/dos_device.h"
 
-#include "host/block_device.h"
-#include "host/device_io.h"
-#include "host/drives_files.h"
-#include "host/executable_name.h"
+#include "host/files/block_device.h"
+#include "host/files/device_io.h"
+#include "host/files/drives_files.h"
+#include "host/startup/executable_name.h"
 #include "storage/flash/host_call.h"
 
 std::string CardImagePath(u16 cardNumber) {

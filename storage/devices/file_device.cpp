@@ -1,7 +1,7 @@
 #include "storage/devices/file_device.h"
 
-#include "host/device_io.h"
-#include "host/drives_files.h"
+#include "host/files/device_io.h"
+#include "host/files/drives_files.h"
 #include "kernel/trace.h"
 #include "storage/devices/slot_argument.h"
 #include "storage/flash/file_type.h"

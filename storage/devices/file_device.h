@@ -1,10 +1,10 @@
 // tFileDevice (device type 6): one host file shown as a card with one file, named by the
 // slot ("file:PATH"). Writing it (re)writes that host file in place; its length is cut to
 // the written length at the end. Its units are gathered and handed to the host in large
-// pieces (host/write_behind.h), all of them before the file is read, cut or closed.
+// pieces (host/files/write_behind.h), all of them before the file is read, cut or closed.
 #pragma once
 
-#include "host/write_behind.h"
+#include "host/files/write_behind.h"
 #include "storage/flash/device.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "storage/devices/mmc_simulated_card.h"
 
-#include "host/block_device.h"
-#include "host/device_io.h"
+#include "host/files/block_device.h"
+#include "host/files/device_io.h"
 #include "storage/devices/mmc_crc.h"
 #include "storage/devices/mmc_registers.h"
 

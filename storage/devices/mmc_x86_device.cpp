@@ -1,6 +1,6 @@
 #include "storage/devices/mmc_x86_device.h"
 
-#include "host/port_lock.h"
+#include "host/serial/port_lock.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "storage/devices/registry_device.h"
 
-#include "host/device_io.h"
-#include "host/drives.h"
-#include "host/drives_files.h"
+#include "host/files/device_io.h"
+#include "host/files/drives.h"
+#include "host/files/drives_files.h"
 #include "storage/devices/slot_argument.h"
 #include "storage/flash/file_type.h"
 #include "storage/flash/host_call.h"

@@ -1,6 +1,6 @@
 #include "storage/fat/fat_host_files.h"
 
-#include "host/host_file.h"
+#include "host/files/host_file.h"
 #include "storage/fat/fat.h"
 
 namespace {

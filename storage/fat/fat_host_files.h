@@ -3,7 +3,7 @@
 // slot names it in HostFileRead/Seek/Write/Truncate/Commit/Close.
 #pragma once
 
-// Installs the FAT layer as the unit drive's file operations (host/host_file.h).
+// Installs the FAT layer as the unit drive's file operations (host/files/host_file.h).
 void FatInstallHostFileOps();
 // Removes them again (unit drive paths then fail to open).
 void FatRemoveHostFileOps();

@@ -1,6 +1,6 @@
 #include "storage/fat_device/fat_device.h"
 
-#include "host/host_file.h"
+#include "host/files/host_file.h"
 #include "kernel/trace.h"
 #include "lib/datetime.h"
 #include "storage/fat/fat.h"

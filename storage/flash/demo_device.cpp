@@ -1,8 +1,8 @@
 #include "storage/flash/demo_device.h"
 
-#include "host/device_io.h"
-#include "host/executable_name.h"
-#include "host/host_path.h"
+#include "host/files/device_io.h"
+#include "host/startup/executable_name.h"
+#include "host/files/host_path.h"
 #include "kernel/trace.h"
 #include "storage/flash/host_call.h"
 

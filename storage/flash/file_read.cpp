@@ -1,6 +1,6 @@
 #include "storage/flash/file_read.h"
 
-#include "host/host_file.h"
+#include "host/files/host_file.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/trace.h"
 #include "lib/byte_buffer_block.h"

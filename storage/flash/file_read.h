@@ -26,7 +26,7 @@ public:
     i32 Open(u32 fileId, bool useCache);
     // The same on the device of a given slot, keeping the handle the table holds.
     i32 OpenOnDevice(u32 fileId, i16 slot, bool useCache);
-    // A file of the host file table (host/host_file.h); the stream closes the slot.
+    // A file of the host file table (host/files/host_file.h); the stream closes the slot.
     i32 OpenHost(i16 hostSlot);
     // A counted buffer of length bytes (one more reference is taken).
     i32 OpenMemory(u8* buffer, i32 length);

@@ -1,7 +1,7 @@
 #include "storage/flash/internal_device.h"
 
-#include "host/device_io.h"
-#include "host/executable_name.h"
+#include "host/files/device_io.h"
+#include "host/startup/executable_name.h"
 #include "kernel/trace.h"
 #include "lib/byte_buffer_block.h"
 #include "storage/flash/host_call.h"

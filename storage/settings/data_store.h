@@ -9,7 +9,7 @@
 // image's own mutex, never after it.
 #pragma once
 
-#include "host/image_file.h"
+#include "host/files/image_file.h"
 #include "kernel/event_flags.h"
 #include "lib/settings_record.h"
 #include "storage/settings/group_layout.h"

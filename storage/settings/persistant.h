@@ -13,7 +13,7 @@
 // meets two copies of one object keeps the later one.
 #pragma once
 
-#include "host/image_file.h"
+#include "host/files/image_file.h"
 #include "lib/serialize.h"
 #include "storage/settings/image_format.h"
 #include "storage/settings/storage_mutex.h"

@@ -2,7 +2,7 @@
 // folder through a symlink, as a user would start it, and read what it left behind.
 #pragma once
 
-#include "host/png_writer.h"
+#include "host/display/png_writer.h"
 
 #include <csignal>
 #include <cstdio>

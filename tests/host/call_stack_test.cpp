@@ -1,4 +1,4 @@
-#include "host/stack_walker.h"
+#include "host/diagnostics/stack_walker.h"
 
 #include <gtest/gtest.h>
 

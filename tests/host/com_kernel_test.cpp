@@ -2,7 +2,7 @@
 // and posts what it received to a task's mailbox; the task opens and closes the port.
 #include "kernel/kernel_fixture.h"
 
-#include "host/serial.h"
+#include "host/serial/serial.h"
 #include "kernel/heap.h"
 #include "kernel/mailbox.h"
 #include "kernel/mailbox_registry.h"

@@ -1,5 +1,5 @@
-#include "host/serial.h"
-#include "host/serial_line.h"
+#include "host/serial/serial.h"
+#include "host/serial/serial_line.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/trace.h"
 

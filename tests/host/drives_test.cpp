@@ -1,5 +1,5 @@
 // Drive layer over fixture trees: a fake mountinfo, sysfs and by-label folder.
-#include "host/drives.h"
+#include "host/files/drives.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "host/frontend/pc_keys.h"
 #include "host/frontend/skin_keys.h"
 #include "host/frontend/unit_link.h"
-#include "host/screen_buffer.h"
+#include "host/display/screen_buffer.h"
 
 #include <gtest/gtest.h>
 

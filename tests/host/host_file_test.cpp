@@ -1,5 +1,5 @@
-#include "host/host_file.h"
-#include "host/host_path.h"
+#include "host/files/host_file.h"
+#include "host/files/host_path.h"
 
 #include <gtest/gtest.h>
 

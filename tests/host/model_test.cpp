@@ -1,6 +1,6 @@
-#include "host/board.h"
-#include "host/executable_name.h"
-#include "host/model.h"
+#include "host/identity/board.h"
+#include "host/startup/executable_name.h"
+#include "host/identity/model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/screen_buffer.h"
+#include "host/display/screen_buffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "host/executable_name.h"
-#include "host/startup.h"
+#include "host/startup/executable_name.h"
+#include "host/startup/startup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The Initialization task on the virtual clock with a small package table of its own.
-#include "host/init_task.h"
-#include "host/package_row_placeholder.h"
-#include "host/startup.h"
+#include "host/startup/init_task.h"
+#include "host/startup/package_row_placeholder.h"
+#include "host/startup/startup.h"
 #include "kernel/clock.h"
 #include "kernel/component_server.h"
 #include "kernel/heap.h"

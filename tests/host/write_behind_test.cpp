@@ -1,6 +1,6 @@
 // Gathering of consecutive writes to one host file.
-#include "host/device_io.h"
-#include "host/write_behind.h"
+#include "host/files/device_io.h"
+#include "host/files/write_behind.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The ATA read-ahead task on a live kernel (virtual clock): a drive image read through a
 // tATAWin32Device that notes every drive read, who made it and whether the sectors were
 // the right ones.
-#include "host/executable_name.h"
+#include "host/startup/executable_name.h"
 #include "kernel/kernel_fixture.h"
 #include "kernel/mutex.h"
 #include "storage/devices/ata_drive_device.h"

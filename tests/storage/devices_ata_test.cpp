@@ -1,6 +1,6 @@
 // ATA devices: read-ahead requests, write pieces, partition entries, the drive image, the
 // NAND image, and a raw loop device when the test may make one.
-#include "host/executable_name.h"
+#include "host/startup/executable_name.h"
 #include "storage/devices/ata_drive_device.h"
 #include "storage/devices/device_kinds.h"
 #include "tests/storage/fat_test_support.h"

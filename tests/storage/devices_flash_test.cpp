@@ -2,7 +2,7 @@
 // streams, exact lengths on the host, and a removable drive that stays while it is there.
 #include "flash_test_support.h"
 
-#include "host/drives.h"
+#include "host/files/drives.h"
 #include "kernel/mailbox.h"
 #include "kernel/scheduler.h"
 #include "storage/devices/device_kinds.h"

@@ -1,6 +1,6 @@
 // Host-backed devices: card images, folders and drives, one file, and list files.
-#include "host/drives.h"
-#include "host/executable_name.h"
+#include "host/files/drives.h"
+#include "host/startup/executable_name.h"
 #include "storage/devices/device_kinds.h"
 #include "storage/devices/directory_device.h"
 #include "storage/devices/dos_device.h"

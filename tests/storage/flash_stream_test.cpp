@@ -1,7 +1,7 @@
 // File streams over a fake device, a host file slot and memory.
 #include "flash_test_support.h"
 
-#include "host/host_file.h"
+#include "host/files/host_file.h"
 #include "kernel/scheduler.h"
 #include "lib/byte_buffer_block.h"
 #include "storage/flash/file_read.h"

@@ -2,7 +2,7 @@
 // standing for the executable's folder, and a kernel with the Flash tasks running.
 #pragma once
 
-#include "host/executable_name.h"
+#include "host/startup/executable_name.h"
 #include "kernel/component_server.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/package.h"

@@ -1,7 +1,7 @@
 // Helpers for the settings image tests: crafted images, trace capture, a RAM file system.
 #pragma once
 
-#include "host/image_file_memory.h"
+#include "host/files/image_file_memory.h"
 #include "kernel/trace.h"
 #include "storage/settings/persistant.h"
 

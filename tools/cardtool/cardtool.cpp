@@ -17,9 +17,9 @@
 //   format SLOT [NAME]           format a device
 //   format-unit SLOT [NAME]      lay out a device in the unit's own card layout
 //   cp ID|NAME SLOT              copy a file to another device
-#include "host/executable_name.h"
-#include "host/package_row.h"
-#include "host/startup.h"
+#include "host/startup/executable_name.h"
+#include "host/startup/package_row.h"
+#include "host/startup/startup.h"
 #include "kernel/component_server.h"
 #include "kernel/idle.h"
 #include "kernel/mailbox.h"

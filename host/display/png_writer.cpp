@@ -1,0 +1,105 @@
+#include "host/display/png_writer.h"
+
+#include "host/files/fd_io.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <png.h>
+#include <unistd.h>
+
+bool EncodePngRgb(const u8* rgb, int width, int height, int stride, std::vector<u8>& png) {
+    if (!rgb || width <= 0 || height <= 0 || stride < width * 3) return false;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb, stride, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    png.resize(size);
+    bool ok = png_image_write_to_memory(&image, png.data(), &size, 0, rgb, stride, nullptr) != 0;
+    png_image_free(&image);
+    if (ok) png.resize(size);
+    return ok;
+}
+
+bool WritePngRgbFile(const std::string& path, const u8* rgb, int width, int height, int stride,
+                     std::string* error) {
+    std::vector<u8> png;
+    if (!EncodePngRgb(rgb, width, height, stride, png)) {
+        if (error) *error = "cannot encode the picture";
+        return false;
+    }
+    std::string temp = path + ".part";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    bool ok = WriteAll(fd, png.data(), png.size());
+    int savedErrno = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        if (error) *error = std::strerror(savedErrno);
+    }
+    return ok;
+}
+
+bool DecodePngRgb(const u8* data, size_t size, std::vector<u8>& rgb, int& width, int& height) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+    image.format = PNG_FORMAT_RGB;
+    rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    width = int(image.width);
+    height = int(image.height);
+    return true;
+}
+
+bool DecodePngArgb(const u8* data, size_t size, std::vector<u32>& argb, int& width, int& height) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<u8> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    width = int(image.width);
+    height = int(image.height);
+    argb.resize(size_t(width) * size_t(height));
+    for (size_t i = 0; i < argb.size(); ++i) {
+        const u8* p = &rgba[i * 4];
+        argb[i] = u32(p[3]) << 24 | u32(p[0]) << 16 | u32(p[1]) << 8 | p[2];
+    }
+    return true;
+}
+
+bool ReadPngRgbFile(const std::string& path, std::vector<u8>& rgb, int& width, int& height) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::string data;
+    bool ok = ReadToEnd(fd, data);
+    ::close(fd);
+    return ok && DecodePngRgb(reinterpret_cast<const u8*>(data.data()), data.size(), rgb, width, height);
+}

@@ -1,0 +1,148 @@
+#include "host/startup/startup.h"
+
+#include "host/display/clipboard.h"
+#include "host/startup/executable_name.h"
+#include "host/startup/exit_flag.h"
+#include "host/headless/headless.h"
+#include "host/startup/init_task.h"
+#include "host/display/screen_buffer.h"
+#include "host/sdl/skin_window.h"
+#include "host/startup/startup_signals.h"
+#include "kernel/component_server.h"
+#include "kernel/kernel_lock.h"
+#include "kernel/scheduler.h"
+#include "kernel/task.h"
+#include "kernel/timer.h"
+#include "kernel/trace.h"
+#include "kernel/virtual_clock.h"
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+const char kUsage[] =
+    "usage: %s [TEST|LCDTEST|TUNINGTEST] [--headless --script FILE [--virtual-time]]\n"
+    "  --headless         run without a window, driven by the script\n"
+    "  --script FILE      the script to run (- reads standard input)\n"
+    "  --virtual-time     run the unit on the virtual clock (deterministic, fast)\n";
+
+} // namespace
+
+std::vector<u32> TestModesFromArguments(const std::vector<std::string>& arguments) {
+    static const struct {
+        const char* word;
+        u32 mode;
+    } kWords[] = {{"TEST", 1}, {"LCDTEST", 2}, {"TUNINGTEST", 3}};
+    std::vector<u32> modes;
+    for (const auto& w : kWords) {
+        for (const std::string& a : arguments) {
+            if (a == w.word) {
+                modes.push_back(w.mode);
+                break;
+            }
+        }
+    }
+    return modes;
+}
+
+bool ParseEmulatorOptions(int argc, const char* const* argv, tEmulatorOptions& options, std::string& error) {
+    options = tEmulatorOptions{};
+    bool haveScript = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i] ? argv[i] : "";
+        if (a == "--headless") {
+            options.headless = true;
+        } else if (a == "--virtual-time") {
+            options.virtualTime = true;
+        } else if (a == "--script" || a.rfind("--script=", 0) == 0) {
+            if (a == "--script") {
+                if (i + 1 >= argc) {
+                    error = "--script needs a file name";
+                    return false;
+                }
+                options.script = argv[++i];
+            } else {
+                options.script = a.substr(9);
+            }
+            haveScript = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            error = "unknown option " + a;
+            return false;
+        } else {
+            options.words.push_back(a);
+        }
+    }
+    if (options.headless && (!haveScript || options.script.empty())) {
+        error = "--headless needs --script FILE";
+        return false;
+    }
+    if (!options.headless && (haveScript || options.virtualTime)) {
+        error = haveScript ? "--script needs --headless" : "--virtual-time needs --headless";
+        return false;
+    }
+    return true;
+}
+
+tHostFileNames HostFileNames() { return {ExeSiblingPath(".dat"), ExeSiblingPath(".ini"), ExeSiblingPath(".fl0")}; }
+
+bool StartUnit(const tPackageRow* rows, size_t count, bool virtualTime) {
+    SetPackageTable(rows, count);
+    if (virtualTime) UseVirtualClock(); // before the kernel starts: time starts at 0
+    InstallComponentRegistry();         // packages find each other from the first task on
+    SetKernelRunning();
+    tTask* init = new tTask(kInitializationPriority, &InitializationTask, nullptr, kInitializationStackBytes,
+                            "Initialization");
+    if (!init || !init->hasThread) {
+        DbgPrintf("Start-up: the Initialization task could not be made");
+        return false;
+    }
+    StartFirstTask(init);
+    if (!virtualTime && !StartTimerThread()) {
+        DbgPrintf("Start-up: the system timer could not start");
+        return false;
+    }
+    if (virtualTime) StartTimerThread(); // arms the pass schedule only
+    return true;
+}
+
+int RunEmulator(int argc, char** argv, const tEmulatorSetup& setup) {
+    SetExecutablePath(argc > 0 ? argv[0] : nullptr);
+    tEmulatorOptions options;
+    std::string error;
+    if (!ParseEmulatorOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "%s: %s\n", GetExeFileName(), error.c_str());
+        std::fprintf(stderr, kUsage, GetExeFileName());
+        return 2;
+    }
+    std::vector<tScriptStep> steps;
+    if (options.headless && !LoadHeadlessScript(options.script, steps, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+
+    // Signals first, so that every thread made from here on leaves them to the signal
+    // thread.
+    StartShutDownSignalThread();
+    if (setup.runInitializers) setup.runInitializers();
+    SetUnitLink(setup.link);
+    for (u32 mode : TestModesFromArguments(options.words)) {
+        if (setup.link.setTestMode) setup.link.setTestMode(mode);
+        if (setup.link.setAlarmsOn) setup.link.setAlarmsOn(false);
+    }
+    // The screen buffer exists before any task can flush into it, and is never freed.
+    CreateScreenBuffer();
+    StartClipboardService();
+
+    int status = 1;
+    if (StartUnit(setup.packages, setup.packageCount, options.virtualTime)) {
+        status = options.headless ? RunHeadless(steps, options.virtualTime) : RunSkinWindow();
+    }
+    RequestExit();
+    StopClipboardService();
+    TraceCopyDrain(2000); // the trace lines still queued for standard error
+    std::fflush(nullptr);
+    // The unit's tasks are not torn down: their threads end with the process.
+    _exit(status);
+}

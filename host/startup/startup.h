@@ -1,0 +1,50 @@
+// Start-up of the emulator: the command line, the host file names, the kernel with its
+// first task, and then the window (or the headless script) until the unit powers off.
+#pragma once
+
+#include "host/frontend/unit_link.h"
+#include "host/startup/package_row.h"
+#include "kernel/types.h"
+
+#include <string>
+#include <vector>
+
+// Factory test start modes: "TEST" 1, "LCDTEST" 2, "TUNINGTEST" 3. Only whole arguments
+// count (a folder named TEST in the executable's path sets nothing). The modes come out
+// in that word order, so the last one named decides.
+std::vector<u32> TestModesFromArguments(const std::vector<std::string>& arguments);
+
+struct tEmulatorOptions {
+    bool headless = false;
+    std::string script;      // with headless: the script file, "-" for standard input
+    bool virtualTime = false;
+    std::vector<std::string> words; // every argument that is not an option
+};
+// Parses argv[1..]. False with a message for unknown options and missing values.
+bool ParseEmulatorOptions(int argc, const char* const* argv, tEmulatorOptions& options, std::string& error);
+
+// The host files beside the executable: settings image, window position, first card.
+struct tHostFileNames {
+    std::string dat, ini, fl0;
+};
+tHostFileNames HostFileNames();
+
+// Starts the unit: the kernel-running flag, the Initialization task as the first task
+// (it starts the package table) and the system timer. With virtualTime the system runs
+// on the virtual clock, driven by the headless script. False when the kernel could not
+// start.
+bool StartUnit(const tPackageRow* rows, size_t count, bool virtualTime);
+
+// What app/ hands to start-up: the package table, the global initializers and the calls
+// into the packages.
+struct tEmulatorSetup {
+    const tPackageRow* packages = nullptr;
+    size_t packageCount = 0;
+    void (*runInitializers)() = nullptr;
+    tUnitLink link;
+};
+
+// The whole program: options, initializers, test words, start-up, then the window or the
+// headless script. Returns the process's exit status: 0 after power-off, 1 when the unit
+// did not power off (or no window could be made), 2 for bad options or a bad script.
+int RunEmulator(int argc, char** argv, const tEmulatorSetup& setup);
