@@ -91,6 +91,42 @@ void tSkinPicture::ComposeRgb(const bool pressed[kSkinKeyCount], const tLcdPictu
     }
 }
 
+void tSkinPicture::ComposeRgba(const bool pressed[kSkinKeyCount], const tLcdPicture& lcd,
+                               std::vector<u8>& rgba) const {
+    std::vector<u32> argb(size_t(kSkinWidth) * kSkinHeight);
+    Compose(pressed, lcd, argb.data(), kSkinWidth);
+    rgba.assign(argb.size() * 4, 0);
+    for (int y = 0; y < kSkinHeight; ++y) {
+        for (int x = 0; x < kSkinWidth; ++x) {
+            size_t i = size_t(y) * kSkinWidth + size_t(x);
+            if (IsOutside(x, y)) continue; // transparent black, so that scaling shows no fringe
+            rgba[i * 4] = u8(argb[i] >> 16);
+            rgba[i * 4 + 1] = u8(argb[i] >> 8);
+            rgba[i * 4 + 2] = u8(argb[i]);
+            rgba[i * 4 + 3] = 0xFF;
+        }
+    }
+}
+
+void tSkinPicture::ShapeMask(const tFrontEndCore& core, std::vector<u8>& mask) const {
+    mask.resize(size_t(kSkinWidth) * kSkinHeight);
+    for (int y = 0; y < kSkinHeight; ++y) {
+        for (int x = 0; x < kSkinWidth; ++x) mask[size_t(y) * kSkinWidth + size_t(x)] = IsOutside(x, y) ? 0 : 1;
+    }
+    auto show = [&mask](int left, int top, int width, int height) {
+        for (int y = top < 0 ? 0 : top; y < top + height && y < kSkinHeight; ++y) {
+            for (int x = left < 0 ? 0 : left; x < left + width && x < kSkinWidth; ++x) {
+                mask[size_t(y) * kSkinWidth + size_t(x)] = 1;
+            }
+        }
+    };
+    // Only popups that are drawn (their pictures may be missing).
+    if (core.MenuOpen() && !menu_.empty()) show(core.MenuX(), core.MenuY(), kMenuWidth, kMenuHeight);
+    if (core.HelpVisible() && !help_.empty()) {
+        show((kSkinWidth - kHelpWidth) / 2, (kSkinHeight - kHelpHeight) / 2, kHelpWidth, kHelpHeight);
+    }
+}
+
 bool tSkinPicture::IsOutside(int x, int y) const {
     if (x < 0 || y < 0 || x >= kSkinWidth || y >= kSkinHeight || up_.empty()) return false;
     if (x >= kLcdLeft && x <= kLcdLeft + kLcdWidth && y >= kLcdTop && y <= kLcdTop + kLcdHeight) return false;

@@ -22,12 +22,19 @@ public:
     void ComposeOverlays(const tFrontEndCore& core, u32* dst, int pitch) const;
     // Only the screen's opening (after a flush or a palette change).
     static void ComposeLcd(const tLcdPicture& lcd, u32* dst, int pitch);
-    // The same as packed RGB (screenshots).
+    // The same as packed RGB.
     void ComposeRgb(const bool pressed[kSkinKeyCount], const tLcdPicture& lcd, std::vector<u8>& rgb) const;
+    // The same as packed RGBA with the outside transparent (alpha 0, black), every other
+    // pixel opaque: a screenshot that looks like the unit (the skin shot).
+    void ComposeRgba(const bool pressed[kSkinKeyCount], const tLcdPicture& lcd, std::vector<u8>& rgba) const;
 
     // True for the skin's outside: magenta with green at most 16. The screen's opening is
     // never outside.
     bool IsOutside(int x, int y) const;
+
+    // The window's shape, one byte a pixel of the skin (non-zero: shown): everything but
+    // the outside, and the popups open over the skin (they may reach into the outside).
+    void ShapeMask(const tFrontEndCore& core, std::vector<u8>& mask) const;
 
 private:
     std::vector<u32> up_, down_, menu_, help_;

@@ -4,11 +4,13 @@
 #include "host/startup/exit_flag.h"
 #include "host/frontend/front_end_core.h"
 #include "host/frontend/pc_keys.h"
+#include "host/frontend/shape_rects.h"
 #include "host/frontend/skin_assets.h"
 #include "host/frontend/skin_picture.h"
 #include "host/frontend/window_placement.h"
 #include "host/display/png_writer.h"
 #include "host/display/screen_buffer.h"
+#include "host/sdl/x11_shape.h"
 #include "kernel/trace.h"
 
 #include <SDL.h>
@@ -126,27 +128,51 @@ private:
         return base + (stretch_ ? " Emulator" : " Emulator (Hold down power key to exit)");
     }
 
+    // How the skin window gets its shape: the X SHAPE extension on X11 (SDL's shaped
+    // window holds no shape there), SDL's shaped window elsewhere, or none (a plain
+    // rectangle showing the outside).
+    enum class tShapeRoute { kNone, kX11, kSdl };
+
+    // What the shape depends on besides the skin: the popups that may reach into the
+    // outside.
+    struct tShapeState {
+        bool menu = false;
+        int menuX = 0, menuY = 0;
+        bool help = false;
+        bool operator==(const tShapeState&) const = default;
+    };
+    tShapeState CurrentShapeState() const {
+        return {core_.MenuOpen(), core_.MenuX(), core_.MenuY(), core_.HelpVisible()};
+    }
+
+    static bool OnX11() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return driver && std::strcmp(driver, "x11") == 0;
+    }
+
     bool CreateWindow() {
         stretch_ = core_.Stretch();
-        shaped_ = false;
+        route_ = tShapeRoute::kNone;
         std::string title = Title();
-        if (!stretch_) {
+        if (stretch_) {
+            window_ = SDL_CreateWindow(title.c_str(), core_.WindowX(), core_.WindowY(), kSkinWidth, kSkinHeight,
+                                       SDL_WINDOW_RESIZABLE);
+        } else if (!OnX11()) {
             window_ = SDL_CreateShapedWindow(title.c_str(), unsigned(core_.WindowX()), unsigned(core_.WindowY()),
                                              kSkinWidth, kSkinHeight, SDL_WINDOW_BORDERLESS);
             if (!window_) DbgPrintf("Shaped windows not available: %s", SDL_GetError());
-            if (window_) shaped_ = ApplyShape();
-            if (window_ && !shaped_) DbgPrintf("The window cannot take the skin's shape: %s", SDL_GetError());
-            if (window_ && !shaped_) {
+            if (window_ && ApplySdlShape()) {
+                route_ = tShapeRoute::kSdl;
+            } else if (window_) {
+                DbgPrintf("The window cannot take the skin's shape: %s", SDL_GetError());
                 SDL_DestroyWindow(window_);
                 window_ = nullptr;
             }
-            if (!window_) {
-                window_ = SDL_CreateWindow(title.c_str(), core_.WindowX(), core_.WindowY(), kSkinWidth, kSkinHeight,
-                                           SDL_WINDOW_BORDERLESS);
-            }
-        } else {
+        }
+        if (!window_ && !stretch_) {
+            // On X11 the shape is set once the window can be drawn into (below).
             window_ = SDL_CreateWindow(title.c_str(), core_.WindowX(), core_.WindowY(), kSkinWidth, kSkinHeight,
-                                       SDL_WINDOW_RESIZABLE);
+                                       SDL_WINDOW_BORDERLESS);
         }
         if (!window_) {
             DbgPrintf("Cannot open the window: %s", SDL_GetError());
@@ -166,13 +192,25 @@ private:
             DbgPrintf("Cannot draw into the window: %s", SDL_GetError());
             return false;
         }
+        if (!stretch_ && route_ == tShapeRoute::kNone && OnX11()) {
+            shapeState_ = CurrentShapeState();
+            tX11ShapeResult result = SetX11WindowShape(window_, SkinShapeRects());
+            if (result == tX11ShapeResult::kShaped) {
+                route_ = tShapeRoute::kX11;
+            } else {
+                DbgPrintf("The window cannot take the skin's shape: %s",
+                          result == tX11ShapeResult::kNotX11 ? "not an X11 window" : "the X server refused it");
+            }
+        }
         DbgPrintf("Window at %d,%d: %s", core_.WindowX(), core_.WindowY(),
-                  stretch_ ? "stretched" : shaped_ ? "shaped skin" : "plain skin");
+                  stretch_ ? "stretched" : route_ != tShapeRoute::kNone ? "shaped skin" : "plain skin");
         SDL_ShowWindow(window_);
-        // A shaped window starts off screen; move it only once it is shown, and through a
-        // different position so that the window system sees a real move.
-        SDL_SetWindowPosition(window_, core_.WindowX() + 1, core_.WindowY());
-        SDL_SetWindowPosition(window_, core_.WindowX(), core_.WindowY());
+        if (route_ == tShapeRoute::kSdl) {
+            // SDL's shaped window starts off screen; move it only once it is shown, and
+            // through a different position so that the window system sees a real move.
+            SDL_SetWindowPosition(window_, core_.WindowX() + 1, core_.WindowY());
+            SDL_SetWindowPosition(window_, core_.WindowX(), core_.WindowY());
+        }
         SDL_RaiseWindow(window_);
         fullRedraw_ = true;
         return true;
@@ -187,12 +225,20 @@ private:
         window_ = nullptr;
     }
 
-    bool ApplyShape() {
+    std::vector<tShapeRect> SkinShapeRects() {
+        skin_.ShapeMask(core_, shapeMask_);
+        return ShapeRectangles(shapeMask_.data(), kSkinWidth, kSkinHeight);
+    }
+
+    bool ApplySdlShape() {
+        shapeState_ = CurrentShapeState();
+        skin_.ShapeMask(core_, shapeMask_);
         SDL_Surface* mask = SDL_CreateRGBSurfaceWithFormat(0, kSkinWidth, kSkinHeight, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!mask) return false;
         for (int y = 0; y < kSkinHeight; ++y) {
             u32* row = reinterpret_cast<u32*>(static_cast<u8*>(mask->pixels) + ptrdiff_t(y) * mask->pitch);
-            for (int x = 0; x < kSkinWidth; ++x) row[x] = skin_.IsOutside(x, y) ? 0xFFFF00FFu : 0xFF000000u;
+            const u8* shown = &shapeMask_[size_t(y) * kSkinWidth];
+            for (int x = 0; x < kSkinWidth; ++x) row[x] = shown[x] ? 0xFF000000u : 0xFFFF00FFu;
         }
         SDL_WindowShapeMode mode;
         mode.mode = ShapeModeColorKey;
@@ -200,6 +246,15 @@ private:
         bool ok = SDL_SetWindowShape(window_, mask, &mode) == 0;
         SDL_FreeSurface(mask);
         return ok;
+    }
+
+    // A popup opened or closed: the shape takes it in or gives its area back.
+    void FollowShape() {
+        if (route_ == tShapeRoute::kNone || CurrentShapeState() == shapeState_) return;
+        shapeState_ = CurrentShapeState();
+        bool ok = route_ == tShapeRoute::kX11 ? SetX11WindowShape(window_, SkinShapeRects()) == tX11ShapeResult::kShaped
+                                              : ApplySdlShape();
+        if (!ok) DbgPrintf("The window's shape could not follow the skin");
     }
 
     void SetIcon() {
@@ -374,6 +429,7 @@ private:
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
+        FollowShape();
     }
 
     tFrontEndCore core_;
@@ -383,7 +439,9 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     bool stretch_ = false;
-    bool shaped_ = false;
+    tShapeRoute route_ = tShapeRoute::kNone;
+    tShapeState shapeState_;
+    std::vector<u8> shapeMask_;
     bool fullRedraw_ = true;
     u64 lastLcd_ = ~0ull, lastCore_ = ~0ull;
     int lastWidth_ = kSkinWidth;

@@ -1,10 +1,16 @@
 // The real SDL window on a virtual X display (Xvfb, started by the test itself): size,
-// mouse and PC keys, Ctrl+C, SIGTERM with the window position kept, and a restart.
+// the skin's shape, mouse and PC keys, Ctrl+C, the menu, SIGTERM with the window position
+// kept, and a restart.
 #include "emulator_process.h"
+#include "x_probe.h"
+
+#include "host/frontend/front_end_core.h"
+#include "host/frontend/skin_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -106,6 +112,89 @@ std::string FindWindowAt(const tVirtualDisplay& x, const std::string& position, 
     return id;
 }
 
+// What the window should show: the skin's shape (with a popup when given) and, on screen,
+// the skin's own pixels there.
+struct tExpectedSkin {
+    tSkinPicture skin;
+    std::vector<u8> mask;
+    std::vector<u8> rgb;
+
+    bool Load(const tFrontEndCore& core) {
+        if (!skin.Load()) return false;
+        skin.ShapeMask(core, mask);
+        static tLcdPicture lcd = {};
+        bool none[kSkinKeyCount] = {};
+        skin.ComposeRgb(none, lcd, rgb);
+        return true;
+    }
+    tShapeExtents Extents() const {
+        int left = kSkinWidth, top = kSkinHeight, right = -1, bottom = -1;
+        for (int y = 0; y < kSkinHeight; ++y) {
+            for (int x = 0; x < kSkinWidth; ++x) {
+                if (!mask[size_t(y) * kSkinWidth + size_t(x)]) continue;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+        return {left, top, right - left + 1, bottom - top + 1};
+    }
+};
+
+// The window's bounding shape is exactly the expected mask (polled: the window may still
+// be replaced or redrawn).
+bool HasShape(tXConnection& xc, const std::string& id, const tExpectedSkin& want, std::string& why) {
+    return Eventually([&] {
+        std::vector<u8> mask;
+        tShapeExtents extents;
+        if (!xc.BoundingShape(std::strtoul(id.c_str(), nullptr, 10), kSkinWidth, kSkinHeight, mask, extents)) {
+            why = "window " + id + " has no bounding shape";
+            return false;
+        }
+        tShapeExtents e = want.Extents();
+        if (!(extents == e)) {
+            why = "shape extents " + std::to_string(extents.width) + "x" + std::to_string(extents.height) + "+" +
+                  std::to_string(extents.x) + "+" + std::to_string(extents.y) + ", skin " + std::to_string(e.width) +
+                  "x" + std::to_string(e.height) + "+" + std::to_string(e.x) + "+" + std::to_string(e.y);
+            return false;
+        }
+        if (mask != want.mask) {
+            why = "the shape's rectangles differ from the skin";
+            return false;
+        }
+        return true;
+    }, 10000);
+}
+
+bool IsMagenta(const u8* p) { return p[0] >= 0xF0 && p[2] >= 0xF0 && p[1] <= 0x20; }
+
+// A screenshot of the whole display (kept as name in the unit's folder) shows no magenta,
+// and where the window is shaped it shows the skin (outside the screen's opening and the
+// popups, which change).
+void CheckRootShot(tXConnection& xc, const tUnitFolder& unit, const char* name, int windowX, int windowY,
+                   const tExpectedSkin& want, const tFrontEndCore& popups) {
+    std::vector<u8> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(xc.RootShot(rgb, w, h));
+    WritePngRgbFile(unit.Path(name), rgb.data(), w, h, w * 3);
+    size_t magenta = 0, differ = 0;
+    for (size_t i = 0; i < rgb.size(); i += 3) magenta += IsMagenta(&rgb[i]);
+    for (int y = 0; y < kSkinHeight; ++y) {
+        for (int x = 0; x < kSkinWidth; ++x) {
+            int sx = windowX + x, sy = windowY + y;
+            bool lcd = x >= kLcdLeft && x <= kLcdLeft + 480 && y >= kLcdTop && y <= kLcdTop + 480;
+            bool menu = popups.MenuOpen() && x >= popups.MenuX() && x < popups.MenuX() + kMenuWidth &&
+                        y >= popups.MenuY() && y < popups.MenuY() + kMenuHeight;
+            if (lcd || menu || sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+            if (!want.mask[size_t(y) * kSkinWidth + size_t(x)]) continue;
+            const u8* shown = &rgb[(size_t(sy) * size_t(w) + size_t(sx)) * 3];
+            const u8* skin = &want.rgb[(size_t(y) * kSkinWidth + size_t(x)) * 3];
+            differ += shown[0] != skin[0] || shown[1] != skin[1] || shown[2] != skin[2];
+        }
+    }
+    EXPECT_EQ(magenta, 0u) << name;
+    EXPECT_EQ(differ, 0u) << name;
+}
+
 TEST(XvfbSmoke, WindowKeysCopyAndPosition) {
     if (!HaveProgram("Xvfb") || !HaveProgram("xdotool")) GTEST_SKIP() << "Xvfb or xdotool not installed";
     tVirtualDisplay x;
@@ -121,6 +210,19 @@ TEST(XvfbSmoke, WindowKeysCopyAndPosition) {
     std::string id = FindWindowAt(x, "316,111", &geometry);
     ASSERT_NE(geometry.find("Position: 316,111"), std::string::npos) << geometry << p.Output();
     ASSERT_TRUE(Eventually([&] { return p.Output().find("start mode 0") != std::string::npos; })) << p.Output();
+
+    // The X server holds the skin's shape: the outside is not part of the window, and a
+    // screenshot shows no magenta.
+    EXPECT_NE(p.Output().find("shaped skin"), std::string::npos) << p.Output();
+    tXConnection xc(x.Name());
+    ASSERT_TRUE(xc.Ok());
+    tFrontEndCore noPopup(0, 0, false);
+    tExpectedSkin skin;
+    ASSERT_TRUE(skin.Load(noPopup));
+    std::string why;
+    EXPECT_TRUE(HasShape(xc, id, skin, why)) << why;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the first frame drawn
+    CheckRootShot(xc, unit, "root_start.png", 316, 111, skin, noPopup);
 
     // A click on ENTER (once the window settled: a click while it is still being placed
     // may land beside it), then the Return key. Each try looks the window up again: on a
@@ -152,10 +254,27 @@ TEST(XvfbSmoke, WindowKeysCopyAndPosition) {
     EXPECT_EQ(w, 480);
     EXPECT_EQ(h, 480);
 
-    // SIGTERM powers the unit off and keeps the window position.
+    // A menu opened near the bottom edge reaches into the outside: the shape takes it in
+    // while it is open and gives that area back when a click beside it closes it.
+    id = FindWindowAt(x, "316,111", &geometry);
+    x.X("xdotool mousemove --window " + id + " 200 740 click 3");
+    tFrontEndCore menu(0, 0, false);
+    menu.OpenMenu(200, 740);
+    tExpectedSkin withMenu;
+    ASSERT_TRUE(withMenu.Load(menu));
+    EXPECT_TRUE(HasShape(xc, id, withMenu, why)) << why;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    CheckRootShot(xc, unit, "root_menu.png", 316, 111, withMenu, menu);
+    x.X("xdotool mousemove --window " + id + " 400 60 click 1");
+    EXPECT_TRUE(HasShape(xc, id, skin, why)) << why;
+
+    // SIGTERM powers the unit off and keeps the window position; the moved window keeps
+    // its shape.
     id = FindWindowAt(x, "316,111", &geometry);
     x.X("xdotool windowmove --sync " + id + " 120 90");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(HasShape(xc, id, skin, why)) << why;
+    CheckRootShot(xc, unit, "root_moved.png", 120, 90, skin, noPopup);
     kill(p.pid, SIGTERM);
     EXPECT_EQ(p.Wait(20000), 0) << p.Output();
     std::string ini = ReadFile(unit.Path("fishfinder.ini"));
