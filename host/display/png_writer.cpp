@@ -8,33 +8,30 @@
 #include <png.h>
 #include <unistd.h>
 
-bool EncodePngRgb(const u8* rgb, int width, int height, int stride, std::vector<u8>& png) {
-    if (!rgb || width <= 0 || height <= 0 || stride < width * 3) return false;
+namespace {
+
+bool EncodePng(const u8* pixels, int width, int height, int stride, png_uint_32 format, std::vector<u8>& png) {
+    int bytes = format == PNG_FORMAT_RGBA ? 4 : 3;
+    if (!pixels || width <= 0 || height <= 0 || stride < width * bytes) return false;
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     image.width = png_uint_32(width);
     image.height = png_uint_32(height);
-    image.format = PNG_FORMAT_RGB;
+    image.format = format;
     png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb, stride, nullptr)) {
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels, stride, nullptr)) {
         png_image_free(&image);
         return false;
     }
     png.resize(size);
-    bool ok = png_image_write_to_memory(&image, png.data(), &size, 0, rgb, stride, nullptr) != 0;
+    bool ok = png_image_write_to_memory(&image, png.data(), &size, 0, pixels, stride, nullptr) != 0;
     png_image_free(&image);
     if (ok) png.resize(size);
     return ok;
 }
 
-bool WritePngRgbFile(const std::string& path, const u8* rgb, int width, int height, int stride,
-                     std::string* error) {
-    std::vector<u8> png;
-    if (!EncodePngRgb(rgb, width, height, stride, png)) {
-        if (error) *error = "cannot encode the picture";
-        return false;
-    }
+bool WritePngFile(const std::string& path, const std::vector<u8>& png, std::string* error) {
     std::string temp = path + ".part";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -56,6 +53,36 @@ bool WritePngRgbFile(const std::string& path, const u8* rgb, int width, int heig
         if (error) *error = std::strerror(savedErrno);
     }
     return ok;
+}
+
+} // namespace
+
+bool EncodePngRgb(const u8* rgb, int width, int height, int stride, std::vector<u8>& png) {
+    return EncodePng(rgb, width, height, stride, PNG_FORMAT_RGB, png);
+}
+
+bool EncodePngRgba(const u8* rgba, int width, int height, int stride, std::vector<u8>& png) {
+    return EncodePng(rgba, width, height, stride, PNG_FORMAT_RGBA, png);
+}
+
+bool WritePngRgbFile(const std::string& path, const u8* rgb, int width, int height, int stride,
+                     std::string* error) {
+    std::vector<u8> png;
+    if (!EncodePngRgb(rgb, width, height, stride, png)) {
+        if (error) *error = "cannot encode the picture";
+        return false;
+    }
+    return WritePngFile(path, png, error);
+}
+
+bool WritePngRgbaFile(const std::string& path, const u8* rgba, int width, int height, int stride,
+                      std::string* error) {
+    std::vector<u8> png;
+    if (!EncodePngRgba(rgba, width, height, stride, png)) {
+        if (error) *error = "cannot encode the picture";
+        return false;
+    }
+    return WritePngFile(path, png, error);
 }
 
 bool DecodePngRgb(const u8* data, size_t size, std::vector<u8>& rgb, int& width, int& height) {

@@ -1,4 +1,4 @@
-// PNG files and memory images of RGB pictures (screenshots, clipboard copies).
+// PNG files and memory images of RGB and RGBA pictures (screenshots, clipboard copies).
 #pragma once
 
 #include "kernel/types.h"
@@ -8,11 +8,15 @@
 
 // Encodes width x height packed RGB pixels (stride bytes a row) as a PNG. False on error.
 bool EncodePngRgb(const u8* rgb, int width, int height, int stride, std::vector<u8>& png);
+// The same for packed RGBA pixels (4 bytes each, alpha last, not premultiplied).
+bool EncodePngRgba(const u8* rgba, int width, int height, int stride, std::vector<u8>& png);
 
 // Writes the PNG to path through a temporary file and a rename, so that a reader never
 // sees half a picture. False (and errno-style text in *error when given) on failure.
 bool WritePngRgbFile(const std::string& path, const u8* rgb, int width, int height, int stride,
                      std::string* error = nullptr);
+bool WritePngRgbaFile(const std::string& path, const u8* rgba, int width, int height, int stride,
+                      std::string* error = nullptr);
 
 // Decodes a PNG (any colour type) into packed RGB. False when it is not a readable PNG.
 bool DecodePngRgb(const u8* data, size_t size, std::vector<u8>& rgb, int& width, int& height);

@@ -95,23 +95,24 @@ private:
         }
     }
 
+    // The screen as RGB, or the whole skin as RGBA with its outside transparent.
     bool Shot(const tScriptStep& step, bool wholeSkin) {
         tLcdPicture lcd;
         ReadLcdFrame(lcd);
-        std::vector<u8> rgb;
-        int width = kLcdWidth, height = kLcdHeight;
+        std::vector<u8> pixels;
+        std::string error;
+        bool ok;
         if (wholeSkin) {
             bool pressed[kSkinKeyCount];
             for (int k = 0; k < kSkinKeyCount; ++k) pressed[k] = core_.KeyPressed(k);
-            skin_.ComposeRgb(pressed, lcd, rgb);
-            width = kSkinWidth;
-            height = kSkinHeight;
+            skin_.ComposeRgba(pressed, lcd, pixels);
+            ok = WritePngRgbaFile(step.text, pixels.data(), kSkinWidth, kSkinHeight, kSkinWidth * 4, &error);
         } else {
-            rgb.resize(size_t(kLcdWidth) * kLcdHeight * 3);
-            ComposeLcdRgb(lcd.pixels, lcd.palette, rgb.data(), kLcdWidth * 3);
+            pixels.resize(size_t(kLcdWidth) * kLcdHeight * 3);
+            ComposeLcdRgb(lcd.pixels, lcd.palette, pixels.data(), kLcdWidth * 3);
+            ok = WritePngRgbFile(step.text, pixels.data(), kLcdWidth, kLcdHeight, kLcdWidth * 3, &error);
         }
-        std::string error;
-        if (!WritePngRgbFile(step.text, rgb.data(), width, height, width * 3, &error)) {
+        if (!ok) {
             std::fprintf(stderr, "line %d: cannot write %s: %s\n", step.line, step.text.c_str(), error.c_str());
             return false;
         }

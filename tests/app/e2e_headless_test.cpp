@@ -2,6 +2,7 @@
 #include "emulator_process.h"
 
 #include "host/frontend/skin_keys.h"
+#include "host/frontend/skin_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -79,10 +80,39 @@ void CheckClickRun(const tUnitFolder& unit, const tRun& run) {
     EXPECT_EQ(outside, 0u);
 }
 
+// PNG colour type from the header: 2 RGB, 6 RGBA.
+int PngColourType(const std::string& png) { return png.size() > 25 ? u8(png[25]) : -1; }
+
 TEST(HeadlessEndToEnd, ClicksShotsAndPowerOff) {
     tUnitFolder unit;
     ASSERT_TRUE(unit.Ok());
     CheckClickRun(unit, RunScript(unit, kClickScript));
+
+    // The skin shot is transparent exactly where the skin is magenta, so that it looks
+    // like the unit; the lcd shot has no alpha.
+    EXPECT_EQ(PngColourType(ReadFile(unit.Path("lcd.png"))), 2);
+    std::string png = ReadFile(unit.Path("idle.png"));
+    EXPECT_EQ(PngColourType(png), 6);
+    std::vector<u32> argb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(DecodePngArgb(reinterpret_cast<const u8*>(png.data()), png.size(), argb, w, h));
+    ASSERT_EQ(w, kSkinWidth);
+    ASSERT_EQ(h, kSkinHeight);
+    tSkinPicture skin;
+    ASSERT_TRUE(skin.Load());
+    size_t transparent = 0, wrong = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            u32 alpha = argb[size_t(y) * size_t(w) + size_t(x)] >> 24;
+            bool outside = skin.IsOutside(x, y);
+            wrong += alpha != (outside ? 0u : 255u);
+            transparent += alpha == 0;
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_GT(transparent, 0u);
+    EXPECT_EQ(argb[0] >> 24, 0u); // a corner
+    EXPECT_EQ(argb[size_t(kLcdTop) * kSkinWidth + kLcdLeft] >> 24, 255u);
 }
 
 TEST(HeadlessEndToEnd, OnTheVirtualClock) {
