@@ -22,11 +22,40 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: %s [TEST|LCDTEST|TUNINGTEST] [--headless --script FILE [--virtual-time]]\n"
+const char kUsage[] = "usage: %s [TEST|LCDTEST|TUNINGTEST] [--headless --script FILE [--virtual-time]]\n";
+// After the usage line: the options, the test words, the script steps and the environment.
+const char kHelp[] =
+    "\n"
+    "Runs the unit in its skin window: click the keys or use the PC keys (right-click,\n"
+    "Keys); Ctrl+C copies the screen; the close box, SIGINT or SIGTERM turn the unit off.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help         print this help and exit\n"
     "  --headless         run without a window, driven by the script\n"
     "  --script FILE      the script to run (- reads standard input)\n"
-    "  --virtual-time     run the unit on the virtual clock (deterministic, fast)\n";
+    "  --virtual-time     run the unit on the virtual clock (deterministic, fast)\n"
+    "  TEST, LCDTEST, TUNINGTEST\n"
+    "                     start the factory test modes\n"
+    "\n"
+    "Script steps, one a line (# starts a comment):\n"
+    "  wait MS                         let MS milliseconds pass\n"
+    "  idle                            wait until the unit is idle\n"
+    "  press|release|click KEY         a key of the unit: UP DOWN LEFT RIGHT MENU EXIT\n"
+    "                                  ENTER PAGES ZOUT ZIN POWER WAYPOINT\n"
+    "  key down|up NAME                a PC key by its SDL key name\n"
+    "  mouse down|move|up|double X Y   the left mouse button at skin coordinates\n"
+    "  copy                            Screen Copy (as Ctrl+C)\n"
+    "  shot lcd|skin FILE              a PNG of the screen, or of the whole unit with\n"
+    "                                  its outside transparent\n"
+    "  close                           the window's close box\n"
+    "  quit                            turn the unit off and end (also the script's end)\n"
+    "\n"
+    "Exit status: 0 after power-off, 1 when the unit did not power off within 20 s of\n"
+    "quit, 2 for bad options or a bad script.\n"
+    "\n"
+    "Environment: FISHFINDER_TRACE=1 copies the debug trace to standard error;\n"
+    "FISHFINDER_COMn, FISHFINDER_SLOTS, FISHFINDER_REMOVABLE and FISHFINDER_ATA_DRIVE\n"
+    "are described in the README.\n";
 
 } // namespace
 
@@ -52,6 +81,10 @@ bool ParseEmulatorOptions(int argc, const char* const* argv, tEmulatorOptions& o
     bool haveScript = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i] ? argv[i] : "";
+        if (a == "--help" || a == "-h") {
+            options.help = true; // whatever else the line holds
+            return true;
+        }
         if (a == "--headless") {
             options.headless = true;
         } else if (a == "--virtual-time") {
@@ -114,7 +147,13 @@ int RunEmulator(int argc, char** argv, const tEmulatorSetup& setup) {
     if (!ParseEmulatorOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "%s: %s\n", GetExeFileName(), error.c_str());
         std::fprintf(stderr, kUsage, GetExeFileName());
+        std::fprintf(stderr, "'%s --help' lists the options and script steps.\n", GetExeFileName());
         return 2;
+    }
+    if (options.help) {
+        std::printf(kUsage, GetExeFileName());
+        std::fputs(kHelp, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     std::vector<tScriptStep> steps;
     if (options.headless && !LoadHeadlessScript(options.script, steps, error)) {

@@ -18,6 +18,7 @@ struct tEmulatorOptions {
     bool headless = false;
     std::string script;      // with headless: the script file, "-" for standard input
     bool virtualTime = false;
+    bool help = false;       // --help or -h: print the usage and exit
     std::vector<std::string> words; // every argument that is not an option
 };
 // Parses argv[1..]. False with a message for unknown options and missing values.

@@ -134,6 +134,28 @@ TEST(HeadlessEndToEnd, BadScriptExits2NamingTheLine) {
     EXPECT_NE(bad.output.find("unknown option --no-such-option"), std::string::npos) << bad.output;
 }
 
+// --help and -h print the usage on standard output, with every option and script step,
+// and exit 0 without starting the unit.
+TEST(HeadlessEndToEnd, HelpOnStandardOutput) {
+    tUnitFolder unit;
+    ASSERT_TRUE(unit.Ok());
+    for (const char* help : {"--help", "-h"}) {
+        int status = -1;
+        std::string out = Shell("cd '" + unit.Path("") + "' && ./fishfinder " + help + " 2>/dev/null", &status);
+        EXPECT_EQ(status, 0) << help;
+        EXPECT_EQ(out.rfind("usage: fishfinder ", 0), 0u) << out;
+        for (const char* word : {"--headless", "--script FILE", "--virtual-time", "--help", "TEST", "LCDTEST",
+                                 "TUNINGTEST", "wait MS", "idle", "press|release|click KEY", "WAYPOINT",
+                                 "key down|up NAME", "mouse down|move|up|double X Y", "copy", "shot lcd|skin FILE",
+                                 "close", "quit", "FISHFINDER_TRACE"}) {
+            EXPECT_NE(out.find(word), std::string::npos) << help << ": no " << word << " in\n" << out;
+        }
+        std::string errors = Shell("cd '" + unit.Path("") + "' && ./fishfinder " + help + " 2>&1 >/dev/null");
+        EXPECT_EQ(errors, "") << help;
+    }
+    EXPECT_FALSE(access(unit.Path("fishfinder.dat").c_str(), F_OK) == 0); // nothing was started
+}
+
 TEST(HeadlessEndToEnd, TestWordsAndTheEndOfTheScript) {
     tUnitFolder unit;
     ASSERT_TRUE(unit.Ok());

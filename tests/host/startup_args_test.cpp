@@ -45,6 +45,15 @@ TEST(StartupArgs, Options) {
     EXPECT_EQ(o.script, "TEST"); // an option's value is no test word
     EXPECT_EQ(o.words, std::vector<std::string>{"TEST"});
 
+    // Help is asked for whatever else is on the line.
+    for (const char* help : {"--help", "-h"}) {
+        const char* argv[] = {"ff", "LCDTEST", help, "--headless"};
+        ASSERT_TRUE(ParseEmulatorOptions(4, argv, o, error)) << help << ": " << error;
+        EXPECT_TRUE(o.help) << help;
+    }
+    ASSERT_TRUE(ParseEmulatorOptions(2, plain, o, error));
+    EXPECT_FALSE(o.help);
+
     const char* stdinScript[] = {"ff", "--headless", "--script=-"};
     ASSERT_TRUE(ParseEmulatorOptions(3, stdinScript, o, error));
     EXPECT_EQ(o.script, "-");
