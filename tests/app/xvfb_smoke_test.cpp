@@ -213,7 +213,8 @@ TEST(XvfbSmoke, WindowKeysCopyAndPosition) {
 
     // The X server holds the skin's shape: the outside is not part of the window, and a
     // screenshot shows no magenta.
-    EXPECT_NE(p.Output().find("shaped skin"), std::string::npos) << p.Output();
+    EXPECT_TRUE(Eventually([&] { return p.Output().find("shaped skin") != std::string::npos; }, 10000))
+        << p.Output();
     tXConnection xc(x.Name());
     ASSERT_TRUE(xc.Ok());
     tFrontEndCore noPopup(0, 0, false);
