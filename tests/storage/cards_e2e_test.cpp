@@ -57,14 +57,16 @@ std::string CardToolPath() {
 struct tCardCase {
     const char* label;
     u64 megabytes;
-    // Empty: the card is formatted by cardtool; otherwise the mkfs.fat options.
+    // Empty: the card is formatted by cardtool (unless mformat); otherwise the mkfs.fat options.
     const char* mkfsOptions;
+    bool mformat = false; // mformat, which writes no partition table
 };
 
 class CardToolCards : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveTool("mkfs.fat") || !HaveTool("fsck.fat") || !HaveTool("mcopy") || !HaveTool("mtype"))
+        if (!HaveTool("mkfs.fat") || !HaveTool("fsck.fat") || !HaveTool("mcopy") || !HaveTool("mtype") ||
+            !HaveTool("mformat"))
             GTEST_SKIP() << "dosfstools or mtools missing";
         tool_ = CardToolPath();
         if (access(tool_.c_str(), X_OK) != 0) GTEST_SKIP() << "cardtool not built at " << tool_;
@@ -128,7 +130,9 @@ TEST_P(CardToolEndToEnd, FilesCrossBetweenCardToolAndHostToolsIntact) {
     const tCardCase& c = GetParam();
     std::string out;
     ASSERT_TRUE(fattest::MakeSparse(image_, c.megabytes * 2048));
-    if (c.mkfsOptions[0]) {
+    if (c.mformat) {
+        ASSERT_EQ(Shell("mformat -i " + Q(image_) + " ::", &out), 0) << out;
+    } else if (c.mkfsOptions[0]) {
         ASSERT_EQ(Shell(std::string("mkfs.fat ") + c.mkfsOptions + " " + Q(image_), &out), 0) << out;
     } else {
         ASSERT_EQ(CardTool("format 0 CARD", &out), 0) << out;
@@ -216,7 +220,10 @@ TEST_P(CardToolEndToEnd, FilesCrossBetweenCardToolAndHostToolsIntact) {
 
 INSTANTIATE_TEST_SUITE_P(Cards, CardToolEndToEnd,
                          ::testing::Values(tCardCase{"OurFormat64MiB", 64, ""},
-                                           tCardCase{"MkfsFat32_300MiB", 300, "-F 32 -s 1"}),
+                                           tCardCase{"MkfsFat32_300MiB", 300, "-F 32 -s 1"},
+                                           tCardCase{"Mformat4MiB", 4, "", true},
+                                           tCardCase{"Mformat64MiB", 64, "", true},
+                                           tCardCase{"Mformat1GiB", 1024, "", true}),
                          [](const ::testing::TestParamInfo<tCardCase>& info) { return info.param.label; });
 
 // An image that is missing, empty or smaller than the smallest card is no card at all.

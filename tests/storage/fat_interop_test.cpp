@@ -287,6 +287,39 @@ TEST(FatInterop, PartitionTableWrittenByHand) {
     Detach();
 }
 
+// mformat writes no partition table but fills the partition entry of the boot sector,
+// with a sector count rounded up beyond the image: the boot sector is the volume.
+TEST(FatInterop, MformatVolumesWithoutPartitionTableMount) {
+    REQUIRE_TOOLS();
+    if (!HaveTool("mformat")) GTEST_SKIP() << "mtools missing";
+    for (u32 megabytes : {4u, 8u, 16u, 32u, 64u, 128u, 256u, 512u, 1024u}) {
+        SCOPED_TRACE(testing::Message() << megabytes << " MiB");
+        TempDir tmp;
+        std::string img = tmp / "m.img", out;
+        ASSERT_TRUE(MakeSparse(img, u64(megabytes) * 2048));
+        ASSERT_EQ(Shell("mformat -i " + Q(img) + " ::", &out), 0) << out;
+        std::vector<u8> theirs = Pattern(70001, megabytes), ours = Pattern(50003, megabytes + 1);
+        WriteFile(tmp / "theirs.bin", theirs);
+        ASSERT_EQ(Shell("mcopy -i " + Q(img) + " " + Q(tmp / "theirs.bin") + " ::THEIRS.BIN", &out), 0) << out;
+        {
+            tFatTestDevice dev(kFatDeviceTypeMmc, img);
+            DetachOnExit detachDev;
+            ASSERT_TRUE(Attach(&dev));
+            EXPECT_FALSE(FatVolumeOf(0)->partitioned);
+            EXPECT_EQ(TypeBits(FatGetFatType(0)), FsckBits(img));
+            std::vector<u8> back;
+            ASSERT_TRUE(GetFile("A:\\THEIRS.BIN", &back));
+            EXPECT_TRUE(back == theirs);
+            ASSERT_TRUE(FatMakeDirectory("A:\\Our folder"));
+            ASSERT_TRUE(PutFile("A:\\Our folder\\Our file.bin", ours, 4096));
+            Detach();
+        }
+        EXPECT_EQ(Shell("fsck.fat -n " + Q(img), &out), 0) << out;
+        ASSERT_EQ(Shell("mtype -i " + Q(img) + " " + Q("::/Our folder/Our file.bin") + " > " + Q(tmp / "ours.out"), &out), 0) << out;
+        EXPECT_TRUE(ReadFile(tmp / "ours.out") == ours);
+    }
+}
+
 TEST(FatInterop, FourKiBSectorsAreRefusedCleanly) {
     REQUIRE_TOOLS();
     TempDir tmp;
