@@ -235,8 +235,8 @@ TEST_F(FatVolumeTest, EndOfChainWidthAndFatCopies) {
             u32 value = c.bytes == 4 ? Get32(m, fat + 20)
                         : c.bytes == 2 ? Get16(m, fat + 10)
                                        : (Get16(m, fat + 7) >> 4);
-            // Only the first two FATs are written.
-            EXPECT_EQ(value, f < 2 ? c.raw : 0u) << "FAT " << f;
+            // Every copy is written.
+            EXPECT_EQ(value, c.raw) << "FAT " << f;
         }
         Detach();
     }
