@@ -197,10 +197,12 @@ void tFATDevice::ScanFolder(const tString& folder, bool descend, tScanState& sca
     bool ok = FatFindFirst(find, tUtf8(pattern).text);
     // A folder reached before under another name (or the root through a folder entry) is
     // not read again.
+    bool atRoot = ok && find->position.dirCluster == 0;
     if (ok && !scan.visited.insert(find->position.dirCluster).second) ok = false;
     for (; ok; ok = FatFindNext(find)) {
         if (find->attributes & kFatAttrVolume) {
-            if (!(find->attributes & kFatAttrDirectory)) {
+            // Only the root's label names the card.
+            if (atRoot && !(find->attributes & kFatAttrDirectory)) {
                 std::memset(volumeName_, 0, sizeof volumeName_);
                 tString label(find->name);
                 label += tString(find->ext);

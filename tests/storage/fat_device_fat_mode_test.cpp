@@ -301,6 +301,32 @@ TEST(FatDeviceScan, EachFolderIsScannedOnce) {
     }
 }
 
+// The card's name is the root's volume label: a label entry in a folder is no name.
+TEST(FatDeviceScan, OnlyTheRootsLabelNamesTheCard) {
+    if (!HaveTool("mkfs.fat")) GTEST_SKIP() << "dosfstools missing";
+    struct {
+        const char* mkfsOptions;
+        u32 sectors;
+        const char* name;
+    } cases[] = {{"-F 16 -n ROOTLBL", kCardSectors, "Rootlbl"},
+                 {"-F 16", kCardSectors, ""},
+                 {"-F 32 -s 1 -n ROOTLBL", 140000, "Rootlbl"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mkfsOptions);
+        tFatTestDevice sectors(kDeviceTypeMmc, MakeTree([] {
+            return AddLabelEntry(LevelFolder(1), "SUBLABEL") && AddLabelEntry(LevelFolder(kLevels), "DEEPLBL");
+        }, c.mkfsOptions, c.sectors));
+        tFatCard card(sectors);
+        FatInstallHostFileOps();
+        card.Mount();
+        ASSERT_EQ(card.status, 1);
+        tString name;
+        EXPECT_EQ(Text(card.GetDeviceName(name)), c.name);
+        card.Flush();
+        FatRemoveHostFileOps();
+    }
+}
+
 TEST_F(FatDeviceFatMode, BlockWriterGathersWritesIntoWholeBlocks) {
     std::vector<u8> data = Pattern(5000, 3);
     i16 f = FatOpen("A:\\GAUGES.XML", kFatOpenWrite);
