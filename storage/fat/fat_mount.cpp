@@ -24,6 +24,27 @@ u16 Log2(u32 v) {
     return n;
 }
 
+// Whether a sector holds a FAT boot sector: a jump, BPB values in range and the
+// signature. Such a sector 0 is the volume, whatever lies where a partition table would
+// be (mformat fills a partition entry there, which need not fit the medium).
+bool IsFatBootSector(const u8* b) {
+    bool jump = (b[0] == 0xEB && b[2] == 0x90) || b[0] == 0xE9;
+    u16 bytesPerSector = GetU16(b + 11);
+    u8 sectorsPerCluster = b[13];
+    u16 reserved = GetU16(b + 14);
+    u8 fats = b[16];
+    u8 media = b[21];
+    u32 total = GetU16(b + 19) ? GetU16(b + 19) : GetU32(b + 32);
+    u32 fatSize = GetU16(b + 22) ? GetU16(b + 22) : GetU32(b + 36);
+    if (!jump || GetU16(b + 510) != 0xAA55) return false;
+    if (!IsPowerOfTwo(bytesPerSector) || bytesPerSector < 512 || bytesPerSector > 4096) return false;
+    if (!IsPowerOfTwo(sectorsPerCluster) || reserved == 0 || fats == 0) return false;
+    if (media != 0xF0 && media < 0xF8) return false;
+    if (total == 0 || fatSize == 0) return false;
+    u32 rootSectors = (u32(GetU16(b + 17)) * kFatEntryBytes + bytesPerSector - 1) / bytesPerSector;
+    return u64(reserved) + u64(fats) * fatSize + rootSectors < total;
+}
+
 // Fails the mount: clears the mount word, sets the error.
 bool MountFails(FatVolume* v, u16 error) {
     v->mountWord = 0;
@@ -34,12 +55,13 @@ bool MountFails(FatVolume* v, u16 error) {
     return false;
 }
 
-// Reads the partition table of sector 0 (when there is one).
+// Reads the partition table of sector 0 (when it is not the volume's boot sector).
 bool ReadPartitionTable(FatVolume* v) {
     u8 sector[kFatSectorBytes];
     if (!FatReadDeviceSectors(0, sector, 1)) return MountFails(v, 0);
     if (GetU16(sector + 510) != 0xAA55) return MountFails(v, kFatErrNotFat);
     v->partitionKind = 0xFFFF;
+    if (IsFatBootSector(sector)) return true;
     for (int i = 0; i < 4; ++i) {
         const u8* e = sector + 446 + 16 * i;
         if (!IsAcceptedPartitionType(e[4])) continue;

@@ -86,10 +86,10 @@ void FatClearExtents() { gFat.extents.count = 0; }
 
 bool FatFlushWindow(FatVolume* v) {
     if (!v->windowDirty) return true;
+    // Every copy of the FAT, so that the copies agree.
     u32 sector = v->reservedSectors + v->windowIndex;
-    if (!FatWriteSectors(v->drive, sector, v->window, 1)) return false;
-    if (v->fatCount >= 2 && !FatWriteSectors(v->drive, sector + v->sectorsPerFat, v->window, 1))
-        return false;
+    for (u32 copy = 0; copy < v->fatCount; ++copy)
+        if (!FatWriteSectors(v->drive, sector + copy * v->sectorsPerFat, v->window, 1)) return false;
     v->windowDirty = false;
     return true;
 }

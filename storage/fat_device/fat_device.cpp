@@ -10,10 +10,18 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
+#include <unordered_set>
 
 namespace {
 
 std::atomic<i32> gOpenSlots{0};
+
+// Bounds of a volume scan: folder depth, folders entered and directory entries read. A
+// sound card stays far below them; a corrupt one cannot make the scan run away.
+constexpr u32 kScanMostDepth = 64;
+constexpr u32 kScanMostFolders = 4096;
+constexpr u64 kScanMostEntries = u64(1) << 20;
 
 FatDateTime ToFatDate(i32 seconds) {
     tDateTime t(seconds);
@@ -151,9 +159,9 @@ void tFATDevice::ScanVolume() {
     tString drive;
     drive.Append(char('A' + deviceNumber));
     drive.Append(':');
-    std::vector<u32> ancestors;
+    tScanState scan;
     if (deviceType != kDeviceTypeAta) {
-        ScanFolder(drive, true, ancestors);
+        ScanFolder(drive, true, scan);
     } else {
         // A drive lists only its map folders, each without descending.
         tMapFolderList list;
@@ -167,21 +175,34 @@ void tFATDevice::ScanVolume() {
             }
             path += folder;
             if (path.Length() > 3 && path.CharAt(path.Length() - 1) == '\\') path.Delete(path.Length() - 1, path.Length() - 1);
-            ScanFolder(path, false, ancestors);
+            ScanFolder(path, false, scan);
         }
     }
     freeBytes = FatGetFreeBytes(0);
 }
 
-void tFATDevice::ScanFolder(const tString& folder, bool descend, std::vector<u32>& ancestors) {
+void tFATDevice::ScanFolder(const tString& folder, bool descend, tScanState& scan) {
+    if (scan.folders >= kScanMostFolders || scan.entries >= kScanMostEntries) {
+        DbgPrintf("Mount: %s not scanned, the scan's bounds are reached", tUtf8(folder).text);
+        return;
+    }
+    ++scan.folders;
     DbgPrintf("Mount: %s %s", tUtf8(folder).text, descend ? "/s" : "");
     tString pattern = folder;
     pattern += tString("\\*.*");
     FatFindData* find = new FatFindData;
     std::vector<std::pair<tString, u32>> subfolders;
-    for (bool ok = FatFindFirst(find, tUtf8(pattern).text); ok; ok = FatFindNext(find)) {
+    // Names listed here: a folder whose cluster chain loops gives its entries again.
+    std::unordered_set<std::string> seen;
+    bool ok = FatFindFirst(find, tUtf8(pattern).text);
+    // A folder reached before under another name (or the root through a folder entry) is
+    // not read again.
+    bool atRoot = ok && find->position.dirCluster == 0;
+    if (ok && !scan.visited.insert(find->position.dirCluster).second) ok = false;
+    for (; ok; ok = FatFindNext(find)) {
         if (find->attributes & kFatAttrVolume) {
-            if (!(find->attributes & kFatAttrDirectory)) {
+            // Only the root's label names the card.
+            if (atRoot && !(find->attributes & kFatAttrDirectory)) {
                 std::memset(volumeName_, 0, sizeof volumeName_);
                 tString label(find->name);
                 label += tString(find->ext);
@@ -198,6 +219,7 @@ void tFATDevice::ScanFolder(const tString& folder, bool descend, std::vector<u32
         tString full = folder;
         full.Append('\\');
         full += leaf;
+        if (!seen.insert(tUtf8(Upper(full)).text).second) continue;
         if (find->attributes & kFatAttrDirectory) {
             if (std::strcmp(find->name, ".") == 0 || std::strcmp(find->name, "..") == 0) continue;
             tString upper = Upper(full);
@@ -232,17 +254,18 @@ void tFATDevice::ScanFolder(const tString& folder, bool descend, std::vector<u32
         e.size = i32(find->size);
         files_.push_back(std::move(e));
     }
+    scan.entries += find->position.entries;
     FatFindClose(find);
     delete find;
-    // A folder that is one of its own ancestors (a corrupt volume) is not entered again,
-    // and the depth and path length are bounded.
+    // Each folder is entered once, by its first cluster, however many entries name it (a
+    // corrupt volume may name a folder twice, or an ancestor, or the root); the depth and
+    // the path length are bounded.
     for (const auto& [sub, cluster] : subfolders) {
-        bool onPath = cluster == 0;
-        for (u32 c : ancestors) onPath = onPath || c == cluster;
-        if (onPath || ancestors.size() >= 64 || sub.Length() >= kFatMaxPath) continue;
-        ancestors.push_back(cluster);
-        ScanFolder(sub, true, ancestors);
-        ancestors.pop_back();
+        if (cluster == 0 || scan.visited.count(cluster) || scan.depth >= kScanMostDepth || sub.Length() >= kFatMaxPath)
+            continue;
+        ++scan.depth;
+        ScanFolder(sub, true, scan);
+        --scan.depth;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "storage/fat_device/unit_layout.h"
 #include "storage/flash/device.h"
 
+#include <unordered_set>
 #include <vector>
 
 inline constexpr u16 kFatDeviceMostHandles = 1024;
@@ -111,8 +112,17 @@ private:
     void SyncLatch();
 
     // FAT mode.
+    // What a volume scan has done: the folders entered (by first cluster, the root as 0),
+    // the depth, and the folders and directory entries read, which bound its work on a
+    // corrupt volume.
+    struct tScanState {
+        std::unordered_set<u32> visited;
+        u32 depth = 0;
+        u32 folders = 0;
+        u64 entries = 0;
+    };
     void ScanVolume();
-    void ScanFolder(const tString& folder, bool descend, std::vector<u32>& ancestors);
+    void ScanFolder(const tString& folder, bool descend, tScanState& scan);
     void CloseEntrySlot(tFileEntry& e);
     void DropFileList();
     bool OpenEntrySlot(tFileEntry& e);

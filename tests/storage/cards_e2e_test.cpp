@@ -2,6 +2,7 @@
 // `mmc:` card image, checked against dosfstools and mtools; and the Flash server's
 // presence check noticing the image going away and coming back.
 #include "flash_test_support.h"
+#include "tests/storage/fat_craft.h"
 #include "tests/storage/fat_test_support.h"
 
 #include "kernel/kernel_fixture.h"
@@ -57,14 +58,16 @@ std::string CardToolPath() {
 struct tCardCase {
     const char* label;
     u64 megabytes;
-    // Empty: the card is formatted by cardtool; otherwise the mkfs.fat options.
+    // Empty: the card is formatted by cardtool (unless mformat); otherwise the mkfs.fat options.
     const char* mkfsOptions;
+    bool mformat = false; // mformat, which writes no partition table
 };
 
 class CardToolCards : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveTool("mkfs.fat") || !HaveTool("fsck.fat") || !HaveTool("mcopy") || !HaveTool("mtype"))
+        if (!HaveTool("mkfs.fat") || !HaveTool("fsck.fat") || !HaveTool("mcopy") || !HaveTool("mtype") ||
+            !HaveTool("mformat"))
             GTEST_SKIP() << "dosfstools or mtools missing";
         tool_ = CardToolPath();
         if (access(tool_.c_str(), X_OK) != 0) GTEST_SKIP() << "cardtool not built at " << tool_;
@@ -128,7 +131,9 @@ TEST_P(CardToolEndToEnd, FilesCrossBetweenCardToolAndHostToolsIntact) {
     const tCardCase& c = GetParam();
     std::string out;
     ASSERT_TRUE(fattest::MakeSparse(image_, c.megabytes * 2048));
-    if (c.mkfsOptions[0]) {
+    if (c.mformat) {
+        ASSERT_EQ(Shell("mformat -i " + Q(image_) + " ::", &out), 0) << out;
+    } else if (c.mkfsOptions[0]) {
         ASSERT_EQ(Shell(std::string("mkfs.fat ") + c.mkfsOptions + " " + Q(image_), &out), 0) << out;
     } else {
         ASSERT_EQ(CardTool("format 0 CARD", &out), 0) << out;
@@ -216,8 +221,68 @@ TEST_P(CardToolEndToEnd, FilesCrossBetweenCardToolAndHostToolsIntact) {
 
 INSTANTIATE_TEST_SUITE_P(Cards, CardToolEndToEnd,
                          ::testing::Values(tCardCase{"OurFormat64MiB", 64, ""},
-                                           tCardCase{"MkfsFat32_300MiB", 300, "-F 32 -s 1"}),
+                                           tCardCase{"MkfsFat32_300MiB", 300, "-F 32 -s 1"},
+                                           tCardCase{"Mformat4MiB", 4, "", true},
+                                           tCardCase{"Mformat64MiB", 64, "", true},
+                                           tCardCase{"Mformat1GiB", 1024, "", true}),
                          [](const ::testing::TestParamInfo<tCardCase>& info) { return info.param.label; });
+
+// A card whose folders are named twice at each of many levels, and with a volume label in
+// a folder: every command finishes, each file is listed once, the card keeps the root's
+// name and takes a new file. Once the crafted entries are undone, the host tools find
+// the volume sound and the new file intact.
+TEST_F(CardToolCards, SharedFoldersAreScannedOnceAndTheCardTakesWrites) {
+    std::string out;
+    ASSERT_TRUE(fattest::MakeSparse(image_, 65536));
+    ASSERT_EQ(Shell("mkfs.fat -F 16 -n ROOTLBL " + Q(image_), &out), 0) << out;
+    constexpr int kLevels = 34;
+    std::vector<u8> deep = fattest::Pattern(20000, 3);
+    std::vector<FatEntryLocation> crafted;
+    {
+        tFatTestDevice dev(kFatDeviceTypeMmc, image_);
+        fattest::DetachOnExit detachDev;
+        ASSERT_TRUE(fattest::Attach(&dev));
+        std::string folder = "A:";
+        for (int level = 1; level <= kLevels; ++level) {
+            std::string child = folder + "\\D";
+            ASSERT_TRUE(FatMakeDirectory(child.c_str()));
+            FatEntryLocation at;
+            ASSERT_TRUE(fattest::AddSecondName(folder, "E", child, &at));
+            crafted.push_back(at);
+            folder = child;
+        }
+        ASSERT_TRUE(fattest::PutFile((folder + "\\DEEP.SLG").c_str(), deep));
+        FatEntryLocation at;
+        ASSERT_TRUE(fattest::AddLabelEntry("A:\\D\\D", "SUBLABEL", &at));
+        crafted.push_back(at);
+    }
+
+    ASSERT_EQ(CardTool("devices", &out), 0) << out;
+    EXPECT_NE(out.find("0 type=3 present=1 status=1 "), std::string::npos) << out;
+    EXPECT_NE(out.find("name=\"Rootlbl\""), std::string::npos) << out;
+    ASSERT_EQ(CardTool("ls", &out), 0) << out;
+    size_t first = out.find("\"Deep.slg\"");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_EQ(out.find("\"Deep.slg\"", first + 1), std::string::npos) << out;
+    ASSERT_EQ(CardTool("get Deep.slg " + Q(dir_ / "deep.out"), &out), 0) << out;
+    EXPECT_EQ(ReadFile(dir_ / "deep.out"), deep);
+    std::vector<u8> added = fattest::Pattern(40000, 4);
+    WriteFile(dir_ / "ADDED.SLG", added);
+    ASSERT_EQ(CardTool("put 0 " + Q(dir_ / "ADDED.SLG") + " ADDED.SLG", &out), 0) << out;
+    EXPECT_NE(out.find("close: result 0"), std::string::npos) << out;
+
+    // Undo the craft: the second names and the folder's label become deleted entries.
+    FILE* f = std::fopen(image_.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    for (const FatEntryLocation& at : crafted) {
+        std::fseek(f, long(at.sector) * 512 + long(at.index) * 32, SEEK_SET);
+        std::fputc(0xE5, f);
+    }
+    std::fclose(f);
+    ExpectFsckClean("after the put");
+    ASSERT_EQ(Shell("mtype -i " + Q(image_) + " ::/ADDED.SLG > " + Q(dir_ / "added.out")), 0);
+    EXPECT_EQ(ReadFile(dir_ / "added.out"), added);
+}
 
 // An image that is missing, empty or smaller than the smallest card is no card at all.
 TEST_F(CardToolCards, NoCardWithoutAUsableImage) {

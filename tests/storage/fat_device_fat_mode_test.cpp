@@ -5,12 +5,14 @@
 #include "storage/fat_device/fat_device.h"
 #include "storage/flash/flash_server.h"
 #include "lib/datetime.h"
+#include "tests/storage/fat_craft.h"
 #include "tests/storage/fat_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -193,6 +195,136 @@ TEST(FatDeviceMount, NoMediumLeavesTheDeviceAbsent) {
     EXPECT_TRUE(card.GetDeviceName(name).IsEmpty());
     EXPECT_EQ(card.Format(tString("X")), 1);
     EXPECT_EQ(card.FormatBrenmoor(tString("X")), 1);
+}
+
+// --- The scan on corrupt folder trees, on volumes of mkfs.fat -------------------------------
+
+constexpr int kLevels = 32;
+
+// "A:\D\D...\D", level folders deep ("A:" for 0).
+std::string LevelFolder(int level) {
+    std::string path = "A:";
+    for (int i = 0; i < level; ++i) path += "\\D";
+    return path;
+}
+
+std::string LevelFile(int level) { return LevelFolder(level) + "\\L" + std::to_string(level) + ".SLG"; }
+
+// A mkfs.fat volume labelled ROOTLBL holding a folder D in D ... kLevels deep, a file at
+// every level (the root's too) and what `craft` adds; the image's bytes.
+std::vector<u8> MakeTree(const std::function<bool()>& craft, const char* mkfsOptions = "-F 16 -n ROOTLBL",
+                         u32 sectors = kCardSectors) {
+    TempDir tmp;
+    std::string img = tmp / "tree.img", out;
+    EXPECT_TRUE(MakeSparse(img, sectors));
+    EXPECT_EQ(Shell(std::string("mkfs.fat ") + mkfsOptions + " '" + img + "'", &out), 0) << out;
+    {
+        tFatTestDevice dev(kDeviceTypeMmc, img);
+        DetachOnExit detachDev;
+        EXPECT_TRUE(Attach(&dev));
+        for (int level = 0; level <= kLevels; ++level) {
+            if (level > 0) {
+                EXPECT_TRUE(FatMakeDirectory(LevelFolder(level).c_str()));
+            }
+            EXPECT_TRUE(PutFile(LevelFile(level).c_str(), Pattern(100 + level, level)));
+        }
+        EXPECT_TRUE(craft());
+    }
+    return ReadFile(img);
+}
+
+struct tScanCase {
+    const char* what;
+    std::function<bool()> craft;
+    std::vector<std::string> extraFiles; // listed besides the level files
+};
+
+// Each folder is entered once, by its first cluster, whatever names it or however its
+// entries repeat; every file is listed once under the first path that reaches it.
+TEST(FatDeviceScan, EachFolderIsScannedOnce) {
+    if (!HaveTool("mkfs.fat")) GTEST_SKIP() << "dosfstools missing";
+    std::vector<std::string> fillers;
+    const tScanCase cases[] = {
+        {"two names for the folder of every level", [] {
+             for (int level = 1; level <= kLevels; ++level)
+                 if (!AddSecondName(LevelFolder(level - 1), "E", LevelFolder(level))) return false;
+             return true;
+         }, {}},
+        {"folders naming an ancestor, their parent and themselves", [] {
+             return AddSecondName(LevelFolder(20), "UP", LevelFolder(5)) &&
+                    AddSecondName(LevelFolder(kLevels), "TOP", LevelFolder(1)) &&
+                    AddSecondName(LevelFolder(9), "PARENT", LevelFolder(8)) &&
+                    AddSecondName(LevelFolder(12), "SELF", LevelFolder(12));
+         }, {}},
+        {"a folder naming the root", [] {
+             u8 raw[kFatEntryBytes];
+             FatMakeTemplate(raw, kFatAttrDirectory, 0, 0);
+             return AddRawEntry(LevelFolder(3), "ROOT", raw);
+         }, {}},
+        {"a full folder whose chain loops", [&fillers] {
+             // Level 10 fills its first cluster exactly, then its chain leads back to it.
+             int entries = int(FatGetBytesPerCluster(0) / kFatEntryBytes) - 4; // ., .., D, L10.SLG
+             for (int i = 0; i < entries; ++i) {
+                 std::string name = "F" + std::to_string(i) + ".SLG";
+                 fillers.push_back(name);
+                 if (!PutFile((LevelFolder(10) + "\\" + name).c_str(), {})) return false;
+             }
+             return LoopFolderChain(LevelFolder(10));
+         }, {}},
+    };
+    for (const tScanCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fillers.clear();
+        tFatTestDevice sectors(kDeviceTypeMmc, MakeTree(c.craft));
+        tFatCard card(sectors);
+        FatInstallHostFileOps();
+        card.Mount();
+        ASSERT_EQ(card.status, 1);
+        ASSERT_TRUE(card.IsFatMode());
+        std::multiset<std::string> listed;
+        for (u16 h = 0; h < card.fileHandleCount; ++h) {
+            if (!card.IsValidFile(h)) continue;
+            tString n;
+            listed.insert(Text(card.GetFileName(h, n)));
+        }
+        std::multiset<std::string> expected;
+        for (int level = 0; level <= kLevels; ++level) expected.insert("L" + std::to_string(level) + ".slg");
+        for (const std::string& f : fillers) expected.insert(f.substr(0, f.find('.')) + ".slg");
+        EXPECT_EQ(listed, expected);
+        u16 h = 0;
+        EXPECT_TRUE(card.FindFile(tString(LevelFile(kLevels).c_str()), &h));
+        tString name;
+        EXPECT_EQ(Text(card.GetDeviceName(name)), "Rootlbl");
+        EXPECT_EQ(sectors.writes, 0);
+        card.Flush();
+        FatRemoveHostFileOps();
+    }
+}
+
+// The card's name is the root's volume label: a label entry in a folder is no name.
+TEST(FatDeviceScan, OnlyTheRootsLabelNamesTheCard) {
+    if (!HaveTool("mkfs.fat")) GTEST_SKIP() << "dosfstools missing";
+    struct {
+        const char* mkfsOptions;
+        u32 sectors;
+        const char* name;
+    } cases[] = {{"-F 16 -n ROOTLBL", kCardSectors, "Rootlbl"},
+                 {"-F 16", kCardSectors, ""},
+                 {"-F 32 -s 1 -n ROOTLBL", 140000, "Rootlbl"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mkfsOptions);
+        tFatTestDevice sectors(kDeviceTypeMmc, MakeTree([] {
+            return AddLabelEntry(LevelFolder(1), "SUBLABEL") && AddLabelEntry(LevelFolder(kLevels), "DEEPLBL");
+        }, c.mkfsOptions, c.sectors));
+        tFatCard card(sectors);
+        FatInstallHostFileOps();
+        card.Mount();
+        ASSERT_EQ(card.status, 1);
+        tString name;
+        EXPECT_EQ(Text(card.GetDeviceName(name)), c.name);
+        card.Flush();
+        FatRemoveHostFileOps();
+    }
 }
 
 TEST_F(FatDeviceFatMode, BlockWriterGathersWritesIntoWholeBlocks) {

@@ -287,6 +287,120 @@ TEST(FatInterop, PartitionTableWrittenByHand) {
     Detach();
 }
 
+// mformat writes no partition table but fills the partition entry of the boot sector,
+// with a sector count rounded up beyond the image: the boot sector is the volume.
+TEST(FatInterop, MformatVolumesWithoutPartitionTableMount) {
+    REQUIRE_TOOLS();
+    if (!HaveTool("mformat")) GTEST_SKIP() << "mtools missing";
+    for (u32 megabytes : {4u, 8u, 16u, 32u, 64u, 128u, 256u, 512u, 1024u}) {
+        SCOPED_TRACE(testing::Message() << megabytes << " MiB");
+        TempDir tmp;
+        std::string img = tmp / "m.img", out;
+        ASSERT_TRUE(MakeSparse(img, u64(megabytes) * 2048));
+        ASSERT_EQ(Shell("mformat -i " + Q(img) + " ::", &out), 0) << out;
+        std::vector<u8> theirs = Pattern(70001, megabytes), ours = Pattern(50003, megabytes + 1);
+        WriteFile(tmp / "theirs.bin", theirs);
+        ASSERT_EQ(Shell("mcopy -i " + Q(img) + " " + Q(tmp / "theirs.bin") + " ::THEIRS.BIN", &out), 0) << out;
+        {
+            tFatTestDevice dev(kFatDeviceTypeMmc, img);
+            DetachOnExit detachDev;
+            ASSERT_TRUE(Attach(&dev));
+            EXPECT_FALSE(FatVolumeOf(0)->partitioned);
+            EXPECT_EQ(TypeBits(FatGetFatType(0)), FsckBits(img));
+            std::vector<u8> back;
+            ASSERT_TRUE(GetFile("A:\\THEIRS.BIN", &back));
+            EXPECT_TRUE(back == theirs);
+            ASSERT_TRUE(FatMakeDirectory("A:\\Our folder"));
+            ASSERT_TRUE(PutFile("A:\\Our folder\\Our file.bin", ours, 4096));
+            Detach();
+        }
+        EXPECT_EQ(Shell("fsck.fat -n " + Q(img), &out), 0) << out;
+        ASSERT_EQ(Shell("mtype -i " + Q(img) + " " + Q("::/Our folder/Our file.bin") + " > " + Q(tmp / "ours.out"), &out), 0) << out;
+        EXPECT_TRUE(ReadFile(tmp / "ours.out") == ours);
+    }
+}
+
+// The FAT region of each copy (reserved sectors, FAT count and size from the boot sector).
+std::vector<std::vector<u8>> FatCopies(const std::vector<u8>& img) {
+    u32 reserved = Get16(img, 14), fats = img[16];
+    u32 size = Get16(img, 22) ? Get16(img, 22) : Get32(img, 36);
+    std::vector<std::vector<u8>> copies;
+    for (u32 f = 0; f < fats; ++f) {
+        auto at = img.begin() + std::ptrdiff_t((reserved + f * size) * 512);
+        copies.emplace_back(at, at + std::ptrdiff_t(size) * 512);
+    }
+    return copies;
+}
+
+// The same volume with its first two FATs only (fsck.fat checks no more than two): the
+// further copies are cut out and the counts in the boot sector (and its FAT32 backup)
+// follow.
+std::vector<u8> WithTwoFats(const std::vector<u8>& img) {
+    u32 reserved = Get16(img, 14), fats = img[16];
+    u32 size = Get16(img, 22) ? Get16(img, 22) : Get32(img, 36);
+    size_t keepEnd = size_t(reserved + 2 * size) * 512, dropEnd = size_t(reserved + fats * size) * 512;
+    std::vector<u8> out(img.begin(), img.begin() + std::ptrdiff_t(keepEnd));
+    out.insert(out.end(), img.begin() + std::ptrdiff_t(dropEnd), img.end());
+    u32 cut = (fats - 2) * size;
+    std::vector<size_t> boots = {0};
+    if (Get16(img, 22) == 0 && Get16(img, 50)) boots.push_back(size_t(Get16(img, 50)) * 512);
+    for (size_t boot : boots) {
+        out[boot + 16] = 2;
+        if (Get16(out, boot + 19)) Put16(out, boot + 19, u16(Get16(out, boot + 19) - cut));
+        else Put32(out, boot + 32, Get32(out, boot + 32) - cut);
+    }
+    return out;
+}
+
+// With 3 or 4 FATs every copy follows each change.
+TEST(FatInterop, EveryFatCopyIsWritten) {
+    REQUIRE_TOOLS();
+    struct {
+        const char* options;
+        u64 sectors;
+    } cases[] = {{"-F 12 -f 3", 8192}, {"-F 16 -f 3", 65536}, {"-F 16 -f 4", 65536}, {"-F 32 -s 1 -f 4", 140000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        TempDir tmp;
+        std::string img = tmp / "v.img", out;
+        ASSERT_TRUE(MakeSparse(img, c.sectors));
+        ASSERT_EQ(Shell(std::string("mkfs.fat ") + c.options + " " + Q(img), &out), 0) << out;
+        std::vector<u8> theirs = Pattern(30000, 2);
+        WriteFile(tmp / "theirs.bin", theirs);
+        ASSERT_EQ(Shell("mcopy -i " + Q(img) + " " + Q(tmp / "theirs.bin") + " ::THEIRS.BIN", &out), 0) << out;
+        std::map<std::string, std::vector<u8>> expect;
+        {
+            tFatTestDevice dev(kFatDeviceTypeMmc, img);
+            DetachOnExit detachDev;
+            ASSERT_TRUE(Attach(&dev));
+            u32 cluster = FatGetBytesPerCluster(0);
+            ASSERT_TRUE(FatMakeDirectory("A:\\Logs"));
+            for (int i = 0; i < 6; ++i) {
+                std::string rel = "Logs/Sonar log " + std::to_string(i) + ".slg";
+                expect[rel] = Pattern(cluster * (i + 1) + 7, u32(i));
+                ASSERT_TRUE(PutFile(ToFat(rel).c_str(), expect[rel], 3000));
+            }
+            ASSERT_TRUE(FatDelete("A:\\Logs\\Sonar log 2.slg"));
+            expect.erase("Logs/Sonar log 2.slg");
+            ASSERT_TRUE(FatDelete("A:\\THEIRS.BIN"));
+            Detach();
+        }
+        std::vector<u8> image = ReadFile(img);
+        std::vector<std::vector<u8>> copies = FatCopies(image);
+        ASSERT_GE(copies.size(), 3u);
+        for (size_t f = 1; f < copies.size(); ++f) EXPECT_TRUE(copies[f] == copies[0]) << "FAT " << f + 1;
+        WriteFile(tmp / "two.img", WithTwoFats(image));
+        EXPECT_EQ(Shell("fsck.fat -n " + Q(tmp / "two.img"), &out), 0) << out;
+        for (auto& [rel, data] : expect) {
+            SCOPED_TRACE(rel);
+            ASSERT_EQ(Shell("mtype -i " + Q(img) + " " + Q("::/" + rel) + " > " + Q(tmp / "got.bin")), 0);
+            EXPECT_TRUE(ReadFile(tmp / "got.bin") == data);
+        }
+        ASSERT_EQ(Shell("mdir -i " + Q(img) + " ::/", &out), 0) << out;
+        EXPECT_EQ(out.find("THEIRS"), std::string::npos) << out;
+    }
+}
+
 TEST(FatInterop, FourKiBSectorsAreRefusedCleanly) {
     REQUIRE_TOOLS();
     TempDir tmp;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace fattest;
 
 namespace {
@@ -77,6 +79,72 @@ TEST_F(FatVolumeTest, RefusedVolumes) {
         EXPECT_FALSE(FatMount(0));
         EXPECT_EQ(FatGetLastError(), kFatErrNotFat);
         EXPECT_EQ(dev.writes, 0);
+        Detach();
+    }
+}
+
+// Sector 0 is the volume when it is a FAT boot sector, whatever lies where a partition
+// table would be (mformat writes an entry there, with a count beyond the medium); only
+// otherwise is it read as a partition table.
+TEST_F(FatVolumeTest, SectorZeroIsTheVolumeWhenItIsABootSector) {
+    const VolumeShape shape{20000, 1, 1, 2, 512, 80, false};
+    constexpr u32 kStart = 64;
+    auto putEntry = [](std::vector<u8>& img, u8 type, u32 start, u32 count) {
+        img[446] = 0x80;
+        img[446 + 4] = type;
+        Put32(img, 446 + 8, start);
+        Put32(img, 446 + 12, count);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<u8>&)> sector0; // on a copy of the volume's boot sector
+        bool bare;                                      // the volume from sector 0, not partitioned
+    };
+    const Case cases[] = {
+        {"boot sector, entry beyond the medium", [&](auto& s) { putEntry(s, 0x06, 0, 21000); }, true},
+        {"boot sector, entry inside the medium", [&](auto& s) { putEntry(s, 0x06, 100, 1000); }, true},
+        {"boot sector with a near jump", [&](auto& s) { s[0] = 0xE9; s[1] = 0x3D; s[2] = 0x00; putEntry(s, 0x04, 100, 1000); }, true},
+        {"boot code", [&](auto& s) { std::fill(s.begin(), s.begin() + 446, 0); s[0] = 0xFA; s[1] = 0x33; s[2] = 0xC0; }, false},
+        {"a short jump without BPB", [&](auto& s) { std::fill(s.begin() + 3, s.begin() + 446, 0); }, false},
+        {"jump without 0x90", [&](auto& s) { s[2] = 0x00; }, false},
+        {"256 bytes per sector", [&](auto& s) { Put16(s, 11, 256); }, false},
+        {"768 bytes per sector", [&](auto& s) { Put16(s, 11, 768); }, false},
+        {"8192 bytes per sector", [&](auto& s) { Put16(s, 11, 8192); }, false},
+        {"3 sectors per cluster", [&](auto& s) { s[13] = 3; }, false},
+        {"no reserved sector", [&](auto& s) { Put16(s, 14, 0); }, false},
+        {"no FATs", [&](auto& s) { s[16] = 0; }, false},
+        {"media byte 0x12", [&](auto& s) { s[21] = 0x12; }, false},
+        {"no sector count", [&](auto& s) { Put16(s, 19, 0); Put32(s, 32, 0); }, false},
+        {"no FAT size", [&](auto& s) { Put16(s, 22, 0); Put32(s, 36, 0); }, false},
+        {"FATs beyond the sector count", [&](auto& s) { Put16(s, 22, 20000); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<u8> volume = BuildVolume(shape);
+        std::vector<u8> image;
+        if (c.bare) {
+            image = volume;
+            c.sector0(image);
+        } else {
+            // The volume behind a partition table, sector 0 a spoilt copy of its boot sector.
+            image.assign(size_t(kStart) * 512, 0);
+            image.insert(image.end(), volume.begin(), volume.end());
+            std::copy(volume.begin(), volume.begin() + 512, image.begin());
+            std::fill(image.begin() + 446, image.begin() + 510, 0);
+            c.sector0(image);
+            putEntry(image, 0x06, kStart, shape.totalSectors);
+        }
+        tFatTestDevice dev(kFatDeviceTypeMmc, image);
+        DetachOnExit detachDev;
+        ASSERT_TRUE(Attach(&dev));
+        FatVolume* v = FatVolumeOf(0);
+        EXPECT_EQ(v->partitioned, !c.bare);
+        EXPECT_EQ(v->partitioned ? v->partitionStart : 0u, c.bare ? 0u : kStart);
+        EXPECT_EQ(v->totalSectors, shape.totalSectors);
+        ASSERT_TRUE(PutFile("A:\\CHECK.BIN", Pattern(3000, 1)));
+        std::vector<u8> back;
+        ASSERT_TRUE(GetFile("A:\\CHECK.BIN", &back));
+        EXPECT_EQ(back, Pattern(3000, 1));
         Detach();
     }
 }
@@ -167,8 +235,8 @@ TEST_F(FatVolumeTest, EndOfChainWidthAndFatCopies) {
             u32 value = c.bytes == 4 ? Get32(m, fat + 20)
                         : c.bytes == 2 ? Get16(m, fat + 10)
                                        : (Get16(m, fat + 7) >> 4);
-            // Only the first two FATs are written.
-            EXPECT_EQ(value, f < 2 ? c.raw : 0u) << "FAT " << f;
+            // Every copy is written.
+            EXPECT_EQ(value, c.raw) << "FAT " << f;
         }
         Detach();
     }
