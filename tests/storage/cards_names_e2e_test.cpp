@@ -244,8 +244,20 @@ TEST_F(CardNames, NamesBeyondTheBasicMultilingualPlane) {
     EXPECT_EQ(Get("fish-" + kFish + ".bin"), ours);
     ExpectFsckClean("after a put beyond the BMP");
 
-    // Half a pair is no name for a new file.
+    // Half a pair is no name for a new file, but a file that has one (written elsewhere)
+    // lists with the unit in its three-byte form, and that name fetches it.
     EXPECT_NE(CardTool("put 0 " + Q(HostFile(ours)) + " " + Q("half-\xED\xA0\xBD.bin"), &out), 0) << out;
+    std::vector<u8> half = Pattern(600, 14);
+    MCopy(half, "::/half-XY.bin");
+    image = ReadFile(image_);
+    at = FindUnits(image, {'X', 'Y', '.', 'b', 'i', 'n'});
+    ASSERT_NE(at, std::string::npos);
+    fattest::Put16(image, at, 0xD83D);
+    WriteFile(image_, image);
+    ASSERT_EQ(CardTool("ls", &out), 0) << out;
+    EXPECT_NE(out.find("\"Half-\xED\xA0\xBDY.bin\""), std::string::npos) << out;
+    EXPECT_EQ(Get("half-\xED\xA0\xBDy.bin"), half);
+    ASSERT_EQ(CardTool("rm " + Q("HALF-\xED\xA0\xBDY.BIN"), &out), 0) << out;
     ASSERT_EQ(CardTool("rm " + Q("trout-" + kFish + ".bin"), &out), 0) << out;
     ASSERT_EQ(CardTool("rm " + Q("fish-" + kFish + ".bin"), &out), 0) << out;
     ASSERT_EQ(CardTool("ls", &out), 0) << out;
