@@ -79,10 +79,6 @@ bool FillPart(const char* text, size_t len, u8* out, size_t room, bool forCreate
     return true;
 }
 
-} // namespace
-
-namespace {
-
 FatShortName Convert(const char* text, size_t len, bool forCreate, bool keepSpecial, bool* special) {
     FatShortName r;
     std::memset(r.name, ' ', sizeof r.name);
