@@ -17,6 +17,8 @@
 //   format SLOT [NAME]           format a device
 //   format-unit SLOT [NAME]      lay out a device in the unit's own card layout
 //   cp ID|NAME SLOT              copy a file to another device
+//   A NAME is matched without regard to case; one that several files answer to is refused
+//   and the files are listed, to be named by their ids.
 #include "host/startup/executable_name.h"
 #include "host/startup/package_row.h"
 #include "host/startup/startup.h"
