@@ -12,6 +12,11 @@ namespace lib {
 i32 DecodeUtf8(const u8* in, i32 bytes, u8* outChars, i32 maxChars, i32* consumed) {
     i32 i = 0;
     i32 n = 0;
+    auto put = [&](u32 c) {
+        outChars[2 * n] = static_cast<u8>(c >> 8);
+        outChars[2 * n + 1] = static_cast<u8>(c);
+        ++n;
+    };
     while (i < bytes && n < maxChars) {
         u32 b = in[i];
         u32 c;
@@ -39,9 +44,16 @@ i32 DecodeUtf8(const u8* in, i32 bytes, u8* outChars, i32 maxChars, i32* consume
             for (i32 k = 1; k < take; ++k) c = (c << 6) | (k < tail ? (in[i + k] & 0x3Fu) : 0u);
             take = tail;
         }
-        outChars[2 * n] = static_cast<u8>(c >> 8);
-        outChars[2 * n + 1] = static_cast<u8>(c);
-        ++n;
+        if (c > 0x10FFFF) {
+            c = kReplacementChar;
+        } else if (c >= 0x10000) {
+            // Outside the Basic Multilingual Plane: a surrogate pair, never split.
+            if (n + 2 > maxChars) break;
+            c -= 0x10000;
+            put(0xD800 | (c >> 10));
+            c = 0xDC00 | (c & 0x3FF);
+        }
+        put(c);
         i += take;
     }
     if (consumed) *consumed = i;
@@ -53,7 +65,16 @@ i32 EncodeUtf8(const u8* chars, i32 count, u8* out, i32 outSize) {
     for (i32 i = 0; i < count; ++i) {
         u16 c = static_cast<u16>(chars[2 * i] << 8 | chars[2 * i + 1]);
         if (c == 0) break;
-        if (c < 0x7F) {
+        u16 next = i + 1 < count ? static_cast<u16>(chars[2 * i + 2] << 8 | chars[2 * i + 3]) : 0;
+        if (IsHighSurrogate(c) && IsLowSurrogate(next)) {
+            if (o + 4 > outSize) break;
+            u32 v = 0x10000 + ((static_cast<u32>(c) - 0xD800) << 10) + (next - 0xDC00u);
+            out[o++] = static_cast<u8>(0xF0 | (v >> 18));
+            out[o++] = static_cast<u8>(0x80 | ((v >> 12) & 0x3F));
+            out[o++] = static_cast<u8>(0x80 | ((v >> 6) & 0x3F));
+            out[o++] = static_cast<u8>(0x80 | (v & 0x3F));
+            ++i;
+        } else if (c < 0x7F) {
             if (o + 1 > outSize) break;
             out[o++] = static_cast<u8>(c);
         } else if (c < 0x7FF) {

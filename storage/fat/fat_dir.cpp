@@ -192,12 +192,12 @@ int FatLookup(FatVolume* v, u32 dirCluster, const char* name, size_t len, FatFou
         if (found->raw[11] & kFatAttrVolume) continue;
         bool isDot = found->raw[0] == '.';
         if (dots != isDot) continue;
-        if (conv.kind != tFatNameKind::Long && !conv.lossy) {
-            u8 onDisk[11];
-            std::memcpy(onDisk, found->raw, 11);
-            if (onDisk[0] == 0x05) onDisk[0] = 0xE5;
-            if (std::memcmp(onDisk, conv.name, 11) == 0) return 1;
-        }
+        u8 onDisk[11];
+        std::memcpy(onDisk, found->raw, 11);
+        if (onDisk[0] == 0x05) onDisk[0] = 0xE5;
+        if (conv.kind != tFatNameKind::Long && !conv.lossy && std::memcmp(onDisk, conv.name, 11) == 0)
+            return 1;
+        if (conv.hasBareForm && std::memcmp(onDisk, conv.bareForm, 11) == 0) return 1;
         if (wantedLen > 0 && found->longLength &&
             FatSameLongName(found->longName, found->longLength, wanted, wantedLen))
             return 1;
@@ -266,8 +266,8 @@ bool FatCreateEntry(FatVolume* v, u32 dirCluster, const char* name, size_t len, 
     }
     u16 longName[kFatMaxLongName + 1];
     int longLen = FatUtf8ToUtf16(name, len, longName, kFatMaxLongName);
-    if (longLen <= 0) {
-        FatSetError(kFatErrRefused); // over 255 characters, or not UTF-8
+    if (longLen <= 0 || FatHasUnpairedSurrogate(longName, longLen)) {
+        FatSetError(kFatErrRefused); // over 255 characters, not UTF-8, or half a pair
         return false;
     }
     u8 shortName[11];

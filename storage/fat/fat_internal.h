@@ -221,6 +221,10 @@ struct FatShortName {
     u8 name[11];
     tFatNameKind kind;
     bool lossy; // the alias lost characters (non-ASCII): always a long name
+    // The bare 8.3 form of a name that is long only for + , ; = [ ] (which older writers
+    // stored as they are): lookups find such entries too.
+    bool hasBareForm;
+    u8 bareForm[11];
 };
 // Converts one path component (UTF-8, len bytes) to an 8.3 name. forCreate refuses
 // the characters a new entry may not hold (wildcards included).
@@ -229,6 +233,8 @@ u8 FatShortChecksum(const u8* name11);
 // UTF-8 <-> UTF-16; return the length written or -1 when the text does not fit / is bad.
 int FatUtf8ToUtf16(const char* text, size_t len, u16* out, int capacity);
 int FatUtf16ToUtf8(const u16* text, int len, char* out, size_t capacity);
+// Whether a UTF-16 text holds a surrogate without its partner.
+bool FatHasUnpairedSurrogate(const u16* text, int len);
 // Case-insensitive (a-z) comparison of two UTF-16 texts.
 bool FatSameLongName(const u16* a, int alen, const u16* b, int blen);
 // Wildcard match ('*', '?') of a UTF-16 name against a UTF-16 pattern, case-insensitive.

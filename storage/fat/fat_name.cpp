@@ -8,6 +8,9 @@ bool IsRefusedInNewName(u32 c) {
            c == '<' || c == '>' || c == '|';
 }
 
+// Characters a long name may hold but an 8.3 name may not: '_' in the alias.
+bool IsRefusedInAlias(u32 c) { return c == '+' || c == ',' || c == ';' || c == '=' || c == '[' || c == ']'; }
+
 u16 FoldCase(u16 c) { return (c >= 'a' && c <= 'z') ? u16(c - 'a' + 'A') : c; }
 
 // Decodes one UTF-8 sequence; returns its length, 0 when malformed.
@@ -31,8 +34,10 @@ int DecodeUtf8(const u8* s, size_t len, u32* cp) {
 }
 
 // Fills a part of the 8.3 name (8 or 3 bytes). Returns false when the text is refused.
-bool FillPart(const char* text, size_t len, u8* out, size_t room, bool forCreate, bool* isLong,
-              bool* lossy, bool* star, size_t* filled) {
+// The characters an alias may not hold become '_' (or stay, with keepSpecial) and are
+// reported in *special.
+bool FillPart(const char* text, size_t len, u8* out, size_t room, bool forCreate, bool keepSpecial,
+              bool* isLong, bool* lossy, bool* special, bool* star, size_t* filled) {
     const u8* s = reinterpret_cast<const u8*>(text);
     size_t n = 0;
     bool spaceSeen = false;
@@ -59,6 +64,9 @@ bool FillPart(const char* text, size_t len, u8* out, size_t room, bool forCreate
             return false;
         } else if (cp < 0x20) {
             return false;
+        } else if (IsRefusedInAlias(cp)) {
+            *special = true;
+            ch = keepSpecial ? u8(cp) : '_';
         } else {
             ch = u8(cp >= 'a' && cp <= 'z' ? cp - 'a' + 'A' : cp);
         }
@@ -71,20 +79,13 @@ bool FillPart(const char* text, size_t len, u8* out, size_t room, bool forCreate
     return true;
 }
 
-} // namespace
-
-FatShortName FatConvertName(const char* text, size_t len, bool forCreate) {
+FatShortName Convert(const char* text, size_t len, bool forCreate, bool keepSpecial, bool* special) {
     FatShortName r;
     std::memset(r.name, ' ', sizeof r.name);
     r.kind = tFatNameKind::Invalid;
     r.lossy = false;
+    r.hasBareForm = false;
 
-    size_t dots = 0, firstDot = len, lastDot = len;
-    for (size_t i = 0; i < len; ++i) {
-        if (text[i] != '.') continue;
-        if (dots++ == 0) firstDot = i;
-        lastDot = i;
-    }
     // "." and ".." (trailing spaces allowed).
     size_t lead = 0;
     while (lead < len && text[lead] == '.') ++lead;
@@ -96,31 +97,63 @@ FatShortName FatConvertName(const char* text, size_t len, bool forCreate) {
         r.kind = lead == 1 ? tFatNameKind::Dot : tFatNameKind::DotDot;
         return r;
     }
+    // A name beginning with a dot (".profile") has no 8.3 form: it is a long name whose
+    // alias comes from what follows the leading dots and spaces.
+    size_t start = 0;
+    if (lead > 0)
+        while (start < len && (text[start] == '.' || text[start] == ' ')) ++start;
+    text += start;
+    len -= start;
 
-    bool isLong = dots > 1, star = false;
+    size_t dots = 0, firstDot = len, lastDot = len;
+    for (size_t i = 0; i < len; ++i) {
+        if (text[i] != '.') continue;
+        if (dots++ == 0) firstDot = i;
+        lastDot = i;
+    }
+
+    bool isLong = dots > 1 || start > 0, star = false;
     size_t nameFilled = 0, extFilled = 0;
-    if (!FillPart(text, firstDot, r.name, 8, forCreate, &isLong, &r.lossy, &star, &nameFilled))
+    if (!FillPart(text, firstDot, r.name, 8, forCreate, keepSpecial, &isLong, &r.lossy, special, &star,
+                  &nameFilled))
         return r;
     if (nameFilled == 0) return r; // an empty or all-blank name part
     if (dots > 0) {
         bool extStar = false;
-        if (!FillPart(text + lastDot + 1, len - lastDot - 1, r.name + 8, 3, forCreate, &isLong,
-                      &r.lossy, &extStar, &extFilled))
+        if (!FillPart(text + lastDot + 1, len - lastDot - 1, r.name + 8, 3, forCreate, keepSpecial, &isLong,
+                      &r.lossy, special, &extStar, &extFilled))
             return r;
         // The middle parts of a name with several dots must be acceptable too.
         if (dots > 1) {
             u8 scratch[256];
             bool l2 = false, lossy2 = false, s2 = false;
             size_t f2 = 0;
-            if (!FillPart(text + firstDot + 1, lastDot - firstDot - 1, scratch, sizeof scratch,
-                          forCreate, &l2, &lossy2, &s2, &f2))
+            if (!FillPart(text + firstDot + 1, lastDot - firstDot - 1, scratch, sizeof scratch, forCreate,
+                          keepSpecial, &l2, &lossy2, special, &s2, &f2))
                 return r;
             if (lossy2) r.lossy = true;
         }
     }
     if (star && extFilled == 0) r.name[8] = '*';
+    if (*special && !keepSpecial) isLong = true;
     r.kind = isLong ? tFatNameKind::Long : tFatNameKind::Short;
-    if (r.kind == tFatNameKind::Long && r.name[0] == ' ') return FatShortName{{}, tFatNameKind::Invalid, false};
+    if (r.kind == tFatNameKind::Long && r.name[0] == ' ') return FatShortName{{}, tFatNameKind::Invalid, false, false, {}};
+    return r;
+}
+
+} // namespace
+
+FatShortName FatConvertName(const char* text, size_t len, bool forCreate) {
+    bool special = false;
+    FatShortName r = Convert(text, len, forCreate, false, &special);
+    if (special && r.kind == tFatNameKind::Long && !r.lossy) {
+        bool again = false;
+        FatShortName bare = Convert(text, len, forCreate, true, &again);
+        if (bare.kind == tFatNameKind::Short) {
+            r.hasBareForm = true;
+            std::memcpy(r.bareForm, bare.name, sizeof r.bareForm);
+        }
+    }
     return r;
 }
 
@@ -182,6 +215,18 @@ int FatUtf16ToUtf8(const u16* text, int len, char* out, size_t capacity) {
     }
     if (capacity) out[n < capacity ? n : capacity - 1] = 0;
     return n < capacity ? int(n) : -1;
+}
+
+bool FatHasUnpairedSurrogate(const u16* text, int len) {
+    for (int i = 0; i < len; ++i) {
+        bool high = text[i] >= 0xD800 && text[i] <= 0xDBFF;
+        bool low = text[i] >= 0xDC00 && text[i] <= 0xDFFF;
+        if (low) return true;
+        if (!high) continue;
+        if (i + 1 >= len || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return true;
+        ++i;
+    }
+    return false;
 }
 
 bool FatSameLongName(const u16* a, int alen, const u16* b, int blen) {

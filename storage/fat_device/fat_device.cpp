@@ -3,6 +3,7 @@
 #include "host/files/host_file.h"
 #include "kernel/trace.h"
 #include "lib/datetime.h"
+#include "lib/string_utf8.h"
 #include "storage/fat/fat.h"
 #include "storage/flash/file_type.h"
 #include "storage/flash/flash_cache.h"
@@ -355,6 +356,12 @@ i32 tFATDevice::CheckName(const tString& name) {
         if (c < 0x20 || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|' || c == '/' ||
             c == '\\' || c == ':')
             return 1;
+        // Half a surrogate pair names nothing.
+        if (lib::IsLowSurrogate(c)) return 1;
+        if (lib::IsHighSurrogate(c)) {
+            if (i + 1 >= name.Length() || !lib::IsLowSurrogate(name.CharAt(i + 1))) return 1;
+            ++i;
+        }
     }
     return 0;
 }
@@ -580,9 +587,13 @@ i32 tFATDevice::CreateFile(u32 fileId, const tString& name, const tCreateAttribu
         path += name;
     }
     i32 result = 0;
-    i16 slot = HostFileOpen(tUtf8(path).text, kFatOpenCreate | kFatOpenReadWrite);
+    // An entry the list does not show (a hidden file, a folder, a name given by its alias)
+    // is never opened in place of a new file: its name is taken, as on the other devices.
+    u16 existing = 0;
+    bool taken = FatGetAttributes(tUtf8(path).text, &existing);
+    i16 slot = taken ? -1 : HostFileOpen(tUtf8(path).text, kFatOpenCreate | kFatOpenReadWrite);
     if (slot < 0) {
-        i16 error = FatGetLastError();
+        i16 error = taken ? i16(kFatErrExists) : FatGetLastError();
         result = error == kFatErrTooManyFiles ? 6 : error == kFatErrNoSpace ? 1 : 3;
     } else {
         ++openSlots_;

@@ -61,7 +61,9 @@ TEST(StringUtf8, DecoderAcceptsAnythingWithinTheByteCount) {
         {"\xC0\x80", 2, {0x0000}},                 // overlong NUL: decoded, then dropped as trailing
         {"a\xC1\xBF", 3, {'a', 0x7F}},             // the unit's form of 0x7F
         {"\xE0\x81\x81", 3, {0x41}},               // overlong forms decode to their value
-        {"\xF0\x9F\x98\x80", 4, {0xF600}},         // U+1F600: low 16 bits
+        {"\xF0\x9F\x98\x80", 4, {0xD83D, 0xDE00}}, // U+1F600: a surrogate pair
+        {"\xF0\x80\x81\x81", 4, {0x41}},         // overlong four-byte form: its value
+        {"\xF4\x90\x80\x80", 4, {0xFFFD}},       // beyond U+10FFFF: the replacement character
         {"\x80x", 2, {0x80, 'x'}},                 // lone continuation byte
         {"\xFF\xF8", 2, {0xFF, 0xF8}},             // bytes that never start a sequence
         {"\xE4\xB8", 2, {0x4E00 >> 6 << 6}},       // cut sequence: what is there
@@ -100,6 +102,58 @@ TEST(StringUtf8, EncodingStopsAtNulAndCallerBufferIsCutAtABoundary) {
     char fits[5];
     EXPECT_EQ(t.ToUtf8(fits, sizeof fits), 4);
     EXPECT_STREQ(fits, "x\xE4\xB8\x80");
+}
+
+// Characters outside the Basic Multilingual Plane are held as UTF-16 surrogate pairs and
+// written back as one four-byte sequence; a surrogate without its partner keeps its
+// three-byte form both ways, so any text read from a file system can be written back.
+TEST(StringUtf8, SurrogatePairsAndLoneSurrogatesRoundTrip) {
+    struct tCase {
+        const char* utf8;
+        std::vector<u16> chars;
+    };
+    const std::vector<tCase> cases = {
+        {"fish-\xF0\x9F\x90\x9F.bin", {'f', 'i', 's', 'h', '-', 0xD83D, 0xDC1F, '.', 'b', 'i', 'n'}},
+        {"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", {0xD800, 0xDC00, 0xDBFF, 0xDFFF}}, // U+10000, U+10FFFF
+        {"a\xED\xA0\xBDz", {'a', 0xD83D, 'z'}},                                 // lone high surrogate
+        {"\xED\xB0\x9F\xED\xA0\xBD", {0xDC1F, 0xD83D}},                        // low before high: no pair
+        {"\xED\xA0\xBD\xF0\x9F\x90\x9F", {0xD83D, 0xD83D, 0xDC1F}}, // lone high, then a pair
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        tString s(c.utf8);
+        std::vector<u16> got;
+        for (i32 i = 0; i < s.Length(); ++i) got.push_back(s.CharAt(i));
+        EXPECT_EQ(got, c.chars);
+        char back[64];
+        s.ToUtf8(back, sizeof back);
+        EXPECT_STREQ(back, c.utf8);
+        tPackedOptions p;
+        p << s;
+        tString streamed;
+        p >> streamed;
+        EXPECT_EQ(streamed, s);
+    }
+    // A pair and its neighbours written one by one: the pair becomes one sequence.
+    EXPECT_EQ(Utf8(Chars({0xD83D, 0xDC1F})), "\xF0\x9F\x90\x9F");
+    // A pair is never split by a short buffer.
+    tString fish("x\xF0\x9F\x90\x9F");
+    char small[5];
+    EXPECT_EQ(fish.ToUtf8(small, sizeof small), 1);
+    EXPECT_STREQ(small, "x");
+    // Nor by a decoder that has room for one more character only.
+    u8 chars[4];
+    i32 used = 0;
+    EXPECT_EQ(lib::DecodeUtf8(reinterpret_cast<const u8*>("x\xF0\x9F\x90\x9F"), 5, chars, 2, &used), 1);
+    EXPECT_EQ(used, 1);
+    // Case mapping and capitalisation leave surrogates alone.
+    tString name("fish-\xF0\x9F\x90\x9F.bin");
+    tString upper(name);
+    upper.ToUpper();
+    EXPECT_EQ(Utf8(upper), "FISH-\xF0\x9F\x90\x9F.BIN");
+    tString capital(name);
+    capital.Capitalize();
+    EXPECT_EQ(Utf8(capital), "Fish-\xF0\x9F\x90\x9F.Bin");
 }
 
 TEST(StringStream, TextRoundTripsAndU007FIsTwoBytes) {

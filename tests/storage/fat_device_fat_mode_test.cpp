@@ -167,6 +167,46 @@ TEST_F(FatDeviceFatMode, CreateWriteAndCloseReachTheVolume) {
     EXPECT_EQ(Listed(), (std::set<std::string>{"Two.slg"}));
 }
 
+// Entries the scan does not list still hold their names: a new file never opens them.
+TEST_F(FatDeviceFatMode, CreateRefusesNamesThatExistUnlisted) {
+    ASSERT_TRUE(PutFile("A:\\SECRET.DAT", Pattern(100, 1)));
+    ASSERT_TRUE(FatSetAttributes("A:\\SECRET.DAT", kFatAttrHidden));
+    ASSERT_TRUE(PutFile("A:\\Long File Name.txt", Pattern(200, 2)));
+    ASSERT_TRUE(FatMakeDirectory("A:\\Logs"));
+    card_.Mount();
+    EXPECT_EQ(Listed(), (std::set<std::string>{"Long File Name.txt"}));
+    tCreateAttributes a;
+    for (const char* name : {"SECRET.DAT", "secret.dat", "LONGFI~1.TXT", "logs"}) {
+        SCOPED_TRACE(name);
+        u16 h = 0;
+        EXPECT_EQ(card_.CreateFile(1, tString(name), a, &h), 3);
+        EXPECT_EQ(h, kNoFileHandle);
+    }
+    std::vector<u8> back;
+    ASSERT_TRUE(GetFile("A:\\SECRET.DAT", &back));
+    EXPECT_EQ(back, Pattern(100, 1));
+    u16 attributes = 0;
+    ASSERT_TRUE(FatGetAttributes("A:\\SECRET.DAT", &attributes));
+    EXPECT_EQ(attributes, kFatAttrHidden);
+    ASSERT_TRUE(GetFile("A:\\Long File Name.txt", &back));
+    EXPECT_EQ(back, Pattern(200, 2));
+}
+
+TEST_F(FatDeviceFatMode, NamesHoldingHalfASurrogatePairAreRefused) {
+    struct {
+        std::vector<u16> chars;
+        i32 result;
+    } cases[] = {
+        {{'f', 0xD83D, 0xDC1F, '.', 'b'}, 0}, {{'f', 0xD83D, '.', 'b'}, 1}, {{'f', 0xDC1F, '.', 'b'}, 1},
+        {{'f', 0xD83D}, 1},                   {{0xDC1F, 0xD83D}, 1},
+    };
+    for (const auto& c : cases) {
+        tString name;
+        for (u16 ch : c.chars) name.Append(ch);
+        EXPECT_EQ(card_.CheckName(name), c.result) << Text(name);
+    }
+}
+
 TEST_F(FatDeviceFatMode, ChartFilesGoToTheChartFolderAndStayProtected) {
     ASSERT_TRUE(FatMakeDirectory("A:\\ChartLib")); // an existing folder is no failure
     u16 h = kNoFileHandle;

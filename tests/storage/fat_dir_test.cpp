@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace fattest;
 
@@ -336,6 +337,87 @@ TEST(FatDir, CorruptLongNamesAreIgnored) {
     auto names = List("A:\\*");
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names[0], "ARATHE~1.TXT");
+}
+
+// Names an 8.3 entry cannot hold as they are get a long name and an alias: a leading dot,
+// the characters + , ; = [ ], and characters beyond U+FFFF (a surrogate pair on disk).
+TEST(FatDir, NamesThatNeedALongNameAndAnAlias) {
+    FormattedCard card(65536);
+    ASSERT_TRUE(card.mounted);
+    struct {
+        const char* name;
+        const char* alias;
+        std::vector<u16> onDisk; // the long name's units; empty: the name's own
+    } cases[] = {
+        {".dotfile", "DOTFIL~1", {}},
+        {".config.bak", "CONFIG~1.BAK", {}},
+        {"A+B.BIN", "A_B~1.BIN", {}},
+        {"x[1],y;z=w.d+t", "X_1__Y~1.D_T", {}},
+        {"fish-\xF0\x9F\x90\x9F.bin", "FISH-_~1.BIN",
+         {'f', 'i', 's', 'h', '-', 0xD83D, 0xDC1F, '.', 'b', 'i', 'n'}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<u8> data = Pattern(700, u32(std::strlen(c.name)));
+        std::string path = std::string("A:\\") + c.name;
+        ASSERT_TRUE(PutFile(path.c_str(), data));
+        FatWalk w;
+        ASSERT_TRUE(FatWalkPath(path.c_str(), false, &w));
+        char alias[13];
+        FatShortDisplay(w.entry.raw, alias);
+        EXPECT_STREQ(alias, c.alias);
+        std::vector<u16> units(w.entry.longName, w.entry.longName + w.entry.longLength);
+        if (!c.onDisk.empty()) {
+            EXPECT_EQ(units, c.onDisk);
+        }
+        std::vector<u8> back;
+        ASSERT_TRUE(GetFile(path.c_str(), &back));
+        EXPECT_EQ(back, data);
+        ASSERT_TRUE(GetFile((std::string("A:\\") + c.alias).c_str(), &back));
+        EXPECT_EQ(back, data);
+        EXPECT_EQ(List(path).size(), 1u);
+    }
+    // A new name never holds a surrogate without its partner.
+    EXPECT_FALSE(Touch("A:\\half-\xED\xA0\xBD.bin"));
+    EXPECT_EQ(FatGetLastError(), kFatErrRefused);
+    EXPECT_FALSE(Touch("A:\\half-\xED\xB0\x9F" "x.bin"));
+    EXPECT_FALSE(FatRename("A:\\A+B.BIN", "A:\\half-\xED\xA0\xBD.bin"));
+    EXPECT_EQ(List("A:\\A+B.BIN").size(), 1u);
+}
+
+// Entries written before: a bare 8.3 entry holding '+' and a long name holding a lone
+// surrogate are still found by their names and can be read and deleted.
+TEST(FatDir, OlderEntriesWithOddNamesStayReachable) {
+    FormattedCard card(65536);
+    ASSERT_TRUE(card.mounted);
+    ASSERT_TRUE(PutFile("A:\\AXB.BIN", Pattern(100, 1)));
+    ASSERT_TRUE(PutFile("A:\\half-XY b.bin", Pattern(200, 2)));
+    FatVolume* v = FatVolumeOf(0);
+    FatWalk w;
+    ASSERT_TRUE(FatWalkPath("A:\\AXB.BIN", false, &w));
+    u8* data = FatBufferRead(v, w.entry.location.sector);
+    data[w.entry.location.index * 32 + 1] = '+';
+    ASSERT_TRUE(FatBufferWrite(v));
+    ASSERT_TRUE(FatWalkPath("A:\\half-XY b.bin", false, &w));
+    ASSERT_EQ(w.entry.longCount, 1); // characters 1-13 in one entry
+    FatEntryLocation at = w.entry.longLocations[0];
+    data = FatBufferRead(v, at.sector);
+    PutU16(data + at.index * 32 + 14, 0xD83D); // character 6: X, a lone high surrogate
+    ASSERT_TRUE(FatBufferWrite(v));
+
+    std::vector<u8> back;
+    ASSERT_TRUE(GetFile("A:\\a+b.bin", &back));
+    EXPECT_EQ(back, Pattern(100, 1));
+    auto names = List("A:\\*");
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "A+B.BIN");
+    EXPECT_EQ(names[1], "half-\xED\xA0\xBDY b.bin"); // the unit in its three-byte form
+    ASSERT_TRUE(GetFile(("A:\\" + names[1]).c_str(), &back));
+    EXPECT_EQ(back, Pattern(200, 2));
+    EXPECT_TRUE(FatDelete(("A:\\" + names[1]).c_str()));
+    EXPECT_TRUE(FatDelete("A:\\A+B.BIN"));
+    EXPECT_TRUE(List("A:\\*").empty());
 }
 
 } // namespace

@@ -35,7 +35,13 @@ TEST(FatName, ConvertsComponentsTo83) {
         {"*", false, tFatNameKind::Short, "*       *  "},
         {"*.*", false, tFatNameKind::Short, "*       *  "},
         {"FILE?.TXT", false, tFatNameKind::Short, "FILE?   TXT"},
-        {".txt", true, tFatNameKind::Invalid, nullptr},
+        {".txt", true, tFatNameKind::Long, "TXT        "},      // leading dots: a long name
+        {".dotfile", false, tFatNameKind::Long, "DOTFILE    "},
+        {"..config.bak", true, tFatNameKind::Long, "CONFIG  BAK"},
+        {"...", true, tFatNameKind::Invalid, nullptr},
+        {"A+B.BIN", true, tFatNameKind::Long, "A_B     BIN"},      // + , ; = [ ] not in an alias
+        {"a[1],b;c=d.t+t", true, tFatNameKind::Long, "A_1__B_CT_T"},
+        {"fish-\xF0\x9F\x90\x9F.bin", true, tFatNameKind::Long, "FISH-_  BIN"},
         {"   ", true, tFatNameKind::Invalid, nullptr},
         {"a*b", true, tFatNameKind::Invalid, nullptr},
         {"a?b", true, tFatNameKind::Invalid, nullptr},
@@ -61,6 +67,27 @@ TEST(FatName, NonAsciiNamesAreAlwaysLongAndLossy) {
     EXPECT_EQ(int(n.kind), int(tFatNameKind::Long));
     EXPECT_TRUE(n.lossy);
     EXPECT_EQ(Short(n), "_       TXT");
+}
+
+TEST(FatName, BareFormsOfNamesWithCharactersAnAliasMayNotHold) {
+    // Looking up "A+B.BIN" also finds a bare 8.3 entry of that name (older writers made them).
+    FatShortName n = FatConvertName("a+b.bin", 7, false);
+    EXPECT_EQ(int(n.kind), int(tFatNameKind::Long));
+    ASSERT_TRUE(n.hasBareForm);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(n.bareForm), 11), "A+B     BIN");
+    EXPECT_FALSE(FatConvertName("a+b is long.bin", 15, false).hasBareForm);
+    EXPECT_FALSE(FatConvertName("README.TXT", 10, false).hasBareForm);
+}
+
+TEST(FatName, UnpairedSurrogatesAreFound) {
+    const u16 good[] = {'a', 0xD83D, 0xDC1F, 'b'};
+    const u16 lone[] = {'a', 0xD83D, 'b'};
+    const u16 reversed[] = {0xDC1F, 0xD83D};
+    const u16 trailing[] = {'a', 0xD83D};
+    EXPECT_FALSE(FatHasUnpairedSurrogate(good, 4));
+    EXPECT_TRUE(FatHasUnpairedSurrogate(lone, 3));
+    EXPECT_TRUE(FatHasUnpairedSurrogate(reversed, 2));
+    EXPECT_TRUE(FatHasUnpairedSurrogate(trailing, 2));
 }
 
 struct TailCase {

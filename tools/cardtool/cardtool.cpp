@@ -17,6 +17,8 @@
 //   format SLOT [NAME]           format a device
 //   format-unit SLOT [NAME]      lay out a device in the unit's own card layout
 //   cp ID|NAME SLOT              copy a file to another device
+//   A NAME is matched without regard to case; one that several files answer to is refused
+//   and the files are listed, to be named by their ids.
 #include "host/startup/executable_name.h"
 #include "host/startup/package_row.h"
 #include "host/startup/startup.h"
@@ -70,15 +72,36 @@ bool ParseNumber(const std::string& text, long* out) {
     return true;
 }
 
-// A file by id (a number that is a file id) or by name.
+// A file by id (a number that is a file id) or by name. Names are compared without regard
+// to case, as the devices compare them (a FAT card lists "Long file name.bin" as "Long
+// File Name.bin"); a name that several files answer to is refused with all of them listed.
 bool FindFile(tInterfaceFlash& flash, const std::string& which, tFlashFileInfo& out) {
     long id = 0;
     if (ParseNumber(which, &id) && flash.GetFileInfoById(u32(id), out) == 0) return true;
+    tString wanted(which.c_str());
+    wanted.ToUpper();
+    std::vector<tFlashFileInfo> matches;
     u16 count = 0;
     flash.GetFileCount(&count);
-    for (u16 i = 0; i < count; ++i)
-        if (flash.GetFileInfo(i, out) == 0 && Utf8(out.name) == which) return true;
-    std::fprintf(stderr, "cardtool: no file %s\n", which.c_str());
+    for (u16 i = 0; i < count; ++i) {
+        tFlashFileInfo info;
+        if (flash.GetFileInfo(i, info) != 0) continue;
+        tString name(info.name);
+        name.ToUpper();
+        if (name == wanted) matches.push_back(info);
+    }
+    if (matches.size() == 1) {
+        out = matches[0];
+        return true;
+    }
+    if (matches.empty()) {
+        std::fprintf(stderr, "cardtool: no file %s\n", which.c_str());
+        return false;
+    }
+    std::fprintf(stderr, "cardtool: %zu files answer to %s; name one by its id:\n", matches.size(), which.c_str());
+    for (const tFlashFileInfo& info : matches)
+        std::fprintf(stderr, "%u slot=%d size=%d type=%d \"%s\"\n", info.fileId, info.slot, info.size, info.fileType,
+                     Utf8(info.name).c_str());
     return false;
 }
 
