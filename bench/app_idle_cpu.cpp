@@ -2,6 +2,7 @@
 // one core ("ratio emulator_idle_cpu <value> vs one_core"), without its start-up and
 // power-off.
 #include "ratio.h"
+#include "tests/support/temp_folder.h"
 
 #include <chrono>
 #include <cstdio>
@@ -61,12 +62,9 @@ void WriteScript(const std::string& path, const char* text) {
 }
 
 void BM_EmulatorIdle(benchmark::State& state) {
-    char folder[] = "/tmp/ff_bench_XXXXXX";
-    if (!mkdtemp(folder)) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    std::string dir = folder, exe = dir + "/fishfinder";
+    // The emulator writes its ".dat" and ".ini" here too; all of it goes with the folder.
+    const tTempFolder folder("ff-bench-idle-");
+    std::string dir = folder.Path(), exe = dir + "/fishfinder";
     std::string idle = dir + "/idle.txt", brief = dir + "/brief.txt";
     if (symlink(EmulatorPath().c_str(), exe.c_str()) != 0) {
         state.SkipWithError("no emulator beside the benchmark");
@@ -87,10 +85,6 @@ void BM_EmulatorIdle(benchmark::State& state) {
         state.counters["idle_wall_s"] = wall;
         ffbench::ReportRatio("emulator_idle_cpu", wall > 0 && cpu > 0 ? cpu / wall : 0, "one_core");
     }
-    unlink(exe.c_str());
-    unlink(idle.c_str());
-    unlink(brief.c_str());
-    rmdir(folder);
 }
 
 } // namespace

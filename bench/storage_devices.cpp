@@ -30,13 +30,13 @@
 #include "storage/flash/flash_tasks.h"
 #include "storage/flash/interface_flash.h"
 #include "storage/flash/slot_table.h"
+#include "tests/support/temp_folder.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -67,6 +67,7 @@ struct tCase {
 };
 
 struct tSetup {
+    tTempFolder scratch{"ff-bench-devices-"};
     std::string dir, exe, card, mcopyCard, source, sink, plain;
     std::vector<u8> data;
     bool haveMtools = false;
@@ -86,9 +87,7 @@ bool Shell(const std::string& command) { return std::system(command.c_str()) == 
 // slot table names the image.
 bool PrepareFolder() {
     tSetup& s = Setup();
-    char pattern[] = "/tmp/ff-bench-devices-XXXXXX";
-    if (!::mkdtemp(pattern)) return false;
-    s.dir = pattern;
+    s.dir = s.scratch.Path();
     s.exe = s.dir + "/bin/fishfinder";
     s.card = s.dir + "/card.img";
     s.mcopyCard = s.dir + "/mcopy.img";
@@ -116,10 +115,8 @@ bool PrepareFolder() {
     return true;
 }
 
-void RemoveFolder() {
-    std::error_code ignored;
-    if (!Setup().dir.empty()) std::filesystem::remove_all(Setup().dir, ignored);
-}
+// Also before _Exit, which skips the destructors.
+void RemoveFolder() { Setup().scratch.Remove(); }
 
 // The folder device refuses to erase (its files stay on the host), so files there pile
 // up under new names; the cards get their room back.
@@ -339,7 +336,7 @@ int main(int argc, char** argv) {
     gArgc = argc;
     gArgv = argv;
     if (!PrepareFolder()) {
-        std::fprintf(stderr, "bench: no scratch folder in /tmp\n");
+        std::fprintf(stderr, "bench: the scratch folder could not be prepared\n");
         RemoveFolder();
         return 1;
     }

@@ -3,6 +3,7 @@
 // file in the same folder, and against mcopy in and out of a copy of the image.
 #include "storage/fat/fat.h"
 #include "tests/storage/fat_test_device.h"
+#include "tests/support/temp_folder.h"
 
 #include "ratio.h"
 
@@ -21,6 +22,7 @@ constexpr size_t kChunk = 1u << 20;
 constexpr u64 kImageSectors = (256ull << 20) / 512;
 
 struct Setup {
+    tTempFolder folder{"ff-bench-fat-"}; // removed last, after the device let go
     std::string dir;
     std::string image;     // our volume
     std::string mimage;    // the copy mcopy works on
@@ -37,16 +39,12 @@ struct Setup {
         FatDetachDrive(0);
         FatBindDevice(0, nullptr);
         device.reset();
-        int ignored = std::system(("rm -rf " + dir).c_str());
-        (void)ignored;
     }
 };
 
 void Init(Setup& s) {
     {
-        char tmpl[] = "/tmp/fat_bench_XXXXXX";
-        if (!::mkdtemp(tmpl)) return;
-        s.dir = tmpl;
+        s.dir = s.folder.Path();
         s.image = s.dir + "/fat32.img";
         s.mimage = s.dir + "/mcopy.img";
         s.rawFile = s.dir + "/raw.bin";

@@ -8,6 +8,7 @@
 #include "storage/flash/flash_server.h"
 #include "storage/flash/interface_flash.h"
 #include "storage/flash/slot_table.h"
+#include "tests/support/temp_folder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -34,14 +35,9 @@ struct tSetup {
 const tSetup& Setup() {
     static tSetup s = [] {
         tSetup t;
-        char name[] = "/tmp/ff-bench-flash-XXXXXX";
-        const char* made = ::mkdtemp(name);
-        t.folder = made ? made : "/tmp";
-        std::atexit([] {
-            std::string command = "rm -rf '" + Setup().folder + "'";
-            int ignored = std::system(command.c_str());
-            (void)ignored;
-        });
+        // Made before the setup, so removed at exit after it.
+        static const tTempFolder scratch("ff-bench-flash-");
+        t.folder = scratch.Path();
         t.map = t.folder + "/" + DemoMapFileName(kDemoMapSize);
         std::vector<u8> header(2048, 0);
         header[0] = 0xA5;

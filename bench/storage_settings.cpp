@@ -4,6 +4,7 @@
 #include "ratio.h"
 
 #include "storage/settings/data_store.h"
+#include "tests/support/temp_folder.h"
 
 #include <sqlite3.h>
 
@@ -18,18 +19,8 @@ namespace {
 
 // A folder for the benchmark's files, removed at exit.
 const std::string& Folder() {
-    static const std::string folder = [] {
-        char name[] = "/tmp/ff-bench-settings-XXXXXX";
-        const char* made = ::mkdtemp(name);
-        std::string f = made ? made : "/tmp";
-        std::atexit([] {
-            std::string command = "rm -rf '" + Folder() + "'";
-            int ignored = std::system(command.c_str());
-            (void)ignored;
-        });
-        return f;
-    }();
-    return folder;
+    static const tTempFolder folder("ff-bench-settings-");
+    return folder.Path();
 }
 
 std::vector<u8> Content(u32 length, u32 salt) {

@@ -5,6 +5,7 @@
 #include "lib/byte_buffer_block.h"
 #include "storage/flash/demo_device.h"
 #include "storage/flash/flash_cache.h"
+#include "tests/support/temp_folder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,20 +14,12 @@
 
 namespace {
 
-// Never destroyed: the exit handler below still needs it.
+// The "executable"'s folder, holding the map; removed at exit.
 const std::string& Folder() {
-    static const std::string& folder = *[] {
-        char name[] = "/tmp/ff-fuzz-demo-map-XXXXXX";
-        const char* made = ::mkdtemp(name);
-        std::string f = made ? made : "/tmp";
-        SetExecutablePath((f + "/fishfinder").c_str());
-        std::atexit([] {
-            std::remove((Folder() + "/" + DemoMapFileName(kDemoMapSize)).c_str());
-            ::rmdir(Folder().c_str());
-        });
-        return new std::string(f);
-    }();
-    return folder;
+    static const tTempFolder folder("ff-fuzz-demo-map-");
+    static const bool placed = (SetExecutablePath((folder / "fishfinder").c_str()), true);
+    (void)placed;
+    return folder.Path();
 }
 
 } // namespace

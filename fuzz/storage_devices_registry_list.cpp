@@ -14,7 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size) std::fwrite(data, 1, size, f);
     std::fclose(f);
     tRegistryDevice* d = new tRegistryDevice(0, 0, path);
-    if (!d) return 0;
+    if (!d) {
+        std::remove(path.c_str());
+        return 0;
+    }
     d->Mount();
     if (d->fileHandleCount > kRegistryMaxFiles || d->Roots().size() > kRegistryMaxRoots) std::abort();
     tString name;
@@ -25,5 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     d->DetectMedia();
     delete d;
+    std::remove(path.c_str());
     return 0;
 }

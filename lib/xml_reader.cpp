@@ -119,6 +119,7 @@ i32 tXmlReader::NextChar() { return EnsureLine() ? line_[position_++] : -1; }
 // at a line end, except where a long line was cut.
 bool tXmlReader::ReadToken() {
     tokenLength_ = 0;
+    tokenQuoted_ = false;
     token_[0] = 0;
     for (;;) {
         const i32 c = PeekChar();
@@ -139,11 +140,12 @@ bool tXmlReader::ReadToken() {
         return tokenLength_ < kXmlLineBytes;
     };
 
-    if (line_[position_] == '"') {
-        ++position_;
+    if (line_[position_] == '"' || line_[position_] == '\'') {
+        const u8 quote = line_[position_++];
+        tokenQuoted_ = true;
         while (more()) {
             const u8 c = line_[position_++];
-            if (c == '"') break;
+            if (c == quote) break;
             if (!append(c)) break;
         }
     } else {
@@ -343,7 +345,7 @@ void tXmlReader::WalkLevel(const tXmlElement* table, void* context, bool startTa
             }
             ++token;
             --length;
-        } else if (startTagOpen) {
+        } else if (startTagOpen && !tokenQuoted_) {
             if (std::strcmp(token, ">") == 0) {
                 startTagOpen = false;
                 continue;
@@ -368,6 +370,7 @@ void tXmlReader::WalkLevel(const tXmlElement* table, void* context, bool startTa
                 continue;
             }
             const char* text;
+            bool tagOpen = isStartTag && !complete;
             if (isStartTag && complete) {
                 text = ReadElementText(complete, selfClosed);
             } else {
@@ -375,10 +378,21 @@ void tXmlReader::WalkLevel(const tXmlElement* table, void* context, bool startTa
                 // the next token, the attribute's value.
                 if (!ReadToken()) token_[0] = 0;
                 text = reinterpret_cast<const char*>(token_);
+                if (tagOpen && !tokenQuoted_ && (text[0] == '>' || text[0] == '/')) {
+                    // Not an attribute name but the end of the start tag after white space:
+                    // the element's text follows, or it has none. A broken end ("/" cut
+                    // off, "/x") leaves the text empty and the element is skipped.
+                    if (std::strcmp(text, ">") == 0 || std::strcmp(text, "/>") == 0) {
+                        text = ReadElementText(true, text[0] == '/');
+                        tagOpen = false;
+                    } else {
+                        text = "";
+                    }
+                }
             }
             row->start(text, context);
             // The rest of an element whose start tag was open is not part of this level.
-            if (isStartTag && !complete) SkipElement(false, false);
+            if (tagOpen) SkipElement(false, false);
             continue;
         }
 

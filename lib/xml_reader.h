@@ -6,6 +6,8 @@
 // children) and returns the context for the children; the end handler runs after them.
 // It is not a general XML parser: entities are not decoded, and attribute names are
 // plain tokens that a table row can match (its handler then gets the value token).
+// Values may be quoted with double or single quotes; white space may stand before the
+// ">" or "/>" that ends a start tag.
 //
 // Limits that keep hostile files harmless: element text is cut at 4096 bytes, tables are
 // followed at most kXmlMaxDepth levels deep (deeper elements are skipped without
@@ -78,6 +80,7 @@ private:
     i32 position_ = -1; // -1: read a new line first
     bool lineCut_ = false;
     i32 tokenLength_ = 0;
+    bool tokenQuoted_ = false; // the token was a quoted value, never markup
     i32 textLength_ = 0;
 
     i64 consumed_ = 0;

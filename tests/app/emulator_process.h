@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/display/png_writer.h"
+#include "tests/support/temp_folder.h"
 
 #include <csignal>
 #include <cstdio>
@@ -47,26 +48,16 @@ inline void WriteFile(const std::string& path, const std::string& text) {
 class tUnitFolder {
 public:
     explicit tUnitFolder(const std::string& name = "fishfinder") : name_(name) {
-        char tmpl[] = "/tmp/ff_unit_XXXXXX";
-        dir_ = mkdtemp(tmpl) ? tmpl : "";
-        if (!dir_.empty()) {
-            if (symlink(EmulatorPath().c_str(), Path(name_).c_str()) != 0) dir_.clear();
-        }
+        ok_ = symlink(EmulatorPath().c_str(), Path(name_).c_str()) == 0;
     }
-    ~tUnitFolder() {
-        if (!dir_.empty() && std::getenv("FF_KEEP_TEST_FOLDERS") == nullptr) {
-            std::string cmd = "rm -rf '" + dir_ + "'";
-            int ignored = std::system(cmd.c_str());
-            (void)ignored;
-        }
-    }
-    bool Ok() const { return !dir_.empty(); }
-    std::string Path(const std::string& file) const { return dir_ + "/" + file; }
+    bool Ok() const { return ok_; }
+    std::string Path(const std::string& file) const { return folder_ / file; }
     std::string Exe() const { return Path(name_); }
 
 private:
+    tTempFolder folder_{"ff_unit_"};
     std::string name_;
-    std::string dir_;
+    bool ok_ = false;
 };
 
 // A started process with its standard output and error going to a file.

@@ -1,5 +1,6 @@
 #include "host/files/host_file.h"
 #include "host/files/host_path.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,11 @@ namespace {
 class HostFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/host_file_testXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = folder_.Path();
         WriteFile("data.bin", "0123456789");
     }
     void TearDown() override {
         for (i16 s = 0; s < kHostFileSlots; ++s) HostFileClose(s);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
     std::string Path(const char* name) const { return dir_ + "/" + name; }
     void WriteFile(const char* name, const std::string& text) {
@@ -33,6 +30,7 @@ protected:
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     }
+    tTempFolder folder_{"host_file_test"};
     std::string dir_;
 };
 

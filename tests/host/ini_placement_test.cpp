@@ -1,5 +1,6 @@
 #include "host/frontend/ini_file.h"
 #include "host/frontend/window_placement.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string TempDir() {
-    char tmpl[] = "/tmp/ff_ini_XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    return d ? d : "/tmp";
-}
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -56,7 +51,8 @@ TEST(IniFile, IntegersOutOfRangeOrMalformedCountAsMissing) {
 }
 
 TEST(WindowPlacement, RoundTripThroughTheIniFile) {
-    std::string dir = TempDir();
+    const tTempFolder folder("ff_ini_");
+    const std::string& dir = folder.Path();
     std::string path = dir + "/unit.ini";
     {
         std::ofstream out(path);
@@ -75,8 +71,6 @@ TEST(WindowPlacement, RoundTripThroughTheIniFile) {
     ReadWindowPosition(dir + "/missing.ini", x, y);
     EXPECT_FALSE(x);
     EXPECT_FALSE(y);
-    std::remove(path.c_str());
-    rmdir(dir.c_str());
 }
 
 TEST(WindowPlacement, StoredPositionOrCentred) {

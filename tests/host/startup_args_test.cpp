@@ -1,5 +1,6 @@
 #include "host/startup/executable_name.h"
 #include "host/startup/startup.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -89,20 +90,18 @@ TEST(StartupArgs, HostFileNamesBesideTheExecutable) {
     EXPECT_EQ(HostFileNames().dat, longFolder + "/FF210.dat"); // no 256-byte limit
 
     // A name started without a folder was found through PATH.
-    char dir[] = "/tmp/ff_path_XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    std::string exe = std::string(dir) + "/ffpathunit";
+    const tTempFolder folder("ff_path_");
+    const std::string& dir = folder.Path();
+    std::string exe = dir + "/ffpathunit";
     FILE* f = std::fopen(exe.c_str(), "w");
     ASSERT_TRUE(f);
     std::fclose(f);
     chmod(exe.c_str(), 0755);
     std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (std::string("/nonexistent:") + dir).c_str(), 1);
+    setenv("PATH", ("/nonexistent:" + dir).c_str(), 1);
     SetExecutablePath("ffpathunit");
-    EXPECT_EQ(HostFileNames().fl0, std::string(dir) + "/ffpathunit.fl0");
+    EXPECT_EQ(HostFileNames().fl0, dir + "/ffpathunit.fl0");
     setenv("PATH", oldPath.c_str(), 1);
-    unlink(exe.c_str());
-    rmdir(dir);
 }
 
 } // namespace

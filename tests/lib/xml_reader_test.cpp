@@ -177,7 +177,9 @@ void ExpectProgressSane(const std::vector<i32>& progress) {
     for (size_t i = 0; i < progress.size(); ++i) {
         ASSERT_GE(progress[i], 0);
         ASSERT_LE(progress[i], 100);
-        if (i) ASSERT_GE(progress[i], progress[i - 1]);
+        if (i) {
+            ASSERT_GE(progress[i], progress[i - 1]);
+        }
     }
 }
 
@@ -216,7 +218,7 @@ void ExpectPrefixOf(const Events& got, const Events& full) {
 }
 
 TEST(XmlReaderTest, EveryTruncationEndsQuietly) {
-    for (const char* name : {"gauge.xml", "comments.xml", "overlay.xml", "crlf.xml", "line_4097.xml"}) {
+    for (const char* name : {"gauge.xml", "comments.xml", "overlay.xml", "crlf.xml", "line_4097.xml", "space_in_tags.xml"}) {
         SCOPED_TRACE(name);
         const std::string doc = ReadFile(fs::path(FF_XML_CORPUS_DIR) / "good" / name);
         Events full;
@@ -331,6 +333,79 @@ TEST(XmlReaderTest, LeafTextsAttributesAndLimits) {
     static const tXmlElement kEmptyEnd[] = {{"v", nullptr, Collect, nullptr}, {"", nullptr, Collect, nullptr}, {"w", nullptr, Collect, nullptr}};
     static const tXmlElement kEmptyRoot[] = {{"r", kEmptyEnd, nullptr, nullptr}, {"", nullptr, nullptr, nullptr}};
     EXPECT_EQ(LeafTexts("<?xml?>\n<r><v>1</v><w>2</w></r>", kEmptyRoot), V{"1"});
+}
+
+// White space inside tags: before ">" or "/>", around "=", between attributes, as tabs or
+// line ends. Each leaf reports its text and the walk goes on with the next element.
+std::vector<std::string>* Log(void* context) { return static_cast<std::vector<std::string>*>(context); }
+template <const char* Name>
+void* LogLeaf(const char* text, void* context) {
+    Log(context)->push_back(std::string(Name) + "=" + text);
+    return context;
+}
+void* LogParent(const char* text, void* context) {
+    Log(context)->push_back(std::string("<") + text);
+    return context;
+}
+void LogEnd(void* context) { Log(context)->push_back(">"); }
+constexpr char kNameA[] = "a";
+constexpr char kNameC[] = "c";
+constexpr char kNameV[] = "v";
+
+TEST(XmlReaderTest, WhiteSpaceInsideTags) {
+    static const tXmlElement kInner[] = {{"v", nullptr, LogLeaf<kNameV>, nullptr}, {nullptr, nullptr, nullptr, nullptr}};
+    static const tXmlElement kLevel[] = {{"c", nullptr, LogLeaf<kNameC>, nullptr},
+                                         {"a", nullptr, LogLeaf<kNameA>, nullptr},
+                                         {"n", kInner, LogParent, LogEnd},
+                                         {nullptr, nullptr, nullptr, nullptr}};
+    static const tXmlElement kRoot[] = {{"root", kLevel, nullptr, nullptr}, {nullptr, nullptr, nullptr, nullptr}};
+    using V = std::vector<std::string>;
+    struct Case {
+        const char* body; // inside <root>, followed by <a>after</a>
+        V events;         // before a=after
+    };
+    const Case cases[] = {
+        {"\n<c />\n", {"c="}},
+        {"<c/>", {"c="}},
+        {"<c >x</c>", {"c=x"}},
+        {"<c\n>x</c>", {"c=x"}},
+        {"<c\r\n>x</c>", {"c=x"}},
+        {"<c\t/>", {"c="}},
+        {"<c\r\n\t/>", {"c="}},
+        {"<c \t\r\n >x y</c>", {"c=x y"}},
+        {"<c ></c>", {"c="}},
+        {"<c >x</c >", {"c=x"}},
+        {"<c>x</c\n>", {"c=x"}},
+        // A leaf with attributes hands its first attribute's name; the rest is skipped.
+        {"<c x=\"1\" />", {"c=x"}},
+        {"<c x = \"1\"\t y=\"2\"\r\n/>", {"c=x"}},
+        {"<c\tx=\"1\"\n>x</c>", {"c=x"}},
+        // Inside a parent, and parents with white space in their own tags.
+        {"<n><v /></n>", {"<n", "v=", ">"}},
+        {"<n><v\n>1</v><v\t/></n>", {"<n", "v=1", "v=", ">"}},
+        {"<n >\n<v >1</v>\n</n >", {"<n", "v=1", ">"}},
+        {"<n\r\n k = \"/>\"\t>\r\n<v>1</v></n>", {"<n", "v=1", ">"}},
+        {"<n k='a />' >\n<v>1</v></n>", {"<n", "v=1", ">"}},
+        {"<n />", {"<n", ">"}},
+        {"<n k=\"1\" />", {"<n", ">"}},
+        {"<n\n/>", {"<n", ">"}},
+        // Unknown elements are skipped whole.
+        {"<u />", {}},
+        {"<u >x<c>no</c></u >", {}},
+        {"<u\n k = \"1\"\n/>", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.body)));
+        const std::string doc = std::string("<?xml version=\"1.0\"?>\n<root>") + c.body + "\n<a>after</a>\n</root>\n";
+        V events;
+        tXmlReader reader;
+        ASSERT_TRUE(reader.OpenMemory(doc.data(), static_cast<i32>(doc.size())));
+        reader.Parse(kRoot, &events, nullptr, nullptr);
+        V expected = c.events;
+        expected.push_back("a=after");
+        EXPECT_EQ(events, expected);
+        EXPECT_EQ(reader.Depth(), 0);
+    }
 }
 
 TEST(XmlReaderTest, DeepNestingStopsAtTheCap) {

@@ -9,6 +9,7 @@
 #include "storage/flash/device_factory.h"
 #include "storage/flash/flash_server.h"
 #include "storage/flash/slot_table.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,7 @@ using tDevicePtr = std::unique_ptr<tDevice, tDeviceDeleter>;
 class HostDevicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ff_devices_XXXXXX";
-        root_ = ::mkdtemp(pattern);
+        root_ = folder_.Path();
         bin_ = root_ + "/bin";
         fs::create_directories(bin_);
         SetExecutablePath((bin_ + "/fishfinder").c_str());
@@ -59,7 +59,6 @@ protected:
         FlashServerResetForTests();
         SetDriveSources(nullptr);
         ::unsetenv("FISHFINDER_REMOVABLE");
-        fs::remove_all(root_);
     }
     static void WriteFile(const std::string& path, const std::string& text) {
         fs::create_directories(fs::path(path).parent_path());
@@ -76,6 +75,7 @@ protected:
         return text;
     }
 
+    tTempFolder folder_{"ff_devices_"};
     std::string root_, bin_;
     tDriveSources sources_;
 };

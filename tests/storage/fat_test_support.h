@@ -3,6 +3,7 @@
 
 #include "storage/fat/fat.h"
 #include "tests/storage/fat_test_device.h"
+#include "tests/support/temp_folder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,17 +36,11 @@ inline int Shell(const std::string& command, std::string* output = nullptr) {
 
 class TempDir {
 public:
-    TempDir() {
-        char tmpl[] = "/tmp/fat_test_XXXXXX";
-        char* p = ::mkdtemp(tmpl);
-        path_ = p ? p : "/tmp";
-    }
-    ~TempDir() { Shell("rm -rf '" + path_ + "'"); }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return folder_ / name; }
+    const std::string& path() const { return folder_.Path(); }
 
 private:
-    std::string path_;
+    tTempFolder folder_{"fat_test_"};
 };
 
 // A sparse image file of the given number of sectors.

@@ -13,6 +13,7 @@
 #include "storage/flash/flash_server.h"
 #include "storage/flash/flash_tasks.h"
 #include "storage/flash/slot_table.h"
+#include "tests/support/temp_folder.h"
 #include "tools/map_packer/map_format.h"
 
 #include <gtest/gtest.h>
@@ -167,18 +168,13 @@ inline void RegisterFakeKind() { RegisterDeviceKind(kFakeType, "fake", &MakeFake
 class tScratch {
 public:
     tScratch() {
-        char pattern[] = "/tmp/flash_test_XXXXXX";
-        root = mkdtemp(pattern);
+        root = folder.Path();
         // Deep enough that the demo map's third place (three folders up) stays inside.
         parent = root + "/x/y";
         bin = parent + "/bin";
         std::filesystem::create_directories(bin);
         exe = bin + "/fishfinder";
         SetExecutablePath(exe.c_str());
-    }
-    ~tScratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
     static void Write(const std::string& path, const std::vector<u8>& bytes) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -189,6 +185,7 @@ public:
         std::ifstream in(path, std::ios::binary);
         return std::vector<u8>(std::istreambuf_iterator<char>(in), {});
     }
+    tTempFolder folder{"flash_test_"};
     std::string root;
     std::string parent; // the executable's parent folder
     std::string bin;    // the executable's folder

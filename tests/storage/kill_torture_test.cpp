@@ -9,6 +9,7 @@
 //   FF_SETTINGS_LIST=path/to/file.dat storage_tests --gtest_filter='SettingsImageList.*'
 #include "settings_workload.h"
 #include "storage/settings/data_store.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -220,9 +221,9 @@ TEST(SettingsTorture, KillNineAtRandomMomentsLosesNothing) {
 #endif
     if (const char* env = std::getenv("FF_SETTINGS_TORTURE_ROUNDS")) rounds = std::atoi(env);
 
-    char folder[] = "/tmp/ff-settings-torture-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    const std::string path = std::string(folder) + "/Fishfinder.dat";
+    // Goes with whatever the killed children left in it.
+    const tTempFolder folder("ff-settings-torture-");
+    const std::string path = folder / "Fishfinder.dat";
     std::map<u32, tExpectation> expected;
     std::mt19937 rng(20261212);
     u32 compactedRounds = 0;
@@ -289,8 +290,6 @@ TEST(SettingsTorture, KillNineAtRandomMomentsLosesNothing) {
     if (rounds >= 100) {
         EXPECT_GE(compactedRounds, 1u);
     }
-    ::unlink(path.c_str());
-    ::rmdir(folder);
 }
 
 // Lists the records of an image file (a tool for the shell, see the top of the file).
