@@ -54,6 +54,12 @@ public:
 
     // Removes a temporary file that will not be installed (the object stays to be freed).
     virtual void Discard(tImageFile* temporary) = 0;
+
+    // Removes the temporary files that processes killed while making them left beside
+    // path (image_temporary.h): only regular files of that exact name pattern, at most
+    // largest bytes, that nobody holds (a temporary being written is locked) and that are
+    // not path's own file. Call it while holding path's image. Returns how many went.
+    virtual u32 RemoveStaleTemporaries(const char* path, u64 largest) = 0;
 };
 
 // The host's file system (POSIX file descriptors).

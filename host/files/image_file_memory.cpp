@@ -1,5 +1,7 @@
 #include "host/files/image_file_memory.h"
 
+#include "host/files/image_temporary.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -80,6 +82,12 @@ const tMemoryImageFileSystem::tBytes* tMemoryImageFileSystem::GetFile(const std:
 
 void tMemoryImageFileSystem::RemoveFile(const std::string& path) { files_.erase(path); }
 
+std::vector<std::string> tMemoryImageFileSystem::FileNames() const {
+    std::vector<std::string> names;
+    for (const auto& file : files_) names.push_back(file.first);
+    return names;
+}
+
 void tMemoryImageFileSystem::SetLockedElsewhere(const std::string& path, bool locked) {
     auto it = files_.find(path);
     if (it != files_.end()) it->second->lockedElsewhere = locked;
@@ -149,7 +157,12 @@ tFileError tMemoryImageFileSystem::CreateTemporary(const char* path, u64 size, u
     if (createError_ != 0) return createError_;
     i64 share = BeginMutation(size);
     if (share < 0) return EIO;
-    std::string name = std::string(path) + ".tmp" + std::to_string(++temporaryCounter_);
+    // The host's pattern: the image's name, a dot and six letters or digits.
+    std::string name = TemporaryTemplateFor(path);
+    u64 n = ++temporaryCounter_;
+    for (size_t i = name.size() - kTemporaryTemplate.size() + 1; i < name.size(); ++i, n /= 36) {
+        name[i] = "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36];
+    }
     auto node = std::make_shared<tNode>();
     node->bytes.assign(static_cast<size_t>(share), fill);
     files_[name] = node;
@@ -176,4 +189,21 @@ tFileError tMemoryImageFileSystem::Install(tImageFile* temporary, const char* pa
 
 void tMemoryImageFileSystem::Discard(tImageFile* temporary) {
     files_.erase(static_cast<tMemoryImageFile*>(temporary)->path());
+}
+
+u32 tMemoryImageFileSystem::RemoveStaleTemporaries(const char* path, u64 largest) {
+    u32 removed = 0;
+    for (auto it = files_.begin(); it != files_.end();) {
+        const tNode& node = *it->second;
+        if (!IsTemporaryNameOf(path, it->first) || node.openCount > 0 || node.lockedElsewhere ||
+            node.bytes.size() > largest) {
+            ++it;
+            continue;
+        }
+        if (BeginMutation(1) <= 0) break; // killed before this removal
+        it = files_.erase(it);
+        ++removed;
+        if (crashed_) break;
+    }
+    return removed;
 }

@@ -23,6 +23,8 @@ public:
     const tBytes* GetFile(const std::string& path) const;
     bool Exists(const std::string& path) const { return GetFile(path) != nullptr; }
     void RemoveFile(const std::string& path);
+    // Every file's name, in order.
+    std::vector<std::string> FileNames() const;
 
     // Marks path as held by another process (Open reports kLocked).
     void SetLockedElsewhere(const std::string& path, bool locked);
@@ -54,6 +56,7 @@ public:
                                std::unique_ptr<tImageFile>* file) override;
     tFileError Install(tImageFile* temporary, const char* path, bool replaceExisting) override;
     void Discard(tImageFile* temporary) override;
+    u32 RemoveStaleTemporaries(const char* path, u64 largest) override;
 
 private:
     friend class tMemoryImageFile;

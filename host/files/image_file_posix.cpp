@@ -1,10 +1,13 @@
 // tImageFileSystem over POSIX file descriptors.
 #include "host/files/image_file.h"
 
+#include "host/files/image_temporary.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
@@ -91,6 +94,34 @@ void SyncFolder(const std::string& path) {
     ::close(dir);
 }
 
+// Name part of a path.
+std::string NameOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Removes the folder entry name when it is a stale temporary: a regular file (never
+// followed through a symlink) of at most largest bytes, other than the image, whose lock
+// nobody holds, still under that name once locked.
+bool RemoveIfStale(int folder, const char* name, u64 largest, const struct stat& image) {
+    struct stat before {};
+    if (::fstatat(folder, name, &before, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(before.st_mode)) return false;
+    int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool removed = false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<u64>(st.st_size) <= largest &&
+        !(st.st_dev == image.st_dev && st.st_ino == image.st_ino) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        struct stat now {};
+        if (::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev &&
+            now.st_ino == st.st_ino) {
+            removed = ::unlinkat(folder, name, 0) == 0;
+        }
+    }
+    ::close(fd);
+    return removed;
+}
+
 // Renames without replacing an existing file: renameat2 when the file system has it,
 // else a hard link (which fails on an existing name) and an unlink.
 tFileError RenameNoReplace(const char* from, const char* to) {
@@ -137,7 +168,7 @@ public:
 
     tFileError CreateTemporary(const char* path, u64 size, u8 fill,
                                std::unique_ptr<tImageFile>* file) override {
-        std::string name = std::string(path) + ".XXXXXX";
+        std::string name = TemporaryTemplateFor(path);
         int fd = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd < 0) return LastError();
         auto temporary = std::make_unique<tPosixImageFile>(fd, name);
@@ -188,6 +219,21 @@ public:
 
     void Discard(tImageFile* temporary) override {
         ::unlink(static_cast<tPosixImageFile*>(temporary)->path().c_str());
+    }
+
+    u32 RemoveStaleTemporaries(const char* path, u64 largest) override {
+        struct stat image {};
+        if (::stat(path, &image) != 0) return 0;
+        const std::string imageName = NameOf(path);
+        DIR* folder = ::opendir(FolderOf(path).c_str());
+        if (folder == nullptr) return 0;
+        u32 removed = 0;
+        while (const struct dirent* entry = ::readdir(folder)) {
+            if (!IsTemporaryNameOf(imageName, entry->d_name)) continue;
+            if (RemoveIfStale(::dirfd(folder), entry->d_name, largest, image)) ++removed;
+        }
+        ::closedir(folder);
+        return removed;
     }
 };
 

@@ -84,16 +84,18 @@ void tDataStore::LoadRecordObject(u32 location, const u8* cached) {
     }
     u8 content[kMaxContent];
     std::memcpy(content, data + kRecordObjectHeader, length);
-    // The scan goes oldest first: a copy met now supersedes the one loaded before.
-    tRecord& r = records_[record];
-    if (r.present && instance < r.instanceCount && r.items[instance].location != kNoLocation) {
-        DeleteImageObject(record, instance, r.items[instance].location);
-        r.items[instance].location = kNoLocation;
+    // The scan goes oldest first: a copy met now supersedes the one loaded before, which
+    // goes from the image once this one is in its place.
+    const tRecord& r = records_[record];
+    const u32 older = r.present && instance < r.instanceCount ? r.items[instance].location : kNoLocation;
+    if (WriteLocked(record, instance, content, length) != kWriteItemDone) {
+        DbgPrintf("DS: no memory for record %u/%u at %X - not loaded", record, instance, location);
+        return;
     }
-    if (WriteLocked(record, instance, content, length) != kWriteItemDone) return;
     tItem& item = records_[record].items[instance];
     item.location = location;
     item.saved = 1;
+    DeleteImageObject(record, instance, older);
 }
 
 bool tDataStore::OnObjectMoved(u32 newLocation, u8 type, u32 oldLocation, const u8* data, u16 length) {
@@ -122,6 +124,12 @@ u32 tDataStore::WriteItem(u32 record, u32 instance, const u8* content, u32 lengt
     return WriteLocked(record, instance, content, length);
 }
 
+bool tDataStore::OverBudget(i32 growth, i32 limit) const {
+    // What the image holds was acknowledged: it loads whole, whatever its order and size.
+    if (loading_ || growth <= 0) return false;
+    return accounted_ + growth > limit;
+}
+
 u32 tDataStore::WriteLocked(u32 record, u32 instance, const u8* content, u32 length) {
     if (record >= kRecordIds) return kWriteItemBadRecord;
     if (instance >= kInstances) return kWriteItemBadInstance;
@@ -131,7 +139,7 @@ u32 tDataStore::WriteLocked(u32 record, u32 instance, const u8* content, u32 len
     tRecord& r = records_[record];
     if (!r.present) {
         const i32 cost = kRecordCost + kSlotCost * static_cast<i32>(instance + 1) + static_cast<i32>(length);
-        if (accounted_ + cost > kBudgetBytes) return kWriteItemOverBudget;
+        if (OverBudget(cost, kBudgetBytes)) return kWriteItemOverBudget;
         r = tRecord{};
         r.present = true;
         r.instanceCount = static_cast<u16>(instance + 1);
@@ -139,12 +147,14 @@ u32 tDataStore::WriteLocked(u32 record, u32 instance, const u8* content, u32 len
         accounted_ += kRecordCost + kSlotCost * static_cast<i32>(instance + 1);
     } else if (instance >= r.instanceCount) {
         const i32 added = static_cast<i32>(instance + 1 - r.instanceCount);
-        if (accounted_ + kSlotCost * added + static_cast<i32>(length) > kBudgetBytes) return kWriteItemOverBudget;
+        if (OverBudget(kSlotCost * added + static_cast<i32>(length), kBudgetBytes)) {
+            return kWriteItemOverBudget;
+        }
         r.instanceCount = static_cast<u16>(instance + 1);
         accounted_ += kSlotCost * added;
     } else {
         const tItem& old = r.items[instance];
-        if (accounted_ - old.capacity + static_cast<i32>(length) > kBudgetBytes) return kWriteItemOverBudget;
+        if (OverBudget(static_cast<i32>(length) - old.capacity, kBudgetBytes)) return kWriteItemOverBudget;
         if (old.length == length && length > 0 && std::memcmp(old.content, content, length) == 0) {
             return kWriteItemDone; // unchanged: the saved state stays
         }

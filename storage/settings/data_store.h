@@ -95,6 +95,11 @@ private:
         tItem items[kInstances];
     };
 
+    // True when a change that adds growth bytes must be refused under limit. The limits
+    // apply to new changes only: loading takes everything the image holds, and a change
+    // that does not grow the store is taken even when the store is over its budget (as
+    // after loading an image that holds more).
+    bool OverBudget(i32 growth, i32 limit) const;
     void Load();
     void LoadRecordObject(u32 location, const u8* cached);
     u32 WriteLocked(u32 record, u32 instance, const u8* content, u32 length);

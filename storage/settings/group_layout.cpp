@@ -2,6 +2,8 @@
 
 #include "storage/settings/data_store.h"
 
+#include "kernel/trace.h"
+
 namespace {
 
 u16 GetU16(const u8* p) { return static_cast<u16>(p[0] | (p[1] << 8)); }
@@ -30,7 +32,7 @@ tGroupLayout::tEntry* tGroupLayout::FindEntry(u32 group, u32 entry) const {
     return g && entry < kEntries ? g->entries[entry] : nullptr;
 }
 
-bool tGroupLayout::Fits(i32 extra) const { return store_.accounted_ + extra <= kBudgetBytes; }
+bool tGroupLayout::Fits(i32 extra) const { return !store_.OverBudget(extra, kBudgetBytes); }
 
 void tGroupLayout::DeleteLayoutObject(u32 location, u8 type, const u8* key, u32 keyBytes) {
     if (location == kNoLocation) return;
@@ -540,17 +542,13 @@ void tGroupLayout::LoadGroupObject(u32 location) {
     u8 byte2 = 0;
     image >> group >> name >> word >> byte1 >> byte2;
     if (image.ReadShort() || image.ReadPosition() != image.WritePosition() || group >= kGroups) return;
-    tGroup* g = groups_[group];
-    if (g && g->location != kNoLocation) {
-        // An older copy: the one met later in the log wins.
-        u8 key[2];
-        PutU16(key, group);
-        DeleteLayoutObject(g->location, kObjectTypeGroup, key, sizeof key);
-        g->location = kNoLocation;
-    }
-    if (CreateGroupLocked(group, name, word, byte1, byte2, false) == kLayoutDone) {
-        groups_[group]->location = location;
-    }
+    // The copy met later in the log wins; the older one goes once this one is in place.
+    const u32 older = groups_[group] ? groups_[group]->location : kNoLocation;
+    if (CreateGroupLocked(group, name, word, byte1, byte2, false) != kLayoutDone) return;
+    groups_[group]->location = location;
+    u8 key[2];
+    PutU16(key, group);
+    DeleteLayoutObject(older, kObjectTypeGroup, key, sizeof key);
 }
 
 void tGroupLayout::LoadEntryObject(u32 location) {
@@ -576,17 +574,25 @@ void tGroupLayout::LoadEntryObject(u32 location) {
     const u32 currentEntry = g ? g->currentEntry : kLayoutNone;
     tEntry* old = g ? g->entries[entry] : nullptr;
     const u16 selected = old ? old->selectedItem : kNoSelectedItem;
-    if (old) DeleteEntryLocked(group, entry, false);
-    if (SetEntryLocked(group, entry, name, word, byte1, byte2) != kLayoutDone) return;
-    tEntry* e = FindEntry(group, entry);
-    for (u32 i = 0; i < count && Fits(kItemCost); ++i) {
-        e->items[e->itemCount++] = items[i];
-        store_.accounted_ += kItemCost;
+    const u32 older = old ? old->location : kNoLocation;
+    // The copy met later in the log wins. The older copy leaves the image only once this
+    // one is in its place.
+    if (old) ForgetEntry(group, entry);
+    if (SetEntryLocked(group, entry, name, word, byte1, byte2) != kLayoutDone) {
+        DbgPrintf("DS: no memory for page %u/%u at %X - not loaded", group, entry, location);
+        return;
     }
+    tEntry* e = FindEntry(group, entry);
+    for (u32 i = 0; i < count; ++i) e->items[e->itemCount++] = items[i];
+    store_.accounted_ += kItemCost * static_cast<i32>(count);
     groups_[group]->currentEntry = currentEntry;
     e->selectedItem = selected;
     e->location = location;
-    e->saved = e->itemCount == count ? 1 : 0;
+    e->saved = 1;
+    u8 key[4];
+    PutU16(key, group);
+    PutU16(key + 2, entry);
+    DeleteLayoutObject(older, kObjectTypeEntry, key, sizeof key);
 }
 
 void tGroupLayout::LoadGroupListObject(u32 location) {

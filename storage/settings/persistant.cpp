@@ -68,7 +68,16 @@ bool tPersistant::Open(tImageFileSystem& fileSystem, const char* path) {
     Close();
     fileSystem_ = &fileSystem;
     path_ = path;
+    if (!OpenOrCreate(path)) return false;
+    // Holding the image now: no one else is making a temporary of it, unless another
+    // process is creating a missing image, and that one holds its temporary's lock.
+    const u32 removed = OffCpu([&] { return fileSystem.RemoveStaleTemporaries(path, kImageSize); });
+    if (removed > 0) DbgPrintf("DS: removed %u stale temporary file(s) beside %s", removed, path);
+    return true;
+}
 
+bool tPersistant::OpenOrCreate(const char* path) {
+    tImageFileSystem& fileSystem = *fileSystem_;
     tFileError error = 0;
     switch (OffCpu([&] { return fileSystem.Open(path, &file_, &error); })) {
     case tImageOpenResult::kOpened:

@@ -72,7 +72,8 @@ public:
     // Opens the image at path, creating it (atomically, all 0xFF) only when there is no
     // file. A short file is extended with 0xFF; a longer one is used up to 4 MB. Returns
     // false (one trace line says why) when there is no usable image; the store then runs
-    // without one.
+    // without one. Once open, removes the temporaries of this image that killed
+    // processes left beside it.
     bool Open(tImageFileSystem& fileSystem, const char* path);
     bool IsOpen() const { return file_ != nullptr; }
     tImageState State() const { return state_; }
@@ -149,6 +150,7 @@ private:
         u8 type;
     };
 
+    bool OpenOrCreate(const char* path);
     bool EnsureImageSize();
     bool CreateImage(const char* path);
 

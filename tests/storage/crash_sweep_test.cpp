@@ -21,32 +21,6 @@ namespace {
     return 0;
 }();
 
-// Record objects for the crafted base images.
-std::vector<u8> RecordObjectData(u16 record, const std::vector<u8>& content) {
-    std::vector<u8> d(6 + content.size());
-    d[0] = static_cast<u8>(record);
-    d[1] = static_cast<u8>(record >> 8);
-    d[4] = static_cast<u8>(content.size());
-    d[5] = static_cast<u8>(content.size() >> 8);
-    std::copy(content.begin(), content.end(), d.begin() + 6);
-    return d;
-}
-
-// 40 live records spread over the log [tail, head), everything between them deleted.
-std::vector<u8> BaseImage(u32 tail, u32 head, std::map<u32, tExpectation>* expected) {
-    tCraftedImage crafted;
-    const u32 logBytes = (head - tail + kImageSize) % kImageSize;
-    crafted.Fill(tail, std::min(logBytes, kImageSize - tail), 0);
-    if (tail + logBytes > kImageSize) crafted.Fill(0, tail + logBytes - kImageSize, 0);
-    for (u32 k = 0; k < 40; ++k) {
-        const u32 at = (tail + k * (logBytes / 40 & ~511u)) % kImageSize;
-        const u32 length = 8 + (k * 997) % 4000;
-        crafted.Put(at, kObjectTypeRecord, RecordObjectData(static_cast<u16>(k), workload::MakeContent(k, 1, length)));
-        (*expected)[k].acknowledged = 1;
-    }
-    return crafted.bytes();
-}
-
 struct tScenario {
     std::vector<u8> base;
     std::map<u32, tExpectation> expected;
@@ -94,7 +68,12 @@ protected:
         tDataStore store(image);
         store.SetImage(fs, kPath);
         std::string fault = workload::Verify(store, expected);
-        if (!fault.empty() || !goOn) return fault;
+        if (!fault.empty()) return fault;
+        // Temporaries the dead process was writing are gone once the image is open again.
+        for (const std::string& name : fs.FileNames()) {
+            if (name != kPath) return "left behind: " + name;
+        }
+        if (!goOn) return {};
         // The recovered image goes on working: save some records again and reload.
         std::map<u32, tExpectation> after;
         for (u32 record = 0; record < 40; ++record) {
@@ -139,7 +118,7 @@ protected:
 TEST_F(CrashSweep, SavesThroughAWrapAndACompaction) {
     // 400 KB free, the head 16 KB before the image end, most of the log deleted.
     tScenario s;
-    s.base = BaseImage(0x60000, 0x3FC000, &s.expected);
+    s.base = workload::CraftedLog(0x60000, 0x3FC000, &s.expected);
     s.saves = 45;
     // The scenario really wraps and compacts.
     {
@@ -161,7 +140,7 @@ TEST_F(CrashSweep, SavesThroughAWrapAndACompaction) {
 TEST_F(CrashSweep, LoadThatRewritesTheImage) {
     // Only 288 KB free: the load compacts the whole image through a temporary file.
     tScenario s;
-    s.base = BaseImage(0x40000, 0x3F8000, &s.expected);
+    s.base = workload::CraftedLog(0x40000, 0x3F8000, &s.expected);
     s.saves = 6;
     Sweep(s);
 }

@@ -1,10 +1,12 @@
 // The settings record store: result codes, budget, saving and loading.
 #include "image_test_support.h"
 #include "kernel/kernel_lock.h"
+#include "settings_workload.h"
 #include "storage/settings/data_store.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -268,6 +270,50 @@ TEST_F(DataStoreTest, ThousandsOfSavesKeepWorking) {
     for (u32 i = 6000 - 111; i < 6000; ++i) {
         ASSERT_EQ(Read(i % 37, static_cast<i32>(i % 3), &out), 0u);
         EXPECT_EQ(out, Bytes(500 + (i * 13) % 3000, static_cast<u8>(i)));
+    }
+}
+
+// An image holding more than the budget (3,200 records of 400 bytes): every record loads,
+// and saves made after that load at the next start, ahead of nothing and behind nothing.
+TEST_F(DataStoreTest, ImageOverTheBudgetLoadsWholeAndLaterSavesLoadToo) {
+    tCraftedImage crafted;
+    u32 at = 0;
+    for (u16 record = 0; record < tDataStore::kRecordIds; ++record) {
+        for (u16 instance = 0; instance < tDataStore::kInstances; ++instance) {
+            const auto content = workload::MakeContent(record * 16u + instance, 1, 400);
+            crafted.Put(at, kObjectTypeRecord, workload::RecordObjectData(record, content, instance));
+            at += kImagePageSize;
+        }
+    }
+    fs.SetFile(kPath, crafted.bytes());
+    auto generationOf = [&](u32 record, u32 instance) -> i64 {
+        u8 buffer[tDataStore::kMaxContent];
+        u32 n = 0;
+        if (store->ReadItem(record, static_cast<i32>(instance), buffer, sizeof buffer, &n) != 0) return -1;
+        return n == 400 ? workload::CheckContent(buffer, n) : -2;
+    };
+    for (u32 slot = 0; slot < 3200; ++slot) ASSERT_EQ(generationOf(slot / 16, slot % 16), 1) << slot;
+    EXPECT_GT(store->AccountedBytes(), tDataStore::kBudgetBytes);
+    EXPECT_TRUE(store->IsStorageLow());
+
+    // Owners keep changing their settings in place; nothing may grow.
+    std::vector<u32> changed;
+    for (u32 slot = 0; slot < 3200; slot += 41) changed.push_back(slot);
+    ASSERT_EQ(changed.size(), 79u);
+    for (u32 slot : changed) {
+        const auto content = workload::MakeContent(slot, 2, 400);
+        ASSERT_EQ(store->WriteItem(slot / 16, slot % 16, content.data(), 400), 0u) << slot;
+        ASSERT_EQ(store->SaveItem(slot / 16, slot % 16), 0u) << slot;
+    }
+    EXPECT_EQ(Write(0, 0, Bytes(401, 1)), kWriteItemOverBudget);
+
+    for (int start = 0; start < 2; ++start) {
+        Restart();
+        for (u32 slot = 0; slot < 3200; ++slot) {
+            const bool isChanged = std::find(changed.begin(), changed.end(), slot) != changed.end();
+            ASSERT_EQ(generationOf(slot / 16, slot % 16), isChanged ? 2 : 1)
+                << "start " << start << ", slot " << slot;
+        }
     }
 }
 

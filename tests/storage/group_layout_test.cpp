@@ -235,4 +235,77 @@ TEST_F(GroupLayoutTest, LayoutBudgetStopsBelowTheRecordLimit) {
     EXPECT_EQ(count, 0); // a failed creation leaves no trace
 }
 
+// Everything acknowledged loads at the next start, whatever order the image holds it
+// in and however close to its limit the budget was.
+TEST_F(GroupLayoutTest, AcknowledgedPagesAndRecordsLoadWithAFullBudget) {
+    struct tCase {
+        const char* name;
+        // After the pages and the records: a change that does not grow the layout,
+        // acknowledged last.
+        bool recommitPage;
+        // Before the records: a page saved with three items loses two in RAM only, so
+        // the records may take their bytes.
+        bool unsavedShrink;
+    } cases[] = {
+        {"page committed again after the records", true, false},
+        {"records saved over bytes a page gave back unsaved", false, true},
+    };
+    for (const auto& c : cases) {
+        fs.RemoveFile(kPath);
+        Restart();
+        for (u32 entry = 0; entry < 5; ++entry) {
+            ASSERT_EQ(L().SetEntry(0, entry, tString("Page"), 1, 2, 3), kLayoutDone);
+            for (u32 item = 0; item < 3; ++item) ASSERT_EQ(AddItem(0, entry, 10 * entry + item), kLayoutDone);
+            ASSERT_EQ(L().CommitEntry(0, entry), kLayoutDone);
+        }
+        if (c.unsavedShrink) {
+            ASSERT_EQ(L().RemoveEntryItem(0, 4, 0), kLayoutDone);
+            ASSERT_EQ(L().RemoveEntryItem(0, 4, 0), kLayoutDone);
+        }
+        // Records until the budget is exactly full.
+        std::vector<u8> content(4084, 7);
+        u32 record = 0;
+        while (store->WriteItem(record, 0, content.data(), 4084) == 0) {
+            ASSERT_EQ(store->SaveItem(record++, 0), 0u);
+        }
+        const i32 left = tDataStore::kBudgetBytes - store->AccountedBytes();
+        ASSERT_GT(left, 56);
+        ASSERT_EQ(store->WriteItem(record, 0, content.data(), static_cast<u32>(left - 56)), 0u);
+        ASSERT_EQ(store->SaveItem(record, 0), 0u);
+        ASSERT_EQ(store->WriteItem(record + 1, 0, content.data(), 1), kWriteItemOverBudget);
+        if (c.recommitPage) {
+            ASSERT_EQ(L().RemoveEntryItem(0, 2, 0), kLayoutDone);
+            ASSERT_EQ(L().CommitEntry(0, 2), kLayoutDone);
+        }
+
+        Restart();
+        for (u32 r = 0; r <= record; ++r) {
+            u8 buffer[tDataStore::kMaxContent];
+            u32 n = 0;
+            ASSERT_EQ(store->ReadItem(r, 0, buffer, sizeof buffer, &n), 0u) << c.name << ": record " << r;
+            EXPECT_EQ(n, r < record ? 4084u : static_cast<u32>(left - 56)) << c.name;
+        }
+        for (u32 entry = 0; entry < 5; ++entry) {
+            tString name;
+            u16 word = 0;
+            u8 a = 0, b = 0;
+            ASSERT_EQ(L().GetEntryDescription(0, entry, &name, &word, &a, &b), kLayoutDone)
+                << c.name << ": page " << entry;
+            EXPECT_EQ(word, 1) << c.name;
+            u16 items = 0;
+            L().GetGroupEntryExtra(0, entry, &items);
+            const u16 expectedItems = entry == 2 && c.recommitPage ? 2 : 3;
+            EXPECT_EQ(items, expectedItems) << c.name << ": page " << entry;
+            EXPECT_TRUE(L().IsEntrySaved(0, entry)) << c.name << ": page " << entry;
+        }
+        // Limits apply to new changes: nothing grows now, a change that does not grow
+        // is taken.
+        EXPECT_EQ(store->WriteItem(record + 1, 0, content.data(), 1), kWriteItemOverBudget) << c.name;
+        EXPECT_EQ(AddItem(0, 0, 99), kLayoutMissing) << c.name;
+        content[0] = 8;
+        EXPECT_EQ(store->WriteItem(0, 0, content.data(), 4084), 0u) << c.name;
+        EXPECT_EQ(L().SetEntry(0, 1, tString("Pag"), 1, 2, 3), kLayoutDone) << c.name;
+    }
+}
+
 } // namespace

@@ -15,11 +15,15 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -167,9 +171,10 @@ struct tRound {
     int exitStatus = 0;
 };
 
-// Runs one child until a random number of acknowledgements, then kills it.
+// Runs one child until a random number of acknowledgements, then kills it. With
+// killWhen given, kills it once killWhen returns instead, ready or not.
 tRound RunChild(const std::string& path, u32 seed, int killAfter, u32 extraMicros,
-                std::map<u32, tExpectation>* expected) {
+                std::map<u32, tExpectation>* expected, const std::function<void()>& killWhen = {}) {
     tRound round;
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) return round;
@@ -183,9 +188,14 @@ tRound RunChild(const std::string& path, u32 seed, int killAfter, u32 extraMicro
         std::_Exit(127);
     }
     ::close(pipeFds[1]);
+    bool killed = false;
+    if (killWhen) {
+        killWhen();
+        ::kill(pid, SIGKILL);
+        killed = true;
+    }
     std::string pending;
     char buffer[4096];
-    bool killed = false;
     auto consume = [&](bool countAcks) {
         size_t start = 0;
         for (size_t nl; (nl = pending.find('\n', start)) != std::string::npos; start = nl + 1) {
@@ -290,6 +300,71 @@ TEST(SettingsTorture, KillNineAtRandomMomentsLosesNothing) {
     if (rounds >= 100) {
         EXPECT_GE(compactedRounds, 1u);
     }
+}
+
+// Kill -9 early in starts that compact the image through a temporary file: whatever
+// the kills leave beside the image is gone after the next start, and every record is
+// still there.
+TEST(SettingsTorture, KillNineDuringAStartThatCompactsLeavesNothingBehind) {
+    char folder[] = "/tmp/ff-settings-start-kill-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/Fishfinder.dat";
+    // Only 288 KB free: every start rewrites the image compacted.
+    std::map<u32, tExpectation> crafted;
+    const std::vector<u8> base = workload::CraftedLog(0x40000, 0x3F8000, &crafted);
+    std::map<u32, tExpectation> expected;
+    std::mt19937 rng(20270127);
+    auto temporaries = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().filename() != "Fishfinder.dat") names.insert(entry.path().filename());
+        }
+        return names;
+    };
+    auto hasNew = [&](const std::set<std::string>& before) {
+        for (const auto& name : temporaries()) {
+            if (before.count(name) == 0) return true;
+        }
+        return false;
+    };
+    u32 leftBehind = 0;
+    for (int round = 0; round < 20; ++round) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, base.data(), base.size()), static_cast<ssize_t>(base.size()));
+        ::close(fd);
+        expected = crafted;
+        // Killed while the start writes its compacted image (once a new temporary shows,
+        // a random moment later), or at a random moment of the start's first 20 ms.
+        const std::set<std::string> before = temporaries();
+        const bool early = round % 4 == 3;
+        const u32 delay = rng() % (early ? 20000 : 3000);
+        const tRound r = RunChild(path, static_cast<u32>(round + 1), 0, 0, &expected, [&] {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!early && !hasNew(before) && std::chrono::steady_clock::now() < giveUp) {
+                std::this_thread::yield();
+            }
+            ::usleep(delay);
+        });
+        ASSERT_TRUE(WIFSIGNALED(r.exitStatus) && WTERMSIG(r.exitStatus) == SIGKILL)
+            << "round " << round << ": status " << r.exitStatus;
+        leftBehind += temporaries().empty() ? 0 : 1;
+    }
+    // The kills did catch starts in the middle of their rewrite.
+    EXPECT_GT(leftBehind, 0u);
+    {
+        tPersistant image;
+        tDataStore store(image);
+        store.SetImage(HostImageFileSystem(), path.c_str());
+        const std::string fault = workload::Verify(store, expected);
+        EXPECT_TRUE(fault.empty()) << fault;
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            names.push_back(entry.path().filename());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{"Fishfinder.dat"});
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // Lists the records of an image file (a tool for the shell, see the top of the file).

@@ -6,9 +6,11 @@
 // every record must read back whole with one of those two.
 #pragma once
 
+#include "image_test_support.h"
 #include "lib/checksum.h"
 #include "storage/settings/data_store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -80,6 +82,35 @@ inline std::string Verify(tDataStore& store, const std::map<u32, tExpectation>& 
         }
     }
     return {};
+}
+
+// The data of a record object (u16 record id, u16 instance, u16 length, content).
+inline std::vector<u8> RecordObjectData(u16 record, const std::vector<u8>& content, u16 instance = 0) {
+    std::vector<u8> d(6 + content.size());
+    d[0] = static_cast<u8>(record);
+    d[1] = static_cast<u8>(record >> 8);
+    d[2] = static_cast<u8>(instance);
+    d[3] = static_cast<u8>(instance >> 8);
+    d[4] = static_cast<u8>(content.size());
+    d[5] = static_cast<u8>(content.size() >> 8);
+    std::copy(content.begin(), content.end(), d.begin() + 6);
+    return d;
+}
+
+// An image whose log [tail, head) holds 40 live records (generation 1) spread over it,
+// everything between them deleted.
+inline std::vector<u8> CraftedLog(u32 tail, u32 head, std::map<u32, tExpectation>* expected) {
+    imagetest::tCraftedImage crafted;
+    const u32 logBytes = (head - tail + kImageSize) % kImageSize;
+    crafted.Fill(tail, std::min(logBytes, kImageSize - tail), 0);
+    if (tail + logBytes > kImageSize) crafted.Fill(0, tail + logBytes - kImageSize, 0);
+    for (u32 k = 0; k < 40; ++k) {
+        const u32 at = (tail + k * (logBytes / 40 & ~511u)) % kImageSize;
+        const u32 length = 8 + (k * 997) % 4000;
+        crafted.Put(at, kObjectTypeRecord, RecordObjectData(static_cast<u16>(k), MakeContent(k, 1, length)));
+        (*expected)[k].acknowledged = 1;
+    }
+    return crafted.bytes();
 }
 
 } // namespace workload
