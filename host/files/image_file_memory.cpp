@@ -157,10 +157,10 @@ tFileError tMemoryImageFileSystem::CreateTemporary(const char* path, u64 size, u
     if (createError_ != 0) return createError_;
     i64 share = BeginMutation(size);
     if (share < 0) return EIO;
-    // The host's pattern: the image's name, a dot and six letters or digits.
+    // The host's pattern: the image's name, ".tmp." and six letters or digits.
     std::string name = TemporaryTemplateFor(path);
     u64 n = ++temporaryCounter_;
-    for (size_t i = name.size() - kTemporaryTemplate.size() + 1; i < name.size(); ++i, n /= 36) {
+    for (size_t i = name.size() - kTemporaryRandomLength; i < name.size(); ++i, n /= 36) {
         name[i] = "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36];
     }
     auto node = std::make_shared<tNode>();

@@ -11,9 +11,12 @@ bool IsLetterOrDigit(char c) {
 bool IsTemporaryNameOf(std::string_view imageName, std::string_view name) {
     if (imageName.empty() || name.size() != imageName.size() + kTemporaryTemplate.size())
         return false;
-    if (name.substr(0, imageName.size()) != imageName || name[imageName.size()] != '.')
+    const std::string_view marker =
+        kTemporaryTemplate.substr(0, kTemporaryTemplate.size() - kTemporaryRandomLength);
+    if (name.substr(0, imageName.size()) != imageName ||
+        name.substr(imageName.size(), marker.size()) != marker)
         return false;
-    for (char c : name.substr(imageName.size() + 1)) {
+    for (char c : name.substr(name.size() - kTemporaryRandomLength)) {
         if (!IsLetterOrDigit(c)) return false;
     }
     return true;

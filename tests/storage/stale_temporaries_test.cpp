@@ -61,35 +61,38 @@ TEST_F(StaleTemporariesTest, OpeningRemovesOnlyTheStoresOwnStaleTemporaries) {
     // Three images in one folder, one of them named like a temporary of the first plus
     // ".dat". Images end in ".dat", so no image has another image's temporary pattern.
     MakeImage("Fishfinder.dat", 1);
-    MakeImage("Fishfinder.dat.Ab12Cd.dat", 2);
+    MakeImage("Fishfinder.dat.tmp.Ab12Cd.dat", 2);
     MakeImage("Other.dat", 3);
 
     // What killed processes left behind: removed by the store of their image.
-    const std::set<std::string> stale = {"Fishfinder.dat.Ab12Cz", "Fishfinder.dat.000000",
-                                         "Fishfinder.dat.zZzZzZ", "Other.dat.q9W8e7",
-                                         "Fishfinder.dat.Ab12Cd.dat.Qw12Er"};
+    const std::set<std::string> stale = {"Fishfinder.dat.tmp.Ab12Cz", "Fishfinder.dat.tmp.000000",
+                                         "Fishfinder.dat.tmp.zZzZzZ", "Other.dat.tmp.q9W8e7",
+                                         "Fishfinder.dat.tmp.Ab12Cd.dat.tmp.Qw12Er"};
     for (const auto& name : stale)
         PutFile(name, name[0] == 'O' ? 0 : 270000);
-    PutFile("Fishfinder.dat.aBcDeF", 4 * 1024 * 1024);
+    PutFile("Fishfinder.dat.tmp.aBcDeF", 4 * 1024 * 1024);
 
     // Look-alikes: other lengths, characters, images, kinds of file. They stay.
     for (const char* name :
-         {"Fishfinder.dat.Ab12C", "Fishfinder.dat.Ab12Cde", "Fishfinder.dat.Ab-2Cd",
-          "Fishfinder.dat.Ab_2Cd", "Fishfinder.dat.Ab.2Cd", "Fishfinder.dat.Ab 2Cd",
-          "Fishfinder.datXAb12Cd", "fishfinder.dat.Ab12Cd", "XFishfinder.dat.Ab12Cd",
-          "Fishfinder.dat.Ab12Cd.da", "Fishfinder.dat.Ab12Cd.dat.Ab12C", "Fishfinder.dat.tmp",
+         {"Fishfinder.dat.tmp.Ab12C", "Fishfinder.dat.tmp.Ab12Cde", "Fishfinder.dat.tmp.Ab-2Cd",
+          "Fishfinder.dat.tmp.Ab_2Cd", "Fishfinder.dat.tmp.Ab.2Cd", "Fishfinder.dat.tmp.Ab 2Cd",
+          "Fishfinder.dat.tmpXAb12Cd", "Fishfinder.datXtmp.Ab12Cd", "fishfinder.dat.tmp.Ab12Cd",
+          "XFishfinder.dat.tmp.Ab12Cd", "Fishfinder.dat.TMP.Ab12Cd", "Fishfinder.dat.tmp.Ab12Cd.da",
+          "Fishfinder.dat.tmp.Ab12Cd.dat.tmp.Ab12C", "Fishfinder.dat.tmp",
+          // A user's own files beside the image, named like a temporary without ".tmp.".
+          "Fishfinder.dat.backup", "Fishfinder.dat.Ab12Cd", "Fishfinder.dat.000000",
           "Fishfinder.ini", "Target.bin"}) {
         PutFile(name, 512);
     }
-    ASSERT_EQ(::mkdir(Path("Fishfinder.dat.Folder").c_str(), 0700), 0);
-    PutFile("Fishfinder.dat.Folder/inside", 10);
-    ASSERT_EQ(::symlink("Target.bin", Path("Fishfinder.dat.Link12").c_str()), 0);
-    ASSERT_EQ(::symlink("Missing.bin", Path("Fishfinder.dat.Dangle").c_str()), 0);
-    ASSERT_EQ(::mkfifo(Path("Fishfinder.dat.Fifo12").c_str(), 0600), 0);
-    ASSERT_EQ(::link(Path("Fishfinder.dat").c_str(), Path("Fishfinder.dat.HardLk").c_str()), 0);
+    ASSERT_EQ(::mkdir(Path("Fishfinder.dat.tmp.Folder").c_str(), 0700), 0);
+    PutFile("Fishfinder.dat.tmp.Folder/inside", 10);
+    ASSERT_EQ(::symlink("Target.bin", Path("Fishfinder.dat.tmp.Link12").c_str()), 0);
+    ASSERT_EQ(::symlink("Missing.bin", Path("Fishfinder.dat.tmp.Dangle").c_str()), 0);
+    ASSERT_EQ(::mkfifo(Path("Fishfinder.dat.tmp.Fifo12").c_str(), 0600), 0);
+    ASSERT_EQ(::link(Path("Fishfinder.dat").c_str(), Path("Fishfinder.dat.tmp.HardLk").c_str()), 0);
     // A temporary another process is writing right now (it holds its lock).
-    PutFile("Fishfinder.dat.InUse1", 4096);
-    const int held = ::open(Path("Fishfinder.dat.InUse1").c_str(), O_RDWR | O_CLOEXEC);
+    PutFile("Fishfinder.dat.tmp.InUse1", 4096);
+    const int held = ::open(Path("Fishfinder.dat.tmp.InUse1").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
 
@@ -97,12 +100,12 @@ TEST_F(StaleTemporariesTest, OpeningRemovesOnlyTheStoresOwnStaleTemporaries) {
     std::set<std::string> expected;
     std::set_difference(before.begin(), before.end(), stale.begin(), stale.end(),
                         std::inserter(expected, expected.end()));
-    expected.erase("Fishfinder.dat.aBcDeF");
+    expected.erase("Fishfinder.dat.tmp.aBcDeF");
 
     {
         tPersistant second;
         tDataStore secondStore(second);
-        secondStore.SetImage(HostImageFileSystem(), Path("Fishfinder.dat.Ab12Cd.dat").c_str());
+        secondStore.SetImage(HostImageFileSystem(), Path("Fishfinder.dat.tmp.Ab12Cd.dat").c_str());
         secondStore.EnsureLoaded();
         ASSERT_TRUE(second.IsOpen());
 
@@ -125,8 +128,8 @@ TEST_F(StaleTemporariesTest, OpeningRemovesOnlyTheStoresOwnStaleTemporaries) {
         EXPECT_EQ(secondStore.ReadItem(2, 0, buffer, sizeof buffer, &n), 0u);
     }
     ::close(held);
-    EXPECT_TRUE(fs::is_regular_file(Path("Fishfinder.dat.Folder/inside")));
-    EXPECT_TRUE(fs::is_symlink(Path("Fishfinder.dat.Link12")));
+    EXPECT_TRUE(fs::is_regular_file(Path("Fishfinder.dat.tmp.Folder/inside")));
+    EXPECT_TRUE(fs::is_symlink(Path("Fishfinder.dat.tmp.Link12")));
     EXPECT_EQ(fs::file_size(Path("Target.bin")), 512u);
     EXPECT_EQ(fs::file_size(Path("Fishfinder.dat")), kImageSize);
 
@@ -135,8 +138,8 @@ TEST_F(StaleTemporariesTest, OpeningRemovesOnlyTheStoresOwnStaleTemporaries) {
         tPersistant image;
         ASSERT_TRUE(image.Open(HostImageFileSystem(), Path("Fishfinder.dat").c_str()));
     }
-    EXPECT_FALSE(fs::exists(Path("Fishfinder.dat.InUse1")));
-    EXPECT_TRUE(fs::exists(Path("Fishfinder.dat.HardLk")));
+    EXPECT_FALSE(fs::exists(Path("Fishfinder.dat.tmp.InUse1")));
+    EXPECT_TRUE(fs::exists(Path("Fishfinder.dat.tmp.HardLk")));
 }
 
 } // namespace
