@@ -182,6 +182,8 @@ int Put(tPackageFlash& flash, u16 slot, const std::string& path, const std::stri
     i32 close = flash.CloseFile(id);
     std::printf("put: file %u\n", id);
     if (writes != 0) Report("write", writes);
+    // A copy that did not arrive whole is no copy: its part goes and frees its room.
+    if (writes != 0 || close != 0) Report("erase", flash.EraseFile(id));
     return Report("close", close) | (writes != 0);
 }
 
