@@ -402,4 +402,32 @@ TEST_F(FatSmallClusterTest, RandomSeeksWritesAndCutsMatchAModel) {
     EXPECT_EQ(ChainOf("A:\\MODEL.BIN").size(), (model.size() + 511) / 512);
 }
 
+// Filling a volume whose free clusters lie in holes below a file's end, one cluster a write,
+// never searches the FAT from its start for each new cluster: the search goes on from the
+// file's last cluster and the next-free place.
+TEST_F(FatSmallClusterTest, FillingHolesClusterByClusterKeepsTheFreeSearchShort) {
+    ASSERT_TRUE(mounted);
+    const std::vector<u8> cluster = Pattern(512, 23);
+    // Two files take turns, one cluster each, over the lower half; then one goes.
+    i16 a = FatOpen("A:\\A.BIN", kFatOpenWrite), b = FatOpen("A:\\B.BIN", kFatOpenWrite);
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_EQ(FatWrite(a, cluster.data(), 512), 512);
+        ASSERT_EQ(FatWrite(b, cluster.data(), 512), 512);
+    }
+    ASSERT_EQ(FatClose(a), 0);
+    ASSERT_EQ(FatClose(b), 0);
+    ASSERT_TRUE(FatDelete("A:\\B.BIN"));
+    const u32 freeClusters = u32(FatGetFreeBytes(0) / 512);
+    i16 c = FatOpen("A:\\C.BIN", kFatOpenWrite);
+    const i64 readsBefore = device.reads;
+    for (u32 i = 0; i < freeClusters; ++i) ASSERT_EQ(FatWrite(c, cluster.data(), 512), 512) << i;
+    EXPECT_EQ(FatWrite(c, cluster.data(), 512), -1);
+    EXPECT_EQ(FatGetLastError(), kFatErrNoSpace);
+    // 8,000 clusters: 32 FAT sectors, read a few times each, not once per cluster.
+    EXPECT_LT(device.reads - readsBefore, 300) << freeClusters;
+    ASSERT_EQ(FatClose(c), 0);
+    EXPECT_EQ(ChainOf("A:\\C.BIN").size(), freeClusters);
+    EXPECT_EQ(FatGetFreeBytes(0), 0u);
+}
+
 } // namespace
