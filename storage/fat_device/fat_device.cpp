@@ -604,11 +604,18 @@ bool tFATDevice::AllocateNextUnit(u16 handle) {
         return true;
     }
     if (!EntryInUse(handle) || files_[handle].openCount <= 0 || files_[handle].writeFailed) return false;
-    files_[handle].size += i32(FatGetBytesPerCluster(0));
+    files_[handle].size += i32(GetWriteUnit());
     return true;
 }
 
-u32 tFATDevice::GetWriteUnit() { return fatMode_ ? FatGetBytesPerCluster(0) : kUnitBytes; }
+u32 tFATDevice::GetWriteUnit() {
+    if (!fatMode_) return kUnitBytes;
+    // A cluster, but never less than 64 KiB: a unit per small cluster would cost a pass
+    // through the whole write path, and a medium write, for every 512 bytes of a file.
+    constexpr u32 kLeastWriteUnit = 64 * 1024;
+    u32 cluster = FatGetBytesPerCluster(0);
+    return cluster > kLeastWriteUnit ? cluster : kLeastWriteUnit;
+}
 
 bool tFATDevice::OpenHandle(u16 handle) {
     if (!ValidHandle(handle)) return false;
