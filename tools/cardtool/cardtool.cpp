@@ -10,7 +10,7 @@
 //   devices                      list the device slots
 //   ls                           list the files
 //   get ID|NAME FILE             copy a file out to a host file
-//   put SLOT FILE NAME           copy a host file in as NAME
+//   put SLOT FILE NAME           copy a host file in as NAME (a copy that fails is erased)
 //   rm ID|NAME                   erase a file
 //   mv ID|NAME NEWNAME           rename a file
 //   label SLOT NAME              rename a device
