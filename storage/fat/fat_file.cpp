@@ -30,6 +30,8 @@ void ForgetHints(FatEntryRecord* r) {
         if (f.free || f.cursor->entry != r) continue;
         f.cluster = 0;
         f.clusterIndex = 0;
+        f.runCluster = 0;
+        f.runIndex = 0;
         f.sector = 0;
         f.endOfAllocation = false;
     }
@@ -49,10 +51,19 @@ bool Locate(FatVolume* v, FatOpenFile* f, u32 pos, u32* cluster, u32* index, boo
         FatSetError(kFatErrNoSpace);
         return false;
     }
-    u32 c = first, i = 0;
-    if (f->cluster && f->clusterIndex <= want) {
-        c = f->cluster;
-        i = f->clusterIndex;
+    // Start from the known cluster when the position lies at or after it, or straight in
+    // the stretch of consecutive clusters before it; only otherwise from the first.
+    u32 c = first, i = 0, runC = first, runI = 0;
+    if (f->cluster && f->runCluster && f->runIndex <= want) {
+        runC = f->runCluster;
+        runI = f->runIndex;
+        if (f->clusterIndex <= want) {
+            c = f->cluster;
+            i = f->clusterIndex;
+        } else {
+            c = runC + (want - runI);
+            i = want;
+        }
     }
     for (u32 steps = 0; i < want; ++steps) {
         u32 next;
@@ -70,10 +81,16 @@ bool Locate(FatVolume* v, FatOpenFile* f, u32 pos, u32* cluster, u32* index, boo
                 *atEnd = true;
                 f->cluster = *cluster;
                 f->clusterIndex = *index;
+                f->runCluster = runC;
+                f->runIndex = runI;
                 return true;
             }
             FatSetError(kFatErrNoSpace);
             return false;
+        }
+        if (next != c + run) {
+            runC = next;
+            runI = i + run;
         }
         i += run;
         c = next;
@@ -86,6 +103,8 @@ bool Locate(FatVolume* v, FatOpenFile* f, u32 pos, u32* cluster, u32* index, boo
     *index = i;
     f->cluster = c;
     f->clusterIndex = i;
+    f->runCluster = runC;
+    f->runIndex = runI;
     return true;
 }
 
@@ -324,6 +343,7 @@ i32 FatWrite(i16 handle, const void* buffer, u32 count) {
         return -1;
     }
     const u32 savedPosition = f->position, savedCluster = f->cluster, savedIndex = f->clusterIndex;
+    const u32 savedRunCluster = f->runCluster, savedRunIndex = f->runIndex;
     const u32 oldFirst = FirstOf(v, f);
     u32 firstNew = 0, lastBeforeNew = 0;
     const u8* in = static_cast<const u8*>(buffer);
@@ -352,6 +372,11 @@ i32 FatWrite(i16 handle, const void* buffer, u32 count) {
                 index = 0;
             } else {
                 ++index;
+            }
+            // The new clusters carry on the stretch when they follow the old last one.
+            if (cluster == 0 || first != cluster + 1) {
+                f->runCluster = first;
+                f->runIndex = index;
             }
             cluster = first;
             f->cluster = cluster;
@@ -392,6 +417,8 @@ i32 FatWrite(i16 handle, const void* buffer, u32 count) {
         f->position = savedPosition;
         f->cluster = savedCluster;
         f->clusterIndex = savedIndex;
+        f->runCluster = savedRunCluster;
+        f->runIndex = savedRunIndex;
         if (firstNew) {
             if (lastBeforeNew == 0) {
                 FatFreeChain(v, firstNew);

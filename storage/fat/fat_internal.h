@@ -102,6 +102,8 @@ struct FatOpenFile {
     u32 sector;  // sector holding the position (0 = not known)
     u32 cluster; // a known cluster of the chain (0 = none known) ...
     u32 clusterIndex; // ... and its index in the chain
+    u32 runCluster; // first cluster of the stretch of consecutive clusters that leads to
+    u32 runIndex;   // the known one, and its index: a step back inside it needs no walk
     bool dirty;
     bool free;
     bool endOfAllocation;

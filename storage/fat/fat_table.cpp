@@ -201,17 +201,20 @@ u32 FatRunLength(FatVolume* v, u32 cluster, u32* next, u32 wanted) {
         }
     }
     // Walk the whole run (not only what was asked for) so that the next request
-    // further along the same run is answered from the cache.
+    // further along the same run is answered from the cache; with FAT changes pending
+    // nothing is cached, and the walk stops at what was asked for.
+    const bool cacheable = !v->windowDirty;
     u32 length = 1;
     u32 c = cluster;
     u32 following;
     for (;;) {
         if (!FatFollow(v, c, &following)) return 0;
         if (following != c + 1 || length >= v->highestCluster) break;
+        if (!cacheable && length >= wanted) break;
         c = following;
         ++length;
     }
-    if (!v->windowDirty) Remember(cluster, length, following);
+    if (cacheable && !v->windowDirty) Remember(cluster, length, following);
     if (wanted < length) {
         *next = cluster + wanted;
         return wanted;

@@ -638,11 +638,18 @@ bool tFATDevice::AllocateNextUnit(u16 handle) {
         return true;
     }
     if (!EntryInUse(handle) || files_[handle].openCount <= 0 || files_[handle].writeFailed) return false;
-    files_[handle].size += i32(FatGetBytesPerCluster(0));
+    files_[handle].size += i32(GetWriteUnit());
     return true;
 }
 
-u32 tFATDevice::GetWriteUnit() { return fatMode_ ? FatGetBytesPerCluster(0) : kUnitBytes; }
+u32 tFATDevice::GetWriteUnit() {
+    if (!fatMode_) return kUnitBytes;
+    // A cluster, but never less than 64 KiB: a unit per small cluster would cost a pass
+    // through the whole write path, and a medium write, for every 512 bytes of a file.
+    constexpr u32 kLeastWriteUnit = 64 * 1024;
+    u32 cluster = FatGetBytesPerCluster(0);
+    return cluster > kLeastWriteUnit ? cluster : kLeastWriteUnit;
+}
 
 bool tFATDevice::OpenHandle(u16 handle) {
     if (!ValidHandle(handle)) return false;
@@ -768,12 +775,29 @@ bool tFATDevice::WriteBlock(u16 handle, u32 position, const u8* data) {
         u32 perBlock = kUnitBytes / GetSectorSize();
         return WriteSectors(sector, perBlock, data) == perBlock;
     }
-    if (!EntryInUse(handle)) return false;
+    return WriteFileBytes(handle, position, data, kUnitBytes);
+}
+
+bool tFATDevice::WriteBlocks(u16 handle, u32 position, const u8* data, u32 count) {
+    if (!fatMode_) return tDevice::WriteBlocks(handle, position, data, count);
+    if (u64(count) * kUnitBytes > 0x7FFFFFFF) return false;
+    return WriteFileBytes(handle, position, data, count * kUnitBytes);
+}
+
+bool tFATDevice::WritePartialBlock(u16 handle, u32 position, const u8* data, u32 length) {
+    // A FAT file grows by what is written: padding the block would take clusters beyond
+    // the file's end, which a card filled to its last cluster does not have.
+    if (!fatMode_) return tDevice::WritePartialBlock(handle, position, data, length);
+    return WriteFileBytes(handle, position, data, length);
+}
+
+bool tFATDevice::WriteFileBytes(u16 handle, u32 position, const u8* data, u32 bytes) {
+    if (!ValidHandle(handle) || !EntryInUse(handle)) return false;
     tFileEntry& e = files_[handle];
     if (e.openCount <= 0 || e.writeFailed || e.slot < 0) return false;
     u16 negative = 0;
     bool ok = HostFileSeek(e.slot, i32(position), 0, &negative) == position &&
-              HostFileWrite(e.slot, data, kUnitBytes) == i32(kUnitBytes);
+              HostFileWrite(e.slot, data, i32(bytes)) == i32(bytes);
     if (!ok) e.writeFailed = true;
     SyncLatch();
     freeBytes = FatGetFreeBytes(0);

@@ -64,6 +64,8 @@ public:
     u32 GetFileId(u16 handle) override;
     const u8* ReadBlock(u16 handle, u32 position) override;
     bool WriteBlock(u16 handle, u32 position, const u8* data) override;
+    bool WriteBlocks(u16 handle, u32 position, const u8* data, u32 count) override;
+    bool WritePartialBlock(u16 handle, u32 position, const u8* data, u32 length) override;
     void GetStatus(u32* status) override;
     i16 GetBlockSize() override { return i16(kUnitBytes); }
 
@@ -127,6 +129,8 @@ private:
     void DropFileList();
     bool OpenEntrySlot(tFileEntry& e);
     tString DisplayName(const tFileEntry& e) const;
+    // Writes bytes at a position of an open file through its host file slot.
+    bool WriteFileBytes(u16 handle, u32 position, const u8* data, u32 bytes);
     bool NameTaken(const tString& name, i32 leaveOut);
 
     // Unit mode.

@@ -91,17 +91,19 @@ bool tDevice::WriteData(u16 handle, u32 position, const u8* data, u32 length) {
         position += whole * unit;
         length -= whole * unit;
     }
-    if (length > 0) {
-        // The last block is not whole: pad it rather than read past the caller's data.
-        u8* padded = lib::NewCountedBlock(unit);
-        if (!padded) return false;
-        std::memcpy(padded, data, length);
-        std::memset(padded + length, 0, unit - length);
-        bool written = WriteBlock(handle, position, padded);
-        lib::ReleaseCountedBlock(padded);
-        return written;
-    }
-    return true;
+    return length == 0 || WritePartialBlock(handle, position, data, length);
+}
+
+bool tDevice::WritePartialBlock(u16 handle, u32 position, const u8* data, u32 length) {
+    // Pad the block rather than read past the caller's data.
+    u32 unit = blockSize ? blockSize : kCacheBlockBytes;
+    u8* padded = lib::NewCountedBlock(unit);
+    if (!padded) return false;
+    std::memcpy(padded, data, length);
+    std::memset(padded + length, 0, unit - length);
+    bool written = WriteBlock(handle, position, padded);
+    lib::ReleaseCountedBlock(padded);
+    return written;
 }
 
 bool tDevice::ReadData(u16 handle, u32 position, const u8* prefix, i32 prefixLength, u8** out,

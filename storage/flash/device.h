@@ -108,6 +108,10 @@ public:
     // the medium. The base writes them one by one; a device whose medium takes a run in
     // one call (a host file) overrides it.
     virtual bool WriteBlocks(u16 handle, u32 position, const u8* data, u32 count);
+    // Writes the last block of a write when it is not whole: length bytes (less than a
+    // block). The base pads them with zeros to a whole block; a device whose files grow
+    // by exactly the bytes written (a FAT volume) writes only those.
+    virtual bool WritePartialBlock(u16 handle, u32 position, const u8* data, u32 length);
     virtual void OnMediaChanged() {}
     virtual bool IsPresent() = 0;
     virtual u32 DetectMedia() = 0;
@@ -130,7 +134,8 @@ public:
 
     // Writes length bytes at a byte position (a multiple of the block size), one device
     // block at a time, after dropping the cached blocks the range covers. A last block
-    // that is not whole is padded with zeros. False when a block did not reach the medium.
+    // that is not whole goes through WritePartialBlock. False when a block did not reach
+    // the medium.
     bool WriteData(u16 handle, u32 position, const u8* data, u32 length);
 
     // Reads the block that holds a byte position. The unit is 512 with the cache, else

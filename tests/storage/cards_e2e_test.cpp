@@ -284,6 +284,136 @@ TEST_F(CardToolCards, SharedFoldersAreScannedOnceAndTheCardTakesWrites) {
     EXPECT_EQ(ReadFile(dir_ / "added.out"), added);
 }
 
+// --- Filling a card to its last cluster -------------------------------------------------------
+
+struct tFillCase {
+    const char* label;
+    u64 megabytes;
+    // "" : formatted by cardtool; "mkfs.fat ..." on the whole image; "mformat ..." in a
+    // partition that starts at 32 KiB behind a partition table of our own.
+    const char* format;
+    u32 clusterBytes;
+};
+
+void PrintTo(const tFillCase& c, std::ostream* os) { *os << c.label; }
+
+class CardToolFill : public CardToolCards, public ::testing::WithParamInterface<tFillCase> {
+protected:
+    void MakeCard() {
+        const tFillCase& c = GetParam();
+        std::string out;
+        u64 sectors = c.megabytes * 2048;
+        ASSERT_TRUE(fattest::MakeSparse(image_, sectors));
+        std::string format = c.format;
+        if (format.empty()) {
+            ASSERT_EQ(CardTool("format 0 CARD", &out), 0) << out;
+        } else if (format.rfind("mformat", 0) == 0) {
+            constexpr u32 kStart = 64;
+            std::vector<u8> table(512, 0);
+            table[446 + 4] = 0x06;
+            fattest::Put32(table, 446 + 8, kStart);
+            fattest::Put32(table, 446 + 12, u32(sectors - kStart));
+            table[510] = 0x55;
+            table[511] = 0xAA;
+            FILE* f = std::fopen(image_.c_str(), "r+b");
+            ASSERT_NE(f, nullptr);
+            ASSERT_EQ(std::fwrite(table.data(), 1, table.size(), f), table.size());
+            std::fclose(f);
+            ASSERT_EQ(Shell(format + " -i " + Q(image_ + "@@" + std::to_string(kStart * 512)) + " -T " +
+                                std::to_string(sectors - kStart) + " -h 2 -s 32 ::",
+                            &out),
+                      0)
+                << out;
+        } else {
+            ASSERT_EQ(Shell(format + " " + Q(image_), &out), 0) << out;
+        }
+    }
+
+    // Free bytes as `devices` reports them for the card.
+    u64 FreeBytes() {
+        std::string out;
+        EXPECT_EQ(CardTool("devices", &out), 0) << out;
+        unsigned long long total = 0, used = 0;
+        const char* at = std::strstr(out.c_str(), "total=");
+        if (!at || std::sscanf(at, "total=%llu used=%llu", &total, &used) != 2) {
+            ADD_FAILURE() << out;
+            return 0;
+        }
+        return total - used;
+    }
+
+    std::string Listing() {
+        std::string out;
+        EXPECT_EQ(CardTool("ls", &out), 0) << out;
+        return out;
+    }
+};
+
+// A file that fits exactly fills the card and is written whole; one byte more is refused
+// and leaves nothing behind.
+TEST_P(CardToolFill, AFileOfExactlyTheFreeSpaceIsWrittenWhole) {
+    MakeCard();
+    ExpectFsckClean("fresh volume");
+    const u64 free = FreeBytes();
+    ASSERT_GT(free, 0u);
+    ASSERT_EQ(free % GetParam().clusterBytes, 0u);
+    std::string out;
+
+    std::vector<u8> data = fattest::Pattern(size_t(free) + 1, 11);
+    WriteFile(dir_ / "fill.bin", data);
+    EXPECT_NE(CardTool("put 0 " + Q(dir_ / "fill.bin") + " FILL.BIN", &out), 0) << out;
+    EXPECT_EQ(Listing().find("Fill.bin"), std::string::npos);
+    EXPECT_EQ(FreeBytes(), free);
+
+    data.pop_back();
+    WriteFile(dir_ / "fill.bin", data);
+    ASSERT_EQ(CardTool("put 0 " + Q(dir_ / "fill.bin") + " FILL.BIN", &out), 0) << out;
+    EXPECT_NE(out.find("close: result 0"), std::string::npos) << out;
+    EXPECT_NE(Listing().find("size=" + std::to_string(free) + " type=0 \"Fill.bin\""), std::string::npos);
+    EXPECT_EQ(FreeBytes(), 0u);
+    ASSERT_EQ(Shell("mtype -i " + MtoolsImage() + " ::/FILL.BIN > " + Q(dir_ / "fill.out")), 0);
+    EXPECT_EQ(ReadFile(dir_ / "fill.out"), data);
+    ExpectFsckClean("after filling the card");
+}
+
+// A put that runs out of room part way (its folder took a cluster for the new entry, so the
+// data no longer fits) fails and leaves no part of the file behind.
+TEST_P(CardToolFill, APutThatRunsOutOfRoomLeavesNoPartialFile) {
+    MakeCard();
+    const u32 cluster = GetParam().clusterBytes;
+    std::string out;
+    ASSERT_EQ(Shell("mmd -i " + MtoolsImage() + " ::/LOGS", &out), 0) << out;
+    // Fill the folder's first cluster: "." and ".." and one entry per empty file.
+    std::string names;
+    for (u32 i = 0; i + 2 < cluster / 32; ++i) {
+        std::string name = "E" + std::to_string(i) + ".TXT";
+        WriteFile(dir_ / name, {});
+        names += " " + Q(dir_ / name);
+    }
+    ASSERT_EQ(Shell("mcopy -i " + MtoolsImage() + names + " ::/LOGS/", &out), 0) << out;
+    const u64 free = FreeBytes();
+    ASSERT_GT(free, u64(cluster));
+
+    WriteFile(dir_ / "fill.bin", fattest::Pattern(size_t(free), 12));
+    EXPECT_NE(CardTool("put 0 " + Q(dir_ / "fill.bin") + " " + Q("LOGS\\FILL.BIN"), &out), 0) << out;
+    EXPECT_EQ(Listing().find("Fill.bin"), std::string::npos);
+    ASSERT_EQ(Shell("mdir -b -i " + MtoolsImage() + " ::/LOGS", &out), 0) << out;
+    EXPECT_EQ(out.find("FILL.BIN"), std::string::npos) << out;
+    // Only the folder's new cluster stays in use.
+    EXPECT_EQ(FreeBytes(), free - cluster);
+    ExpectFsckClean("after the failed put");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, CardToolFill,
+                         ::testing::Values(tFillCase{"CardToolFormat1MiB", 1, "", 4096},
+                                           tFillCase{"Mkfs512Fat16", 4, "mkfs.fat -s 1", 512},
+                                           tFillCase{"Mkfs1K", 2, "mkfs.fat -s 2", 1024},
+                                           tFillCase{"Mkfs4K", 2, "mkfs.fat -s 8", 4096},
+                                           tFillCase{"Mkfs8K", 2, "mkfs.fat -s 16", 8192},
+                                           tFillCase{"Mkfs32K", 4, "mkfs.fat -s 64", 32768},
+                                           tFillCase{"Mformat512Fat12", 2, "mformat -c 1", 512},
+                                           tFillCase{"Mformat2K", 2, "mformat -c 4", 2048}),
+                         [](const ::testing::TestParamInfo<tFillCase>& info) { return info.param.label; });
 // An image that is missing, empty or smaller than the smallest card is no card at all.
 TEST_F(CardToolCards, NoCardWithoutAUsableImage) {
     struct {

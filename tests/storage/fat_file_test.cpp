@@ -305,4 +305,129 @@ TEST_F(FatFileTest, DetachCommitsOpenFiles) {
     EXPECT_EQ(EntrySize("A:\\GONE.BIN"), 0u);
 }
 
+// --- A volume of 512-byte clusters, where a chain walk costs the most ---
+
+class FatSmallClusterTest : public ::testing::Test {
+protected:
+    FatSmallClusterTest()
+        : device(kFatDeviceTypeMmc, BuildVolume({8192, 1, 1, 2, 512, 32, false})) { // FAT16, 4 MiB
+        mounted = Attach(&device);
+    }
+    tFatTestDevice device;
+    DetachOnExit detach;
+    bool mounted = false;
+};
+
+// Writing a block, then stepping back to write the next one a cluster further on (as a
+// device writing whole blocks one cluster apart did) never walks the chain from its first
+// cluster: the handle keeps its place and the stretch of consecutive clusters before it.
+TEST_F(FatSmallClusterTest, SteppingBackWhileWritingDoesNotWalkTheChain) {
+    ASSERT_TRUE(mounted);
+    constexpr u32 kClusters = 2048, kBlock = 8192;
+    const std::vector<u8> data = Pattern((kClusters - 1) * 512 + kBlock, 21);
+    i16 h = FatOpen("A:\\STEP.BIN", kFatOpenWrite);
+    ASSERT_GE(h, 0);
+    const i64 readsBefore = device.reads;
+    for (u32 k = 0; k < kClusters; ++k) {
+        ASSERT_EQ(FatSeek(h, i64(k) * 512, 0, nullptr), i64(k) * 512);
+        ASSERT_EQ(FatWrite(h, data.data() + k * 512, kBlock), i32(kBlock)) << k;
+    }
+    // The chain's 2048 entries span 8 FAT sectors. A walk from the first cluster per block
+    // reads about 9,000 sectors; keeping the place costs a few reads where a block
+    // straddles two FAT sectors, under one read per 4 clusters.
+    EXPECT_LT(device.reads - readsBefore, i64(kClusters / 4));
+    ASSERT_EQ(FatClose(h), 0);
+    std::vector<u8> back;
+    ASSERT_TRUE(GetFile("A:\\STEP.BIN", &back));
+    EXPECT_TRUE(back == data);
+}
+
+// Seeks both ways across cluster boundaries, reads, writes after seeks, truncation and
+// appends on a file whose clusters alternate with another file's, against a model.
+TEST_F(FatSmallClusterTest, RandomSeeksWritesAndCutsMatchAModel) {
+    ASSERT_TRUE(mounted);
+    i16 h = FatOpen("A:\\MODEL.BIN", kFatOpenReadWrite | kFatOpenCreate);
+    i16 other = FatOpen("A:\\OTHER.BIN", kFatOpenWrite);
+    ASSERT_GE(h, 0);
+    ASSERT_GE(other, 0);
+    std::vector<u8> model;
+    u32 pos = 0;
+    u32 x = 77;
+    auto next = [&](u32 n) { return ((x = x * 1103515245u + 12345u) >> 8) % n; };
+    const std::vector<u8> bytes = Pattern(4096, 22);
+    for (int step = 0; step < 3000; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step << " pos " << pos << " size " << model.size());
+        u32 op = next(100);
+        if (op < 35) {
+            // Seek: to a cluster boundary or near one, either way, from any base.
+            u32 whence = next(3);
+            i64 base = whence == 0 ? 0 : whence == 1 ? pos : i64(model.size());
+            i64 target = i64(next(u32(model.size()) + 1));
+            if (next(2)) target = target / 512 * 512 + i64(next(3)) - 1;
+            if (target < 0) target = 0;
+            i64 want = target > i64(model.size()) ? i64(model.size()) : target;
+            ASSERT_EQ(FatSeek(h, target - base, whence, nullptr), want);
+            pos = u32(want);
+        } else if (op < 60) {
+            u32 n = 1 + next(1500);
+            std::vector<u8> got(n);
+            u32 expect = pos < model.size() ? std::min<u32>(n, u32(model.size()) - pos) : 0;
+            ASSERT_EQ(FatRead(h, got.data(), n), i32(expect));
+            ASSERT_TRUE(std::equal(got.begin(), got.begin() + expect, model.begin() + pos));
+            pos += expect;
+        } else if (op < 92) {
+            u32 n = 1 + next(3000);
+            u32 from = next(u32(bytes.size()) - n);
+            ASSERT_EQ(FatWrite(h, bytes.data() + from, n), i32(n));
+            if (pos + n > model.size()) model.resize(pos + n);
+            std::copy(bytes.begin() + from, bytes.begin() + from + n, model.begin() + pos);
+            pos += n;
+            // The other file takes the next clusters, so this file's chain is broken up.
+            ASSERT_EQ(FatWrite(other, bytes.data(), 512), 512);
+        } else if (op < 96 && !model.empty()) {
+            u32 length = next(u32(model.size()));
+            ASSERT_TRUE(FatTruncate(h, length));
+            model.resize(length);
+            pos = length;
+        } else {
+            ASSERT_TRUE(FatCommitFile(h));
+        }
+        ASSERT_EQ(FatTell(h), i64(pos));
+    }
+    ASSERT_EQ(FatClose(h), 0);
+    ASSERT_EQ(FatClose(other), 0);
+    std::vector<u8> back;
+    ASSERT_TRUE(GetFile("A:\\MODEL.BIN", &back));
+    EXPECT_TRUE(back == model);
+    EXPECT_EQ(ChainOf("A:\\MODEL.BIN").size(), (model.size() + 511) / 512);
+}
+
+// Filling a volume whose free clusters lie in holes below a file's end, one cluster a write,
+// never searches the FAT from its start for each new cluster: the search goes on from the
+// file's last cluster and the next-free place.
+TEST_F(FatSmallClusterTest, FillingHolesClusterByClusterKeepsTheFreeSearchShort) {
+    ASSERT_TRUE(mounted);
+    const std::vector<u8> cluster = Pattern(512, 23);
+    // Two files take turns, one cluster each, over the lower half; then one goes.
+    i16 a = FatOpen("A:\\A.BIN", kFatOpenWrite), b = FatOpen("A:\\B.BIN", kFatOpenWrite);
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_EQ(FatWrite(a, cluster.data(), 512), 512);
+        ASSERT_EQ(FatWrite(b, cluster.data(), 512), 512);
+    }
+    ASSERT_EQ(FatClose(a), 0);
+    ASSERT_EQ(FatClose(b), 0);
+    ASSERT_TRUE(FatDelete("A:\\B.BIN"));
+    const u32 freeClusters = u32(FatGetFreeBytes(0) / 512);
+    i16 c = FatOpen("A:\\C.BIN", kFatOpenWrite);
+    const i64 readsBefore = device.reads;
+    for (u32 i = 0; i < freeClusters; ++i) ASSERT_EQ(FatWrite(c, cluster.data(), 512), 512) << i;
+    EXPECT_EQ(FatWrite(c, cluster.data(), 512), -1);
+    EXPECT_EQ(FatGetLastError(), kFatErrNoSpace);
+    // 8,000 clusters: 32 FAT sectors, read a few times each, not once per cluster.
+    EXPECT_LT(device.reads - readsBefore, 300) << freeClusters;
+    ASSERT_EQ(FatClose(c), 0);
+    EXPECT_EQ(ChainOf("A:\\C.BIN").size(), freeClusters);
+    EXPECT_EQ(FatGetFreeBytes(0), 0u);
+}
+
 } // namespace

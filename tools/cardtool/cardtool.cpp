@@ -10,7 +10,7 @@
 //   devices                      list the device slots
 //   ls                           list the files
 //   get ID|NAME FILE             copy a file out to a host file
-//   put SLOT FILE NAME           copy a host file in as NAME
+//   put SLOT FILE NAME           copy a host file in as NAME (a copy that fails is erased)
 //   rm ID|NAME                   erase a file
 //   mv ID|NAME NEWNAME           rename a file
 //   label SLOT NAME              rename a device
@@ -205,6 +205,8 @@ int Put(tPackageFlash& flash, u16 slot, const std::string& path, const std::stri
     i32 close = flash.CloseFile(id);
     std::printf("put: file %u\n", id);
     if (writes != 0) Report("write", writes);
+    // A copy that did not arrive whole is no copy: its part goes and frees its room.
+    if (writes != 0 || close != 0) Report("erase", flash.EraseFile(id));
     return Report("close", close) | (writes != 0);
 }
 
