@@ -694,29 +694,25 @@ void tPersistant::ReportInLogOrder(tImageObjectSink* sink) {
     }
 }
 
-void tPersistant::Scan(tImageObjectSink* sink) {
-    tStorageLockGuard guard(imageMutex_);
-    if (!file_) return;
+bool tPersistant::ReadAndSurvey() {
     objectFailures_ = 0;
     invalidObjects_ = 0;
     if (!LoadWholeImage() || !Survey()) {
         DbgPrintf("DS: cannot read %s - settings will not be kept", path_.c_str());
         Close();
-        return;
+        return false;
     }
     ComputeHeadAndTail();
+    return true;
+}
+
+void tPersistant::Scan(tImageObjectSink* sink) {
+    tStorageLockGuard guard(imageMutex_);
+    if (!file_) return;
+    if (!ReadAndSurvey()) return;
     if (gapLength_ < kMinimumFreeAtLoad) {
         DbgPrintf("**Not Enough DS: Entering FreeDataStorage()!");
-        if (RewriteCompacted()) {
-            objectFailures_ = 0;
-            invalidObjects_ = 0;
-            if (!LoadWholeImage() || !Survey()) {
-                DbgPrintf("DS: cannot read %s - settings will not be kept", path_.c_str());
-                Close();
-                return;
-            }
-            ComputeHeadAndTail();
-        }
+        if (RewriteCompacted() && !ReadAndSurvey()) return;
     }
     ComputeDeletedSpace();
     TraceStatistics();

@@ -162,6 +162,9 @@ private:
     // Walks the whole image: objects, dirty bytes per page, and the largest free gap.
     // Returns false on a read error.
     bool Survey();
+    // Reads and surveys the whole image and finds its head and tail; on a read error
+    // traces it and closes the image (settings are then not kept).
+    bool ReadAndSurvey();
     bool RewriteCompacted();
     void ComputeHeadAndTail();
     void ComputeDeletedSpace();

@@ -28,7 +28,7 @@ using fattest::Shell;
 using fattest::TempDir;
 using fattest::WriteFile;
 
-std::string Q(const std::string& s) { return "'" + s + "'"; }
+using fattest::Q;
 
 // The host's local date as mtools lists it.
 std::string TodayIso() {
@@ -40,20 +40,8 @@ std::string TodayIso() {
     return text;
 }
 
-std::string SelfPath() {
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "";
-    self[n] = 0;
-    return self;
-}
-
-// build/<preset>/tests/storage_tests -> build/<preset>/tools/cardtool/cardtool
-std::string CardToolPath() {
-    std::string dir = SelfPath();
-    dir = dir.substr(0, dir.find_last_of('/'));
-    return dir + "/../tools/cardtool/cardtool";
-}
+using fattest::CardToolPath;
+using fattest::SelfPath;
 
 struct tCardCase {
     const char* label;

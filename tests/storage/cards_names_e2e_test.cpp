@@ -20,16 +20,9 @@ using fattest::Shell;
 using fattest::TempDir;
 using fattest::WriteFile;
 
-std::string Q(const std::string& s) { return "'" + s + "'"; }
+using fattest::Q;
 
-// build/<preset>/tests/storage_tests -> build/<preset>/tools/cardtool/cardtool
-std::string CardToolPath() {
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "";
-    std::string dir(self, size_t(n));
-    return dir.substr(0, dir.find_last_of('/')) + "/../tools/cardtool/cardtool";
-}
+using fattest::CardToolPath;
 
 const std::string kFish = "\xF0\x9F\x90\x9F"; // U+1F41F
 

@@ -14,7 +14,7 @@ using namespace fattest;
 
 namespace {
 
-std::string Q(const std::string& s) { return "'" + s + "'"; }
+using fattest::Q;
 
 class CardFatTest : public ::testing::Test {
 protected:

@@ -21,7 +21,7 @@ bool HaveTools() {
 #define REQUIRE_TOOLS()                                                                  \
     if (!HaveTools()) GTEST_SKIP() << "dosfstools or mtools missing (scripts/setup installs them)"
 
-std::string Q(const std::string& s) { return "'" + s + "'"; }
+using fattest::Q;
 
 // FAT width fsck.fat reports ("2 FATs, 16 bit entries"), 0 when it says nothing.
 int FsckBits(const std::string& image) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace fattest {
@@ -18,6 +19,23 @@ inline bool HaveTool(const char* name) {
     std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1 || test -x /sbin/" +
                       name + " || test -x /usr/sbin/" + name;
     return std::system(cmd.c_str()) == 0;
+}
+
+// A path or word quoted for the shell commands of the tests (paths the tests make hold no ').
+inline std::string Q(const std::string& s) { return "'" + s + "'"; }
+
+// This test program's own path.
+inline std::string SelfPath() {
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "";
+    return std::string(self, size_t(n));
+}
+
+// build/<preset>/tests/storage_tests -> build/<preset>/tools/cardtool/cardtool
+inline std::string CardToolPath() {
+    std::string dir = SelfPath();
+    return dir.substr(0, dir.find_last_of('/')) + "/../tools/cardtool/cardtool";
 }
 
 // Runs a shell command; returns its exit status and (optionally) its output.
