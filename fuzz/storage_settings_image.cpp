@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
         first = Snapshot(store);
         store.SaveAll();
         {
-            tStorageLockGuard guard(store.Mutex());
+            tServerLockGuard guard(store.Mutex());
             for (u32 step = 0; step <= kImageBlockCount && !image.CompactOldestBlock(&store); ++step) {
             }
         }

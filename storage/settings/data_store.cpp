@@ -32,13 +32,13 @@ tDataStore::~tDataStore() {
 }
 
 void tDataStore::SetImage(tImageFileSystem& fileSystem, const char* path) {
-    tStorageLockGuard guard(mutex_);
+    tServerLockGuard guard(mutex_);
     fileSystem_ = &fileSystem;
     path_ = path;
 }
 
 void tDataStore::EnsureLoaded() {
-    tStorageLockGuard guard(mutex_);
+    tServerLockGuard guard(mutex_);
     if (loaded_ || loading_) return;
     loading_ = true;
     Load();
@@ -120,7 +120,7 @@ bool tDataStore::OnObjectMoved(u32 newLocation, u8 type, u32 oldLocation, const 
 
 u32 tDataStore::WriteItem(u32 record, u32 instance, const u8* content, u32 length) {
     EnsureLoaded();
-    tStorageLockGuard guard(mutex_);
+    tServerLockGuard guard(mutex_);
     return WriteLocked(record, instance, content, length);
 }
 
@@ -178,7 +178,7 @@ u32 tDataStore::WriteLocked(u32 record, u32 instance, const u8* content, u32 len
 
 u32 tDataStore::ReadItem(u32 record, i32 instance, u8* out, u32 capacity, u32* length) {
     EnsureLoaded();
-    tStorageLockGuard guard(mutex_);
+    tServerLockGuard guard(mutex_);
     *length = 0;
     if (record >= kRecordIds || !records_[record].present) return kReadItemNoRecord;
     const tRecord& r = records_[record];
@@ -194,7 +194,7 @@ u32 tDataStore::ReadItem(u32 record, i32 instance, u8* out, u32 capacity, u32* l
 
 u32 tDataStore::SaveItem(u32 record, u32 instance) {
     EnsureLoaded();
-    tStorageLockGuard guard(mutex_);
+    tServerLockGuard guard(mutex_);
     return SaveLocked(record, instance);
 }
 
@@ -229,7 +229,7 @@ void tDataStore::DeleteImageObject(u32 record, u32 instance, u32 location) {
 
 u32 tDataStore::SaveAll() {
     EnsureLoaded();
-    tStorageLockGuard guard(mutex_);
+    tServerLockGuard guard(mutex_);
     layout_.CommitAllEntries();
     for (i16 i = 0; i < recordCount_; ++i) {
         const u32 record = order_[i];
@@ -243,7 +243,7 @@ u32 tDataStore::SaveAll() {
 
 void tDataStore::DeleteRecord(u32 record) {
     EnsureLoaded();
-    tStorageLockGuard guard(mutex_);
+    tServerLockGuard guard(mutex_);
     DeleteRecordLocked(record);
 }
 
@@ -265,7 +265,7 @@ void tDataStore::DeleteRecordLocked(u32 record) {
 
 void tDataStore::DeleteAllRecords() {
     EnsureLoaded();
-    tStorageLockGuard guard(mutex_);
+    tServerLockGuard guard(mutex_);
     for (i32 i = recordCount_ - 1; i >= 0; --i) {
         const u32 record = order_[i];
         if (record != kDemoModeRecord && record != kDemoModeCompanion) DeleteRecordLocked(record);
@@ -298,13 +298,13 @@ void tDataStore::RemoveFromOrder(u32 record) {
 
 u16 tDataStore::GetRecordCount() {
     EnsureLoaded();
-    tStorageLockGuard guard(mutex_);
+    tServerLockGuard guard(mutex_);
     return static_cast<u16>(recordCount_);
 }
 
 u32 tDataStore::GetRecordIdAt(u32 index, u32* record) {
     EnsureLoaded();
-    tStorageLockGuard guard(mutex_);
+    tServerLockGuard guard(mutex_);
     *record = 0;
     if (index >= static_cast<u32>(recordCount_)) return 2;
     *record = order_[index];
@@ -313,7 +313,7 @@ u32 tDataStore::GetRecordIdAt(u32 index, u32* record) {
 
 u32 tDataStore::GetRecordPosition(u32 record, u16* position) {
     EnsureLoaded();
-    tStorageLockGuard guard(mutex_);
+    tServerLockGuard guard(mutex_);
     *position = 0;
     if (record >= kRecordIds || !records_[record].present) return 2;
     *position = static_cast<u16>(records_[record].position);
@@ -322,31 +322,31 @@ u32 tDataStore::GetRecordPosition(u32 record, u16* position) {
 
 u32 tDataStore::GetInstanceCount(u32 record, u16* count) {
     EnsureLoaded();
-    tStorageLockGuard guard(mutex_);
+    tServerLockGuard guard(mutex_);
     *count = record < kRecordIds && records_[record].present ? records_[record].instanceCount : 0;
     return 0;
 }
 
 bool tDataStore::IsStorageLow() {
     EnsureLoaded();
-    tStorageLockGuard guard(mutex_);
+    tServerLockGuard guard(mutex_);
     return accounted_ > kLowBytes || image_.HasLittleRoom();
 }
 
 f32 tDataStore::GetStorageUsage() {
     EnsureLoaded();
-    tStorageLockGuard guard(mutex_);
+    tServerLockGuard guard(mutex_);
     return image_.GetUsage();
 }
 
 bool tDataStore::IsSaved(u32 record, u32 instance) {
-    tStorageLockGuard guard(mutex_);
+    tServerLockGuard guard(mutex_);
     return record < kRecordIds && instance < kInstances && records_[record].present &&
            records_[record].items[instance].saved != 0;
 }
 
 u32 tDataStore::LocationOf(u32 record, u32 instance) {
-    tStorageLockGuard guard(mutex_);
+    tServerLockGuard guard(mutex_);
     if (record >= kRecordIds || instance >= kInstances || !records_[record].present) return kNoLocation;
     return records_[record].items[instance].location;
 }

@@ -14,7 +14,7 @@
 #include "lib/settings_record.h"
 #include "storage/settings/group_layout.h"
 #include "storage/settings/persistant.h"
-#include "storage/settings/storage_mutex.h"
+#include "kernel/server_mutex.h"
 
 #include <string>
 
@@ -68,7 +68,7 @@ public:
 
     // The page layout kept beside the records.
     tGroupLayout& Layout() { return layout_; }
-    tStorageMutex& Mutex() { return mutex_; }
+    tServerMutex& Mutex() { return mutex_; }
     // Bit 1: the image changed (an object appended or deleted).
     tEventFlags& Events() { return events_; }
     static constexpr u32 kImageChangedEvent = 2;
@@ -110,7 +110,7 @@ private:
     void RemoveFromOrder(u32 record);
 
     tPersistant& image_;
-    tStorageMutex mutex_;
+    tServerMutex mutex_;
     tEventFlags events_{kImageChangedEvent};
     tImageFileSystem* fileSystem_ = nullptr;
     std::string path_;

@@ -46,7 +46,7 @@ void tGroupLayout::DeleteLayoutObject(u32 location, u8 type, const u8* key, u32 
 
 u32 tGroupLayout::GetCurrentGroup(u32* group) {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     *group = 0;
     if (currentGroup_ == kLayoutNone) return kLayoutMissing;
     *group = currentGroup_;
@@ -55,21 +55,21 @@ u32 tGroupLayout::GetCurrentGroup(u32* group) {
 
 u32 tGroupLayout::SetCurrentGroup(u32 group) {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     currentGroup_ = group;
     return kLayoutDone;
 }
 
 u32 tGroupLayout::GetGroupCount(u16* count) {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     *count = groupCount_;
     return kLayoutDone;
 }
 
 u32 tGroupLayout::GetGroupIdAt(u32 index, u32* group) {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     *group = 0;
     if (index >= groupCount_) return kLayoutMissing;
     *group = groupOrder_[index];
@@ -78,7 +78,7 @@ u32 tGroupLayout::GetGroupIdAt(u32 index, u32* group) {
 
 u32 tGroupLayout::GetGroupPosition(u32 group, u16* position) {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     *position = 0;
     tGroup* g = FindGroup(group);
     if (!g) return kLayoutMissing;
@@ -88,7 +88,7 @@ u32 tGroupLayout::GetGroupPosition(u32 group, u16* position) {
 
 u32 tGroupLayout::CreateGroup(u32* group, const tString& name, u16 word, u8 byte1, u8 byte2) {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     return CreateGroupLocked(*group, name, word, byte1, byte2, true);
 }
 
@@ -139,7 +139,7 @@ u32 tGroupLayout::CreateGroupLocked(u32 group, const tString& name, u16 word, u8
 
 u32 tGroupLayout::GetGroupInfo(u32 group, tString* name, u16* word, u8* byte1, u8* byte2) {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     tGroup* g = FindGroup(group);
     if (!g) {
         *name = tString();
@@ -156,7 +156,7 @@ u32 tGroupLayout::GetGroupInfo(u32 group, tString* name, u16* word, u8* byte1, u
 
 u32 tGroupLayout::DeleteGroup(u32 group) {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     if (!FindGroup(group)) return kLayoutMissing;
     DeleteGroupLocked(group, true);
     return kLayoutDone;
@@ -199,7 +199,7 @@ void tGroupLayout::DeleteGroupLocked(u32 group, bool rewriteList) {
 
 u32 tGroupLayout::DeleteAllGroups() {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     currentGroup_ = kLayoutNone;
     DeleteLayoutObject(groupListLocation_, kObjectTypeGroupList, nullptr, 0);
     groupListLocation_ = kNoLocation;
@@ -209,7 +209,7 @@ u32 tGroupLayout::DeleteAllGroups() {
 
 u32 tGroupLayout::GetGroupValue(u32 group, u32* currentEntry) {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     *currentEntry = 0;
     tGroup* g = FindGroup(group);
     if (!g || g->currentEntry == kLayoutNone) return kLayoutMissing;
@@ -219,7 +219,7 @@ u32 tGroupLayout::GetGroupValue(u32 group, u32* currentEntry) {
 
 u32 tGroupLayout::SetGroupValue(u32 group, u32 currentEntry) {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     tGroup* g = FindGroup(group);
     if (!g) return kLayoutRefused;
     g->currentEntry = currentEntry;
@@ -231,7 +231,7 @@ u32 tGroupLayout::SetGroupValue(u32 group, u32 currentEntry) {
 
 u32 tGroupLayout::GetGroupEntryCount(u32 group, u16* count) {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     tGroup* g = FindGroup(group);
     *count = g ? g->entryCount : 0;
     return kLayoutDone;
@@ -239,7 +239,7 @@ u32 tGroupLayout::GetGroupEntryCount(u32 group, u16* count) {
 
 u32 tGroupLayout::GetGroupEntryAt(u32 group, u32 index, u32* entry) {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     *entry = 0;
     tGroup* g = FindGroup(group);
     if (!g || index >= g->entryCount) return kLayoutMissing;
@@ -249,7 +249,7 @@ u32 tGroupLayout::GetGroupEntryAt(u32 group, u32 index, u32* entry) {
 
 u32 tGroupLayout::GetEntryPosition(u32 group, u32 entry, u16* position) {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     *position = 0;
     tEntry* e = FindEntry(group, entry);
     if (!e) return kLayoutMissing;
@@ -259,7 +259,7 @@ u32 tGroupLayout::GetEntryPosition(u32 group, u32 entry, u16* position) {
 
 u32 tGroupLayout::SetEntry(u32 group, u32 entry, const tString& name, u16 word, u8 byte1, u8 byte2) {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     return SetEntryLocked(group, entry, name, word, byte1, byte2);
 }
 
@@ -302,7 +302,7 @@ u32 tGroupLayout::SetEntryLocked(u32 group, u32 entry, const tString& name, u16 
 u32 tGroupLayout::GetEntryDescription(u32 group, u32 entry, tString* name, u16* word, u8* byte1,
                                       u8* byte2) {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     tEntry* e = FindEntry(group, entry);
     if (!e) {
         *name = tString();
@@ -319,7 +319,7 @@ u32 tGroupLayout::GetEntryDescription(u32 group, u32 entry, tString* name, u16* 
 
 u32 tGroupLayout::DeleteEntry(u32 group, u32 entry) {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     if (!FindEntry(group, entry)) return kLayoutMissing;
     DeleteEntryLocked(group, entry, true);
     return kLayoutDone;
@@ -350,7 +350,7 @@ void tGroupLayout::ForgetEntry(u32 group, u32 entry) {
 
 u32 tGroupLayout::GetGroupEntryValue(u32 group, u32 entry, u16* selectedItem) {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     *selectedItem = 0;
     tEntry* e = FindEntry(group, entry);
     if (!e || e->selectedItem == kNoSelectedItem) return kLayoutMissing;
@@ -360,7 +360,7 @@ u32 tGroupLayout::GetGroupEntryValue(u32 group, u32 entry, u16* selectedItem) {
 
 u32 tGroupLayout::SetGroupEntryValue(u32 group, u32 entry, u16 selectedItem) {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     tEntry* e = FindEntry(group, entry);
     if (!e) return kLayoutRefused;
     e->selectedItem = selectedItem;
@@ -369,14 +369,14 @@ u32 tGroupLayout::SetGroupEntryValue(u32 group, u32 entry, u16 selectedItem) {
 
 u32 tGroupLayout::GetGroupEntryExtra(u32 group, u32 entry, u16* itemCount) {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     tEntry* e = FindEntry(group, entry);
     *itemCount = e ? e->itemCount : 0;
     return kLayoutDone;
 }
 
 bool tGroupLayout::IsEntrySaved(u32 group, u32 entry) {
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     tEntry* e = FindEntry(group, entry);
     return e && e->saved;
 }
@@ -387,7 +387,7 @@ bool tGroupLayout::IsEntrySaved(u32 group, u32 entry) {
 u32 tGroupLayout::AddEntryItem(u32 group, u32 entry, u32 ident1, u32 ident2, tLayoutPoint position,
                                tLayoutPoint size, const tItemParams& params, u16* index) {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     *index = 0;
     if (group >= kGroups) return kLayoutBadGroup;
     if (entry >= kEntries) return kLayoutBadEntry;
@@ -415,7 +415,7 @@ u32 tGroupLayout::AddEntryItem(u32 group, u32 entry, u32 ident1, u32 ident2, tLa
 u32 tGroupLayout::GetEntryItem(u32 group, u32 entry, u32 index, u32* ident1, u32* ident2,
                                tLayoutPoint* position, tLayoutPoint* size, tItemParams* params) {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     tEntry* e = FindEntry(group, entry);
     if (!e || index >= e->itemCount) {
         *ident1 = *ident2 = 0;
@@ -435,7 +435,7 @@ u32 tGroupLayout::GetEntryItem(u32 group, u32 entry, u32 index, u32* ident1, u32
 
 u32 tGroupLayout::RemoveEntryItem(u32 group, u32 entry, u32 index) {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     tEntry* e = FindEntry(group, entry);
     if (!e || index >= e->itemCount) return kLayoutMissing;
     // The last item takes the removed item's slot.
@@ -451,7 +451,7 @@ u32 tGroupLayout::RemoveEntryItem(u32 group, u32 entry, u32 index) {
 
 u32 tGroupLayout::CommitEntry(u32 group, u32 entry) {
     store_.EnsureLoaded();
-    tStorageLockGuard guard(store_.mutex_);
+    tServerLockGuard guard(store_.mutex_);
     return CommitEntryLocked(group, entry);
 }
 

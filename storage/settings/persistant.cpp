@@ -64,7 +64,7 @@ bool tPersistant::Flush() { return false; }
 // Opening
 
 bool tPersistant::Open(tImageFileSystem& fileSystem, const char* path) {
-    tStorageLockGuard guard(imageMutex_);
+    tServerLockGuard guard(imageMutex_);
     Close();
     fileSystem_ = &fileSystem;
     path_ = path;
@@ -104,7 +104,7 @@ bool tPersistant::OpenOrCreate(const char* path) {
 }
 
 void tPersistant::Close() {
-    tStorageLockGuard guard(imageMutex_);
+    tServerLockGuard guard(imageMutex_);
     file_.reset();
     state_ = tImageState::kClosed;
     DropCache();
@@ -397,7 +397,7 @@ u32 tPersistant::AppendBuiltObject(u32 objectBytes, bool isMove, u32* location) 
 // Reading and deleting
 
 u32 tPersistant::ReadObject(u32 location, u32* type, u16* length, const u8* cached) {
-    tStorageLockGuard guard(imageMutex_);
+    tServerLockGuard guard(imageMutex_);
     *type = 0;
     *length = 0;
     if (!file_ || location >= kImageSize || location % kImagePageSize != 0) return 1;
@@ -443,7 +443,7 @@ u32 tPersistant::ReadObject(u32 location, u32* type, u16* length, const u8* cach
 }
 
 bool tPersistant::DeleteObject(u32 location, u8 expectedType, const u8* key, u32 keyBytes) {
-    tStorageLockGuard guard(imageMutex_);
+    tServerLockGuard guard(imageMutex_);
     if (!file_ || location == kNoLocation) return false;
     u32 type = 0;
     u16 length = 0;
@@ -707,7 +707,7 @@ bool tPersistant::ReadAndSurvey() {
 }
 
 void tPersistant::Scan(tImageObjectSink* sink) {
-    tStorageLockGuard guard(imageMutex_);
+    tServerLockGuard guard(imageMutex_);
     if (!file_) return;
     if (!ReadAndSurvey()) return;
     if (gapLength_ < kMinimumFreeAtLoad) {
@@ -721,7 +721,7 @@ void tPersistant::Scan(tImageObjectSink* sink) {
 }
 
 void tPersistant::Purge(u16 flags) {
-    tStorageLockGuard guard(imageMutex_);
+    tServerLockGuard guard(imageMutex_);
     if (!file_ || (flags & 3) == 0) return;
     if (!LoadWholeImage() || !Survey()) return;
     for (u32 i = 0; i < objectCount_; ++i) {
@@ -757,7 +757,7 @@ tFileError tPersistant::EraseBlock(u32 block) {
 }
 
 bool tPersistant::CompactOldestBlock(tObjectMoveReport* moveReport) {
-    tStorageLockGuard guard(imageMutex_);
+    tServerLockGuard guard(imageMutex_);
     if (!file_ || DeletedAreas() * kImagePageSize < kCompactionThreshold) return true;
     const u32 used = kImageSize - remaining_;
     if (used == 0) return true;
@@ -830,7 +830,7 @@ bool tPersistant::CompactOldestBlock(tObjectMoveReport* moveReport) {
 }
 
 void tPersistant::EraseAll() {
-    tStorageLockGuard guard(imageMutex_);
+    tServerLockGuard guard(imageMutex_);
     if (!file_) return;
     for (u32 block = 0; block < kImageBlockCount; ++block) {
         tFileError e = EraseBlock(block);

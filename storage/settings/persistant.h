@@ -16,7 +16,7 @@
 #include "host/files/image_file.h"
 #include "lib/serialize.h"
 #include "storage/settings/image_format.h"
-#include "storage/settings/storage_mutex.h"
+#include "kernel/server_mutex.h"
 
 #include <memory>
 #include <string>
@@ -181,7 +181,7 @@ private:
     void AccountDeleted(u32 location, u32 bytes);
     tFileError EraseBlock(u32 block);
 
-    tStorageMutex imageMutex_;
+    tServerMutex imageMutex_;
     u8 objectBuffer_[kObjectMaxBytes];
     u8 spareObject_[kObjectMaxBytes]; // keeps a built object while a compaction runs
     u8 readbackBuffer_[kObjectMaxBytes];

@@ -86,7 +86,7 @@ void WriteLine(int fd, const char* format, u32 a, u32 b) {
                 const u32 generation = nextEntry[entry]++;
                 // The heap arena has no lock of its own before the kernel runs: keep this
                 // thread's allocations (the name) under the store's lock too.
-                tStorageLockGuard guard(store.Mutex());
+                tServerLockGuard guard(store.Mutex());
                 tGroupLayout& layout = store.Layout();
                 layout.SetEntry(0, entry, tString("Page"), 1, 2, 3);
                 u16 count = 0;

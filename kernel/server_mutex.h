@@ -1,7 +1,8 @@
-// The re-entrant lock of the settings store and of its flash image.
+// The re-entrant lock of a server that tasks and plain host threads both use (the settings
+// store and its flash image, the graphics server).
 //
 // Once the kernel runs it is a task mutex (tasks run one at a time; a task waiting for it
-// gives up the processor). Before that, and in tools and tests that use the store from
+// gives up the processor). Before that, and in tools and tests that use the server from
 // plain host threads, a host lock serves, since a task mutex only counts then.
 #pragma once
 
@@ -10,7 +11,7 @@
 
 #include <mutex>
 
-class tStorageMutex {
+class tServerMutex {
 public:
     void Lock() {
         if (IsKernelRunning()) {
@@ -32,13 +33,13 @@ private:
     std::recursive_mutex host_;
 };
 
-class tStorageLockGuard {
+class tServerLockGuard {
 public:
-    explicit tStorageLockGuard(tStorageMutex& m) : m_(m) { m_.Lock(); }
-    ~tStorageLockGuard() { m_.Unlock(); }
-    tStorageLockGuard(const tStorageLockGuard&) = delete;
-    tStorageLockGuard& operator=(const tStorageLockGuard&) = delete;
+    explicit tServerLockGuard(tServerMutex& m) : m_(m) { m_.Lock(); }
+    ~tServerLockGuard() { m_.Unlock(); }
+    tServerLockGuard(const tServerLockGuard&) = delete;
+    tServerLockGuard& operator=(const tServerLockGuard&) = delete;
 
 private:
-    tStorageMutex& m_;
+    tServerMutex& m_;
 };
