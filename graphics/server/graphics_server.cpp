@@ -1,0 +1,53 @@
+#include "graphics/server/graphics_server.h"
+
+#include "graphics/colors/scheme_table.h"
+
+#include <cstring>
+
+tGraphicsServer::tGraphicsServer() { Reset(); }
+
+void tGraphicsServer::Reset() {
+    tServerLockGuard guard(lock_);
+    // Indices 0-6 black, 7 light grey, 8 dark grey, 15 white, 16-31 a grey ramp.
+    std::memset(palette_, 0, sizeof palette_);
+    palette_[7] = 11;
+    palette_[8] = 4;
+    palette_[15] = 15;
+    for (u32 g = 0; g < 16; ++g) palette_[16 + g] = u8(g);
+    currentPalette_ = palette_;
+    brightness_ = 0;
+    backlight_ = 0;
+    inverted_ = 0;
+    canvasBytes_ = 0;
+    activeScheme_ = 0;
+    paletteBank_ = 0;
+    std::memcpy(schemes_, kFixedSchemes.rows, sizeof kFixedSchemes.rows);
+    std::memcpy(schemes_[kUserScheme], kFixedSchemes.rows[0], kColorIdCount);
+}
+
+u8 tGraphicsServer::GreyOfIndex(u8 index) {
+    tServerLockGuard guard(lock_);
+    return currentPalette_[index];
+}
+
+u32 tGraphicsServer::GetSchemeColor(u32 colorId, u8* index) {
+    tServerLockGuard guard(lock_);
+    *index = colorId < kColorIdCount ? schemes_[activeScheme_][colorId] : 0;
+    return 0;
+}
+
+u8 tGraphicsServer::GreyOfColorId(u32 colorId) {
+    tServerLockGuard guard(lock_);
+    const u8 index = colorId < kColorIdCount ? schemes_[activeScheme_][colorId] : 0;
+    return currentPalette_[index];
+}
+
+u32 tGraphicsServer::ActiveScheme() {
+    tServerLockGuard guard(lock_);
+    return activeScheme_;
+}
+
+tGraphicsServer& GraphicsServer() {
+    static tGraphicsServer server;
+    return server;
+}
