@@ -1,0 +1,183 @@
+// tCanvas: the drawing surface of the Graphics package.
+//
+// A bitmap of grey levels (4 bpp) or palette indices (8 bpp, the sonar's canvases) with a
+// clip rectangle, 18 colour slots, a current font, image group and image, a dash pattern
+// and a stack of saved drawing states. Windows and controls reach a canvas through its
+// resource handle (graphics/interface/interface_graphics.h).
+//
+// The core lives in canvas_*.cpp beside this header: life and budget (canvas_life.cpp),
+// drawing state (canvas_state.cpp), the plot primitive (canvas_pixels.cpp) and the flush
+// to the screen (canvas_flush.cpp). Each further family of drawing operations (lines
+// and circles, boxes and fills, blits, text) declares its block of methods below and
+// implements it in .cpp files of its own, drawing through the primitives of this core:
+// PutPixel / Bitmap() for the canvas's layout, Clip() and Slot() for the state.
+#pragma once
+
+#include "graphics/canvas/byte_matrix.h"
+#include "kernel/resource_object.h"
+#include "kernel/types.h"
+
+struct tFont;
+struct tImageGroup;
+
+inline constexpr u32 kColorSlotCount = 18;
+inline constexpr i32 kStateStackDepth = 10;
+
+// Canvas kinds given at construction.
+inline constexpr i32 kCanvasOwnBufferAfterFrame = 1; // waits for a flush in progress first
+inline constexpr i32 kCanvasSharedScreen = 3;        // the one shared screen-canvas buffer
+inline constexpr i32 kCanvasScreenPixels = 4;        // draws straight into the screen
+
+// The shared screen-canvas buffer: one per process, one holder at a time.
+inline constexpr u32 kSharedCanvasBytes = 136242;
+inline constexpr u32 kSharedCanvasMaskWords = 9063;
+
+// Colour slot roles the core itself uses.
+inline constexpr u32 kSlotDraw = 0;
+inline constexpr u32 kSlotFill = 5;
+inline constexpr u32 kSlotHalo = 16;
+inline constexpr u32 kSlotDashGap = 17;
+
+// Image values with a meaning of their own.
+inline constexpr u8 kPixelTransparent = 1;
+
+// One bit a pixel, (width + 31) / 32 words a row; carried for other subsystems.
+using tPixelMask = tCountedRef<u32, &DeletePlainBlock>;
+
+struct tClipRect {
+    i16 left = 0;
+    i16 top = 0;
+    i16 right = 0;
+    i16 bottom = 0;
+
+    bool Contains(i32 x, i32 y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+// The dash pattern of dashed lines. A short pattern (length 1..32) rotates through
+// `bits` with `rotationMask` marking its top bit; a long one (length 33 or more) is an
+// on-run of `onRun` set bits followed by `length - onRun` gap steps, counted down.
+struct tDashPattern {
+    u32 bits = 0;
+    u32 rotationMask = 0;
+    i32 countdown = 0;
+    u32 onRun = 0;
+    u32 length = 0;
+    u32 spare = 0;
+};
+
+// What SaveState / RestoreState keep.
+struct tDrawState : tHeapObject {
+    const tFont* font = nullptr;
+    tDashPattern dash;
+    tClipRect clip;
+    // The current image of the current group; also the tile of the pattern operations.
+    tByteMatrixRef image;
+    u32 spare = 0;
+    u8 slots[kColorSlotCount] = {};
+    tImageGroup* group = nullptr;
+};
+
+class tCanvas : public tResourceObject {
+public:
+    // Never fails outright, but may leave the canvas without pixels (IsUnusable): the
+    // creator then discards it. Width and height are at least 1 (the creator checks).
+    tCanvas(i32 width, i32 height, bool maskWanted, i32 kind, bool bpp8);
+    ~tCanvas() override;
+
+    // The bytes a canvas of this size would charge against the canvas budget.
+    static u64 GetByteSize(i32 width, i32 height, bool maskWanted, i32 kind, bool bpp8);
+
+    // No pixels, or a wanted mask that does not exist.
+    bool IsUnusable() const;
+
+    // ---- Drawing state (canvas_state.cpp) --------------------------------------------
+    // Normalised (edges in order) and clamped to the bitmap.
+    void SetClipRect(i32 left, i32 top, i32 right, i32 bottom);
+    tClipRect GetClipRect() const { return state_.clip; }
+
+    // Each returns false, changing nothing, for a slot, palette index, colour id or
+    // group outside its table. 4-bpp canvases keep grey levels in their slots; 8-bpp
+    // canvases keep palette indices (their pixels are palette indices).
+    bool SetColorSlot(i32 slot, u8 value);
+    bool SetColor(i32 slot, i32 paletteIndex);
+    bool SetSchemeColor(i32 slot, i32 colorId);
+    u8 Slot(u32 slot) const { return state_.slots[slot]; }
+
+    // Stores the id; a font id of the table without a font is traced ("%i").
+    void SelectFont(i32 id);
+    i32 FontId() const { return fontId_; }
+    const tFont* CurrentFont() const { return state_.font; }
+
+    bool SelectImageGroup(i32 group);
+    // With a current group of n images: index above n selects image 0 (when there is
+    // one), 0..n-1 selects that image; negative, n, an empty group or no group: nothing.
+    bool SelectImage(i32 index);
+    const tByteMatrix* CurrentImage() const { return state_.image.Get(); }
+    const tImageGroup* CurrentImageGroup() const { return state_.group; }
+
+    void SetDashPattern(u32 bits, u32 length);
+    const tDashPattern& DashPattern() const { return state_.dash; }
+
+    // At most 10 levels; further saves and restores do nothing.
+    void SaveState();
+    void RestoreState();
+    i32 StateDepth() const { return stateDepth_; }
+
+    // ---- Plot primitive (canvas_pixels.cpp) ------------------------------------------
+    // Writes value at (x, y) in the canvas's layout when (x, y) lies inside the bitmap;
+    // no clip test.
+    void PutPixel(i32 x, i32 y, u8 value);
+    // The pixel at (x, y), 0 outside the bitmap or without pixels.
+    u8 GetPixel(i32 x, i32 y) const;
+    // Slot 0 at (x, y) when inside the clip rectangle.
+    void SetPixel(i32 x, i32 y);
+    // The current image as a tile of power-of-two size: its pixel at (x AND (w - 1),
+    // y AND (h - 1)) at (x, y) unless it is transparent; nothing without a current image.
+    void PlotPattern(i32 x, i32 y);
+
+    // ---- Screen (canvas_flush.cpp) ---------------------------------------------------
+    // Only a 4-bpp canvas of the screen's size can be shown; others are refused with a
+    // trace line (false).
+    bool Flush();
+    bool AttachScreenPixels();
+
+    // ---- Further drawing operations declare their blocks here ------------------------
+
+    // ---- Fields the interface and tests read ------------------------------------------
+    const tByteMatrix& Bitmap() const { return bitmap_; }
+    i32 Width() const { return bitmap_.width; }
+    i32 Height() const { return bitmap_.height; }
+    bool Is8bpp() const { return bpp8_ != 0; }
+    u8 Enabled() const { return enabled_; }
+    void SetEnabled(u8 on) { enabled_ = on; }
+    u32 ChargedBytes() const { return chargedBytes_; }
+    bool HoldsSharedBuffer() const { return sharedBytes_ != 0; }
+    bool HasMask() const { return mask_.Get() != nullptr; }
+    u32 MaskWordsPerRow() const { return maskWordsPerRow_; }
+    // Offset of pixel (0, 0) from the data pointer, in nibbles (4 bpp) or bytes (8 bpp).
+    u32 PixelBase() const { return pixelBase_; }
+    u8* PixelData() const { return bitmap_.data.Get(); }
+
+    // Whether the one shared screen-canvas buffer is held by a canvas (tests).
+    static bool SharedBufferInUse();
+
+private:
+    void TakeSharedBuffer(i32 width, i32 height);
+    void TakeOwnBuffer();
+    void RecomputePixelBase() { pixelBase_ = 0; }
+    bool ShowsOnScreen(const char* operation) const;
+
+    tByteMatrix bitmap_;
+    u8 enabled_ = 1;
+    u32 chargedBytes_ = 0;
+    u32 sharedBytes_ = 0;
+    u32 maskWanted_ = 0;
+    u32 pixelBase_ = 0;
+    tDrawState state_;
+    tPixelMask mask_;
+    u32 maskWordsPerRow_ = 0;
+    i32 fontId_ = 0;
+    i32 stateDepth_ = 0;
+    tCountedRef<tDrawState, &DeleteObject<tDrawState>> saved_[kStateStackDepth];
+    u8 bpp8_ = 0;
+};
