@@ -17,7 +17,8 @@ u32 gCount = 0;
 // Index of the object's entry, or gCount when it has none. Under the kernel lock.
 u32 Find(const tResourceObject* object) {
     u32 i = 0;
-    while (i < gCount && gEntries[i].object != object) ++i;
+    while (i < gCount && gEntries[i].object != object)
+        ++i;
     return i;
 }
 

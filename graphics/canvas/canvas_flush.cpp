@@ -7,7 +7,8 @@
 // The screen buffer holds 480 x 480 pixels of 4 bits; any other canvas would be read
 // past its end or shown garbled.
 bool tCanvas::ShowsOnScreen(const char* operation) const {
-    if (!Is8bpp() && Width() == kLcdWidth && Height() == kLcdHeight && bitmap_.HasPixels()) return true;
+    if (!Is8bpp() && Width() == kLcdWidth && Height() == kLcdHeight && bitmap_.HasPixels())
+        return true;
     DbgPrintf("%s: a %i x %i canvas of %i bpp cannot be shown on the %i x %i screen", operation,
               Width(), Height(), Is8bpp() ? 8 : 4, kLcdWidth, kLcdHeight);
     return false;

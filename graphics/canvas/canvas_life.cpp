@@ -32,7 +32,9 @@ void CreateSharedBufferOnce() {
     AddRef(gShared.mask);
 }
 
-u32 MaskWordsFor(i32 width) { return (u32(width) + 31) / 32; }
+u32 MaskWordsFor(i32 width) {
+    return (u32(width) + 31) / 32;
+}
 
 } // namespace
 
@@ -89,8 +91,8 @@ tCanvas::tCanvas(i32 width, i32 height, bool maskWanted, i32 kind, bool bpp8) {
 // canvas that cannot have it stays without pixels (unusable).
 void tCanvas::TakeSharedBuffer(i32 width, i32 height) {
     const u64 maskWords = u64(MaskWordsFor(width)) * u64(height);
-    if (!gShared.pixels || !gShared.mask || gShared.inUse || bitmap_.ByteCount() > kSharedCanvasBytes ||
-        maskWords > kSharedCanvasMaskWords) {
+    if (!gShared.pixels || !gShared.mask || gShared.inUse ||
+        bitmap_.ByteCount() > kSharedCanvasBytes || maskWords > kSharedCanvasMaskWords) {
         chargedBytes_ = 0;
         return;
     }
@@ -112,7 +114,9 @@ void tCanvas::TakeOwnBuffer() {
     bitmap_.data.Assign(pixels);
 }
 
-bool tCanvas::IsUnusable() const { return !bitmap_.HasPixels() || (maskWanted_ && !mask_.Get()); }
+bool tCanvas::IsUnusable() const {
+    return !bitmap_.HasPixels() || (maskWanted_ && !mask_.Get());
+}
 
 tCanvas::~tCanvas() {
     UnregisterResource(this);
@@ -126,7 +130,8 @@ tCanvas::~tCanvas() {
             server.SetCanvasBytes(total >= chargedBytes_ ? total - chargedBytes_ : 0);
         }
     }
-    for (auto& slot : saved_) slot.Reset();
+    for (auto& slot : saved_)
+        slot.Reset();
     state_.image.Reset();
     mask_.Reset();
     bitmap_.data.Reset(); // the screen's pixels and the shared buffer are not ours to free

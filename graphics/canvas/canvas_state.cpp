@@ -14,9 +14,13 @@ namespace {
 
 inline constexpr i32 kPaletteSize = 256;
 
-bool IsSlot(i32 slot) { return slot >= 0 && slot < i32(kColorSlotCount); }
+bool IsSlot(i32 slot) {
+    return slot >= 0 && slot < i32(kColorSlotCount);
+}
 
-i16 ClampToI16(i32 v) { return i16(std::clamp<i32>(v, -32768, 32767)); }
+i16 ClampToI16(i32 v) {
+    return i16(std::clamp<i32>(v, -32768, 32767));
+}
 
 } // namespace
 
@@ -27,7 +31,8 @@ void tCanvas::SetClipRect(i32 left, i32 top, i32 right, i32 bottom) {
     right = std::min(right, Width() - 1);
     top = std::max(top, 0);
     bottom = std::min(bottom, Height() - 1);
-    state_.clip = tClipRect{ClampToI16(left), ClampToI16(top), ClampToI16(right), ClampToI16(bottom)};
+    state_.clip =
+        tClipRect{ClampToI16(left), ClampToI16(top), ClampToI16(right), ClampToI16(bottom)};
 }
 
 bool tCanvas::SetColorSlot(i32 slot, u8 value) {

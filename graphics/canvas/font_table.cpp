@@ -6,4 +6,6 @@ const tFont* const kFontTable[kFontCount] = {};
 
 } // namespace
 
-const tFont* FontTableEntry(i32 id) { return id >= 0 && id < kFontCount ? kFontTable[id] : nullptr; }
+const tFont* FontTableEntry(i32 id) {
+    return id >= 0 && id < kFontCount ? kFontTable[id] : nullptr;
+}

@@ -10,4 +10,6 @@ tImageGroup* Groups() {
 
 } // namespace
 
-tImageGroup* ImageGroupAt(u32 group) { return group < kImageGroupCount ? Groups() + group : nullptr; }
+tImageGroup* ImageGroupAt(u32 group) {
+    return group < kImageGroupCount ? Groups() + group : nullptr;
+}

@@ -28,8 +28,8 @@ public:
     // A canvas under the budget, entered in the resource registry; its handle in
     // *handle. 1 (no handle) for an empty size, an exceeded budget (traced), or a
     // canvas that came out unusable.
-    u32 CreateCanvas(const tCanvasSize* size, const u32* maskWanted, const i32* kind, const u8* bpp8,
-                     tResourceHandle* handle);
+    u32 CreateCanvas(const tCanvasSize* size, const u32* maskWanted, const i32* kind,
+                     const u8* bpp8, tResourceHandle* handle);
     // The canvas's size; 1 and (0, 0) when the handle names no canvas.
     u32 GetCanvasSize(const tHandle* handle, i16* width, i16* height);
     // Shows the canvas on the screen; 1 when the handle names no canvas or the canvas

@@ -17,7 +17,9 @@ inline constexpr i32 kBudgetHalf = 4748468;
 // The board's display-refresh hook: the host's display needs no refresh.
 void BoardRefreshDisplay() {}
 
-i32 ForTrace(u64 v) { return i32(std::min<u64>(v, 0x7FFFFFFF)); }
+i32 ForTrace(u64 v) {
+    return i32(std::min<u64>(v, 0x7FFFFFFF));
+}
 
 } // namespace
 
@@ -27,8 +29,8 @@ tCanvas* CanvasOfHandle(const tHandle& handle) {
 
 // The check and the charge happen in one step under the server lock, so two creators
 // cannot both pass the check on the same remaining budget.
-u32 tInterfaceGraphics::CreateCanvas(const tCanvasSize* size, const u32* maskWanted, const i32* kind,
-                                     const u8* bpp8, tResourceHandle* handle) {
+u32 tInterfaceGraphics::CreateCanvas(const tCanvasSize* size, const u32* maskWanted,
+                                     const i32* kind, const u8* bpp8, tResourceHandle* handle) {
     const i32 width = size->width;
     const i32 height = size->height;
     if (width < 1 || height < 1) return 1;
@@ -39,7 +41,8 @@ u32 tInterfaceGraphics::CreateCanvas(const tCanvasSize* size, const u32* maskWan
     tCanvas* canvas = nullptr;
     {
         tServerLockGuard guard(server.Lock());
-        const u64 total = tCanvas::GetByteSize(width, height, mask, *kind, deep) + server.CanvasBytes();
+        const u64 total =
+            tCanvas::GetByteSize(width, height, mask, *kind, deep) + server.CanvasBytes();
         if (total > kCanvasBudgetBytes) {
             DbgPrintf("Heap Size too small: %i // %i ", ForTrace(total), kBudgetHalf);
             return 1;

@@ -47,7 +47,8 @@ TEST_F(CanvasBudget, ByteSizesOfTheKinds) {
     EXPECT_EQ(tCanvas::GetByteSize(5, 3, false, 0, false), 7u); // (5 x 3 x 4) / 8
     EXPECT_EQ(tCanvas::GetByteSize(5, 3, true, 0, true), 15u + (36u * 3) / 32);
     // Sizes whose products pass 32 bits are still refused by the budget, not wrapped.
-    EXPECT_EQ(tCanvas::GetByteSize(32767, 32767, true, 0, true), 1073676289ull + (32798ull * 32767) / 32);
+    EXPECT_EQ(tCanvas::GetByteSize(32767, 32767, true, 0, true),
+              1073676289ull + (32798ull * 32767) / 32);
     tResourceHandle handle;
     EXPECT_EQ(Create(32767, 32767, 0, true, true, handle), 1u);
     EXPECT_EQ(Create(0, 10, 0, false, false, handle), 1u);
@@ -62,7 +63,8 @@ TEST_F(CanvasBudget, EveryKindComesAndGoesWithBudgetAndHeapBackAtTheStart) {
         for (int depth = 0; depth < 2; ++depth) {
             for (int mask = 0; mask < 2; ++mask) {
                 const bool bpp8 = depth == 1;
-                SCOPED_TRACE(testing::Message() << "kind " << kind << " bpp8 " << bpp8 << " mask " << mask);
+                SCOPED_TRACE(testing::Message()
+                             << "kind " << kind << " bpp8 " << bpp8 << " mask " << mask);
                 const i32 width = kind == 4 ? 480 : 37;
                 const i32 height = kind == 4 ? 480 : 21;
                 {
@@ -70,7 +72,8 @@ TEST_F(CanvasBudget, EveryKindComesAndGoesWithBudgetAndHeapBackAtTheStart) {
                     ASSERT_EQ(Create(width, height, kind, bpp8, mask != 0, handle), 0u);
                     tCanvas* canvas = CanvasOfHandle(handle);
                     ASSERT_NE(canvas, nullptr);
-                    const u32 charged = kind == 4 ? 0u : u32(tCanvas::GetByteSize(width, height, mask, kind, bpp8));
+                    const u32 charged =
+                        kind == 4 ? 0u : u32(tCanvas::GetByteSize(width, height, mask, kind, bpp8));
                     EXPECT_EQ(canvas->ChargedBytes(), charged);
                     EXPECT_EQ(Total(), charged);
                     EXPECT_EQ(canvas->HoldsSharedBuffer(), kind == 3);
@@ -118,7 +121,8 @@ TEST_F(CanvasBudget, ASharedScreenCanvasLargerThanTheBufferIsUnusable) {
         {1, 9063, true, true},    {1, 9064, true, false},  // one mask word a row
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << (c.bpp8 ? " at 8 bpp" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << c.width << " x " << c.height << (c.bpp8 ? " at 8 bpp" : ""));
         tResourceHandle handle;
         EXPECT_EQ(Create(c.width, c.height, 3, c.bpp8, false, handle), c.fits ? 0u : 1u);
         EXPECT_EQ(tCanvas::SharedBufferInUse(), c.fits);

@@ -31,7 +31,8 @@ TEST_F(CanvasScreen, AFlushedScreenCanvasIsTheFrameShown) {
     for (int g = 0; g < 16; ++g) {
         canvas.SetColorSlot(0, u8(g));
         for (int y = g * 30; y < g * 30 + 30; ++y)
-            for (int x = (g % 2) * 5; x < 480; x += 7) canvas.SetPixel(x, y);
+            for (int x = (g % 2) * 5; x < 480; x += 7)
+                canvas.SetPixel(x, y);
     }
     canvas.SetColorSlot(0, 15);
     canvas.SetPixel(0, 0);
@@ -62,7 +63,8 @@ TEST_F(CanvasScreen, OnlyA4BppCanvasOfTheScreensSizeIsShown) {
     } refused[] = {{480, 480, true}, {240, 240, false}, {480, 479, false}, {481, 480, false}};
     tInterfaceGraphics graphics;
     for (const auto& c : refused) {
-        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << (c.bpp8 ? " at 8 bpp" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << c.width << " x " << c.height << (c.bpp8 ? " at 8 bpp" : ""));
         tResourceHandle handle;
         ASSERT_EQ(Create(c.width, c.height, 0, c.bpp8, handle), 0u);
         tCanvas& canvas = *CanvasOfHandle(handle);
@@ -74,7 +76,8 @@ TEST_F(CanvasScreen, OnlyA4BppCanvasOfTheScreensSizeIsShown) {
         EXPECT_EQ(LcdChangeCount(), before);
         EXPECT_EQ(canvas.PixelData(), own);
         ASSERT_EQ(TraceLines().size(), traced + 2);
-        EXPECT_NE(TraceLines()[traced].find("cannot be shown"), std::string::npos) << TraceLines()[traced];
+        EXPECT_NE(TraceLines()[traced].find("cannot be shown"), std::string::npos)
+            << TraceLines()[traced];
     }
 }
 
@@ -114,21 +117,24 @@ TEST_F(CanvasScreen, PixelsAndPatternPlotsGolden) {
     tile->SetLayout(4, 2, false);
     tile->data.Assign(static_cast<u8*>(MemAlloc(tile->ByteCount())));
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x) tile->Put(x, y, tTile::kPixels[y][x]);
+        for (int x = 0; x < 4; ++x)
+            tile->Put(x, y, tTile::kPixels[y][x]);
     tImageGroup& group = *ImageGroupAt(3);
     ASSERT_TRUE(group.images.Allocate(1));
     group.imageCount = 1;
     group.images.At(0)->rendered.Assign(tile);
 
     canvas->SetColorSlot(0, 2);
-    for (int x = 0; x < 16; ++x) canvas->SetPixel(x, 7);
+    for (int x = 0; x < 16; ++x)
+        canvas->SetPixel(x, 7);
     canvas->SetColorSlot(0, 12);
     canvas->SetPixel(0, 0);
     canvas->SetPixel(15, 0);
     ASSERT_TRUE(canvas->SelectImageGroup(3));
     ASSERT_TRUE(canvas->SelectImage(0));
     for (int y = 2; y <= 5; ++y)
-        for (int x = 4; x <= 11; ++x) canvas->PlotPattern(x, y);
+        for (int x = 4; x <= 11; ++x)
+            canvas->PlotPattern(x, y);
     canvas->SetClipRect(0, 0, 3, 3); // patterns ignore the clip; the bitmap bounds them
     canvas->PlotPattern(12, 6);
     canvas->PlotPattern(-1, 0);
@@ -159,7 +165,8 @@ TEST_F(CanvasScreen, An8BppCanvasGoldenIsItsBytesAsGrey) {
     const u8 values[] = {0, 16, 31, 128, 188, 252, 254, 255};
     for (int x = 0; x < 8; ++x) {
         canvas->SetColorSlot(0, values[x]);
-        for (int y = 0; y < 4; y += 1 + (x & 1)) canvas->SetPixel(x, y);
+        for (int y = 0; y < 4; y += 1 + (x & 1))
+            canvas->SetPixel(x, y);
     }
     EXPECT_EQ(canvas->GetPixel(4, 3), 188);
     EXPECT_EQ(canvas->GetPixel(5, 3), 0);

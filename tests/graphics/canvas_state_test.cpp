@@ -20,7 +20,7 @@ TEST_F(CanvasState, RowLayoutFollowsWidthAndDepth) {
         u32 pixelsPerRow;
     } const cases[] = {
         {5, false, 3, 6}, // an odd 4-bpp width ends each row in a spare nibble
-        {1, false, 1, 2},   {480, false, 240, 480}, {5, true, 5, 5}, {480, true, 480, 480},
+        {1, false, 1, 2}, {480, false, 240, 480}, {5, true, 5, 5}, {480, true, 480, 480},
     };
     for (const auto& c : cases) {
         tCanvasPtr canvas(MakeCanvas(c.width, 3, c.bpp8));
@@ -49,7 +49,8 @@ TEST_F(CanvasState, ClipRectangleIsPutInOrderAndClampedToTheBitmap) {
     for (const auto& c : cases) {
         canvas->SetClipRect(c.left, c.top, c.right, c.bottom);
         const tClipRect r = canvas->GetClipRect();
-        SCOPED_TRACE(testing::Message() << c.left << ", " << c.top << ", " << c.right << ", " << c.bottom);
+        SCOPED_TRACE(testing::Message()
+                     << c.left << ", " << c.top << ", " << c.right << ", " << c.bottom);
         EXPECT_EQ(r.left, c.expected.left);
         EXPECT_EQ(r.top, c.expected.top);
         EXPECT_EQ(r.right, c.expected.right);
@@ -64,10 +65,12 @@ TEST_F(CanvasState, PlottingPaintsOnTheInclusiveClipEdgesOnly) {
     const struct {
         i32 x, y;
         bool painted;
-    } cases[] = {{2, 3, true}, {10, 12, true}, {10, 3, true}, {2, 12, true},
+    } cases[] = {{2, 3, true},    {10, 12, true},  {10, 3, true}, {2, 12, true},
                  {11, 12, false}, {10, 13, false}, {1, 3, false}, {2, 2, false}};
-    for (const auto& c : cases) canvas->SetPixel(c.x, c.y);
-    for (const auto& c : cases) EXPECT_EQ(canvas->GetPixel(c.x, c.y), c.painted ? 9 : 0) << c.x << ", " << c.y;
+    for (const auto& c : cases)
+        canvas->SetPixel(c.x, c.y);
+    for (const auto& c : cases)
+        EXPECT_EQ(canvas->GetPixel(c.x, c.y), c.painted ? 9 : 0) << c.x << ", " << c.y;
 }
 
 TEST_F(CanvasState, ElevenSavesAndRestoresComeBackToTheFirstSave) {
@@ -82,7 +85,8 @@ TEST_F(CanvasState, ElevenSavesAndRestoresComeBackToTheFirstSave) {
     EXPECT_EQ(canvas->StateDepth(), 10); // the eleventh save did nothing
     canvas->RestoreState();
     EXPECT_EQ(canvas->Slot(0), 10); // as the tenth save found it
-    for (int i = 0; i < 10; ++i) canvas->RestoreState();
+    for (int i = 0; i < 10; ++i)
+        canvas->RestoreState();
     EXPECT_EQ(canvas->StateDepth(), 0);
     EXPECT_EQ(canvas->Slot(0), 1);
     EXPECT_EQ(canvas->GetClipRect().left, 1);
@@ -130,7 +134,8 @@ TEST_F(CanvasState, PointsAndSlotsFollowTheCanvasDepth) {
 
 TEST_F(CanvasState, ValuesOutsideTheirTablesChangeNothing) {
     tCanvasPtr canvas(MakeCanvas(8, 8));
-    for (u32 s = 0; s < kColorSlotCount; ++s) canvas->SetColorSlot(i32(s), 6);
+    for (u32 s = 0; s < kColorSlotCount; ++s)
+        canvas->SetColorSlot(i32(s), 6);
     EXPECT_FALSE(canvas->SetColorSlot(18, 1));
     EXPECT_FALSE(canvas->SetColorSlot(-1, 1));
     EXPECT_FALSE(canvas->SetColor(-1, 15));
@@ -138,7 +143,8 @@ TEST_F(CanvasState, ValuesOutsideTheirTablesChangeNothing) {
     EXPECT_FALSE(canvas->SetColor(0, -1));
     EXPECT_FALSE(canvas->SetSchemeColor(0, -1));
     EXPECT_FALSE(canvas->SetSchemeColor(18, 1));
-    for (u32 s = 0; s < kColorSlotCount; ++s) EXPECT_EQ(canvas->Slot(s), 6) << s;
+    for (u32 s = 0; s < kColorSlotCount; ++s)
+        EXPECT_EQ(canvas->Slot(s), 6) << s;
 
     EXPECT_TRUE(canvas->SelectImageGroup(99));
     EXPECT_FALSE(canvas->SelectImageGroup(100));
@@ -165,7 +171,8 @@ TEST_F(CanvasState, DashPatternLengthsAtTheirLimits) {
     for (const auto& c : cases) {
         canvas->SetDashPattern(c.bits, c.length);
         const tDashPattern& d = canvas->DashPattern();
-        SCOPED_TRACE(testing::Message() << std::hex << c.bits << std::dec << " length " << c.length);
+        SCOPED_TRACE(testing::Message()
+                     << std::hex << c.bits << std::dec << " length " << c.length);
         EXPECT_EQ(d.bits, c.pattern);
         EXPECT_EQ(d.rotationMask, c.rotationMask);
         EXPECT_EQ(d.countdown, c.countdown);
@@ -199,7 +206,9 @@ protected:
         g.imageCount = 0;
         GraphicsTest::TearDown();
     }
-    static i32 Selected(const tCanvas& c) { return c.CurrentImage() ? c.CurrentImage()->Get(0, 0) : -1; }
+    static i32 Selected(const tCanvas& c) {
+        return c.CurrentImage() ? c.CurrentImage()->Get(0, 0) : -1;
+    }
 };
 
 TEST_F(CanvasImages, SelectingPastTheEndTakesTheFirstImage) {

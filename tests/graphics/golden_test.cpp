@@ -43,7 +43,8 @@ TEST_F(Golden, ADifferenceFailsNamingThePixelAndWritesTheErrorPicture) {
     canvas->SetPixel(5, 3);
     const ::testing::AssertionResult result = MatchesGolden(*canvas, "sample", Place());
     EXPECT_FALSE(result);
-    EXPECT_NE(std::string(result.message()).find("first differing pixel (3, 2): #909090, reference #000000"),
+    EXPECT_NE(std::string(result.message())
+                  .find("first differing pixel (3, 2): #909090, reference #000000"),
               std::string::npos)
         << result.message();
     std::vector<u8> rgb;

@@ -30,7 +30,8 @@ protected:
     }
 
     // A canvas the test owns (no handle); released by the caller with delete.
-    static tCanvas* MakeCanvas(i32 width, i32 height, bool bpp8 = false, i32 kind = 0, bool mask = false) {
+    static tCanvas* MakeCanvas(i32 width, i32 height, bool bpp8 = false, i32 kind = 0,
+                               bool mask = false) {
         return new tCanvas(width, height, mask, kind, bpp8);
     }
 

@@ -79,14 +79,16 @@ inline tGoldenPicture GoldenPictureOfLcd() {
     return p;
 }
 
-inline ::testing::AssertionResult CompareWithGolden(const tGoldenPlace& place, const std::string& name,
+inline ::testing::AssertionResult CompareWithGolden(const tGoldenPlace& place,
+                                                    const std::string& name,
                                                     const tGoldenPicture& actual) {
     const std::string reference = place.referenceDir + "/" + name + ".png";
     if (GoldenUpdateRequested()) {
         std::error_code ec;
         std::filesystem::create_directories(place.referenceDir, ec);
         std::string error;
-        if (!WritePngRgbFile(reference, actual.rgb.data(), actual.width, actual.height, actual.width * 3, &error))
+        if (!WritePngRgbFile(reference, actual.rgb.data(), actual.width, actual.height,
+                             actual.width * 3, &error))
             return ::testing::AssertionFailure() << "cannot write " << reference << ": " << error;
         return ::testing::AssertionSuccess() << "rewrote " << reference;
     }
@@ -98,8 +100,9 @@ inline ::testing::AssertionResult CompareWithGolden(const tGoldenPlace& place, c
     if (!ReadPngRgbFile(reference, expected, width, height)) {
         difference = "no readable reference " + reference + " (FF_UPDATE_GOLDEN=1 writes it)";
     } else if (width != actual.width || height != actual.height) {
-        difference = "size " + std::to_string(actual.width) + " x " + std::to_string(actual.height) +
-                     ", reference " + std::to_string(width) + " x " + std::to_string(height);
+        difference = "size " + std::to_string(actual.width) + " x " +
+                     std::to_string(actual.height) + ", reference " + std::to_string(width) +
+                     " x " + std::to_string(height);
     } else {
         for (size_t i = 0; i < expected.size(); i += 3) {
             if (expected[i] == actual.rgb[i] && expected[i + 1] == actual.rgb[i + 1] &&
@@ -107,9 +110,11 @@ inline ::testing::AssertionResult CompareWithGolden(const tGoldenPlace& place, c
                 continue;
             char text[160];
             const size_t pixel = i / 3;
-            std::snprintf(text, sizeof text, "first differing pixel (%zu, %zu): #%02X%02X%02X, reference #%02X%02X%02X",
-                          pixel % size_t(width), pixel / size_t(width), actual.rgb[i], actual.rgb[i + 1],
-                          actual.rgb[i + 2], expected[i], expected[i + 1], expected[i + 2]);
+            std::snprintf(
+                text, sizeof text,
+                "first differing pixel (%zu, %zu): #%02X%02X%02X, reference #%02X%02X%02X",
+                pixel % size_t(width), pixel / size_t(width), actual.rgb[i], actual.rgb[i + 1],
+                actual.rgb[i + 2], expected[i], expected[i + 1], expected[i + 2]);
             difference = text;
             break;
         }
@@ -118,7 +123,8 @@ inline ::testing::AssertionResult CompareWithGolden(const tGoldenPlace& place, c
 
     const std::string errorPath = place.errorDir + "/" + name + "_err.png";
     WritePngRgbFile(errorPath, actual.rgb.data(), actual.width, actual.height, actual.width * 3);
-    return ::testing::AssertionFailure() << name << ": " << difference << "; the picture made is " << errorPath;
+    return ::testing::AssertionFailure()
+           << name << ": " << difference << "; the picture made is " << errorPath;
 }
 
 inline ::testing::AssertionResult MatchesGolden(const tCanvas& canvas, const std::string& name,
@@ -126,6 +132,7 @@ inline ::testing::AssertionResult MatchesGolden(const tCanvas& canvas, const std
     return CompareWithGolden(place, name, GoldenPictureOf(canvas));
 }
 
-inline ::testing::AssertionResult LcdMatchesGolden(const std::string& name, const tGoldenPlace& place = {}) {
+inline ::testing::AssertionResult LcdMatchesGolden(const std::string& name,
+                                                   const tGoldenPlace& place = {}) {
     return CompareWithGolden(place, name, GoldenPictureOfLcd());
 }
