@@ -1,6 +1,7 @@
 #include "app/initializers.h"
 
 #include "app/host_file_ports.h"
+#include "graphics/server/graphics_server.h"
 #include "host/startup/executable_name.h"
 #include "host/display/screen_buffer.h"
 #include "service/tests_package.h"
@@ -19,6 +20,9 @@ const tInitializer kInitializers[] = {
     {"KeyServer listeners", [] { KeyServer().ResetForTests(); }},
     // Host platform: the screen buffer and its lock.
     {"screen buffer", &CreateScreenBuffer},
+    // Graphics: the server's start palette, schemes and flags, and the display options
+    // not yet applied.
+    {"graphics server", [] { GraphicsServer().Reset(); }},
     // Storage: the folder, drive, single-file and list device kinds for the slot table.
     {"storage device kinds", &RegisterStorageDeviceKinds},
     // Storage: card images, MMC cards and ATA drives, served by the FAT device.

@@ -1,6 +1,7 @@
 #include "graphics/server/graphics_server.h"
 
-#include "graphics/colors/scheme_table.h"
+#include "graphics/colors/color_registry.h"
+#include "graphics/server/display_applied.h"
 
 #include <cstring>
 
@@ -23,6 +24,7 @@ void tGraphicsServer::Reset() {
     paletteBank_ = 0;
     std::memcpy(schemes_, kFixedSchemes.rows, sizeof kFixedSchemes.rows);
     std::memcpy(schemes_[kUserScheme], kFixedSchemes.rows[0], kColorIdCount);
+    ResetDisplayApplied();
 }
 
 u8 tGraphicsServer::GreyOfIndex(u8 index) {
@@ -45,6 +47,21 @@ u8 tGraphicsServer::GreyOfColorId(u32 colorId) {
 u32 tGraphicsServer::ActiveScheme() {
     tServerLockGuard guard(lock_);
     return activeScheme_;
+}
+
+i16 tGraphicsServer::Brightness() {
+    tServerLockGuard guard(lock_);
+    return brightness_;
+}
+
+u8 tGraphicsServer::SchemeIndex(u32 scheme, u32 colorId) {
+    tServerLockGuard guard(lock_);
+    return scheme < kSchemeCount && colorId < kColorIdCount ? schemes_[scheme][colorId] : 0;
+}
+
+void tGraphicsServer::SetSchemeChangedHook(tSchemeChangedHook hook) {
+    tServerLockGuard guard(lock_);
+    schemeChanged_ = hook;
 }
 
 tGraphicsServer& GraphicsServer() {

@@ -34,6 +34,6 @@ void BuildLcdPalette(const tLcdSettings& s, u32 table[kLcdLevels]) {
             c = AdjustLcdBrightness(c, s.brightness, s.backlight);
             rgb |= u32(c) << shift;
         }
-        table[i] = rgb;
+        table[s.inverted ? kLcdLevels - 1 - i : i] = rgb;
     }
 }

@@ -15,6 +15,7 @@ struct tLcdSettings {
     i16 contrast = 10;
     i16 brightness = 10;
     u8 backlight = 0; // 0 = off: every channel 96 darker
+    u8 inverted = 0;  // non-zero: grey g shows the colour of grey 15 - g
 };
 
 // Contrast step on one channel: only values 16..240 are stretched around 128.
@@ -22,5 +23,6 @@ int AdjustLcdContrast(int channel, int contrast);
 // Brightness step on one channel (the backlight decides between the two formulas).
 int AdjustLcdBrightness(int channel, int brightness, u8 backlight);
 
-// Fills table[16] (0x00RRGGBB) from the grey levels and the settings.
+// Fills table[16] (0x00RRGGBB) from the grey levels and the settings; while inverted,
+// entry g holds what entry 15 - g would hold otherwise.
 void BuildLcdPalette(const tLcdSettings& settings, u32 table[kLcdLevels]);

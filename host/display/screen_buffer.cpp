@@ -118,6 +118,10 @@ void SetLcdBacklight(u8 on) {
     ChangeSettings([on](tLcdSettings& s) { s.backlight = on; });
 }
 
+void SetLcdInverted(u8 on) {
+    ChangeSettings([on](tLcdSettings& s) { s.inverted = on ? 1 : 0; });
+}
+
 tLcdSettings GetLcdSettings() {
     std::lock_guard<std::mutex> guard(B().lock);
     return B().settings;

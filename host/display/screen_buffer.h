@@ -25,7 +25,7 @@ struct tLcdPicture {
     u32 palette[kLcdLevels]; // 0x00RRGGBB
 };
 
-// Resets the buffer: default LCD settings, palette rebuilt, pixel area and frame shown
+// Resets the buffer: default LCD settings (not inverted), palette rebuilt, pixel area and frame shown
 // black (index 0), clipboard request cleared. Start-up calls it before the kernel runs.
 void CreateScreenBuffer();
 
@@ -43,6 +43,9 @@ void WaitLcdFrame();
 void SetLcdContrast(u16 contrast);
 void SetLcdBrightness(u16 brightness);
 void SetLcdBacklight(u8 on);
+// Display inversion: while set, the colour table shows grey g as grey 15 - g; the pixels
+// stay as they are. A change repaints like any palette change.
+void SetLcdInverted(u8 on);
 tLcdSettings GetLcdSettings();
 
 // The display test windows keep a value here; nothing else uses it.

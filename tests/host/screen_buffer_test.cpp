@@ -139,4 +139,40 @@ TEST_F(ScreenBuffer, ReadersSeeWholeFrames) {
     writer.join();
 }
 
+TEST_F(ScreenBuffer, InversionMirrorsTheColourTableAndKeepsThePixels) {
+    std::vector<u8> f(kLcdFrameBytes);
+    for (int i = 0; i < kLcdFrameBytes; ++i) f[i] = u8(i * 37);
+    UpdateLcdFrame(f.data());
+    SetLcdBacklight(1);
+    SetLcdContrast(14); // a non-default table, so that the mirror is not the grey ramp
+    tLcdPicture normal;
+    const u64 before = ReadLcdFrame(normal);
+    const int changesBefore = gChanged.load();
+
+    SetLcdInverted(1);
+    auto inverted = std::make_unique<tLcdPicture>();
+    const u64 after = ReadLcdFrame(*inverted);
+    EXPECT_GT(after, before);
+    EXPECT_EQ(gChanged.load(), changesBefore + 1);
+    EXPECT_EQ(0, std::memcmp(inverted->pixels, f.data(), kLcdFrameBytes));
+    for (int g = 0; g < kLcdLevels; ++g) EXPECT_EQ(inverted->palette[g], normal.palette[15 - g]) << "grey " << g;
+    EXPECT_EQ(GetLcdSettings().inverted, 1);
+
+    // The other settings still change the inverted table.
+    SetLcdBacklight(0);
+    ReadLcdFrame(*inverted);
+    EXPECT_EQ(inverted->palette[15], 0x000000u);
+    EXPECT_EQ(inverted->palette[0], 0x9F9F9Fu) << "white with the backlight off";
+    SetLcdBacklight(1);
+
+    SetLcdInverted(0);
+    tLcdPicture back;
+    EXPECT_GT(ReadLcdFrame(back), after);
+    EXPECT_EQ(0, std::memcmp(back.palette, normal.palette, sizeof normal.palette));
+
+    SetLcdInverted(1);
+    CreateScreenBuffer();
+    EXPECT_EQ(GetLcdSettings().inverted, 0);
+}
+
 } // namespace
