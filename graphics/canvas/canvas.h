@@ -143,6 +143,30 @@ public:
 
     // ---- Further drawing operations declare their blocks here ------------------------
 
+    // ---- Boxes, fills and shapes (graphics/boxes/) -------------------------------------
+    // A box with corners (x0, y0) and (x1, y1), inclusive, in one of the numbered styles
+    // (box_styles.h). The drawing state is kept in a copy of its own and put back at the
+    // end, so no slot change outlasts the call (the state stack may be full). `extra` is
+    // carried for the callers and has no effect.
+    void DrawBox(i32 x0, i32 y0, i32 x1, i32 y1, i32 style, u32 extra = 0);
+    // A line x0..x1 at y in slot 0 (when xm > x0), then in slot 5 the part
+    // x0..x0 + (x1 - xm) / 2 (when xm > x0) and x1 - (x1 - xm) / 2..x1 (when xm <= x1).
+    void DrawSplitBar(i32 x0, i32 y, i32 xm, i32 x1);
+    // Three points rotated by `degrees` and multiplied by `scale` (0: as given) about
+    // `origin`, then filled in slot 5 (styles 2, 3, 4) and outlined in slot 0 (styles 0,
+    // 1, 3, 4; style 1 with 2-pixel edges), all inside the clip rectangle.
+    void DrawRotatedTriangle(const i16 points[6], i32 style, i32 degrees, i32 scale,
+                             const i16 origin[2], u32 extra = 0);
+    // Columns x0..x1 - 1 of row y from the current image as a tile repeated from (0, 0);
+    // its transparent pixels leave the canvas. Bounded by the bitmap.
+    void FillPatternSpan(i32 x0, i32 y, i32 x1);
+    // Triangles of consecutive (x, y, value) triples, value shaded across each triangle;
+    // a triangle with a corner outside the bitmap is skipped.
+    void FillTriangleStrip(const i32* vertices, i32 count);
+    // A Catmull-Rom curve through `count` points (x, y pairs; at least 4), `steps` points a
+    // segment joined by 1-pixel lines inside the clip; equal first and last points close it.
+    void DrawCurve(const i16* points, i32 count, i32 steps, f32 tension = 0.5f);
+
     // ---- Fields the interface and tests read ------------------------------------------
     const tByteMatrix& Bitmap() const { return bitmap_; }
     i32 Width() const { return bitmap_.width; }
