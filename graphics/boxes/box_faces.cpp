@@ -54,8 +54,8 @@ void BoxRow(tBoxPainter& p, i64 y, u32 id) {
     p.Row(y, p.x0, p.x1, p.Id(id));
 }
 
-// Gradient rows: `topCount` rows from the top in ids top.., the middle rows in `middle`,
-// and the `bottomIds` rows just above `bottomEnd` (inclusive) from top to bottom.
+// Gradient rows: `topCount` rows from the top in ids topFirstId.., the middle rows in
+// `middleId`, and the `bottomIds` rows ending on row `bottomEnd`, from top to bottom.
 void PaintGradient(tBoxPainter& p, u32 topFirstId, i64 topCount, u32 middleId,
                    const u32* bottomIds, i64 bottomCount, i64 bottomEnd) {
     for (i64 k = 0; k < topCount && k <= p.y1 - p.y0; ++k)
@@ -64,8 +64,11 @@ void PaintGradient(tBoxPainter& p, u32 topFirstId, i64 topCount, u32 middleId,
     if (p.y0 + topCount <= middleLast) {
         p.Fill(p.x0, p.y0 + topCount, p.x1, middleLast, p.Id(middleId));
     }
-    for (i64 k = 0; k < bottomCount; ++k)
-        BoxRow(p, bottomEnd - bottomCount + 1 + k, bottomIds[k]);
+    // On a short box the top gradient keeps its rows.
+    for (i64 k = 0; k < bottomCount; ++k) {
+        const i64 y = bottomEnd - bottomCount + 1 + k;
+        if (y >= p.y0 + topCount) BoxRow(p, y, bottomIds[k]);
+    }
 }
 
 // The frame of the window parts, in this order: the top row and the side columns from

@@ -53,5 +53,5 @@ public:
 
 private:
     tCanvas& canvas_;
-    const tPixelTarget& target_;
+    const tPixelTarget target_;
 };
