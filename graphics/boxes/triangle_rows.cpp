@@ -9,9 +9,10 @@ namespace {
 using i128 = __int128;
 
 // x of the edge from p to q at row y, in 8.8 as a walk of whole-row steps gives it, rounded
-// to a whole pixel with halves away from zero. A level edge gives q's x.
+// to a whole pixel with halves away from zero. A level edge gives p's x (the middle
+// corner's, on a flat bottom).
 i64 EdgeX(const tTrianglePoint& p, const tTrianglePoint& q, i64 y) {
-    if (q.y == p.y) return q.x;
+    if (q.y == p.y) return p.x;
     const i128 step = (i128(q.x - p.x) * 256) / (q.y - p.y);
     const i128 fixed = i128(p.x) * 256 + step * (y - p.y);
     return i64(fixed >= 0 ? (fixed + 128) >> 8 : -((-fixed + 128) >> 8));

@@ -17,7 +17,7 @@ struct tEdgeAt {
     i64 x, value;
 };
 tEdgeAt EdgeAt(const tShadedPoint& p, const tShadedPoint& q, i64 y) {
-    if (q.y == p.y) return {q.x << 6, q.value << 6};
+    if (q.y == p.y) return {p.x << 6, p.value << 6};
     const i64 dy = q.y - p.y;
     const i64 xStep = ((q.x - p.x) << 6) / dy;
     const i64 vStep = ((q.value - p.value) << 6) / dy;
