@@ -50,7 +50,9 @@ void FillTargetRect(const tPixelTarget& target, i64 x0, i64 y0, i64 x1, i64 y1, 
     const bool preempt = rowBytes * u64(y1 - y0 + 1) >= kBytesBetweenPreemptionPoints;
     u8* row = target.data + u64(y0) * target.stride;
     for (i64 y = y0; y <= y1; ++y, row += target.stride) {
-        if (target.bpp8) {
+        if (target.bpp8 && x0 == x1) { // a column: no call a row
+            row[x0] = value;
+        } else if (target.bpp8) {
             std::memset(row + x0, value, size_t(x1 - x0 + 1));
         } else {
             FillRow4(row, x0, x1, value);
