@@ -44,6 +44,10 @@ int KeyValue(const std::string& text, tForm form, std::string& error) {
         return -1;
     }
     if (ParseInt(text, 0, 224, value)) return value;
+    if (text.find_first_not_of("0123456789") == std::string::npos) {
+        error = "colour id " + text + " is not 0..224";
+        return -1;
+    }
     value = ColorIdByName(text);
     if (value < 0) error = "no colour id is named '" + text + "'";
     return value;
