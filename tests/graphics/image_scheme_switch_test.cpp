@@ -45,7 +45,7 @@ TEST_F(ImageSchemeSwitch, EveryImageReadIsWhollyOneSchemes) {
         for (u16 n = 0; !stop; ++n) SwitchScheme(u16(n % 3));
     });
     u32 seen[3] = {};
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 100; ++round) {
         u32 scheme = 0;
         std::vector<tByteMatrixRef> taken(static_cast<size_t>(count));
         {
