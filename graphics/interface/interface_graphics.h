@@ -11,6 +11,7 @@
 #include "kernel/types.h"
 
 class tCanvas;
+struct tRawImage;
 
 // ---- Canvases ---------------------------------------------------------------------
 // A canvas size as the callers pack it.
@@ -74,4 +75,17 @@ public:
     u32 GetInvert(u8* on);
     u32 GetSpareFlag(u8* flag) { return GetInvert(flag); }
     // ---- Palette end ---------------------------------------------------------------
+
+    // ---- Image groups (interface_graphics_images.cpp) ------------------------------
+    // The image-group operations of the graphics server (graphics/images/image_groups.h)
+    // with the same results; the sizes are zeroed on failure.
+    u32 SetImageGroupSize(const i32* group, const i32* imageCount, const i32* aliasCount);
+    u32 ClearImageGroup(const i32* group);
+    u32 RegisterAlias(const i32* group, const i32* index, const i32* aliasId);
+    u32 SetImage(const i32* group, const i32* index, const tRawImage* image, const u32* hotSpot);
+    u32 SetImageRef(const i32* group, const i32* index, const tRawImage* image,
+                    const u32* hotSpot);
+    u32 GetImageRef(const i32* group, const i32* index, tRawImage* image);
+    u32 GetImageSize(const i32* group, const i32* index, i16* width, i16* height);
+    // ---- Image groups end ----------------------------------------------------------
 };
