@@ -167,6 +167,44 @@ public:
     // segment joined by 1-pixel lines inside the clip; equal first and last points close it.
     void DrawCurve(const i16* points, i32 count, i32 steps, f32 tension = 0.5f);
 
+    // ---- Lines, circles, ellipses (graphics/lines/) ----------------------------------
+    // Spans in slot 0. The raw ones ignore the clip rectangle; the bitmap bounds them.
+    // DrawHLineRaw draws nothing when x1 < x0, DrawVLineRaw nothing when y1 < y0.
+    void DrawHLineRaw(i32 x0, i32 y, i32 x1);
+    void DrawVLineRaw(i32 x, i32 y0, i32 y1);
+    // Clipped spans; the ends are put in order first.
+    void DrawHLine(i32 x0, i32 y, i32 x1);
+    void DrawVLine(i32 x, i32 y0, i32 y1);
+    void DrawHLineColor(i32 x0, i32 y, i32 x1, u8 value, u32 ignored);
+    // Rows y0..y1 of x0..x1 in value, bounded by the bitmap (not the clip).
+    void FillRectBounds(i32 x0, i32 y0, i32 x1, i32 y1, u8 value, u32 ignored);
+
+    // False when both ends lie strictly beyond one clip edge.
+    bool LineMeetsClip(i32 x0, i32 y0, i32 x1, i32 y1) const;
+    // Clips the segment to the clip rectangle (edges inclusive); false when nothing
+    // remains.
+    bool ClipLine(i32& x0, i32& y0, i32& x1, i32& y1) const;
+
+    // Line styles 0-6 (7 and above draw as 0). Without the clip flag the line is bounded
+    // by the bitmap only.
+    void DrawLine(i32 x0, i32 y0, i32 x1, i32 y1, i32 style, bool clip, u32 ignored);
+    // Circle styles 0-7, ellipse styles 0-6. A radius below 0 or above kMaxCurveRadius
+    // (8 times the largest canvas) draws nothing.
+    static constexpr i32 kMaxCurveRadius = 262144;
+    void DrawCircle(i32 cx, i32 cy, i32 r, i32 style);
+    void DrawEllipse(i32 cx, i32 cy, i32 rx, i32 ry, i32 style);
+
+    // Slot 0 when bit 0 of the dash pattern is set and (x, y) is inside the clip; then
+    // the short pattern turns one step left.
+    void PlotDashed(i32 x, i32 y);
+    // (x, y), (x + 1, y), (x, y + 1), (x + 1, y + 1), each only inside the clip.
+    void PlotBlock(i32 x, i32 y);
+    // One point of a dashed line (style 4): the pattern steps right; an on bit plots slot
+    // 0, an off bit slot 17 unless it holds 1. No clip test; the bitmap bounds it.
+    void PlotDashStep(i32 x, i32 y);
+    // Turns the dash pattern back one step, so that the next line continues it.
+    void TurnDashBack();
+
     // ---- Fields the interface and tests read ------------------------------------------
     const tByteMatrix& Bitmap() const { return bitmap_; }
     i32 Width() const { return bitmap_.width; }
