@@ -41,12 +41,9 @@ void tCanvas::DrawCurve(const i16* points, i32 count, i32 steps, f32 /*tension*/
         if (i >= count) return closed ? at(1) : at(count - 1);
         return at(i);
     };
-    const tPixelTarget target = tPixelTarget::Of(*this);
-    const tClipRect clip = GetClipRect();
-    const u8 value = Slot(kSlotDraw);
     tCurvePoint last = at(0);
     const auto joinTo = [&](const tCurvePoint& next) {
-        DrawClippedSegment(target, clip, {last.x, last.y, next.x, next.y}, value, false);
+        DrawClippedSegment(*this, {last.x, last.y, next.x, next.y}, false);
         last = next;
     };
     for (i32 i = 0; i + 1 < count; ++i) {

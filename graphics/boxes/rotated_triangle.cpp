@@ -34,7 +34,7 @@ void tCanvas::DrawRotatedTriangle(const i16 points[6], i32 style, i32 degrees, i
         for (int i = 0; i < 3; ++i) {
             const tTrianglePoint& a = p[i];
             const tTrianglePoint& b = p[(i + 1) % 3];
-            DrawClippedSegment(target, clip, {a.x, a.y, b.x, b.y}, Slot(kSlotDraw), style == 1);
+            DrawClippedSegment(*this, {a.x, a.y, b.x, b.y}, style == 1);
         }
     }
 }

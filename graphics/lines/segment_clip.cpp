@@ -14,11 +14,10 @@ bool SegmentMeetsBounds(const tClipBounds& b, i64 x0, i64 y0, i64 x1, i64 y1) {
              (y0 < b.top && y1 < b.top) || (y0 > b.bottom && y1 > b.bottom));
 }
 
-bool ClipSegment(const tClipBounds& b, i32& x0_, i32& y0_, i32& x1_, i32& y1_) {
-    i64 x0 = x0_, y0 = y0_, x1 = x1_, y1 = y1_;
+bool ClipSegment(const tClipBounds& b, i64& x0, i64& y0, i64& x1, i64& y1) {
     if (!SegmentMeetsBounds(b, x0, y0, x1, y1)) return false;
     // A move happens only while the other end is not beyond the same edge, so the
-    // divisor is never 0, and the moved end lies between the two: it fits 32 bits.
+    // divisor is never 0, and the moved end lies between the two.
     if (x0 < b.left) {
         y0 = y1 - MulDiv(y1 - y0, x1 - b.left, x1 - x0);
         x0 = b.left;
@@ -59,6 +58,13 @@ bool ClipSegment(const tClipBounds& b, i32& x0_, i32& y0_, i32& x1_, i32& y1_) {
         y1 = b.bottom;
         if (!SegmentMeetsBounds(b, x0, y0, x1, y1)) return false;
     }
+    return true;
+}
+
+bool ClipSegment(const tClipBounds& b, i32& x0_, i32& y0_, i32& x1_, i32& y1_) {
+    i64 x0 = x0_, y0 = y0_, x1 = x1_, y1 = y1_;
+    if (!ClipSegment(b, x0, y0, x1, y1)) return false;
+    // The moved ends lie between the given ones: they fit 32 bits.
     x0_ = i32(x0);
     y0_ = i32(y0);
     x1_ = i32(x1);
