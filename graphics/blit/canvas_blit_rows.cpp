@@ -10,16 +10,20 @@ void tCanvas::StretchRows(i32 dx, i32 dy, const tByteMatrix& source, i32 sx, i32
     const tPixelPlane dst = PlaneOf(*this);
     const tPixelPlane src = PlaneOf(source);
     if (!dst.HasPixels() || !src.HasPixels() || w <= 0 || rows <= 0) return;
-    if (d <= 0 || n < d) return; // only ratios of at least 1
+    if (d <= 0 || n < d || sy >= src.height) return; // only ratios of at least 1
     // 16.16 source rows a destination row; at least 65536.
     const u64 step = (u64(n) << 16) / u64(d);
     const tPixelWindow clip = ClipWindowOf(*this);
     tPaletteGreys palette;
     if (src.bpp8 && !dst.bpp8) ReadPaletteGreys(palette);
-    for (i64 k = 0; k < rows; ++k) {
-        // k x step stays below (source height + 1) x step < 2^48 before the loop ends.
-        const i64 srcRow = i64(sy) + i64((u64(k) * step) >> 16);
-        if (srcRow >= src.height) break;
+    // Only the destination rows inside the clip (k below 2^33, step below 2^47: the
+    // product needs more than 64 bits).
+    const i64 first = std::max<i64>(0, clip.top - dy);
+    const i64 last = std::min<i64>(i64(rows) - 1, clip.bottom - dy);
+    for (i64 k = first; k <= last; ++k) {
+        const unsigned __int128 offset = ((unsigned __int128)(k) * step) >> 16;
+        if (offset >= u64(i64(src.height) - sy)) break; // sy < height here, see above
+        const i64 srcRow = i64(sy) + i64(offset);
         tCopyRect r;
         if (ClipCopy(dx, i64(dy) + k, sx, srcRow, w, 1, clip, WholePlane(src), r))
             CopyPlain(dst, src, r, &palette);
