@@ -5,6 +5,59 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+// 16 bytes as two 64-bit lanes (a compiler vector, no platform header). Shifting a lane
+// by 4 moves every nibble one place; the masks keep the nibbles each byte takes.
+using tLanes = u64 __attribute__((vector_size(16)));
+inline constexpr u64 kHighNibbles = 0xF0F0F0F0F0F0F0F0ull;
+inline constexpr u64 kLowNibbles = 0x0F0F0F0F0F0F0F0Full;
+
+inline tLanes Shifted(const u8* in) {
+    tLanes a;
+    tLanes b;
+    std::memcpy(&a, in, 16);
+    std::memcpy(&b, in + 1, 16);
+    return ((a << 4) & kHighNibbles) | ((b >> 4) & kLowNibbles);
+}
+
+// out[i] = low nibble of in[i], high nibble of in[i + 1], for i < bytes (in[bytes] is
+// read: the caller's nibbles reach into it). out and in do not overlap, so the last
+// block may overlap the one before it.
+inline void ShiftNibbles(u8* out, const u8* in, u32 bytes) {
+    if (bytes >= 16) {
+        for (u32 i = 0; i + 16 <= bytes; i += 16) {
+            const tLanes o = Shifted(in + i);
+            std::memcpy(out + i, &o, 16);
+        }
+        const tLanes o = Shifted(in + bytes - 16);
+        std::memcpy(out + bytes - 16, &o, 16);
+        return;
+    }
+    for (u32 i = 0; i < bytes; ++i) out[i] = u8((in[i] << 4) | (in[i + 1] >> 4));
+}
+
+// n bytes between rows that do not overlap: short rows in a few wide moves.
+inline void CopyBytes(u8* out, const u8* in, u32 n) {
+    if (n >= 64) {
+        std::memcpy(out, in, n);
+    } else if (n >= 16) {
+        for (u32 i = 0; i + 16 <= n; i += 16) std::memcpy(out + i, in + i, 16);
+        std::memcpy(out + n - 16, in + n - 16, 16);
+    } else if (n >= 8) {
+        u64 a;
+        u64 b;
+        std::memcpy(&a, in, 8);
+        std::memcpy(&b, in + n - 8, 8);
+        std::memcpy(out, &a, 8);
+        std::memcpy(out + n - 8, &b, 8);
+    } else {
+        for (u32 i = 0; i < n; ++i) out[i] = in[i];
+    }
+}
+
+} // namespace
+
 void CopyNibbleRow(u8* d, u32 dn, const u8* s, u32 sn, u32 w) {
     if (w == 0) return;
     if (dn & 1) { // a leading odd destination nibble
@@ -15,13 +68,14 @@ void CopyNibbleRow(u8* d, u32 dn, const u8* s, u32 sn, u32 w) {
     }
     u8* out = d + dn / 2;
     const u32 bytes = w / 2;
-    if ((sn & 1) == 0) {
-        std::memmove(out, s + sn / 2, bytes);
-    } else {
-        // Each destination byte joins the low nibble of one source byte and the high
-        // nibble of the next, all inside the row's w source nibbles.
-        const u8* in = s + sn / 2;
-        for (u32 i = 0; i < bytes; ++i) out[i] = u8((in[i] << 4) | (in[i + 1] >> 4));
+    if (bytes) {
+        if ((sn & 1) == 0) {
+            CopyBytes(out, s + sn / 2, bytes);
+        } else {
+            // Each destination byte joins the low nibble of one source byte and the high
+            // nibble of the next, all inside the row's w source nibbles.
+            ShiftNibbles(out, s + sn / 2, bytes);
+        }
     }
     if (w & 1) {
         tByteMatrix::PutNibble(d, dn + 2 * bytes, tByteMatrix::GetNibble(s, sn + 2 * bytes));
@@ -33,6 +87,7 @@ namespace {
 template <bool kSrc8, bool kDst8>
 void MappedRows(const tPixelPlane& dst, const tPixelPlane& src, const tCopyRect& r,
                 const tValueMap& map) {
+    tPreemptionPacer pacer;
     for (i32 row = 0; row < r.h; ++row) {
         u32 dn = dst.Index(r.dx, r.dy + row);
         u32 sn = src.Index(r.sx, r.sy + row);
@@ -67,6 +122,29 @@ void MappedRows(const tPixelPlane& dst, const tPixelPlane& src, const tCopyRect&
                 w -= 2 * bytes;
             }
         }
+        if constexpr (!kSrc8 && kDst8) {
+            // Two destination bytes a source byte.
+            if (sn & 1) {
+                const u16 v = map.out[tByteMatrix::GetNibble(src.data, sn)];
+                if (v != tValueMap::kSkip && w > 0) dst.data[dn] = u8(v);
+                ++dn;
+                ++sn;
+                --w;
+            }
+            const u8* in = src.data + sn / 2;
+            u8* out = dst.data + dn;
+            const i32 bytes = w / 2;
+            for (i32 i = 0; i < bytes; ++i) {
+                const u8 b = in[i];
+                const u16 hi = map.out[b >> 4];
+                const u16 lo = map.out[b & 0x0F];
+                if (hi < tValueMap::kSkip) out[2 * i] = u8(hi);
+                if (lo < tValueMap::kSkip) out[2 * i + 1] = u8(lo);
+            }
+            dn += u32(2 * bytes);
+            sn += u32(2 * bytes);
+            w -= 2 * bytes;
+        }
         for (i32 i = 0; i < w; ++i, ++dn, ++sn) {
             const u8 s = kSrc8 ? src.data[sn] : tByteMatrix::GetNibble(src.data, sn);
             const u16 v = map.out[s];
@@ -77,7 +155,53 @@ void MappedRows(const tPixelPlane& dst, const tPixelPlane& src, const tCopyRect&
                 tByteMatrix::PutNibble(dst.data, dn, u8(v));
             }
         }
-        PreemptionPoint();
+        pacer.Row(u32(r.w));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// 4-bpp rectangles between planes of even pitch: every row starts at the same nibble
+// parities, so the plan (a leading nibble, whole or shifted bytes, a trailing nibble) is
+// made once. Everything lives in locals: stores through u8 pointers may alias anything,
+// and the loop should not reload its plan after each.
+void CopyNibbleRect(const tPixelPlane& dst, const tPixelPlane& src, const tCopyRect& r) {
+    const u32 dn = dst.Index(r.dx, r.dy);
+    const u32 sn = src.Index(r.sx, r.sy);
+    const u32 lead = dn & 1; // the row starts in a low nibble: one nibble alone first
+    const u32 rest = u32(r.w) - lead;
+    const u32 bytes = rest / 2;
+    const bool trail = (rest & 1) != 0;
+    const bool shift = ((sn + lead) & 1) != 0;
+    // Where the single nibbles come from: byte offset and shift of the source nibble.
+    const u32 leadFrom = sn / 2;
+    const u32 leadShift = (sn & 1) ? 0 : 4;
+    const u32 trailFrom = (sn + lead + 2 * bytes) / 2;
+    const u32 trailShift = ((sn + lead + 2 * bytes) & 1) ? 0 : 4;
+    const size_t dStride = dst.pitch / 2;
+    const size_t sStride = src.pitch / 2;
+    u8* out = dst.data + dn / 2; // the byte of the first nibble
+    const u8* in = src.data;
+    u32 work = 0;
+    for (i32 row = 0; row < r.h; ++row) {
+        u8* body = out + lead;
+        if (lead) out[0] = u8((out[0] & 0xF0) | ((in[leadFrom] >> leadShift) & 0x0F));
+        if (shift) {
+            ShiftNibbles(body, in + (sn + lead) / 2, bytes);
+        } else {
+            CopyBytes(body, in + (sn + lead) / 2, bytes);
+        }
+        if (trail)
+            body[bytes] = u8((body[bytes] & 0x0F) | (((in[trailFrom] >> trailShift) & 0x0F) << 4));
+        out += dStride;
+        in += sStride;
+        work += u32(r.w) + 32;
+        if (work >= 8192) {
+            work = 0;
+            PreemptionPoint();
+        }
     }
 }
 
@@ -102,21 +226,26 @@ void CopyMapped(const tPixelPlane& dst, const tPixelPlane& src, const tCopyRect&
 void CopyPlain(const tPixelPlane& dst, const tPixelPlane& src, const tCopyRect& r,
                const tPaletteGreys* palette) {
     if (r.w <= 0 || r.h <= 0) return;
+    tPreemptionPacer pacer;
     if (dst.bpp8 != src.bpp8) {
         tValueMap map;
         MapDepth(map, src.bpp8, dst.bpp8, palette);
         CopyMapped(dst, src, r, map);
         return;
     }
+    if (!dst.bpp8 && dst.pitch % 2 == 0 && src.pitch % 2 == 0) {
+        CopyNibbleRect(dst, src, r);
+        return;
+    }
     for (i32 row = 0; row < r.h; ++row) {
         const u32 dn = dst.Index(r.dx, r.dy + row);
         const u32 sn = src.Index(r.sx, r.sy + row);
         if (dst.bpp8) {
-            std::memmove(dst.data + dn, src.data + sn, size_t(r.w));
+            CopyBytes(dst.data + dn, src.data + sn, u32(r.w));
         } else {
             CopyNibbleRow(dst.data, dn, src.data, sn, u32(r.w));
         }
-        PreemptionPoint();
+        pacer.Row(u32(r.w));
     }
 }
 
@@ -159,6 +288,7 @@ bool ClipArea(i64 x, i64 y, i64 w, i64 h, const tPixelWindow& window, tClippedAr
 
 void FillPlaneRect(const tPixelPlane& p, i32 x, i32 y, i32 w, i32 h, u8 value) {
     if (w <= 0 || h <= 0) return;
+    tPreemptionPacer pacer;
     for (i32 row = y; row < y + h; ++row) {
         u32 n = p.Index(x, row);
         if (p.bpp8) {
@@ -172,6 +302,6 @@ void FillPlaneRect(const tPixelPlane& p, i32 x, i32 y, i32 w, i32 h, u8 value) {
             std::memset(p.data + n / 2, (value & 0x0F) * 0x11, left / 2);
             if (left & 1) tByteMatrix::PutNibble(p.data, n + left - 1, value);
         }
-        PreemptionPoint();
+        pacer.Row(u32(w));
     }
 }

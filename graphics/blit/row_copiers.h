@@ -1,6 +1,8 @@
 // The row copiers: one family that copies a w x h rectangle from a source plane into a
 // destination plane, both addressed by pixel index (nibbles at 4 bpp, bytes at 8 bpp).
 // The caller clips the rectangle into both planes; the copiers touch nothing outside it.
+// Source and destination rows never overlap (the callers copy a canvas onto itself
+// through a snapshot or a row buffer).
 //
 //   CopyPlain   same depth: whole bytes (8 bpp, or 4 bpp at equal nibble parity) or
 //               nibble shifts (4 bpp at differing parities); between depths as MapDepth.
@@ -12,7 +14,26 @@
 
 #include "graphics/blit/pixel_plane.h"
 #include "graphics/blit/value_map.h"
+#include "kernel/interrupt.h"
 #include "kernel/types.h"
+
+// Lets a waiting interrupt in (PreemptionPoint) after every few thousand pixels, so
+// that narrow copies do not pay for it on every row.
+class tPreemptionPacer {
+public:
+    void Row(u32 pixels) {
+        work_ += pixels + kRowCost;
+        if (work_ >= kWorkBetweenPoints) {
+            work_ = 0;
+            PreemptionPoint();
+        }
+    }
+
+private:
+    static constexpr u32 kRowCost = 32;
+    static constexpr u32 kWorkBetweenPoints = 8192;
+    u32 work_ = 0;
+};
 
 // Destination (dx, dy), source (sx, sy), size w x h, all inside their planes.
 struct tCopyRect {
@@ -30,7 +51,8 @@ void CopyPlain(const tPixelPlane& dst, const tPixelPlane& src, const tCopyRect& 
 void CopyMapped(const tPixelPlane& dst, const tPixelPlane& src, const tCopyRect& r,
                 const tValueMap& map);
 
-// One row of w nibbles from nibble index sn of s to nibble index dn of d.
+// One row of w nibbles from nibble index sn of s to nibble index dn of d; the two rows
+// do not overlap (copies within one row go through a row buffer).
 void CopyNibbleRow(u8* d, u32 dn, const u8* s, u32 sn, u32 w);
 
 // An inclusive rectangle of pixels (a clip rectangle, or a whole bitmap).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 i32 WrapCoordinate(i64 v, i32 size) {
+    if (v >= 0 && v < size) return i32(v);
     const i64 m = v % size;
     return i32(m < 0 ? m + size : m);
 }
