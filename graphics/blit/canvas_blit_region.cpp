@@ -44,21 +44,10 @@ void CopyZoomed(const tPixelPlane& dst, const tPixelPlane& src, const tWrappedPa
     }
 }
 
-} // namespace
-
-bool tCanvas::DrawCanvasRegion(i32 sx, i32 sy, i32 w, i32 h, i32 dx, i32 dy,
-                               const tCanvas& source, i32 zoom) {
-    const tPixelPlane dst = PlaneOf(*this);
-    tPixelPlane src = PlaneOf(source);
-    if (w <= 0 || h <= 0 || !dst.HasPixels() || !src.HasPixels()) return false;
-    // A copy within one canvas reads a snapshot, as the parts may overlap.
-    tArray<u8> snapshot;
-    if (src.data == dst.data) {
-        const u32 bytes = source.Bitmap().ByteCount();
-        if (!snapshot.Allocate(bytes)) return false;
-        std::memcpy(snapshot.Data(), src.data, bytes);
-        src.data = snapshot.Data();
-    }
+// The destination rectangle split over the destination canvas, each part copied from
+// the source wrapping as often as it needs.
+bool CopyRegion(const tPixelPlane& dst, const tPixelPlane& src, i32 sx, i32 sy, i32 w, i32 h,
+                i32 dx, i32 dy, i32 zoom) {
     tPaletteGreys palette;
     if (src.bpp8 && !dst.bpp8) ReadPaletteGreys(palette);
     tWrappedPart parts[4];
@@ -73,6 +62,29 @@ bool tCanvas::DrawCanvasRegion(i32 sx, i32 sy, i32 w, i32 h, i32 dx, i32 dy,
         }
     }
     return n > 0;
+}
+
+// A copy within one canvas reads a snapshot, as the parts may overlap.
+bool CopyRegionWithinOne(const tPixelPlane& plane, u32 bytes, i32 sx, i32 sy, i32 w, i32 h,
+                         i32 dx, i32 dy, i32 zoom) {
+    tArray<u8> snapshot;
+    if (!snapshot.Allocate(bytes)) return false;
+    std::memcpy(snapshot.Data(), plane.data, bytes);
+    tPixelPlane src = plane;
+    src.data = snapshot.Data();
+    return CopyRegion(plane, src, sx, sy, w, h, dx, dy, zoom);
+}
+
+} // namespace
+
+bool tCanvas::DrawCanvasRegion(i32 sx, i32 sy, i32 w, i32 h, i32 dx, i32 dy,
+                               const tCanvas& source, i32 zoom) {
+    const tPixelPlane dst = PlaneOf(*this);
+    const tPixelPlane src = PlaneOf(source);
+    if (w <= 0 || h <= 0 || !dst.HasPixels() || !src.HasPixels()) return false;
+    if (src.data == dst.data)
+        return CopyRegionWithinOne(dst, Bitmap().ByteCount(), sx, sy, w, h, dx, dy, zoom);
+    return CopyRegion(dst, src, sx, sy, w, h, dx, dy, zoom);
 }
 
 void tCanvas::ScrollRegion(i32 x, i32 y, i32 w, i32 h, i32 dx, i32 dy) {

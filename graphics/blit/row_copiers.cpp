@@ -237,6 +237,18 @@ void CopyPlain(const tPixelPlane& dst, const tPixelPlane& src, const tCopyRect& 
         CopyNibbleRect(dst, src, r);
         return;
     }
+    if (dst.bpp8) { // rows of bytes; the plan in locals as above
+        u8* out = dst.data + dst.Index(r.dx, r.dy);
+        const u8* in = src.data + src.Index(r.sx, r.sy);
+        const size_t dPitch = dst.pitch;
+        const size_t sPitch = src.pitch;
+        const u32 w = u32(r.w);
+        for (i32 row = 0; row < r.h; ++row, out += dPitch, in += sPitch) {
+            CopyBytes(out, in, w);
+            pacer.Row(w);
+        }
+        return;
+    }
     for (i32 row = 0; row < r.h; ++row) {
         const u32 dn = dst.Index(r.dx, r.dy + row);
         const u32 sn = src.Index(r.sx, r.sy + row);
