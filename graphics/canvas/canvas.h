@@ -205,6 +205,63 @@ public:
     // Turns the dash pattern back one step, so that the next line continues it.
     void TurnDashBack();
 
+    // ---- Blits (graphics/blit/) ---------------------------------------------------------
+    // Image values in 4-bit bitmaps: 1 transparent, 2 and 3 replaced by two colours (the
+    // operation's; mostly slots 0 and 5), the rest copied. Sources are read in their own
+    // layout and the canvas written in its own: onto 8-bpp canvases a 4-bit value g goes
+    // as palette index 16 + g (the grey ramp), colour slots as they are (indices); 8-bit
+    // sources onto 4-bpp canvases go through the palette, or as their low 4 bits where
+    // noted. Nothing ever touches a pixel outside the bitmaps.
+
+    // Clipped to the clip rectangle (the part cut off is skipped in the source too).
+    // Transparent: 2 and 3 both become `colour`. Plain: the source's values, converted
+    // between depths (an 8-bit source onto 4 bpp by its low 4 bits).
+    void DrawBitmap(i32 x, i32 y, const tByteMatrix& bitmap, u8 colour, bool transparent);
+    // An image of the current group by index (below 10000) or alias (10000 + k); 20000
+    // and anything missing draw nothing (false). Optionally moved by the hot spot and
+    // surrounded by a halo of slot 16; 2 -> slot 0, 3 -> slot 5.
+    bool DrawImage(i32 x, i32 y, i32 imageId, bool useHotSpot, bool halo);
+    // The image at a wrapped position, in up to four parts; 2 -> slot 0, 3 -> slot 5.
+    bool DrawImageWrapped(i32 x, i32 y, i32 imageId);
+    // A raw image of palette indices, width x height bytes, written without the clip
+    // (the bitmap bounds it); transparent: 255 leaves the pixel, 254 paints slot 0.
+    void DrawRawImage(i32 x, i32 y, const u8* pixels, i32 width, i32 height, bool transparent);
+    // Source row r (runLength bytes; 255 ends its visible part) written at rows y - r and
+    // y + r, columns x + i and x - i: quadrant 0 up-right, 1 up-left, 2 down-left,
+    // 3 down-right, each byte through its quadrant's 256-entry map to a palette index.
+    // No clip; the bitmap bounds it.
+    void DrawMirroredRuns(i32 x, i32 y, const u8* runs, i32 runLength, i32 rows,
+                          const u8* const quadrantMaps[4]);
+    // A w x h rectangle of `source` at (sx, sy) to (dx, dy), both positions wrapped around
+    // their canvases; with zoom n > 1 the source advances n pixels a destination pixel.
+    // No clip. False when nothing could be copied.
+    bool DrawCanvasRegion(i32 sx, i32 sy, i32 w, i32 h, i32 dx, i32 dy, const tCanvas& source,
+                          i32 zoom);
+    // The w x h rectangle at (sx, sy) of `source` to (dx, dy), clipped; destination pixels
+    // whose source falls outside `source` are filled with slot 5. Transparent: 2 -> slot
+    // 0, 3 -> slot 5; else a plain copy.
+    void DrawBitmapHandle(i32 dx, i32 dy, const tByteMatrix& source, i32 sx, i32 sy, i32 w,
+                          i32 h, bool transparent);
+    // Moves the pixels of the rectangle (cut to the bitmap) by (dx, dy) inside it; what
+    // moves out of it is lost, what it uncovers keeps its pixels.
+    void ScrollRegion(i32 x, i32 y, i32 w, i32 h, i32 dx, i32 dy);
+    // Rows of w pixels from `source` at (sx, sy) to (dx, dy): destination row k takes
+    // source row (k x step) >> 16, step = n x 65536 / d; nothing unless n / d >= 1 and
+    // d > 0. Clipped; stops at the source's last row.
+    void StretchRows(i32 dx, i32 dy, const tByteMatrix& source, i32 sx, i32 sy, i32 w, i32 rows,
+                     i32 n, i32 d);
+    // Nearest neighbour from the source rectangle to the destination rectangle in 8.8
+    // steps; source value 1 skipped. Clipped; nothing for an empty rectangle.
+    void DrawBitmapScaled(i32 sx, i32 sy, i32 sw, i32 sh, i32 dx, i32 dy, i32 dw, i32 dh,
+                          const tByteMatrix& bitmap);
+    // Every factor-th pixel of every factor-th row at (x, y); clipped; nothing for a
+    // factor below 1. An 8-bit source onto 4 bpp by its low 4 bits.
+    void DrawBitmapShrunk(i32 x, i32 y, const tByteMatrix& bitmap, i32 factor);
+    // Scales the rows bandTop..bandBottom in place by n / d, anchored at the band's top:
+    // rows duplicated when enlarging, dropped when reducing; rows left uncovered get
+    // slot 5. Nothing for n or d below 1.
+    void ZoomRows(i32 bandTop, i32 bandBottom, i32 n, i32 d);
+
     // ---- Fields the interface and tests read ------------------------------------------
     const tByteMatrix& Bitmap() const { return bitmap_; }
     i32 Width() const { return bitmap_.width; }

@@ -1,0 +1,319 @@
+#include "graphics/blit/row_copiers.h"
+
+#include "kernel/interrupt.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// 16 bytes as two 64-bit lanes (a compiler vector, no platform header). Shifting a lane
+// by 4 moves every nibble one place; the masks keep the nibbles each byte takes.
+using tLanes = u64 __attribute__((vector_size(16)));
+inline constexpr u64 kHighNibbles = 0xF0F0F0F0F0F0F0F0ull;
+inline constexpr u64 kLowNibbles = 0x0F0F0F0F0F0F0F0Full;
+
+inline tLanes Shifted(const u8* in) {
+    tLanes a;
+    tLanes b;
+    std::memcpy(&a, in, 16);
+    std::memcpy(&b, in + 1, 16);
+    return ((a << 4) & kHighNibbles) | ((b >> 4) & kLowNibbles);
+}
+
+// out[i] = low nibble of in[i], high nibble of in[i + 1], for i < bytes (in[bytes] is
+// read: the caller's nibbles reach into it). out and in do not overlap, so the last
+// block may overlap the one before it.
+inline void ShiftNibbles(u8* out, const u8* in, u32 bytes) {
+    if (bytes >= 16) {
+        for (u32 i = 0; i + 16 <= bytes; i += 16) {
+            const tLanes o = Shifted(in + i);
+            std::memcpy(out + i, &o, 16);
+        }
+        const tLanes o = Shifted(in + bytes - 16);
+        std::memcpy(out + bytes - 16, &o, 16);
+        return;
+    }
+    for (u32 i = 0; i < bytes; ++i) out[i] = u8((in[i] << 4) | (in[i + 1] >> 4));
+}
+
+// n bytes between rows that do not overlap: short rows in a few wide moves.
+inline void CopyBytes(u8* out, const u8* in, u32 n) {
+    if (n >= 64) {
+        std::memcpy(out, in, n);
+    } else if (n >= 16) {
+        for (u32 i = 0; i + 16 <= n; i += 16) std::memcpy(out + i, in + i, 16);
+        std::memcpy(out + n - 16, in + n - 16, 16);
+    } else if (n >= 8) {
+        u64 a;
+        u64 b;
+        std::memcpy(&a, in, 8);
+        std::memcpy(&b, in + n - 8, 8);
+        std::memcpy(out, &a, 8);
+        std::memcpy(out + n - 8, &b, 8);
+    } else {
+        for (u32 i = 0; i < n; ++i) out[i] = in[i];
+    }
+}
+
+} // namespace
+
+void CopyNibbleRow(u8* d, u32 dn, const u8* s, u32 sn, u32 w) {
+    if (w == 0) return;
+    if (dn & 1) { // a leading odd destination nibble
+        tByteMatrix::PutNibble(d, dn, tByteMatrix::GetNibble(s, sn));
+        ++dn;
+        ++sn;
+        --w;
+    }
+    u8* out = d + dn / 2;
+    const u32 bytes = w / 2;
+    if (bytes) {
+        if ((sn & 1) == 0) {
+            CopyBytes(out, s + sn / 2, bytes);
+        } else {
+            // Each destination byte joins the low nibble of one source byte and the high
+            // nibble of the next, all inside the row's w source nibbles.
+            ShiftNibbles(out, s + sn / 2, bytes);
+        }
+    }
+    if (w & 1) {
+        tByteMatrix::PutNibble(d, dn + 2 * bytes, tByteMatrix::GetNibble(s, sn + 2 * bytes));
+    }
+}
+
+namespace {
+
+template <bool kSrc8, bool kDst8>
+void MappedRows(const tPixelPlane& dst, const tPixelPlane& src, const tCopyRect& r,
+                const tValueMap& map) {
+    tPreemptionPacer pacer;
+    for (i32 row = 0; row < r.h; ++row) {
+        u32 dn = dst.Index(r.dx, r.dy + row);
+        u32 sn = src.Index(r.sx, r.sy + row);
+        i32 w = r.w;
+        if constexpr (!kSrc8 && !kDst8) {
+            // Equal parities: two pixels a byte.
+            if (((dn ^ sn) & 1) == 0 && w > 1) {
+                if (dn & 1) {
+                    const u16 v = map.out[tByteMatrix::GetNibble(src.data, sn)];
+                    if (v != tValueMap::kSkip) tByteMatrix::PutNibble(dst.data, dn, u8(v));
+                    ++dn;
+                    ++sn;
+                    --w;
+                }
+                u8* out = dst.data + dn / 2;
+                const u8* in = src.data + sn / 2;
+                const i32 bytes = w / 2;
+                for (i32 i = 0; i < bytes; ++i) {
+                    const u8 b = in[i];
+                    const u16 hi = map.out[b >> 4];
+                    const u16 lo = map.out[b & 0x0F];
+                    if ((hi | lo) < tValueMap::kSkip) {
+                        out[i] = u8((hi << 4) | lo);
+                    } else if (hi < tValueMap::kSkip) {
+                        out[i] = u8((out[i] & 0x0F) | (hi << 4));
+                    } else if (lo < tValueMap::kSkip) {
+                        out[i] = u8((out[i] & 0xF0) | lo);
+                    }
+                }
+                dn += u32(2 * bytes);
+                sn += u32(2 * bytes);
+                w -= 2 * bytes;
+            }
+        }
+        if constexpr (!kSrc8 && kDst8) {
+            // Two destination bytes a source byte.
+            if (sn & 1) {
+                const u16 v = map.out[tByteMatrix::GetNibble(src.data, sn)];
+                if (v != tValueMap::kSkip && w > 0) dst.data[dn] = u8(v);
+                ++dn;
+                ++sn;
+                --w;
+            }
+            const u8* in = src.data + sn / 2;
+            u8* out = dst.data + dn;
+            const i32 bytes = w / 2;
+            for (i32 i = 0; i < bytes; ++i) {
+                const u8 b = in[i];
+                const u16 hi = map.out[b >> 4];
+                const u16 lo = map.out[b & 0x0F];
+                if (hi < tValueMap::kSkip) out[2 * i] = u8(hi);
+                if (lo < tValueMap::kSkip) out[2 * i + 1] = u8(lo);
+            }
+            dn += u32(2 * bytes);
+            sn += u32(2 * bytes);
+            w -= 2 * bytes;
+        }
+        for (i32 i = 0; i < w; ++i, ++dn, ++sn) {
+            const u8 s = kSrc8 ? src.data[sn] : tByteMatrix::GetNibble(src.data, sn);
+            const u16 v = map.out[s];
+            if (v == tValueMap::kSkip) continue;
+            if constexpr (kDst8) {
+                dst.data[dn] = u8(v);
+            } else {
+                tByteMatrix::PutNibble(dst.data, dn, u8(v));
+            }
+        }
+        pacer.Row(u32(r.w));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// 4-bpp rectangles between planes of even pitch: every row starts at the same nibble
+// parities, so the plan (a leading nibble, whole or shifted bytes, a trailing nibble) is
+// made once. Everything lives in locals: stores through u8 pointers may alias anything,
+// and the loop should not reload its plan after each.
+void CopyNibbleRect(const tPixelPlane& dst, const tPixelPlane& src, const tCopyRect& r) {
+    const u32 dn = dst.Index(r.dx, r.dy);
+    const u32 sn = src.Index(r.sx, r.sy);
+    const u32 lead = dn & 1; // the row starts in a low nibble: one nibble alone first
+    const u32 rest = u32(r.w) - lead;
+    const u32 bytes = rest / 2;
+    const bool trail = (rest & 1) != 0;
+    const bool shift = ((sn + lead) & 1) != 0;
+    // Where the single nibbles come from: byte offset and shift of the source nibble.
+    const u32 leadFrom = sn / 2;
+    const u32 leadShift = (sn & 1) ? 0 : 4;
+    const u32 trailFrom = (sn + lead + 2 * bytes) / 2;
+    const u32 trailShift = ((sn + lead + 2 * bytes) & 1) ? 0 : 4;
+    const size_t dStride = dst.pitch / 2;
+    const size_t sStride = src.pitch / 2;
+    u8* out = dst.data + dn / 2; // the byte of the first nibble
+    const u8* in = src.data;
+    u32 work = 0;
+    for (i32 row = 0; row < r.h; ++row) {
+        u8* body = out + lead;
+        if (lead) out[0] = u8((out[0] & 0xF0) | ((in[leadFrom] >> leadShift) & 0x0F));
+        if (shift) {
+            ShiftNibbles(body, in + (sn + lead) / 2, bytes);
+        } else {
+            CopyBytes(body, in + (sn + lead) / 2, bytes);
+        }
+        if (trail)
+            body[bytes] = u8((body[bytes] & 0x0F) | (((in[trailFrom] >> trailShift) & 0x0F) << 4));
+        out += dStride;
+        in += sStride;
+        work += u32(r.w) + 32;
+        if (work >= 8192) {
+            work = 0;
+            PreemptionPoint();
+        }
+    }
+}
+
+} // namespace
+
+void CopyMapped(const tPixelPlane& dst, const tPixelPlane& src, const tCopyRect& r,
+                const tValueMap& map) {
+    if (r.w <= 0 || r.h <= 0) return;
+    if (src.bpp8) {
+        if (dst.bpp8) {
+            MappedRows<true, true>(dst, src, r, map);
+        } else {
+            MappedRows<true, false>(dst, src, r, map);
+        }
+    } else if (dst.bpp8) {
+        MappedRows<false, true>(dst, src, r, map);
+    } else {
+        MappedRows<false, false>(dst, src, r, map);
+    }
+}
+
+void CopyPlain(const tPixelPlane& dst, const tPixelPlane& src, const tCopyRect& r,
+               const tPaletteGreys* palette) {
+    if (r.w <= 0 || r.h <= 0) return;
+    tPreemptionPacer pacer;
+    if (dst.bpp8 != src.bpp8) {
+        tValueMap map;
+        MapDepth(map, src.bpp8, dst.bpp8, palette);
+        CopyMapped(dst, src, r, map);
+        return;
+    }
+    if (!dst.bpp8 && dst.pitch % 2 == 0 && src.pitch % 2 == 0) {
+        CopyNibbleRect(dst, src, r);
+        return;
+    }
+    if (dst.bpp8) { // rows of bytes; the plan in locals as above
+        u8* out = dst.data + dst.Index(r.dx, r.dy);
+        const u8* in = src.data + src.Index(r.sx, r.sy);
+        const size_t dPitch = dst.pitch;
+        const size_t sPitch = src.pitch;
+        const u32 w = u32(r.w);
+        for (i32 row = 0; row < r.h; ++row, out += dPitch, in += sPitch) {
+            CopyBytes(out, in, w);
+            pacer.Row(w);
+        }
+        return;
+    }
+    for (i32 row = 0; row < r.h; ++row) {
+        const u32 dn = dst.Index(r.dx, r.dy + row);
+        const u32 sn = src.Index(r.sx, r.sy + row);
+        if (dst.bpp8) {
+            CopyBytes(dst.data + dn, src.data + sn, u32(r.w));
+        } else {
+            CopyNibbleRow(dst.data, dn, src.data, sn, u32(r.w));
+        }
+        pacer.Row(u32(r.w));
+    }
+}
+
+namespace {
+
+// Cuts [pos, pos + len) to [lo, hi], moving the other side's position along.
+void ClipSpan(i64& pos, i64& other, i64& len, i64 lo, i64 hi) {
+    if (pos < lo) {
+        other += lo - pos;
+        len -= lo - pos;
+        pos = lo;
+    }
+    len = std::min(len, hi - pos + 1);
+}
+
+} // namespace
+
+bool ClipCopy(i64 x, i64 y, i64 sx, i64 sy, i64 w, i64 h, const tPixelWindow& dst,
+              const tPixelWindow& src, tCopyRect& out) {
+    if (w <= 0 || h <= 0) return false;
+    ClipSpan(x, sx, w, dst.left, dst.right);
+    ClipSpan(sx, x, w, src.left, src.right);
+    ClipSpan(y, sy, h, dst.top, dst.bottom);
+    ClipSpan(sy, y, h, src.top, src.bottom);
+    if (w <= 0 || h <= 0) return false;
+    out = tCopyRect{i32(x), i32(y), i32(sx), i32(sy), i32(w), i32(h)};
+    return true;
+}
+
+bool ClipArea(i64 x, i64 y, i64 w, i64 h, const tPixelWindow& window, tClippedArea& out) {
+    if (w <= 0 || h <= 0) return false;
+    i64 ox = 0;
+    i64 oy = 0;
+    ClipSpan(x, ox, w, window.left, window.right);
+    ClipSpan(y, oy, h, window.top, window.bottom);
+    if (w <= 0 || h <= 0) return false;
+    out = tClippedArea{i32(x), i32(y), i32(w), i32(h), ox, oy};
+    return true;
+}
+
+void FillPlaneRect(const tPixelPlane& p, i32 x, i32 y, i32 w, i32 h, u8 value) {
+    if (w <= 0 || h <= 0) return;
+    tPreemptionPacer pacer;
+    for (i32 row = y; row < y + h; ++row) {
+        u32 n = p.Index(x, row);
+        if (p.bpp8) {
+            std::memset(p.data + n, value, size_t(w));
+        } else {
+            u32 left = u32(w);
+            if (n & 1) {
+                tByteMatrix::PutNibble(p.data, n++, value);
+                --left;
+            }
+            std::memset(p.data + n / 2, (value & 0x0F) * 0x11, left / 2);
+            if (left & 1) tByteMatrix::PutNibble(p.data, n + left - 1, value);
+        }
+        pacer.Row(u32(w));
+    }
+}

@@ -1,0 +1,89 @@
+// The row copiers at every nibble parity and the wrapped-rectangle split.
+#include "graphics/blit/row_copiers.h"
+#include "graphics/blit/wrapped_rect.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+namespace {
+
+// Plain 4-bit copies at all four parity pairs and widths 0..9 equal a nibble-by-nibble
+// copy and touch no nibble outside the rectangle.
+TEST(BlitCopiers, PlainNibbleCopiesAtEveryParityCopyExactlyTheRectangle) {
+    for (i32 dx = 0; dx < 2; ++dx)
+        for (i32 sx = 0; sx < 2; ++sx)
+            for (i32 w = 0; w < 10; ++w) {
+                SCOPED_TRACE(testing::Message() << "dx " << dx << " sx " << sx << " w " << w);
+                std::vector<u8> s(8 * 3), d(8 * 3, 0xEE);
+                for (size_t i = 0; i < s.size(); ++i) s[i] = u8(i * 37 + 11);
+                const tPixelPlane src{s.data(), 16, 16, 3, false};
+                const tPixelPlane dst{d.data(), 16, 16, 3, false};
+                std::vector<u8> expect = d;
+                const tPixelPlane ref{expect.data(), 16, 16, 3, false};
+                for (i32 y = 0; y < 2; ++y)
+                    for (i32 x = 0; x < w; ++x) ref.Put(dx + 3 + x, 1 + y, src.Get(sx + 1 + x, y));
+                CopyPlain(dst, src, tCopyRect{dx + 3, 1, sx + 1, 0, w, 2}, nullptr);
+                EXPECT_EQ(d, expect);
+            }
+}
+
+// The transparent copy (2 -> 9, 3 -> 10, 1 skipped) at both parities onto 4 bpp, and onto
+// 8 bpp where values go on the grey ramp.
+TEST(BlitCopiers, MappedCopiesSkipTransparentValuesAtEveryParity) {
+    std::vector<u8> s = {0x12, 0x34, 0x51, 0x1F};
+    const tPixelPlane src{s.data(), 8, 8, 1, false};
+    for (i32 dx = 0; dx < 2; ++dx) {
+        std::vector<u8> d(5, 0x77);
+        const tPixelPlane dst{d.data(), 10, 10, 1, false};
+        tValueMap map;
+        MapImageColours(map, false, false, 9, 10);
+        CopyMapped(dst, src, tCopyRect{dx, 0, 0, 0, 8, 1}, map);
+        const u8 want[8] = {7, 9, 10, 4, 5, 7, 7, 15}; // 1 keeps the background 7
+        for (i32 x = 0; x < 8; ++x) EXPECT_EQ(dst.Get(dx + x, 0), want[x]) << dx << " " << x;
+        EXPECT_EQ(dst.Get(dx + 8, 0), 7);
+        if (dx) {
+            EXPECT_EQ(dst.Get(0, 0), 7);
+        }
+    }
+    std::vector<u8> d8(8, 200);
+    const tPixelPlane dst8{d8.data(), 8, 8, 1, true};
+    tValueMap map;
+    MapImageColours(map, false, true, 190, 1); // a colour of 1 is transparent too
+    CopyMapped(dst8, src, tCopyRect{0, 0, 0, 0, 8, 1}, map);
+    EXPECT_EQ(d8, (std::vector<u8>{200, 190, 200, 20, 21, 200, 200, 31}));
+}
+
+TEST(BlitCopiers, WrappedRectanglesSplitAtTheRightAndBottomEdges) {
+    const struct {
+        i64 x, y, w, h;
+        i32 count;
+        tWrappedPart first, last;
+    } cases[] = {
+        {470, 0, 20, 10, 2, {470, 0, 10, 10, 0, 0}, {0, 0, 10, 10, 10, 0}},
+        {-10, -5, 20, 10, 4, {470, 475, 10, 5, 0, 0}, {0, 0, 10, 5, 10, 5}},
+        {960 + 3, 480 * 5 + 2, 4, 4, 1, {3, 2, 4, 4, 0, 0}, {3, 2, 4, 4, 0, 0}},
+        {479, 479, 2000, 2000, 4, {479, 479, 1, 1, 0, 0}, {0, 0, 479, 479, 1, 1}},
+        {INT_MIN, INT_MAX, 5, 400, 2, {352, 127, 5, 353, 0, 0}, {352, 0, 5, 47, 0, 353}},
+        {0, 0, 0, 5, 0, {}, {}},
+        {0, 0, 5, -1, 0, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", " << c.w << " x " << c.h);
+        tWrappedPart parts[4];
+        const i32 n = SplitWrappedRect(c.x, c.y, c.w, c.h, 480, 480, parts);
+        ASSERT_EQ(n, c.count);
+        if (!n) continue;
+        const tWrappedPart& a = parts[0];
+        const tWrappedPart& b = parts[n - 1];
+        EXPECT_EQ((std::vector<i32>{a.x, a.y, a.w, a.h, a.offsetX, a.offsetY}),
+                  (std::vector<i32>{c.first.x, c.first.y, c.first.w, c.first.h, c.first.offsetX,
+                                    c.first.offsetY}));
+        EXPECT_EQ((std::vector<i32>{b.x, b.y, b.w, b.h, b.offsetX, b.offsetY}),
+                  (std::vector<i32>{c.last.x, c.last.y, c.last.w, c.last.h, c.last.offsetX,
+                                    c.last.offsetY}));
+    }
+}
+
+} // namespace
