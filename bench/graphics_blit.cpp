@@ -136,13 +136,13 @@ BENCHMARK(PixmanIcon);
 
 } // namespace
 
-FF_BENCHMARK_MAIN(FF_BLIT_RATIO(b4_same_480x480), FF_BLIT_RATIO(b4_shift_480x480),
-                  FF_BLIT_RATIO(b4_same_64x48_odd_x), FF_BLIT_RATIO(b4_shift_64x48_odd_x),
-                  FF_BLIT_RATIO(b4_same_1x480), FF_BLIT_RATIO(b4_same_480x1),
-                  FF_BLIT_RATIO(b4_shift_480x1), FF_BLIT_RATIO(b8_480x480),
-                  FF_BLIT_RATIO(b8_64x48_odd_x), FF_BLIT_RATIO(b8_1x480),
-                  FF_BLIT_RATIO(b8_480x1),
-                  (ffbench::RatioSpec{"canvas_blit_icon_4bpp", "CanvasIcon/icon_4bpp", "PixmanIcon",
-                                      "pixman_image_composite32"}),
-                  (ffbench::RatioSpec{"canvas_blit_icon_8bpp", "CanvasIcon/icon_8bpp", "PixmanIcon",
-                                      "pixman_image_composite32"}))
+FF_BENCHMARK_MAIN_WORST("canvas_blit", FF_BLIT_RATIO(b4_same_480x480),
+                        FF_BLIT_RATIO(b4_shift_480x480), FF_BLIT_RATIO(b4_same_64x48_odd_x),
+                        FF_BLIT_RATIO(b4_shift_64x48_odd_x), FF_BLIT_RATIO(b4_same_1x480),
+                        FF_BLIT_RATIO(b4_same_480x1), FF_BLIT_RATIO(b4_shift_480x1),
+                        FF_BLIT_RATIO(b8_480x480), FF_BLIT_RATIO(b8_64x48_odd_x),
+                        FF_BLIT_RATIO(b8_1x480), FF_BLIT_RATIO(b8_480x1),
+                        (ffbench::RatioSpec{"canvas_blit_icon_4bpp", "CanvasIcon/icon_4bpp",
+                                            "PixmanIcon", "pixman_image_composite32"}),
+                        (ffbench::RatioSpec{"canvas_blit_icon_8bpp", "CanvasIcon/icon_8bpp",
+                                            "PixmanIcon", "pixman_image_composite32"}))

@@ -54,17 +54,25 @@ public:
     std::map<std::string, double> times;
 };
 
-inline int RunWithRatios(int argc, char** argv, const std::vector<RatioSpec>& specs) {
+// worstName, when given, also prints one line "ratio <worstName> <largest value> vs
+// <label of the specs>": the figure of a goal that holds for every case.
+inline int RunWithRatios(int argc, char** argv, const std::vector<RatioSpec>& specs,
+                         const char* worstName = nullptr) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    double worst = -1;
     for (const RatioSpec& s : specs) {
         auto a = reporter.times.find(s.ours);
         auto b = reporter.times.find(s.baseline);
         if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0) continue;
-        std::printf("ratio %s %.4f vs %s\n", s.name, a->second / b->second, s.baselineLabel);
+        const double value = a->second / b->second;
+        if (value > worst) worst = value;
+        std::printf("ratio %s %.4f vs %s\n", s.name, value, s.baselineLabel);
     }
+    if (worstName && worst >= 0 && !specs.empty())
+        std::printf("ratio %s %.4f vs %s\n", worstName, worst, specs.front().baselineLabel);
     for (const std::string& line : ExtraRatioLines()) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     benchmark::Shutdown();
@@ -75,3 +83,9 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<RatioSpec>& sp
 
 #define FF_BENCHMARK_MAIN(...)                                                                   \
     int main(int argc, char** argv) { return ffbench::RunWithRatios(argc, argv, {__VA_ARGS__}); }
+
+// As FF_BENCHMARK_MAIN, with one more line for the largest of the ratios, named worstName.
+#define FF_BENCHMARK_MAIN_WORST(worstName, ...)                                                  \
+    int main(int argc, char** argv) {                                                            \
+        return ffbench::RunWithRatios(argc, argv, {__VA_ARGS__}, worstName);                     \
+    }
