@@ -1,12 +1,17 @@
 // DrawBox: the style dispatch, and the state kept in a copy of DrawBox's own.
 #include "graphics/boxes/box_styles.h"
 
+#include <cstring>
+
 void tCanvas::DrawBox(i32 x0, i32 y0, i32 x1, i32 y1, i32 style, u32 /*extra*/) {
-    // Not SaveState: the stack may be full, and the styles change slot 0 as they go.
-    const tDrawState kept(state_);
+    // Not SaveState: the stack may be full. The styles change only colour slots (slot 0
+    // as they go), so the slots are what is kept; a copy of the whole state would also
+    // count a reference on the current image for every box.
+    u8 kept[kColorSlotCount];
+    std::memcpy(kept, state_.slots, sizeof kept);
     tBoxPainter painter(*this, tPixelTarget::Of(*this), x0, y0, x1, y1);
     PaintBoxStyle(painter, style);
-    state_ = kept;
+    std::memcpy(state_.slots, kept, sizeof kept);
 }
 
 void PaintBoxStyle(tBoxPainter& p, i32 style) {
