@@ -1,6 +1,7 @@
 // Style 13: the current image tiled over the box from its top-left corner, its pixels
-// copied as they are (value 1 too), the last tiles cut at the box's right and bottom
-// edges. Only the part inside the bitmap is visited and written.
+// copied as they are (value 1 too; at 8 bpp as their grey-ramp indices), the last tiles
+// cut at the box's right and bottom edges. Only the part inside the bitmap is visited and
+// written.
 #include "graphics/boxes/box_styles.h"
 
 #include "kernel/interrupt.h"
@@ -23,7 +24,7 @@ void PaintTiles(tBoxPainter& p) {
     for (i64 y = top; y <= bottom; ++y) {
         i64 tx = firstColumn;
         for (i64 x = left; x <= right; ++x) {
-            PutTargetPixel(target, x, y, tile->Get(i32(tx), i32(ty)));
+            PutTargetPixel(target, x, y, TargetValueOfGrey(target, tile->Get(i32(tx), i32(ty))));
             if (++tx == tw) tx = 0;
         }
         if (++ty == th) ty = 0;

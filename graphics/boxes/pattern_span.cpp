@@ -14,6 +14,7 @@ void tCanvas::FillPatternSpan(i32 x0, i32 y, i32 x1) {
     const i32 ty = y % tile->height;
     for (i64 x = first; x <= last; ++x) {
         const u8 value = tile->Get(i32(x % tile->width), ty);
-        if (value != kPixelTransparent) PutTargetPixel(target, x, y, value);
+        if (value != kPixelTransparent)
+            PutTargetPixel(target, x, y, TargetValueOfGrey(target, value));
     }
 }

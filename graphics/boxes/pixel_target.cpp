@@ -1,6 +1,7 @@
 #include "graphics/boxes/pixel_target.h"
 
 #include "graphics/canvas/canvas.h"
+#include "graphics/colors/palette_indices.h"
 #include "kernel/interrupt.h"
 
 #include <algorithm>
@@ -70,6 +71,10 @@ void PutTargetPixel(const tPixelTarget& target, i64 x, i64 y, u8 value) {
     }
     u8& b = p[x >> 1];
     b = (x & 1) ? u8((b & 0xF0) | (value & 0x0F)) : u8((b & 0x0F) | (value << 4));
+}
+
+u8 TargetValueOfGrey(const tPixelTarget& target, u8 grey) {
+    return target.bpp8 ? PaletteOfGrey(grey & 0x0F) : grey;
 }
 
 void FillClippedRow(const tPixelTarget& target, const tClipRect& clip, i64 a, i64 y, i64 b,

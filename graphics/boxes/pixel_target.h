@@ -27,6 +27,10 @@ void FillTargetRect(const tPixelTarget& target, i64 x0, i64 y0, i64 x1, i64 y1, 
 // One pixel when it lies inside the bitmap.
 void PutTargetPixel(const tPixelTarget& target, i64 x, i64 y, u8 value);
 
+// A 4-bit image value (a grey) in the target's terms: itself at 4 bpp, its grey-ramp
+// palette index at 8 bpp (8-bpp canvases hold palette indices).
+u8 TargetValueOfGrey(const tPixelTarget& target, u8 grey);
+
 struct tClipRect;
 
 // A row from a to b at y (the ends put in order) inside the clip rectangle and the bitmap.

@@ -283,6 +283,7 @@ public:
 private:
     void TakeSharedBuffer(i32 width, i32 height);
     void TakeOwnBuffer();
+    void TakeScreenPixels();
     void RecomputePixelBase() { pixelBase_ = 0; }
     bool ShowsOnScreen(const char* operation) const;
 

@@ -6,6 +6,7 @@
 #include "host/display/screen_buffer.h"
 #include "kernel/heap.h"
 #include "kernel/resource_registry.h"
+#include "kernel/trace.h"
 
 #include <cstring>
 
@@ -66,7 +67,7 @@ tCanvas::tCanvas(i32 width, i32 height, bool maskWanted, i32 kind, bool bpp8) {
     if (kind == kCanvasSharedScreen) {
         TakeSharedBuffer(width, height);
     } else if (kind == kCanvasScreenPixels) {
-        bitmap_.data.Assign(GetLcdPixels());
+        TakeScreenPixels();
         chargedBytes_ = 0;
     } else {
         if (kind == kCanvasOwnBufferAfterFrame) WaitLcdFrame();
@@ -103,6 +104,17 @@ void tCanvas::TakeSharedBuffer(i32 width, i32 height) {
     mask_.Assign(gShared.mask);
     maskWordsPerRow_ = MaskWordsFor(width);
     maskWanted_ = 1;
+}
+
+// Only a 4-bpp canvas whose rows fit in the screen buffer may draw into it; another stays
+// without pixels (unusable), as it would be drawn past the buffer's end or garbled.
+void tCanvas::TakeScreenPixels() {
+    if (bpp8_ || bitmap_.ByteCount() > u64(kLcdFrameBytes)) {
+        DbgPrintf("Canvas: a %i x %i canvas of %i bpp cannot draw into the screen's pixels",
+                  Width(), Height(), bpp8_ ? 8 : 4);
+        return;
+    }
+    bitmap_.data.Assign(GetLcdPixels());
 }
 
 void tCanvas::TakeOwnBuffer() {

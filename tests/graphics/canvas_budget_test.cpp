@@ -2,6 +2,8 @@
 #include "kernel/heap.h"
 #include "kernel/resource_registry.h"
 
+#include <memory>
+
 namespace {
 
 class CanvasBudget : public GraphicsTest {
@@ -63,6 +65,7 @@ TEST_F(CanvasBudget, EveryKindComesAndGoesWithBudgetAndHeapBackAtTheStart) {
         for (int depth = 0; depth < 2; ++depth) {
             for (int mask = 0; mask < 2; ++mask) {
                 const bool bpp8 = depth == 1;
+                if (kind == 4 && bpp8) continue; // refused: see the test below
                 SCOPED_TRACE(testing::Message()
                              << "kind " << kind << " bpp8 " << bpp8 << " mask " << mask);
                 const i32 width = kind == 4 ? 480 : 37;
@@ -127,6 +130,33 @@ TEST_F(CanvasBudget, ASharedScreenCanvasLargerThanTheBufferIsUnusable) {
         EXPECT_EQ(Create(c.width, c.height, 3, c.bpp8, false, handle), c.fits ? 0u : 1u);
         EXPECT_EQ(tCanvas::SharedBufferInUse(), c.fits);
         EXPECT_EQ(Total(), c.fits ? kSharedCanvasBytes : 0u);
+    }
+}
+
+// A canvas drawing straight into the screen's pixels must fit the screen buffer's 4-bit
+// rows; any other would be drawn past the buffer's end.
+TEST_F(CanvasBudget, AScreenPixelCanvasThatDoesNotFitTheScreenIsUnusable) {
+    const struct {
+        i32 width, height;
+        bool bpp8;
+        bool fits;
+    } cases[] = {
+        {480, 480, false, true}, {9, 5, false, true},    {481, 480, false, false},
+        {480, 481, false, false}, {480, 480, true, false}, {8, 8, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.width << " x " << c.height << (c.bpp8 ? " at 8 bpp" : ""));
+        tResourceHandle handle;
+        EXPECT_EQ(Create(c.width, c.height, kCanvasScreenPixels, c.bpp8, false, handle),
+                  c.fits ? 0u : 1u);
+        EXPECT_EQ(TraceLines().empty(), c.fits);
+        EXPECT_EQ(Total(), 0u);
+        std::unique_ptr<tCanvas> direct(
+            MakeCanvas(c.width, c.height, c.bpp8, kCanvasScreenPixels));
+        EXPECT_EQ(direct->IsUnusable(), !c.fits);
+        direct->FillRectBounds(-10, -10, 10000, 10000, 7, 0); // ASan sees any overrun
+        ClearTraceLines();
     }
 }
 

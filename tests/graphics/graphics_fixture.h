@@ -29,6 +29,11 @@ protected:
         return Lines();
     }
 
+    static void ClearTraceLines() {
+        std::lock_guard<std::mutex> guard(LinesLock());
+        Lines().clear();
+    }
+
     // A canvas the test owns (no handle); released by the caller with delete.
     static tCanvas* MakeCanvas(i32 width, i32 height, bool bpp8 = false, i32 kind = 0,
                                bool mask = false) {
