@@ -109,7 +109,9 @@ void tCanvas::ScrollRegion(i32 x, i32 y, i32 w, i32 h, i32 dx, i32 dy) {
     }
     // Rows are read before they are overwritten: bottom-up when moving down.
     const bool down = move.dy > move.sy;
+    tPreemptionPacer pacer; // the copies go a row at a time, each too short to pace itself
     for (i32 k = 0; k < move.h; ++k) {
+        pacer.Row(u32(move.w));
         const i32 row = down ? move.h - 1 - k : k;
         if (move.dx == move.sx) {
             CopyPlain(plane, plane, tCopyRect{move.dx, move.dy + row, move.sx, move.sy + row, move.w, 1},

@@ -41,7 +41,9 @@ void tCanvas::ZoomRows(i32 bandTop, i32 bandBottom, i32 n, i32 d) {
     // at or above k when enlarging, so rows go bottom-up; at or below it when reducing,
     // so top-down. Either way a row is read before it is overwritten.
     const bool enlarging = n > d;
+    tPreemptionPacer pacer; // the copies go a row at a time, each too short to pace itself
     for (i64 i = 0; i < rows; ++i) {
+        pacer.Row(u32(plane.width));
         const i64 k = enlarging ? rows - 1 - i : i;
         const i64 from = k * d / n;
         const i32 row = top + i32(k);
