@@ -24,14 +24,20 @@ TEST_P(BlitSelf, OwnPixelsAsSourceReadAsBeforeTheBlit) {
         const char* name;
         tBlit blit;
     } cases[] = {
-        {"DrawBitmap", [](tCanvas& c, i32 dx, i32 dy) { c.DrawBitmap(dx, dy, c.Bitmap(), 0, false); }},
-        {"DrawBitmapHandle", [](tCanvas& c, i32 dx, i32 dy) {
-             c.DrawBitmapHandle(dx, dy, c.Bitmap(), 0, 0, kW, kH, false); }},
-        {"StretchRows", [](tCanvas& c, i32 dx, i32 dy) {
-             c.StretchRows(dx, dy, c.Bitmap(), 0, 0, kW, kH, 1, 1); }},
-        {"DrawBitmapScaled", [](tCanvas& c, i32 dx, i32 dy) {
-             c.DrawBitmapScaled(0, 0, kW, kH, dx, dy, kW, kH, c.Bitmap()); }},
-        {"DrawBitmapShrunk", [](tCanvas& c, i32 dx, i32 dy) { c.DrawBitmapShrunk(dx, dy, c.Bitmap(), 1); }},
+        {"DrawBitmap",
+         [](tCanvas& c, i32 dx, i32 dy) { c.DrawBitmap(dx, dy, c.Bitmap(), 0, false); }},
+        {"DrawBitmapHandle",
+         [](tCanvas& c, i32 dx, i32 dy) {
+             c.DrawBitmapHandle(dx, dy, c.Bitmap(), 0, 0, kW, kH, false);
+         }},
+        {"StretchRows",
+         [](tCanvas& c, i32 dx, i32 dy) { c.StretchRows(dx, dy, c.Bitmap(), 0, 0, kW, kH, 1, 1); }},
+        {"DrawBitmapScaled",
+         [](tCanvas& c, i32 dx, i32 dy) {
+             c.DrawBitmapScaled(0, 0, kW, kH, dx, dy, kW, kH, c.Bitmap());
+         }},
+        {"DrawBitmapShrunk",
+         [](tCanvas& c, i32 dx, i32 dy) { c.DrawBitmapShrunk(dx, dy, c.Bitmap(), 1); }},
     };
     const i32 moves[][2] = {{1, 1}, {-1, 0}, {0, 2}, {3, -1}};
     for (const auto& c : cases) {
@@ -39,7 +45,8 @@ TEST_P(BlitSelf, OwnPixelsAsSourceReadAsBeforeTheBlit) {
             SCOPED_TRACE(::testing::Message() << c.name << " by " << m[0] << ", " << m[1]);
             tBlitCanvas canvas = BlitCanvas(kW, kH, deep, 0);
             for (i32 y = 0; y < kH; ++y)
-                for (i32 x = 0; x < kW; ++x) canvas->PutPixel(x, y, value(x, y));
+                for (i32 x = 0; x < kW; ++x)
+                    canvas->PutPixel(x, y, value(x, y));
             c.blit(*canvas, m[0], m[1]);
             for (i32 y = 0; y < kH; ++y)
                 for (i32 x = 0; x < kW; ++x) {
