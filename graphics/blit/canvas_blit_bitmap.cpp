@@ -9,7 +9,8 @@
 
 void tCanvas::DrawBitmap(i32 x, i32 y, const tByteMatrix& bitmap, u8 colour, bool transparent) {
     const tPixelPlane dst = PlaneOf(*this);
-    const tPixelPlane src = PlaneOf(bitmap);
+    tArray<u8> snapshot;
+    const tPixelPlane src = SourcePlaneOf(*this, bitmap, snapshot);
     if (!dst.HasPixels() || !src.HasPixels()) return;
     tCopyRect r;
     if (!ClipCopy(x, y, 0, 0, src.width, src.height, ClipWindowOf(*this), WholePlane(src), r))
@@ -26,7 +27,8 @@ void tCanvas::DrawBitmap(i32 x, i32 y, const tByteMatrix& bitmap, u8 colour, boo
 void tCanvas::DrawBitmapHandle(i32 dx, i32 dy, const tByteMatrix& source, i32 sx, i32 sy,
                                i32 w, i32 h, bool transparent) {
     const tPixelPlane dst = PlaneOf(*this);
-    const tPixelPlane src = PlaneOf(source);
+    tArray<u8> snapshot;
+    const tPixelPlane src = SourcePlaneOf(*this, source, snapshot);
     if (!dst.HasPixels()) return;
     // The destination rectangle inside the clip, and its part with a source.
     tClippedArea area;
@@ -70,7 +72,8 @@ i64 ScaleStep(i32 n, i32 m) {
 void tCanvas::DrawBitmapScaled(i32 sx, i32 sy, i32 sw, i32 sh, i32 dx, i32 dy, i32 dw, i32 dh,
                                const tByteMatrix& bitmap) {
     const tPixelPlane dst = PlaneOf(*this);
-    const tPixelPlane src = PlaneOf(bitmap);
+    tArray<u8> snapshot;
+    const tPixelPlane src = SourcePlaneOf(*this, bitmap, snapshot);
     if (!dst.HasPixels() || !src.HasPixels() || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0)
         return;
     tClippedArea area;
@@ -102,7 +105,8 @@ void tCanvas::DrawBitmapScaled(i32 sx, i32 sy, i32 sw, i32 sh, i32 dx, i32 dy, i
 
 void tCanvas::DrawBitmapShrunk(i32 x, i32 y, const tByteMatrix& bitmap, i32 factor) {
     const tPixelPlane dst = PlaneOf(*this);
-    const tPixelPlane src = PlaneOf(bitmap);
+    tArray<u8> snapshot;
+    const tPixelPlane src = SourcePlaneOf(*this, bitmap, snapshot);
     if (!dst.HasPixels() || !src.HasPixels() || factor < 1) return;
     tClippedArea area;
     if (!ClipArea(x, y, src.width / factor, src.height / factor, ClipWindowOf(*this), area))

@@ -8,7 +8,8 @@
 void tCanvas::StretchRows(i32 dx, i32 dy, const tByteMatrix& source, i32 sx, i32 sy, i32 w,
                           i32 rows, i32 n, i32 d) {
     const tPixelPlane dst = PlaneOf(*this);
-    const tPixelPlane src = PlaneOf(source);
+    tArray<u8> snapshot;
+    const tPixelPlane src = SourcePlaneOf(*this, source, snapshot);
     if (!dst.HasPixels() || !src.HasPixels() || w <= 0 || rows <= 0) return;
     if (d <= 0 || n < d || sy >= src.height) return; // only ratios of at least 1
     // 16.16 source rows a destination row; at least 65536.
