@@ -4,6 +4,10 @@
 #include <cstring>
 
 void tCanvas::DrawBox(i32 x0, i32 y0, i32 x1, i32 y1, i32 style, u32 /*extra*/) {
+    if (style == 0) { // the plain fill, the most common box, changes no slot
+        FillTargetRect(tPixelTarget::Of(*this), x0, y0, x1, y1, Slot(kSlotFill));
+        return;
+    }
     // Not SaveState: the stack may be full. The styles change only colour slots (slot 0
     // as they go), so the slots are what is kept; a copy of the whole state would also
     // count a reference on the current image for every box.
