@@ -88,4 +88,14 @@ public:
     u32 GetImageRef(const i32* group, const i32* index, tRawImage* image);
     u32 GetImageSize(const i32* group, const i32* index, i16* width, i16* height);
     // ---- Image groups end ----------------------------------------------------------
+
+    // ---- Palette and bitmap files (interface_graphics_files.cpp) -------------------
+    // The palette as a JASC-PAL file on the first card that takes it
+    // (graphics/files/palette_export.h): 0 written, 1 not.
+    u32 ExportPaletteJascPal();
+    // A BMP file of the pixels (graphics/files/bmp_writer.h): 1 written, 0 not (also for
+    // a null argument).
+    u32 WriteBmpFile(const char* fileName, const void* pixels, const i32* width, const i32* height,
+                     const u32* bitsPerPixel, const u32* colorCount, const u8* colorTable);
+    // ---- Palette and bitmap files end ----------------------------------------------
 };

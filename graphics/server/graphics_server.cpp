@@ -32,6 +32,11 @@ u8 tGraphicsServer::GreyOfIndex(u8 index) {
     return currentPalette_[index];
 }
 
+void tGraphicsServer::CopyPaletteLevels(u8 levels[256]) {
+    tServerLockGuard guard(lock_);
+    std::memcpy(levels, currentPalette_, 256);
+}
+
 u32 tGraphicsServer::GetSchemeColor(u32 colorId, u8* index) {
     tServerLockGuard guard(lock_);
     *index = colorId < kColorIdCount ? schemes_[activeScheme_][colorId] : 0;

@@ -44,6 +44,8 @@ public:
 
     // Grey level (0..15) of a palette index in the current palette.
     u8 GreyOfIndex(u8 index);
+    // The grey levels of all 256 entries of the current palette, copied in one go.
+    void CopyPaletteLevels(u8 levels[256]);
     // Palette index of a colour id in the active scheme; 0 for an id of 225 or more.
     u32 GetSchemeColor(u32 colorId, u8* index);
     // Grey level of a colour id in the active scheme.
