@@ -2,7 +2,6 @@
 // image file), read back with mtools.
 #include "graphics/interface/interface_graphics.h"
 #include "graphics_fixture.h"
-#include "kernel/scheduler.h"
 #include "storage/devices/device_kinds.h"
 #include "storage/fat/fat.h"
 #include "storage/fat_device/fat_device.h"
@@ -26,7 +25,6 @@ protected:
     void SetUp() override {
         if (!HaveTool("mkfs.fat") || !HaveTool("mtype")) GTEST_SKIP() << "dosfstools or mtools missing";
         GraphicsTest::SetUp();
-        KernelResetForTests(); // direct calls: no kernel runs in these tests
         RegisterStorageDeviceKinds();
         RegisterFatDeviceKinds();
         image_ = folder_ / "card.img";
