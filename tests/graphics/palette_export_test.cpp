@@ -39,7 +39,7 @@ protected:
         GraphicsTest::TearDown();
     }
 
-    // The Flash package's slots from a specification, the devices checked (and mounted).
+    // The Flash package's slots as FISHFINDER_SLOTS words, the devices checked (and mounted).
     void Slots(const std::string& spec) {
         SetSlotSpecOverride(spec.c_str());
         FlashServerResetForTests();
