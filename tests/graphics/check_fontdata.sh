@@ -5,10 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 committed=$root/graphics/fontdata
-face_dir=/usr/share/fonts/truetype
-faces="dejavu/DejaVuSans.ttf dejavu/DejaVuSans-Bold.ttf tlwg/Loma.ttf tlwg/Loma-Bold.ttf wqy/wqy-microhei.ttc"
-packages="fonts-dejavu-core fonts-tlwg-loma-ttf fonts-wqy-microhei libfreetype6"
-here=$("$root/scripts/font-versions" "$face_dir" $faces -- $packages 2>/dev/null || true)
+here=$("$root/scripts/font-versions" 2>/dev/null || true)
 if [ "$here" != "$(grep -E '^(face|package) ' "$committed/manifest.txt")" ]; then
   echo "skipped: the faces or versions differ from graphics/fontdata/manifest.txt"
   exit 77
