@@ -1,11 +1,7 @@
 #include "graphics/canvas/font_table.h"
 
-namespace {
-
-const tFont* const kFontTable[kFontCount] = {};
-
-} // namespace
+#include "graphics/fonts/font_data.h"
 
 const tFont* FontTableEntry(i32 id) {
-    return id >= 0 && id < kFontCount ? kFontTable[id] : nullptr;
+    return id >= 0 && id < kFontCount ? EmbeddedFont(id) : nullptr;
 }

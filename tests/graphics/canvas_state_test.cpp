@@ -1,3 +1,4 @@
+#include "graphics/canvas/font_table.h"
 #include "graphics/images/image_group.h"
 #include "graphics_fixture.h"
 
@@ -103,6 +104,21 @@ TEST_F(CanvasState, AFontIdWithoutAFontIsTracedAndKeepsTheFont) {
     canvas->SelectFont(30); // outside the table: only the id is stored
     canvas->SelectFont(-1);
     EXPECT_EQ(canvas->FontId(), -1);
+    EXPECT_EQ(TraceLines().size(), 1u);
+}
+
+TEST_F(CanvasState, AFontIdWithAFontSelectsItAndAnEmptyIdKeepsIt) {
+    tCanvasPtr canvas(MakeCanvas(8, 8));
+    canvas->SelectFont(15);
+    ASSERT_NE(canvas->CurrentFont(), nullptr);
+    EXPECT_EQ(canvas->CurrentFont(), FontTableEntry(15));
+    canvas->SelectFont(8);
+    EXPECT_EQ(canvas->FontId(), 8);
+    EXPECT_EQ(canvas->CurrentFont(), FontTableEntry(15));
+    canvas->SelectFont(27);
+    EXPECT_EQ(canvas->CurrentFont(), FontTableEntry(15));
+    canvas->SelectFont(5);
+    EXPECT_EQ(canvas->CurrentFont(), FontTableEntry(5));
     EXPECT_EQ(TraceLines().size(), 1u);
 }
 
