@@ -1,11 +1,11 @@
 // fontgen on index lists of the test's own: a bad list or a character no face has fails
 // the run with a message; the committed list cut after its sizing letters makes the
 // committed glyphs.
+#include "support/run_command.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstring>
@@ -18,11 +18,6 @@
 
 namespace {
 
-struct tRun {
-    int status = -1;
-    std::string output;
-};
-
 class FontGen : public ::testing::Test {
 protected:
     tTempFolder folder_{"ff-fontgen-"};
@@ -32,14 +27,7 @@ protected:
         std::filesystem::create_directory(folder_ / "out");
         const std::string command = std::string("'") + FF_FONTGEN + "' '" + (folder_ / "charset.txt") +
                                     "' /usr/share/fonts/truetype '" + (folder_ / "out") + "' 2>&1";
-        tRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return RunCommand(command);
     }
 };
 

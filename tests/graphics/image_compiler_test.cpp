@@ -1,10 +1,10 @@
 // The image compiler on pixel art of the test's own: a wrong file fails with its file and
 // line, exit status 1 and no output; a good one gives the tables.
+#include "support/run_command.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,11 +13,6 @@
 #include <string>
 
 namespace {
-
-struct tRun {
-    int status = -1;
-    std::string output;
-};
 
 class ImageCompiler : public ::testing::Test {
 protected:
@@ -29,14 +24,7 @@ protected:
     tRun Compile() {
         const std::string command = std::string("'") + FF_IMAGE_COMPILER + "' '" +
                                     (folder_ / "manifest.txt") + "' '" + Output() + "' 2>&1";
-        tRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return RunCommand(command);
     }
     std::string Output() const { return folder_ / "images.cpp"; }
 };
