@@ -17,6 +17,7 @@
 #include "kernel/resource_object.h"
 #include "kernel/types.h"
 
+class tString;
 struct tFont;
 struct tImageGroup;
 
@@ -261,6 +262,11 @@ public:
     // rows duplicated when enlarging, dropped when reducing; rows left uncovered get
     // slot 5. Nothing for n or d below 1.
     void ZoomRows(i32 bandTop, i32 bandBottom, i32 n, i32 d);
+
+    // ---- Text measuring (graphics/text/) ---------------------------------------------
+    // The width of one line of text in the font: its glyphs' pen steps less one spacing
+    // (combining glyphs add nothing), never below 0; 0 without a font.
+    static i32 TextWidth(const tString& text, const tFont* font);
 
     // ---- Fields the interface and tests read ------------------------------------------
     const tByteMatrix& Bitmap() const { return bitmap_; }

@@ -11,7 +11,9 @@
 #include "kernel/types.h"
 
 class tCanvas;
+class tString;
 struct tRawImage;
+struct tTextSize;
 
 // ---- Canvases ---------------------------------------------------------------------
 // A canvas size as the callers pack it.
@@ -98,4 +100,20 @@ public:
     u32 WriteBmpFile(const char* fileName, const void* pixels, const i32* width, const i32* height,
                      const u32* bitsPerPixel, const u32* colorCount, const u8* colorTable);
     // ---- Palette and bitmap files end ----------------------------------------------
+    // ---- Fonts and text measuring (interface_graphics_text.cpp) --------------------
+    // The measuring operations of graphics/text/ for a font id. Each gives 1 for an id
+    // outside 0..26 or without a font, or for a null argument, with every non-null output
+    // zeroed (out texts empty).
+    u32 GetFontMetrics(const i32* fontId, i32* height, i32* descent, i32* size, i32* halo);
+    u32 GetTextSize(const i32* fontId, const tString* text, tTextSize* size);
+    u32 GetTextRangeSize(const i32* fontId, const i32* first, const i32* last, const tString* text,
+                         tTextSize* size, i32* rangeWidth, i32* rangeStart);
+    u32 WrapText(const i32* fontId, const tString* text, const i32* width, tString* out, tTextSize* size);
+    u32 FitText(const i32* fontId, const tString* text, const i32* maxWidth, const i32* maxHeight,
+                i32* outFontId, tString* out, tTextSize* size);
+    u32 ShrinkTextToFit(const i32* fontId, const tString* text, const i32* width, const i32* maxHeight,
+                        i32* outFontId, tString* out, tTextSize* size);
+    u32 FindFontBySize(const i32* fontId, const tString* text, const i32* wantedSize, const i32* maxWidth,
+                       i32* outFontId);
+    // ---- Fonts and text measuring end ----------------------------------------------
 };

@@ -1,0 +1,16 @@
+#include "graphics/text/pen_step.h"
+
+#include "graphics/fonts/font_data.h"
+#include "graphics/fonts/font_records.h"
+
+i32 PenStep(const tFont& font, u16 c) {
+    if (c == 0) return 0;
+    const u16 index = GlyphIndexOf(c);
+    // An index past the font's table reads as the lacking glyph.
+    const tGlyph* glyph = index < font.glyphCount ? &font.glyphs[index] : nullptr;
+    if (glyph && glyph->combining) return 0;
+    const i32 advance = glyph ? glyph->advance : -1;
+    return advance + font.spacing;
+}
+
+i32 LineStep(const tFont& font) { return font.height + font.lineGap - font.descent; }

@@ -1,0 +1,28 @@
+#include "graphics/text/text_lines.h"
+
+#include <algorithm>
+
+#include "graphics/fonts/font_records.h"
+#include "graphics/text/pen_step.h"
+#include "lib/string.h"
+
+i32 TextRunWidth(const tFont& font, const tString& text, i32 begin, i32 end) {
+    begin = std::max(begin, 0);
+    end = std::min(end, text.Length());
+    i32 pen = 0;
+    for (i32 i = begin; i < end; ++i) pen += PenStep(font, text.CharAt(i));
+    return std::max(pen - font.spacing, 0);
+}
+
+bool NextTextLine(const tFont& font, const tString& text, i32* next, tTextLine* line) {
+    const i32 begin = *next;
+    if (begin < 0 || begin > text.Length()) return false;
+    i32 end = begin;
+    while (end < text.Length() && text.CharAt(end) != kLineBreakChar) ++end;
+    line->begin = begin;
+    line->end = end;
+    line->width = TextRunWidth(font, text, begin, end);
+    // Past the text's end when no line break follows, so the next call ends the lines.
+    *next = end + 1;
+    return true;
+}
