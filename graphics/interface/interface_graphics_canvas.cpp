@@ -1,5 +1,6 @@
 // The canvas operations of tInterfaceGraphics: creation under the canvas budget, and
 // the operations that find a canvas by its resource handle.
+#include "graphics/interface/interface_failure.h"
 #include "graphics/interface/interface_graphics.h"
 
 #include "graphics/canvas/canvas.h"
@@ -31,6 +32,7 @@ tCanvas* CanvasOfHandle(const tHandle& handle) {
 // cannot both pass the check on the same remaining budget.
 u32 tInterfaceGraphics::CreateCanvas(const tCanvasSize* size, const u32* maskWanted,
                                      const i32* kind, const u8* bpp8, tResourceHandle* handle) {
+    if (!graphics_interface::Given(size, maskWanted, kind, bpp8, handle)) return 1;
     const i32 width = size->width;
     const i32 height = size->height;
     if (width < 1 || height < 1) return 1;
@@ -59,6 +61,8 @@ u32 tInterfaceGraphics::CreateCanvas(const tCanvasSize* size, const u32* maskWan
 }
 
 u32 tInterfaceGraphics::GetCanvasSize(const tHandle* handle, i16* width, i16* height) {
+    if (!graphics_interface::Given(handle, width, height))
+        return graphics_interface::Failed(width, height);
     tServerLockGuard guard(GraphicsServer().Lock());
     const tCanvas* canvas = CanvasOfHandle(*handle);
     *width = canvas ? i16(canvas->Width()) : 0;
@@ -67,12 +71,14 @@ u32 tInterfaceGraphics::GetCanvasSize(const tHandle* handle, i16* width, i16* he
 }
 
 u32 tInterfaceGraphics::FlushCanvas(const tHandle* handle) {
+    if (!handle) return 1;
     tServerLockGuard guard(GraphicsServer().Lock());
     tCanvas* canvas = CanvasOfHandle(*handle);
     return canvas && canvas->Flush() ? 0 : 1;
 }
 
 u32 tInterfaceGraphics::AttachScreen(const tHandle* handle) {
+    if (!handle) return 1;
     tServerLockGuard guard(GraphicsServer().Lock());
     tCanvas* canvas = CanvasOfHandle(*handle);
     return canvas && canvas->AttachScreenPixels() ? 0 : 1;

@@ -2,6 +2,7 @@
 // data: no server lock is needed.
 #include "graphics/canvas/font_table.h"
 #include "graphics/fonts/font_metrics.h"
+#include "graphics/interface/interface_failure.h"
 #include "graphics/interface/interface_graphics.h"
 #include "graphics/text/font_by_size.h"
 #include "graphics/text/text_extent.h"
@@ -9,25 +10,7 @@
 #include "graphics/text/text_wrap.h"
 #include "lib/string.h"
 
-namespace {
-
-template <typename T>
-void Zero(T* out) {
-    if (out) *out = T{};
-}
-
-void Zero(tString* out) {
-    if (out) out->Clear();
-}
-
-// 1 after zeroing every output.
-template <typename... Outs>
-u32 Failed(Outs*... outs) {
-    (Zero(outs), ...);
-    return 1;
-}
-
-} // namespace
+using graphics_interface::Failed;
 
 u32 tInterfaceGraphics::GetFontMetrics(const i32* fontId, i32* height, i32* descent, i32* size, i32* halo) {
     if (!fontId) return Failed(height, descent, size, halo);
