@@ -7,7 +7,7 @@
 // canvas's layout.
 #pragma once
 
-#include "graphics/boxes/pixel_target.h"
+#include "graphics/canvas/pixel_target.h"
 #include "graphics/canvas/canvas.h"
 
 class tBoxPainter {

@@ -1,5 +1,5 @@
 // FillPatternSpan: a row of the current image repeated from (0, 0), inside the bitmap.
-#include "graphics/boxes/pixel_target.h"
+#include "graphics/canvas/pixel_target.h"
 #include "graphics/canvas/canvas.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // DrawSplitBar: a bar in slot 0 with its two end parts in slot 5, each a row inside the
 // clip rectangle (the ends of a row put in order).
-#include "graphics/boxes/pixel_target.h"
+#include "graphics/canvas/pixel_target.h"
 #include "graphics/canvas/canvas.h"
 
 void tCanvas::DrawSplitBar(i32 x0, i32 y, i32 xm, i32 x1) {

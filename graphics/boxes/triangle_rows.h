@@ -3,7 +3,7 @@
 // clip rectangle. Only the rows inside the clip are visited.
 #pragma once
 
-#include "graphics/boxes/pixel_target.h"
+#include "graphics/canvas/pixel_target.h"
 #include "graphics/canvas/canvas.h"
 
 struct tTrianglePoint {

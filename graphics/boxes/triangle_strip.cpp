@@ -1,7 +1,7 @@
 // FillTriangleStrip: each three consecutive (x, y, value) vertices make a triangle, its
 // edges walked in 26.6 fixed point for x and value; each row's span is shaded from the
 // one edge's value to the other's. A triangle with a corner outside the bitmap is skipped.
-#include "graphics/boxes/pixel_target.h"
+#include "graphics/canvas/pixel_target.h"
 #include "graphics/canvas/canvas.h"
 
 #include <algorithm>

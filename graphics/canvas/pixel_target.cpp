@@ -1,4 +1,4 @@
-#include "graphics/boxes/pixel_target.h"
+#include "graphics/canvas/pixel_target.h"
 
 #include "graphics/canvas/canvas.h"
 #include "graphics/colors/palette_indices.h"

@@ -1,4 +1,4 @@
-// The pixels a box, fill or shape writes: a bitmap's bytes and layout, every write bounded
+// The pixels the drawing operations write: a bitmap's bytes and layout, every write bounded
 // by the bitmap whatever the coordinates (i64, so that corners such as x1 - 1 or y0 + 12
 // of extreme i32 boxes neither overflow nor wrap into other rows).
 #pragma once
