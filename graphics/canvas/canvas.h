@@ -263,6 +263,20 @@ public:
     // slot 5. Nothing for n or d below 1.
     void ZoomRows(i32 bandTop, i32 bandBottom, i32 n, i32 d);
 
+    // ---- Text drawing (graphics/text/) -----------------------------------------------
+    // The text at (x, y) in the current font with the placement and effect flags of
+    // graphics/text/text_flags.h; rotate non-zero turns it a quarter turn counter-clockwise.
+    void DrawText(i32 x, i32 y, u32 flags, i32 rotate, const tString& text);
+    // The text at a wrapped position, in up to four parts over the canvas's edges.
+    void DrawTextWrapped(i32 x, i32 y, const tString& text);
+    // An edit field's text with a highlight behind characters first..last (range form) or
+    // a caret at first (caret form).
+    static constexpr i32 kEditRange = 0;
+    static constexpr i32 kEditCaret = 1;
+    void DrawEditText(i32 x, i32 y, i32 first, i32 last, const tString& text, u32 flags,
+                      i32 padAbove, i32 padBelow, i32 form);
+    // ---- Text drawing end ------------------------------------------------------------
+
     // ---- Text measuring (graphics/text/) ---------------------------------------------
     // The width of one line of text in the font: its glyphs' pen steps less one spacing
     // (combining glyphs add nothing), never below 0; 0 without a font.
