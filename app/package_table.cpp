@@ -1,6 +1,6 @@
 #include "app/package_table.h"
 
-#include "graphics/graphics_placeholder.h"
+#include "graphics/package/graphics_package.h"
 #include "kernel/component_server.h"
 #include "kernel/idle.h"
 #include "service/tests_package.h"

@@ -4,7 +4,7 @@
 // outputs on failure.
 #pragma once
 
-#include "graphics/graphics_placeholder.h"
+#include "graphics/package/graphics_package.h"
 #include "graphics/server/graphics_server.h"
 #include "kernel/handle.h"
 #include "kernel/package.h"
@@ -29,6 +29,18 @@ inline constexpr u64 kCanvasBudgetBytes = 9496936;
 tCanvas* CanvasOfHandle(const tHandle& handle);
 // ---- Canvases end -----------------------------------------------------------------
 
+// The screen as GetScreenInfo describes it. The values as built are the ones a failed
+// call leaves; the screen's own come from GetScreenInfo.
+struct tScreenInfo {
+    u16 first = 0;
+    u16 greyLevels = 0;
+    u16 width = 0;
+    u16 height = 0;
+    u16 fifth = 1;
+    u16 sixth = 1;
+    f64 scale = 1.0;
+};
+
 class tInterfaceGraphics : public tPackage {
 public:
     tInterfaceGraphics() : tPackage(kGraphicsPackageId) {}
@@ -48,6 +60,8 @@ public:
     u32 AttachScreen(const tHandle* handle);
     // The board's display-refresh hook (nothing to do on the host).
     u32 RefreshLcd();
+    // The screen description: 0, 16 grey levels, 480 x 480, 20, 10 and scale 1.0.
+    u32 GetScreenInfo(tScreenInfo* info);
     // ---- Canvases end --------------------------------------------------------------
 
     // ---- Palette, schemes, backlight, display options, inversion -------------------
@@ -115,5 +129,10 @@ public:
                         i32* outFontId, tString* out, tTextSize* size);
     u32 FindFontBySize(const i32* fontId, const tString* text, const i32* wantedSize, const i32* maxWidth,
                        i32* outFontId);
+    // The name later callers use for FitText (the flasher passes its maximum height as 1).
+    u32 GetRichTextSize(const i32* fontId, const tString* text, const i32* maxWidth, const i32* maxHeight,
+                        i32* outFontId, tString* out, tTextSize* size) {
+        return FitText(fontId, text, maxWidth, maxHeight, outFontId, out, size);
+    }
     // ---- Fonts and text measuring end ----------------------------------------------
 };

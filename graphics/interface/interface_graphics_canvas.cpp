@@ -5,6 +5,7 @@
 
 #include "graphics/canvas/canvas.h"
 #include "graphics/server/graphics_server.h"
+#include "host/display/screen_buffer.h"
 #include "kernel/resource_registry.h"
 #include "kernel/trace.h"
 
@@ -87,5 +88,11 @@ u32 tInterfaceGraphics::AttachScreen(const tHandle* handle) {
 u32 tInterfaceGraphics::RefreshLcd() {
     tServerLockGuard guard(GraphicsServer().Lock());
     BoardRefreshDisplay();
+    return 0;
+}
+
+u32 tInterfaceGraphics::GetScreenInfo(tScreenInfo* info) {
+    if (!info) return graphics_interface::Failed(info);
+    *info = tScreenInfo{0, 16, u16(kLcdWidth), u16(kLcdHeight), 20, 10, 1.0};
     return 0;
 }
