@@ -2,6 +2,8 @@
 // WriteBmpFile, whose 1 means written) and zeroes the outputs it was given, without
 // touching the server.
 #include "graphics/images/raw_image.h"
+#include "graphics/text/text_extent.h"
+#include "lib/string.h"
 #include "graphics_fixture.h"
 
 #include <functional>
@@ -69,6 +71,17 @@ TEST_F(InterfaceNull, NullArgumentsFailAndZeroTheOutputs) {
         {"GetImageRef(image null)", [&] { return g.GetImageRef(&zero, &zero, nullptr); }, 1},
         {"GetImageSize(group null)",
          [&] { return g.GetImageSize(nullptr, &zero, &width, &height); }, 1},
+        {"GetScreenInfo(null)", [&] { return g.GetScreenInfo(nullptr); }, 1},
+        {"GetRichTextSize(text null)",
+         [&] {
+             const i32 font = 21, width = 100;
+             i32 outFont = 7;
+             tString out("junk");
+             tTextSize size{7, 7};
+             const u32 r = g.GetRichTextSize(&font, nullptr, &width, &width, &outFont, &out, &size);
+             return r == 1 && outFont == 0 && out.IsEmpty() && size.width == 0 && size.height == 0 ? 1u : 99u;
+         },
+         1},
         {"WriteBmpFile(width null)",
          [&] { return g.WriteBmpFile("x.bmp", &zero, nullptr, &zero, &zeroU, &zeroU, nullptr); },
          0},
