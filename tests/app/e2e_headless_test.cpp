@@ -115,6 +115,22 @@ TEST(HeadlessEndToEnd, ClicksShotsAndPowerOff) {
     EXPECT_EQ(argb[size_t(kLcdTop) * kSkinWidth + kLcdLeft] >> 24, 255u);
 }
 
+// The unit started with the real Graphics package (no task, no message handler) draws
+// its screen, takes a shot of it and quits cleanly.
+TEST(HeadlessEndToEnd, RunsOnTheGraphicsPackage) {
+    tUnitFolder unit;
+    ASSERT_TRUE(unit.Ok());
+    tRun run = RunScript(unit, "wait 300\nidle\nshot lcd screen.png\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("start mode 0"), std::string::npos) << run.output;
+    std::vector<u8> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(ReadPngRgbFile(unit.Path("screen.png"), rgb, w, h)) << run.output;
+    EXPECT_EQ(w, 480);
+    EXPECT_EQ(h, 480);
+    EXPECT_EQ(rgb.size(), size_t(480) * 480 * 3);
+}
+
 TEST(HeadlessEndToEnd, OnTheVirtualClock) {
     tUnitFolder unit;
     ASSERT_TRUE(unit.Ok());

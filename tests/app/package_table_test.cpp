@@ -116,7 +116,7 @@ TEST_F(PackageTable, RequestsToPlaceholdersFailAtOnce) {
     tTask* client = new tTask(
         60,
         [](void*) {
-            for (u32 package : {2u, 3u, 9u, 11u, 17u, 18u, 20u, 22u}) {
+            for (u32 package : {2u, 3u, 11u, 17u, 18u, 20u, 22u}) {
                 tPackage p(package);
                 tMessageRef<tCertifiedMessage> request;
                 NewMessage(request, package, u16(10000));
@@ -130,7 +130,36 @@ TEST_F(PackageTable, RequestsToPlaceholdersFailAtOnce) {
     InterruptExit();
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(ClockMilliseconds() - start, 0u);
-    EXPECT_EQ(results, std::vector<i32>(8, kWrongAnswer));
+    EXPECT_EQ(results, std::vector<i32>(7, kWrongAnswer));
+}
+
+// The Graphics package: a mailbox served by the Initialization task with no handler (its
+// messages are released unhandled), registered as type 9 with precedence 128: a newcomer
+// of precedence 128 goes before it, one of 127 after it.
+TEST_F(PackageTable, GraphicsHasAMailboxButNoHandler) {
+    const tMailboxId graphics = Registered(9);
+    ASSERT_TRUE(tMailboxRegistry::IsRegistered(graphics));
+    EXPECT_EQ(PackageHandlerForSlot(graphics.slot), nullptr);
+
+    static tMailboxId first, second, third;
+    tTask* client = new tTask(
+        60,
+        [](void*) {
+            ComponentServer().RegisterComponent(9, 127, tMailboxId{98, 1});
+            ComponentServer().RegisterComponent(9, 128, tMailboxId{99, 1});
+            tComponentAddress address;
+            ComponentServer().GetComponent(9, 0, &first, &address);
+            ComponentServer().GetComponent(9, 1, &second, &address);
+            ComponentServer().GetComponent(9, 2, &third, &address);
+        },
+        nullptr, 8192, "Client");
+    InterruptEnter();
+    MakeTaskReady(client);
+    InterruptExit();
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(first, (tMailboxId{99, 1}));
+    EXPECT_EQ(second, graphics);
+    EXPECT_EQ(third, (tMailboxId{98, 1}));
 }
 
 TEST_F(PackageTable, KeysReachTheGroupManagerAndShutDownPowersOff) {
