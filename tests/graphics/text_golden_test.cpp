@@ -113,8 +113,6 @@ TEST_F(TextGolden, QuarterTurn) {
     EXPECT_EQ(c->GetPixel(10 + h.top - 1, 150), 15);
     // Centred: the text's middle at row 80.
     const i32 w = WidthIn(&f, tString("Centred"));
-    const tInkBox centred = InkBox(*c, 15, 0, 159);
-    (void)centred;
     const tGlyph& cg = GlyphFor(f, u16('C'));
     const tBit bit = FirstInk(f, cg);
     EXPECT_EQ(c->GetPixel(50 + cg.top + bit.row, 80 + w / 2 - bit.column), 0);
