@@ -275,6 +275,11 @@ public:
     static constexpr i32 kEditCaret = 1;
     void DrawEditText(i32 x, i32 y, i32 first, i32 last, const tString& text, u32 flags,
                       i32 padAbove, i32 padBelow, i32 form);
+    // One pass of a text's lines in one colour from a pen position (graphics/text/
+    // text_run.h): glyphs or their halos, straight or turned, inside a window of the
+    // canvas.
+    struct tTextRun;
+    void DrawTextRun(const tString& text, const tTextRun& run);
     // ---- Text drawing end ------------------------------------------------------------
 
     // ---- Text measuring (graphics/text/) ---------------------------------------------
