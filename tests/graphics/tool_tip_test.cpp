@@ -1,7 +1,7 @@
 // Tool tips on a 480 x 480 canvas: where the box goes for anchors at the edges, what is
-// refused, and what the tip leaves behind (clip, font, colour slots). The text itself is
-// not looked at: the box is found by the pixels that changed, and must be a closed
-// outline in the tip's ink around a face in the tip's face colour.
+// refused, and what the tip leaves behind (clip, font, colour slots). The box is found by
+// the pixels that changed, and must be a closed outline in the tip's ink around a face in
+// the tip's face colour with the text, in the ink, inside it.
 #include "graphics/canvas/font_table.h"
 #include "graphics/colors/color_ids.h"
 #include "graphics/text/text_extent.h"
@@ -47,16 +47,25 @@ protected:
         return area;
     }
 
-    // The rectangle's border is the ink and its inside the face.
+    // The rectangle's border is the ink; inside it the face, with text in the ink only
+    // inside the 3-pixel margin, and some text there.
     ::testing::AssertionResult IsTipBox(const tRect& r) const {
         const u8 ink = GraphicsServer().GreyOfColorId(kColorToolTipInk);
         const u8 face = GraphicsServer().GreyOfColorId(kColorToolTipFace);
+        i32 textPixels = 0;
         for (i32 y = r.top; y <= r.bottom; ++y)
             for (i32 x = r.left; x <= r.right; ++x) {
                 const bool border = x == r.left || x == r.right || y == r.top || y == r.bottom;
-                if (canvas->GetPixel(x, y) != (border ? ink : face))
-                    return ::testing::AssertionFailure() << "pixel " << x << ", " << y;
+                const bool margin = x < r.left + 3 || x > r.right - 3 || y < r.top + 3 || y > r.bottom - 3;
+                const u8 pixel = canvas->GetPixel(x, y);
+                if (border ? pixel == ink : pixel == face) continue;
+                if (!margin && pixel == ink) {
+                    ++textPixels;
+                    continue;
+                }
+                return ::testing::AssertionFailure() << "pixel " << x << ", " << y;
             }
+        if (textPixels == 0) return ::testing::AssertionFailure() << "no text in the box";
         return ::testing::AssertionSuccess();
     }
 
