@@ -1,6 +1,7 @@
 // WriteBmpFile: each file read back by a reader of its own (headers, colour table, every
 // pixel) and by ImageMagick's identify when it is installed; refused requests leave no
 // file; a screen frame reads back pixel for pixel.
+#include "bmp_reader.h"
 #include "graphics/files/bmp_writer.h"
 #include "graphics_fixture.h"
 #include "host/display/screen_buffer.h"
@@ -15,74 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<u8> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<u8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-u32 Le(const std::vector<u8>& b, size_t at, int bytes) {
-    u32 v = 0;
-    for (int i = 0; i < bytes; ++i) v |= u32(b[at + i]) << (8 * i);
-    return v;
-}
-
-// A BMP as a reader sees it: uncompressed, bottom-up rows padded to 4 bytes.
-struct tReadBmp {
-    std::string error;
-    i32 width = 0, height = 0;
-    u32 bits = 0, colors = 0;
-    std::vector<u32> table;  // 0x00RRGGBB
-    std::vector<u32> pixels; // top-down; a table index, or 0x00RRGGBB at 24 bits
-};
-
-tReadBmp ReadBmp(const std::vector<u8>& f) {
-    tReadBmp r;
-    if (f.size() < 54 || f[0] != 'B' || f[1] != 'M') return r.error = "no BMP header", r;
-    if (Le(f, 2, 4) != f.size()) return r.error = "file size field " + std::to_string(Le(f, 2, 4)), r;
-    if (Le(f, 6, 4) != 0 || Le(f, 14, 4) != 40 || Le(f, 26, 2) != 1 || Le(f, 30, 4) != 0)
-        return r.error = "reserved, info size, planes or compression", r;
-    r.width = i32(Le(f, 18, 4));
-    r.height = i32(Le(f, 22, 4));
-    r.bits = Le(f, 28, 2);
-    r.colors = Le(f, 46, 4);
-    if (r.width < 1 || r.height < 1) return r.error = "size", r;
-    if (Le(f, 50, 4) != r.colors) return r.error = "important colours", r;
-    const u64 rowBytes = (u64(r.width) * r.bits + 31) / 32 * 4;
-    const u64 offset = Le(f, 10, 4);
-    if (offset != 54 + u64(r.colors) * 4) return r.error = "pixel offset", r;
-    if (Le(f, 34, 4) != rowBytes * u64(r.height)) return r.error = "image size field", r;
-    if (offset + rowBytes * u64(r.height) != f.size()) return r.error = "pixel data length", r;
-    if (r.bits != 24 && (r.colors == 0 || r.colors > (1u << r.bits))) return r.error = "colour count", r;
-    for (u32 i = 0; i < r.colors; ++i) {
-        const size_t at = 54 + 4 * i;
-        if (f[at + 3] != 0) return r.error = "colour table reserved byte", r;
-        r.table.push_back(u32(f[at + 2]) << 16 | u32(f[at + 1]) << 8 | f[at]);
-    }
-    for (i32 y = 0; y < r.height; ++y) {
-        const size_t row = offset + size_t(r.height - 1 - y) * rowBytes;
-        const u64 used = (u64(r.width) * r.bits + 7) / 8;
-        for (u64 pad = used; pad < rowBytes; ++pad)
-            if (f[row + pad] != 0) return r.error = "padding not zero", r;
-        for (i32 x = 0; x < r.width; ++x) {
-            if (r.bits == 24) {
-                const size_t at = row + 3 * size_t(x);
-                r.pixels.push_back(u32(f[at + 2]) << 16 | u32(f[at + 1]) << 8 | f[at]);
-            } else {
-                const u64 bit = u64(x) * r.bits;
-                const u32 byte = f[row + bit / 8];
-                const u32 v = (byte >> (8 - r.bits - bit % 8)) & ((1u << r.bits) - 1);
-                if (v >= r.colors) return r.error = "pixel outside the colour table", r;
-                r.pixels.push_back(v);
-            }
-        }
-        // Bits after the last pixel of a partly filled byte are zero.
-        const u64 bitsUsed = u64(r.width) * r.bits;
-        if (r.bits < 8 && bitsUsed % 8 && (f[row + bitsUsed / 8] & ((1u << (8 - bitsUsed % 8)) - 1)))
-            return r.error = "bits after the last pixel", r;
-    }
-    return r;
-}
 
 bool HaveIdentify() { return std::system("command -v identify >/dev/null 2>&1") == 0; }
 
@@ -237,24 +170,10 @@ TEST_F(BmpScreenFrame, AFlushedFrameAtFourBitsReadsBackPixelForPixel) {
     auto shown = std::make_unique<tLcdPicture>();
     ReadLcdFrame(*shown);
 
-    std::vector<u8> frame(480 * 480);
-    for (i32 y = 0; y < 480; ++y)
-        for (i32 x = 0; x < 480; ++x) {
-            const u8 b = shown->pixels[y * kLcdBytesPerRow + x / 2];
-            frame[size_t(y) * 480 + x] = x & 1 ? b & 0x0F : b >> 4;
-        }
-    std::vector<u8> greys(16 * 4);
-    for (u32 g = 0; g < 16; ++g) greys[4 * g] = greys[4 * g + 1] = greys[4 * g + 2] = u8(g * 17);
-
     tTempFolder folder("bmp_writer_");
     const std::string path = folder / "frame.bmp";
-    const i32 w = 480, h = 480;
-    const u32 bits = 4, colors = 16;
-    ASSERT_EQ(tInterfaceGraphics().WriteBmpFile(path.c_str(), frame.data(), &w, &h, &bits, &colors, greys.data()), 1u);
+    ASSERT_TRUE(FrameReadsBackFromBmp(*shown, path));
     const tReadBmp r = ReadBmp(ReadBytes(path));
-    ASSERT_EQ(r.error, "");
-    ASSERT_EQ(r.pixels.size(), frame.size());
-    for (size_t i = 0; i < frame.size(); ++i) ASSERT_EQ(r.pixels[i], frame[i]) << "pixel " << i % 480 << "," << i / 480;
     EXPECT_EQ(r.pixels[0], u32(canvas.GetPixel(0, 0)));
     EXPECT_EQ(r.pixels[480 * 479 + 479], u32(canvas.GetPixel(479, 479)));
     if (HaveIdentify()) {

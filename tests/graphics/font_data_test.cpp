@@ -10,6 +10,10 @@
 #include "graphics/fonts/font_names.h"
 #include "lib/string.h"
 #include "lib/text_tables.h"
+#include "unit_texts.h"
+
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -72,11 +76,8 @@ TEST(FontData, TextFontsHoldEveryIndexNumericFontsOnlyLatin1) {
 
 // The language window's names and the masked-edit character sets, also upper-cased.
 TEST(FontData, LanguageNamesAndCharacterSetsAreDrawnInFonts7And15) {
-    const char* const texts[] = {
-        "English (US)", "English (UK)", "Français", "Español", "Deutsch", "Italiano", "Dansk", "Svenska",
-        "Nederlands", "Suomi", "Polski", "Norsk", "Português", "Česky", "Slovensky", "Hrvatski", "Magyar",
-        "Eesti keel", "Русский", "Українська", "Български", "Ελληνικά ", "简体中文 ", "繁体中文 ", "日本語 ",
-        "한국어", "Việt", "ไทย",
+    std::vector<const char*> texts(std::begin(kLanguageNames), std::end(kLanguageNames));
+    texts.insert(texts.end(), {
         "0123456789", " *", "+-", "ABCDEFGHJKLMNOPQRSTUVWXYZ", "APNSWECFUDRL",
         " abcdefghijklmnopqrstuvwxyz!#&*()-/'.,0123456789",
         " aàâbcçdeéêëèfghïiîjklmnoôpqrstuùûvwxyz", "OEDG", " aábcdeéfghiíjklmnñoópqrstuúüvwxyz!¡", "DI",
@@ -85,7 +86,7 @@ TEST(FontData, LanguageNamesAndCharacterSetsAreDrawnInFonts7And15) {
         "DPSJZVHDPL aábcčdďeéěfghiíjklmnňoópqrřsštťuúůvwxyýzž", "ÉDNKFLJB",
         "СЮЗВВНПЛ абвгдежзийклмнопрстуфхцчшщъыьэюяё", "ДППП ЗСЦФ ЗИ ДЛ",
         "ΒΝΔΑΚΦΠΚ αάβγδεέζηήθιίϊΐκλμνξοόπρςστυύϋΰφχψω", "AP 南北东西上下左右", "AP (Sang - Chieu) Bac Nam",
-    };
+    });
     for (i32 id : {7, 15}) {
         const tFont& font = FontOf(id);
         for (const char* text : texts)
