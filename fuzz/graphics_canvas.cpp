@@ -10,6 +10,7 @@
 //    ASan the heap arena's poisoning watches it, and every other buffer handed over.
 // At the end no block of the heap arena is left behind. The work of one input is bounded
 // (operations, sizes, counts), so no input hangs.
+#include "fuzz/fuzz_input.h"
 #include "graphics/canvas/canvas.h"
 #include "graphics/images/image_group.h"
 #include "graphics/images/image_groups.h"
@@ -27,12 +28,6 @@
 
 namespace {
 
-void Fail(int line) {
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
-#define Check(ok) ((ok) ? (void)0 : Fail(__LINE__))
-
 constexpr i32 kMaxSide = 40;
 constexpr i32 kMaxSourceSide = 12;
 constexpr i32 kMaxOperations = 48;
@@ -41,26 +36,10 @@ constexpr i32 kFuzzColorGroup = 98; // colour-id images made from the input
 constexpr u8 kSpareMark = 0x0A;
 [[maybe_unused]] constexpr u8 kSlackMark = 0x5A;
 
-// The input, read a byte at a time; zeros once it ends.
-class tReader {
+// The input, with arguments drawn from the extremes of the canvas at hand.
+class tReader : public tFuzzInput {
 public:
-    tReader(const uint8_t* data, size_t size) : p_(data), n_(size) {}
-
-    bool AtEnd() const { return n_ == 0; }
-    u8 Byte() {
-        if (n_ == 0) return 0;
-        --n_;
-        return *p_++;
-    }
-    u32 Raw() {
-        u32 v = 0;
-        for (int i = 0; i < 4; ++i)
-            v = v << 8 | Byte();
-        return v;
-    }
-    // A value in lo..hi.
-    i32 Small(i32 lo, i32 hi) { return lo + i32(Byte() % u32(hi - lo + 1)); }
-    bool Flag() { return (Byte() & 1) != 0; }
+    using tFuzzInput::tFuzzInput;
 
     // An argument: one of the extremes, a small number, or four raw bytes.
     i32 Arg() {
@@ -78,8 +57,6 @@ public:
     }
 
 private:
-    const uint8_t* p_;
-    size_t n_;
     std::vector<i32> extremes_{0};
 };
 

@@ -17,6 +17,7 @@
 #include "graphics/text/text_wrap.h"
 #include "kernel/heap.h"
 #include "kernel/trace.h"
+#include "fuzz/fuzz_input.h"
 #include "lib/string.h"
 
 #include <climits>
@@ -26,31 +27,13 @@
 
 namespace {
 
-void Fail(int line) {
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
-#define Check(ok) ((ok) ? (void)0 : Fail(__LINE__))
-
 constexpr i32 kMaxSide = 64;
 constexpr i32 kMaxChars = 64;
 constexpr i32 kMaxOperations = 10;
 
-class tReader {
+class tReader : public tFuzzInput {
 public:
-    tReader(const uint8_t* data, size_t size) : p_(data), n_(size) {}
-    bool AtEnd() const { return n_ == 0; }
-    u8 Byte() {
-        if (n_ == 0) return 0;
-        --n_;
-        return *p_++;
-    }
-    u32 Raw() {
-        u32 v = 0;
-        for (int i = 0; i < 4; ++i) v = v << 8 | Byte();
-        return v;
-    }
-    i32 Small(i32 lo, i32 hi) { return lo + i32(Byte() % u32(hi - lo + 1)); }
+    using tFuzzInput::tFuzzInput;
     // One of the extremes, a small number, or four raw bytes.
     i32 Arg(i32 w, i32 h) {
         const i32 extremes[] = {INT_MIN, INT_MIN + 1, -65536, -32769, -32768, -100, -9, -1, 0, 1, 2,
@@ -61,10 +44,6 @@ public:
         if (b < 0xF0) return i32(b) - 0x80; // -32..111
         return i32(Raw());
     }
-
-private:
-    const uint8_t* p_;
-    size_t n_;
 };
 
 constexpr u16 kAlphabet[] = {0,      10,     13,     9,      ' ',    '-',    'A',    'H',    'W',

@@ -4,17 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fuzz/fuzz_input.h"
 #include "kernel/heap.h"
 #include "lib/nmea.h"
 #include "lib/string.h"
 
 namespace {
-
-void Fail(int line) {
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
-#define Check(ok) ((ok) ? (void)0 : Fail(__LINE__))
 
 bool KnownType(i32 t) {
     switch (t) {

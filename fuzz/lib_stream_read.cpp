@@ -2,6 +2,7 @@
 // refill serves the bytes in small chunks. The input drives which reader runs next.
 // Checks: a failed read changes neither its target nor the position; what was read
 // writes back to the same bytes; no block of the heap arena is left behind.
+#include "fuzz/fuzz_input.h"
 #include "kernel/heap.h"
 #include "lib/byte_buffer.h"
 #include "lib/packed_options.h"
@@ -42,12 +43,6 @@ private:
     size_t served_ = 0;
     std::vector<u8> window_;
 };
-
-void Fail(int line) {
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
-#define Check(ok) ((ok) ? (void)0 : Fail(__LINE__))
 
 template <typename T>
 bool ReadScalar(tSerialize& s, tPackedOptions& echo) {

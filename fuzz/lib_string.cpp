@@ -2,6 +2,7 @@
 // ways, number parsing and formatting, editing, case, comparison, the stream round trip
 // and the sorted-list helpers. Checks the properties callers rely on and that no block of
 // the heap arena is left behind.
+#include "fuzz/fuzz_input.h"
 #include "kernel/heap.h"
 #include "lib/packed_options.h"
 #include "lib/string.h"
@@ -14,12 +15,6 @@
 #include <vector>
 
 namespace {
-
-void Fail(int line) {
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
-#define Check(ok) ((ok) ? (void)0 : Fail(__LINE__))
 
 struct tLines {
     std::vector<tString> items;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz/fuzz_input.h"
 #include "kernel/heap.h"
 #include "lib/calendar_rules.h"
 #include "lib/datetime.h"
@@ -14,12 +15,6 @@
 #include "lib/time_of_day.h"
 
 namespace {
-
-void Fail(int line) {
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
-#define Check(ok) ((ok) ? (void)0 : Fail(__LINE__))
 
 u16 Take16(const uint8_t*& p, size_t& n) {
     u16 v = 0;

@@ -8,17 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/fuzz_input.h"
 #include "kernel/heap.h"
 #include "lib/decimal_value.h"
 #include "lib/xml_reader.h"
 
 namespace {
-
-void Fail(int line) {
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
-#define Check(ok) ((ok) ? (void)0 : Fail(__LINE__))
 
 struct tRun {
     tXmlReader* reader;
