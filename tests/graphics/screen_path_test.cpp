@@ -4,6 +4,7 @@
 #include "drawing_sheet.h"
 #include "graphics/images/image_loader.h"
 #include "image_fixture.h"
+#include "screen_fixture.h"
 #include "support/golden.h"
 
 #include <cstring>
@@ -30,20 +31,12 @@ struct tSheetPixel {
 
 TEST_F(ScreenPath, TheSheetFlushedIsTheFrameShownAndInvertsAndBack) {
     ASSERT_EQ(LoadBuiltInImages(), 0u);
-    // As on a running unit: the display options applied (contrast and brightness 10) and
-    // the backlight on, so the LCD shows its 16 greys as they are.
-    GraphicsServer().ApplyDisplayOptions(DefaultDisplayOptions());
     tInterfaceGraphics graphics;
     const u8 on = 1;
-    ASSERT_EQ(graphics.SetBacklight(&on), 0u);
-
-    const tCanvasSize size{480, 480};
-    const u32 mask = 0;
-    const i32 kind = kCanvasSharedScreen;
-    const u8 deep = 0;
     tResourceHandle handle;
-    ASSERT_EQ(graphics.CreateCanvas(&size, &mask, &kind, &deep, &handle), 0u);
-    tCanvas& canvas = *CanvasOfHandle(handle);
+    tCanvas* screen = MakeScreenCanvas(handle);
+    ASSERT_TRUE(screen);
+    tCanvas& canvas = *screen;
     ASSERT_TRUE(canvas.HoldsSharedBuffer());
     DrawTestSheet(canvas);
 

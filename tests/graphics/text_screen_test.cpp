@@ -11,6 +11,7 @@
 #include "graphics/text/text_flags.h"
 #include "graphics/tooltips/tool_tip.h"
 #include "image_fixture.h"
+#include "screen_fixture.h"
 #include "lib/string.h"
 #include "support/golden.h"
 #include "support/temp_folder.h"
@@ -48,16 +49,9 @@ inline constexpr u8 kShadow = 7;
 
 TEST_F(TextScreen, FontsScriptsEffectsAndTipsReachTheFrame) {
     ASSERT_EQ(LoadBuiltInImages(), 0u);
-    GraphicsServer().ApplyDisplayOptions(DefaultDisplayOptions());
     tPackageGraphics g;
-    const u8 on = 1;
-    ASSERT_EQ(g.SetBacklight(&on), 0u);
-    const tCanvasSize size{480, 480};
-    const u32 mask = 0;
-    const i32 kind = kCanvasSharedScreen;
-    const u8 deep = 0;
     tResourceHandle handle;
-    ASSERT_EQ(g.CreateCanvas(&size, &mask, &kind, &deep, &handle), 0u);
+    ASSERT_TRUE(MakeScreenCanvas(handle));
     g.AttachCanvas(handle);
     tCanvas& canvas = *g.Canvas();
     ASSERT_TRUE(canvas.HoldsSharedBuffer());
