@@ -73,8 +73,26 @@ protected:
         if (canvas) {
             stream->SetSchemeColor(5, kColorWindowBack);
             stream->FillRect(0, 0, canvas->Width() - 1, canvas->Height() - 1);
+            PrimeWindowSlots();
         }
         return {kGoldenMargin, kGoldenMargin};
+    }
+
+    // The text colours a window leaves in the canvas before its controls draw (the
+    // controls choose only some of theirs): slot 1 the text (colour id 7); engraved
+    // captions slot 3 Shade over slot 4 Paper; highlighted captions slots 10 and 12
+    // HighlightText, 14 and 15 Shade; the radio button's focus boxes slot 11 Ink and
+    // slot 13 Shade.
+    void PrimeWindowSlots() {
+        stream->SetSchemeColor(1, kColorText);
+        stream->SetSchemeColor(3, kColorShade);
+        stream->SetSchemeColor(4, kColorPaper);
+        stream->SetSchemeColor(10, kColorHighlightText);
+        stream->SetSchemeColor(12, kColorHighlightText);
+        stream->SetSchemeColor(14, kColorShade);
+        stream->SetSchemeColor(15, kColorShade);
+        stream->SetSchemeColor(11, kColorInk);
+        stream->SetSchemeColor(13, kColorShade);
     }
 
     // Scheme 0 is the day look, 2 the night look; images are rendered again.
