@@ -46,6 +46,20 @@ inline void Paint4(u8* d, const u8* end, u8 bits, u8 pair, u32 fill) {
         if (keep[j] != 0xFF) d[j] = u8((d[j] & keep[j]) | (pair & ~keep[j]));
 }
 
+// Two realigned source bytes: sixteen pixels, eight destination bytes.
+inline void Paint4Pair(u8* d, const u8* end, u32 a0, u32 a1, u8 pair, u32 fill) {
+    if ((a0 | a1) == 0) return;
+    if (end - d >= 8) {
+        u8 keep[8];
+        std::memcpy(keep, kKeep.nibbles[a0], 4);
+        std::memcpy(keep + 4, kKeep.nibbles[a1], 4);
+        Merge<u64>(d, keep, u64(fill) << 32 | fill);
+        return;
+    }
+    if (a0) Paint4(d, end, u8(a0), pair, fill);
+    if (a1 && end - d > 4) Paint4(d + 4, end, u8(a1), pair, fill);
+}
+
 inline void Paint8(u8* d, const u8* end, u8 bits, u8 value, u64 fill) {
     const u8* keep = kKeep.bytes[bits];
     if (end - d >= 8) {
@@ -98,6 +112,29 @@ void CopyGlyph(const tPixelPlane& dst, const tPixelWindow& window, i64 x, i64 y,
     const u32 rowBytes = dst.pitch / 2;
     const bool odd = (start & 1) != 0;
     u8* row = dst.data + u64(rowBytes) * u64(y + r0);
+    if (lastByte - firstByte < 3) {
+        // Rows of up to 24 columns (nearly every glyph): one 32-bit word of bits a row.
+        const i32 n = lastByte - firstByte + 1;
+        u32 mask = 0;
+        for (i32 k = 0; k < n; ++k) {
+            u32 m = 0xFF;
+            if (k == 0) m &= firstMask;
+            if (k == n - 1) m &= lastMask;
+            mask |= m << (24 - 8 * k);
+        }
+        for (i64 r = r0; r < r1; ++r, src += srcBytes, row += rowBytes) {
+            u32 bits = 0;
+            for (i32 k = 0; k < n; ++k) bits |= u32(src[firstByte + k]) << (24 - 8 * k);
+            bits &= mask;
+            if (bits == 0) continue;
+            if (odd) bits >>= 1;
+            u8* d = row + ((start - (odd ? 1 : 0)) >> 1);
+            const u8* end = row + rowBytes;
+            Paint4Pair(d, end, bits >> 24, (bits >> 16) & 0xFF, pair, fill);
+            if ((bits & 0xFFFF) && end - d > 8) Paint4Pair(d + 8, end, (bits >> 8) & 0xFF, bits & 0xFF, pair, fill);
+        }
+        return;
+    }
     for (i64 r = r0; r < r1; ++r, src += srcBytes, row += rowBytes) {
         u8* d = row + ((start - (odd ? 1 : 0)) >> 1);
         const u8* end = row + rowBytes;
@@ -113,7 +150,7 @@ void CopyGlyph(const tPixelPlane& dst, const tPixelWindow& window, i64 x, i64 y,
             }
             if (bits) Paint4(d, end, u8(bits), pair, fill);
         }
-        if (carry) Paint4(d, end, 0x80, pair, fill);
+        if (carry && d < end) Paint4(d, end, 0x80, pair, fill);
     }
 }
 
