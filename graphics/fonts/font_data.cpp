@@ -89,7 +89,4 @@ const tFont* EmbeddedFont(i32 id) {
     return &set.fonts[id];
 }
 
-u16 GlyphIndexOf(u16 code) {
-    const u8* entry = ff_fontdata_charmap + 2 * std::size_t(code);
-    return u16(entry[0] | entry[1] << 8);
-}
+const u8* const kCharacterMap = ff_fontdata_charmap;

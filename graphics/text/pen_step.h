@@ -2,10 +2,9 @@
 // drawing.
 #pragma once
 
+#include "graphics/fonts/font_data.h"
+#include "graphics/fonts/font_records.h"
 #include "kernel/types.h"
-
-struct tFont;
-struct tGlyph;
 
 inline constexpr u16 kLineBreakChar = 10;
 inline constexpr u16 kHyphenChar = u16('-');
@@ -30,15 +29,29 @@ inline i32 DrawnParts(u16 c, u16 parts[2]) {
     return 1;
 }
 
-// The glyph record of a character, or null for a glyph the font lacks (advance -1, or an
-// index past its table). Code 0 has none: it is never drawn.
-const tGlyph* GlyphOfChar(const tFont& font, u16 c);
+// What one character (a part, for SARA AM) draws and how far it moves the pen: advance +
+// spacing; 0 for a combining glyph (drawn over the previous character's place) and for
+// code 0 (never drawn); a glyph the font lacks (advance -1, or an index past its table)
+// draws nothing and moves the pen by -1 + spacing.
+struct tGlyphStep {
+    const tGlyph* glyph = nullptr; // null when nothing is drawn
+    i32 step = 0;
+};
+inline tGlyphStep GlyphStep(const tFont& font, u16 c) {
+    if (c == 0) return {};
+    const u16 index = GlyphIndexOf(c);
+    if (index >= font.glyphCount) return {nullptr, -1 + font.spacing};
+    const tGlyph* g = &font.glyphs[index];
+    const bool drawn = g->advance != -1 && g->rows > 0;
+    return {drawn ? g : nullptr, g->combining ? 0 : g->advance + font.spacing};
+}
 
-// Advance + spacing of the character's glyph; 0 for a combining glyph (drawn over the
-// previous character's place) and for code 0 (never drawn). A glyph the font lacks moves
-// the pen by its advance of -1 plus the spacing, as it does when drawn. SARA AM steps as
-// its parts. A line break is not a step: callers end the line there.
-i32 PenStep(const tFont& font, u16 c);
+// How far a character moves the pen (SARA AM as its parts). A line break is not a step:
+// callers end the line there.
+inline i32 PenStep(const tFont& font, u16 c) {
+    if (c != kThaiSaraAm) return GlyphStep(font, c).step;
+    return GlyphStep(font, kThaiNikhahit).step + GlyphStep(font, kThaiSaraAa).step;
+}
 
 // Pixels from one line's top to the next one's.
 i32 LineStep(const tFont& font);

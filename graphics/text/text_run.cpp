@@ -11,6 +11,7 @@
 #include "graphics/blit/glyph_copy.h"
 #include "graphics/fonts/font_records.h"
 #include "graphics/text/pen_step.h"
+#include "graphics/text/text_chars.h"
 #include "graphics/text/text_lines.h"
 #include "lib/string.h"
 
@@ -52,19 +53,19 @@ struct tRunDrawer {
         return run.turned ? run.y - along < window.top : run.x + along > window.right;
     }
 
-    void Line(const tString& text, const tTextLine& line, i64 across) {
-        i64 pen = run.u + (run.centre ? (i64(run.blockWidth) - line.width) / 2 : 0);
-        for (i32 i = line.begin; i < line.end; ++i) {
+    // Characters begin..end - 1 of `chars` (two bytes each, high byte first), one line.
+    void Line(const u8* chars, i32 begin, i32 end, i64 pen, i64 across) {
+        for (i32 i = begin; i < end; ++i) {
             u16 parts[2];
-            const i32 n = DrawnParts(text.CharAt(i), parts);
+            const i32 n = DrawnParts(CharOf(chars, i), parts);
             for (i32 k = 0; k < n; ++k) {
-                const tGlyph* g = GlyphOfChar(font, parts[k]);
-                if (g && !g->combining && PastTheEnd(pen)) return;
-                if (g && g->rows > 0) {
-                    const i64 left = g->combining ? pen - font.spacing - g->advance : pen;
-                    Glyph(*g, left, across + g->top);
+                const tGlyphStep g = GlyphStep(font, parts[k]);
+                if (g.glyph) {
+                    if (!g.glyph->combining && PastTheEnd(pen)) return;
+                    const i64 left = g.glyph->combining ? pen - font.spacing - g.glyph->advance : pen;
+                    Glyph(*g.glyph, left, across + g.glyph->top);
                 }
-                pen += PenStep(font, parts[k]);
+                pen += g.step;
             }
             pacer.Row(0);
         }
@@ -83,14 +84,19 @@ void tCanvas::DrawTextRun(const tString& text, const tTextRun& run) {
     if (drawer.window.left > drawer.window.right || drawer.window.top > drawer.window.bottom) return;
 
     const i64 step = LineStep(*run.font);
+    const u8* chars = text.Bytes();
+    const i32 length = chars ? text.Length() : 0;
     i64 across = run.v;
-    i32 next = 0;
-    tTextLine line;
-    while (NextTextLine(*run.font, text, &next, &line)) {
+    // A text of n line breaks has n + 1 lines ("" has one).
+    for (i32 begin = 0; begin <= length; across += step) {
         const bool pastBottom = run.turned ? run.x + across > drawer.window.right
                                            : run.y + across > drawer.window.bottom;
         if (pastBottom) break;
-        drawer.Line(text, line, across);
-        across += step;
+        i32 end = begin;
+        while (end < length && CharOf(chars, end) != kLineBreakChar) ++end;
+        // Only centred lines need their width.
+        const i64 pen = run.u + (run.centre ? (i64(run.blockWidth) - TextRunWidth(*run.font, text, begin, end)) / 2 : 0);
+        drawer.Line(chars, begin, end, pen, across);
+        begin = end + 1;
     }
 }

@@ -2,19 +2,22 @@
 
 #include "graphics/fonts/font_records.h"
 #include "graphics/text/pen_step.h"
+#include "graphics/text/text_chars.h"
 #include "lib/string.h"
 
 namespace {
 
 // Pen steps of characters begin..end - 1.
 i32 PenOf(const tFont& font, const tString& text, i32 begin, i32 end) {
+    const u8* chars = text.Bytes(); // two bytes a character, high byte first
     i32 pen = 0;
-    for (i32 i = begin; i < end; ++i) pen += PenStep(font, text.CharAt(i));
+    for (i32 i = begin; i < end; ++i) pen += PenStep(font, CharOf(chars, i));
     return pen;
 }
 
 void AppendRange(tString& out, const tString& text, i32 begin, i32 end) {
-    for (i32 i = begin; i < end; ++i) out.Append(text.CharAt(i));
+    const u8* chars = text.Bytes();
+    for (i32 i = begin; i < end; ++i) out.Append(CharOf(chars, i));
 }
 
 } // namespace
@@ -27,13 +30,14 @@ i32 WrapTextToWidth(const tFont* font, const tString& text, i32 width, tString& 
         return 1;
     }
     const i32 n = text.Length();
+    const u8* chars = text.Bytes();
     i32 pen = 0;             // pen of the current line (each character's step added)
     bool lineEmpty = true;   // no word on the current line yet
     i32 spacesBegin = 0;     // the pending spaces before the next word
     i32 spacesEnd = 0;
     i32 i = 0;
     while (i < n) {
-        const u16 c = text.CharAt(i);
+        const u16 c = CharOf(chars, i);
         if (c == kLineBreakChar) {
             wrapped.Append(kLineBreakChar);
             pen = 0;
@@ -49,7 +53,7 @@ i32 WrapTextToWidth(const tFont* font, const tString& text, i32 width, tString& 
         // A word: up to a space or line break, or through a hyphen.
         const i32 wordBegin = i;
         while (i < n) {
-            const u16 w = text.CharAt(i);
+            const u16 w = CharOf(chars, i);
             if (w == kSpaceChar || w == kLineBreakChar) break;
             ++i;
             if (w == kHyphenChar) break;
