@@ -21,14 +21,15 @@ struct tPlaced {
 // Group 0 left to right, two pixels apart, at y = 2.
 const tPlaced kControls[] = {
     {0, 2, 4, 4},    {14, 8, 9, 5},     {15, 19, 9, 5},    {16, 30, 5, 9},   {17, 37, 5, 9},
-    {28, 44, 22, 22}, {29, 68, 22, 22}, {34, 92, 13, 13}, {35, 107, 13, 13},
+    {28, 44, 22, 22}, {29, 68, 22, 22}, {34, 92, 13, 13}, {35, 107, 13, 13}, {48, 122, 17, 17},
+    {49, 141, 17, 17}, {57, 160, 17, 13}, {58, 179, 17, 13}, {301, 198, 9, 5},
 };
 constexpr i32 kTop = 2;
 
 // The rendered bitmaps copied pixel by pixel onto a face of the dialog colour, value 1
 // (transparent) leaving the face.
 std::unique_ptr<tCanvas> DrawControls() {
-    std::unique_ptr<tCanvas> canvas(new tCanvas(122, 26, false, 0, false));
+    std::unique_ptr<tCanvas> canvas(new tCanvas(209, 26, false, 0, false));
     const u8 face = GraphicsServer().GreyOfColorId(kColorWindowBack);
     for (i32 y = 0; y < canvas->Height(); ++y)
         for (i32 x = 0; x < canvas->Width(); ++x) canvas->PutPixel(x, y, face);
@@ -44,7 +45,7 @@ std::unique_ptr<tCanvas> DrawControls() {
 
 TEST_F(BuiltInImages, TheControlsFillGroupZeroAtTheirSizes) {
     ASSERT_EQ(LoadBuiltInImages(), 0u);
-    EXPECT_EQ(ImageGroupAt(0)->imageCount, 36);
+    EXPECT_EQ(ImageGroupAt(0)->imageCount, 302);
     for (const tPlaced& p : kControls) {
         i16 w = 0, h = 0;
         EXPECT_EQ(GetImageSize(0, i32(p.index), &w, &h), 0u) << p.index;
