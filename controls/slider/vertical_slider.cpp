@@ -57,8 +57,12 @@ void tVSlider::LayOut() {
 }
 
 void tVSlider::UpdateThumb() {
-    const i32 travel = i32(trackHeight) - (kThumbHeight / 2);
-    thumbY = ClampToI16(i32(trackBottom) - ValueOffset(value, minimum, maximum, travel) - kThumbHeight / 2);
+    // The thumb stands on the track's top row at the maximum and on its bottom row at the
+    // minimum: its middle runs between 5 rows inside either end, so that it never reaches
+    // below the control.
+    const i32 half = kThumbHeight / 2;
+    const i32 travel = i32(trackHeight) - 2 * half;
+    thumbY = ClampToI16(i32(trackBottom) - half - ValueOffset(value, minimum, maximum, travel) - half);
 }
 
 void tVSlider::SetValue(i16 v) {

@@ -80,7 +80,7 @@ TEST_F(SliderLayout, RangesStoreTheSmallerBoundFirstAndKeepTheValueInside) {
     EXPECT_EQ(v.GetValue(), 3);
     v.SetRange(4, 4);
     EXPECT_EQ(v.GetValue(), 4);
-    EXPECT_EQ(v.thumbY, v.trackBottom - 5); // at the minimum
+    EXPECT_EQ(v.thumbY, v.trackBottom - 10); // at the minimum
 }
 
 TEST_F(SliderLayout, CaptionConstructorGivesTheBarTheRightPart) {
@@ -149,13 +149,19 @@ TEST_F(SliderLayout, VSliderTrackBandsAndThumb) {
         EXPECT_EQ(v.thumbX, c.thumbX);
         EXPECT_EQ(v.band1Y, c.band1Y);
         EXPECT_EQ(v.band2Y, c.band2Y);
-        EXPECT_EQ(v.thumbY, c.trackBottom - 5 * (c.trackHeight - 5) / 10 - 5);
-        v.SetValue(0);
-        EXPECT_EQ(v.thumbY, c.trackBottom - 5);
+        // The thumb (11 rows) runs from the track's top down to its bottom row.
+        EXPECT_EQ(v.thumbY, c.trackBottom - 5 * (c.trackHeight - 10) / 10 - 10);
         v.SetValue(10);
         EXPECT_EQ(v.thumbY, c.trackTop);
         v.SetValue(11);
         EXPECT_EQ(v.GetValue(), 10);
+        v.SetValue(0);
+        EXPECT_EQ(v.thumbY + tVSlider::kThumbHeight - 1, c.trackBottom);
+        for (i16 value = 0; value <= 10; ++value) {
+            v.SetValue(value);
+            EXPECT_GE(v.thumbY, v.top);
+            EXPECT_LE(v.thumbY + tVSlider::kThumbHeight - 1, v.bottom);
+        }
     }
     // The thumb moves with the control.
     tVSlider v({10, 20}, {30, 100}, *stream);
