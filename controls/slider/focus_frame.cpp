@@ -6,12 +6,13 @@ namespace {
 
 constexpr i32 kBoxTwoOutlines = 15;
 constexpr i32 kBoxDotScreen = 37;
+constexpr i32 kOutset = 2;
 
 } // namespace
 
-void DrawFocusFrame(tGraphicStream& stream, i32 left, i32 top, i32 right, i32 bottom) {
-    stream.SetSchemeColor(0, kColorFocus);
-    stream.DrawBox(left - kFocusFrameOutset, top - kFocusFrameOutset, right + kFocusFrameOutset,
-                   bottom + kFocusFrameOutset, kBoxTwoOutlines);
-    stream.DrawBox(left, top, right, bottom, kBoxDotScreen);
+void DrawSliderFocusFrame(const tControl& c) {
+    tGraphicStream& s = *c.stream;
+    s.SetSchemeColor(0, kColorFocus);
+    s.DrawBox(c.left - kOutset, c.top - kOutset, c.right + kOutset, c.bottom + kOutset, kBoxTwoOutlines);
+    s.DrawBox(c.left, c.top, c.right, c.bottom, kBoxDotScreen);
 }

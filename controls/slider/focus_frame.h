@@ -1,11 +1,8 @@
-// The focus frame of buttons, check boxes and horizontal sliders: two outlines in colour
-// id 214 two pixels outside the control's rectangle (box style 15), then the dot screen on
-// the rectangle itself (style 37). Colour slot 0 keeps colour id 214 afterwards.
+// The focus frame of a horizontal slider, as buttons and check boxes draw theirs: two
+// outlines in colour id 214 two pixels outside the control's rectangle (box style 15), then
+// the dot screen on the rectangle itself (style 37). Colour slot 0 keeps colour id 214.
 #pragma once
 
-#include "graphics/stream/graphic_stream.h"
-#include "kernel/types.h"
+#include "controls/base/control.h"
 
-inline constexpr i32 kFocusFrameOutset = 2;
-
-void DrawFocusFrame(tGraphicStream& stream, i32 left, i32 top, i32 right, i32 bottom);
+void DrawSliderFocusFrame(const tControl& control);

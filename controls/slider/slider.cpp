@@ -114,7 +114,7 @@ void tSlider::Draw(u8) {
     tGraphicStream& s = *stream;
     s.SetSchemeColor(5, kColorWindowBack);
     s.DrawBox(trackLeft, top + 1, right - 1, bottom - 1, kBoxFilled);
-    if (focused) DrawFocusFrame(s, left, top, right, bottom);
+    if (focused) DrawSliderFocusFrame(*this);
     DrawFill();
 
     s.SaveState();
