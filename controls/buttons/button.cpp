@@ -1,6 +1,6 @@
 #include "controls/buttons/button.h"
 
-#include "controls/buttons/focus_frame.h"
+#include "controls/base/focus_frame.h"
 #include "graphics/colors/color_ids.h"
 #include "graphics/text/text_flags.h"
 

@@ -2,7 +2,7 @@
 
 #include "controls/base/control_drawing.h"
 #include "controls/base/layout_values.h"
-#include "controls/buttons/focus_frame.h"
+#include "controls/base/focus_frame.h"
 #include "graphics/colors/color_ids.h"
 #include "graphics/text/text_flags.h"
 

@@ -1,7 +1,8 @@
 #include "controls/slider/slider.h"
 
 #include "controls/base/layout_values.h"
-#include "controls/slider/focus_frame.h"
+#include "controls/base/control_drawing.h"
+#include "controls/base/focus_frame.h"
 #include "controls/slider/slider_scale.h"
 #include "graphics/colors/color_ids.h"
 #include "graphics/text/text_flags.h"
@@ -114,7 +115,7 @@ void tSlider::Draw(u8) {
     tGraphicStream& s = *stream;
     s.SetSchemeColor(5, kColorWindowBack);
     s.DrawBox(trackLeft, top + 1, right - 1, bottom - 1, kBoxFilled);
-    if (focused) DrawSliderFocusFrame(*this);
+    if (focused) DrawFocusFrame(*this);
     DrawFill();
 
     s.SaveState();
@@ -164,13 +165,6 @@ void tSlider::DrawCaption() {
 
     // The caption stays inside its share of the control and the clip already set; a share
     // of no pixels shows no caption.
-    tRect clip;
-    s.GetClipRect(&clip);
-    const i32 clipLeft = left > clip.left ? i32(left) : clip.left;
-    const i32 clipTop = top > clip.top ? i32(top) : clip.top;
-    if (clipRight > clip.right) clipRight = clip.right;
-    const i32 clipBottom = bottom < clip.bottom ? i32(bottom) : clip.bottom;
-    if (clipRight < clipLeft || clipBottom < clipTop) return;
-    s.SetClipRect(tRect{clipLeft, clipTop, clipRight, clipBottom});
+    if (!NarrowClip(s, tRect{left, top, clipRight, bottom})) return;
     s.DrawText(x, y, flags, 0, caption);
 }

@@ -1,4 +1,4 @@
-#include "controls/buttons/focus_frame.h"
+#include "controls/base/focus_frame.h"
 
 #include "graphics/colors/color_ids.h"
 
