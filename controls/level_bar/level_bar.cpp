@@ -7,8 +7,10 @@ void tVBar::OnRectChanged() { ComputeLayout(); }
 void tVBar::ComputeLayout() {
     const i32 w = width;
     const i32 h = height;
-    segmentCount = (w - 9) / 8;
-    segmentStep = (h - h / 5 - 8) / (segmentCount - 1);
+    // Under 17 pixels no segment fits, and one segment has no step to its neighbour.
+    segmentCount = w >= 17 ? (w - 9) / 8 : 0;
+    segmentStep = segmentCount > 1 ? (h - h / 5 - 8) / (segmentCount - 1) : 0;
+    if (segmentStep < 0) segmentStep = 0;
     segmentBase = h - (segmentCount - 1) * segmentStep - 8;
     wedgeHeight = h - 8;
     wedgeThird = wedgeHeight / 3;
@@ -20,10 +22,13 @@ void tVBar::SetLevel(i16 v) { level = v > levelMax ? levelMax : v; }
 void tVBar::SetStyle(u16 style) { barStyle = style == kLevelBarSegments ? kLevelBarSegments : kLevelBarWedge; }
 
 void tVBar::SetDefaultBands() {
-    const i16 t = i16((i32(levelMax) - levelMin) / 3);
-    lowBand = {levelMin, t};
-    middleBand = {t, i16(2 * t)};
-    highBand = {i16(2 * t), levelMax};
+    // The edges are levels: a third and two thirds of the range above levelMin.
+    const i32 t = (i32(levelMax) - levelMin) / 3;
+    const i16 first = i16(levelMin + t);
+    const i16 second = i16(levelMin + 2 * t);
+    lowBand = {levelMin, first};
+    middleBand = {first, second};
+    highBand = {second, levelMax};
     UpdateValidity();
 }
 
@@ -33,6 +38,7 @@ void tVBar::UpdateValidity() {
 }
 
 i32 tVBar::SegmentLevel(i32 k) const {
+    if (segmentCount < 1) return levelMin;
     const i64 share = i64(i32(levelMax) - levelMin) * k;
     i64 q = share / segmentCount;
     if (2 * (share % segmentCount) > segmentCount) ++q;
@@ -40,6 +46,7 @@ i32 tVBar::SegmentLevel(i32 k) const {
 }
 
 i32 tVBar::WedgeRowLevel(i32 y) const {
+    if (wedgeHeight < 1) return levelMin;
     const i64 fromBase = i64(bottom - 4) - y;
     return i32(fromBase * (i32(levelMax) - levelMin) / wedgeHeight) + levelMin;
 }

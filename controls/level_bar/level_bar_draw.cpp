@@ -45,6 +45,8 @@ struct tWedgeWalk {
 } // namespace
 
 void tVBar::DrawSegments() {
+    // No segment, or no room between the margins for one.
+    if (segmentCount < 1 || height < 2 * kBarMargin + 1) return;
     tGraphicStream* s = Stream();
     const i32 barsLeft = left + (i32(width) - kSegmentWidth * segmentCount) / 2;
     const i32 barsRight = barsLeft + kSegmentWidth * segmentCount - 1;
@@ -73,6 +75,8 @@ void tVBar::DrawSegments() {
 }
 
 void tVBar::DrawWedge() {
+    // A wedge under one pixel high, or whose top row has no pixel, draws nothing.
+    if (wedgeHeight < 1 || width < 2 * kBarMargin) return;
     tGraphicStream* s = Stream();
     const i32 x0 = left + kBarMargin;
     const i32 yTop = top + kBarMargin;
