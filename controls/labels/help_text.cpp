@@ -29,8 +29,8 @@ void tHelpText::Draw(u8 focusedLook) {
 
     // The text inside the inset rectangle; a control too small for one draws none (a
     // reversed clip would be put in order and let the text out).
-    const tRect inset{whole.left + kHelpTextInset, whole.top + kHelpTextInset, whole.right - kHelpTextInset,
-                      whole.bottom - kHelpTextInset};
+    const tRect inset{whole.left + kHelpTextInset, whole.top + kHelpTextInset,
+                      whole.right - kHelpTextInset, whole.bottom - kHelpTextInset};
     tRect textClip;
     if (Intersect(inset, kept, textClip)) {
         const i16 l = left, t = top, r = right, b = bottom;

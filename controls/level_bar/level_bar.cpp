@@ -1,8 +1,12 @@
 #include "controls/level_bar/level_bar.h"
 
-tVBar::tVBar(tPoint16 topLeft, tSize16 size, tGraphicStream& s) : tControl(topLeft, size, s) { ComputeLayout(); }
+tVBar::tVBar(tPoint16 topLeft, tSize16 size, tGraphicStream& s) : tControl(topLeft, size, s) {
+    ComputeLayout();
+}
 
-void tVBar::OnRectChanged() { ComputeLayout(); }
+void tVBar::OnRectChanged() {
+    ComputeLayout();
+}
 
 void tVBar::ComputeLayout() {
     const i32 w = width;
@@ -17,9 +21,13 @@ void tVBar::ComputeLayout() {
     wedgeTwoThirds = 2 * wedgeHeight / 3;
 }
 
-void tVBar::SetLevel(i16 v) { level = v > levelMax ? levelMax : v; }
+void tVBar::SetLevel(i16 v) {
+    level = v > levelMax ? levelMax : v;
+}
 
-void tVBar::SetStyle(u16 style) { barStyle = style == kLevelBarSegments ? kLevelBarSegments : kLevelBarWedge; }
+void tVBar::SetStyle(u16 style) {
+    barStyle = style == kLevelBarSegments ? kLevelBarSegments : kLevelBarWedge;
+}
 
 void tVBar::SetDefaultBands() {
     // The edges are levels: a third and two thirds of the range above levelMin.
@@ -34,7 +42,8 @@ void tVBar::SetDefaultBands() {
 
 void tVBar::UpdateValidity() {
     rangeValid = levelMax >= levelMin;
-    bandsValid = lowBand.high >= lowBand.low && middleBand.high >= middleBand.low && highBand.high >= highBand.low;
+    bandsValid = lowBand.high >= lowBand.low && middleBand.high >= middleBand.low &&
+                 highBand.high >= highBand.low;
 }
 
 i32 tVBar::SegmentLevel(i32 k) const {

@@ -82,7 +82,8 @@ TEST_F(LabelTest, AlignmentsPlaceTheTextAndChooseItsFlags) {
         {0xFFFFFFFF, 1, {10, 20, 0}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "alignment " << c.alignment << " active " << int(c.active));
+        SCOPED_TRACE(::testing::Message()
+                     << "alignment " << c.alignment << " active " << int(c.active));
         const tLabelPlacement at = PlaceLabelText(c.alignment, r, c.active);
         EXPECT_EQ(at.x, c.at.x);
         EXPECT_EQ(at.y, c.at.y);
@@ -177,7 +178,8 @@ TEST_F(LabelTest, DisabledLabelsAndHelpTextsDrawNothing) {
     help.SetText(tString("Range"), 0);
     help.SetEnabled(0);
     help.Draw(1);
-    EXPECT_EQ(CountOtherThan(0, 0, canvas->Width() - 1, canvas->Height() - 1, Grey(kColorWindowBack)), 0);
+    EXPECT_EQ(
+        CountOtherThan(0, 0, canvas->Width() - 1, canvas->Height() - 1, Grey(kColorWindowBack)), 0);
 }
 
 TEST_F(LabelTest, HelpTextIsAWrappedLabelInFontFive) {
@@ -239,9 +241,11 @@ TEST_F(LabelTest, HelpTextTooSmallForAnInsetDrawsItsFrameOnly) {
         // Nothing outside the control.
         const u8 face = Grey(kColorWindowBack);
         EXPECT_EQ(CountOtherThan(0, 0, canvas->Width() - 1, at.y - 1, face), 0);
-        EXPECT_EQ(CountOtherThan(0, at.y + size, canvas->Width() - 1, canvas->Height() - 1, face), 0);
+        EXPECT_EQ(CountOtherThan(0, at.y + size, canvas->Width() - 1, canvas->Height() - 1, face),
+                  0);
         EXPECT_EQ(CountOtherThan(0, 0, at.x - 1, canvas->Height() - 1, face), 0);
-        EXPECT_EQ(CountOtherThan(at.x + size, 0, canvas->Width() - 1, canvas->Height() - 1, face), 0);
+        EXPECT_EQ(CountOtherThan(at.x + size, 0, canvas->Width() - 1, canvas->Height() - 1, face),
+                  0);
     }
 }
 
@@ -261,7 +265,8 @@ TEST_F(LabelTest, GoldenAlignments) {
         const bool right = alignment == kLabelTopRight || alignment == kLabelMiddleRight;
         const bool middle = alignment == kLabelMiddleLeft || alignment == kLabelMiddleRight;
         const i32 half = (l + r) / 2;
-        EXPECT_GT(CountOtherThan(right ? half : l, t, right ? r : half, b, Grey(kColorWindowBack)), 0);
+        EXPECT_GT(CountOtherThan(right ? half : l, t, right ? r : half, b, Grey(kColorWindowBack)),
+                  0);
         if (middle) {
             EXPECT_EQ(CountOtherThan(l, t, r, t + 10, Grey(kColorWindowBack)), 0);
         } else if (alignment != kLabelWrapped) {
@@ -303,7 +308,8 @@ TEST_F(LabelTest, GoldenHelpText) {
         help.Draw(0);
         EXPECT_EQ(Pixel(at.x + 4, at.y), Grey(kColorCutCornerOutline));
         EXPECT_EQ(Pixel(at.x, at.y), Grey(kColorWindowBack));
-        EXPECT_TRUE(MatchesGolden(*canvas, std::string("help_text_") + (scheme == kDayScheme ? "day" : "night")));
+        EXPECT_TRUE(MatchesGolden(*canvas, std::string("help_text_") +
+                                               (scheme == kDayScheme ? "day" : "night")));
     }
 }
 

@@ -15,12 +15,16 @@ protected:
     bool NothingOutside(const tControl& c) const {
         const u8 face = Grey(kColorWindowBack);
         const i32 w = canvas->Width() - 1, h = canvas->Height() - 1;
-        return CountOtherThan(0, 0, w, c.top - 1, face) == 0 && CountOtherThan(0, c.bottom + 1, w, h, face) == 0 &&
-               CountOtherThan(0, 0, c.left - 1, h, face) == 0 && CountOtherThan(c.right + 1, 0, w, h, face) == 0;
+        return CountOtherThan(0, 0, w, c.top - 1, face) == 0 &&
+               CountOtherThan(0, c.bottom + 1, w, h, face) == 0 &&
+               CountOtherThan(0, 0, c.left - 1, h, face) == 0 &&
+               CountOtherThan(c.right + 1, 0, w, h, face) == 0;
     }
 };
 
-bool SameBand(const tLevelBand& a, const tLevelBand& b) { return a.low == b.low && a.high == b.high; }
+bool SameBand(const tLevelBand& a, const tLevelBand& b) {
+    return a.low == b.low && a.high == b.high;
+}
 
 TEST_F(LevelBarTest, StartsAsAWedgeAtLevelFiveOfTen) {
     MakeCanvas(10, 10);
@@ -52,9 +56,7 @@ TEST_F(LevelBarTest, LevelStopsAtTheMaximumAndUnknownStylesAreWedges) {
         bar.SetLevel(l.given);
         EXPECT_EQ(bar.level, l.stored) << l.given;
     }
-    const struct {
-        u16 given, stored;
-    } styles[] = {{1, 1}, {2, 2}, {0, 1}, {3, 1}, {65535, 1}};
+    const struct { u16 given, stored; } styles[] = {{1, 1}, {2, 2}, {0, 1}, {3, 1}, {65535, 1}};
     for (const auto& s : styles) {
         bar.SetStyle(s.given);
         EXPECT_EQ(bar.barStyle, s.stored) << s.given;
@@ -85,8 +87,10 @@ TEST_F(LevelBarTest, DefaultBandsStartAtTheMinimum) {
         bar.levelMax = c.max;
         bar.SetDefaultBands();
         EXPECT_TRUE(SameBand(bar.lowBand, c.low)) << bar.lowBand.low << ", " << bar.lowBand.high;
-        EXPECT_TRUE(SameBand(bar.middleBand, c.middle)) << bar.middleBand.low << ", " << bar.middleBand.high;
-        EXPECT_TRUE(SameBand(bar.highBand, c.high)) << bar.highBand.low << ", " << bar.highBand.high;
+        EXPECT_TRUE(SameBand(bar.middleBand, c.middle))
+            << bar.middleBand.low << ", " << bar.middleBand.high;
+        EXPECT_TRUE(SameBand(bar.highBand, c.high))
+            << bar.highBand.low << ", " << bar.highBand.high;
         EXPECT_EQ(bar.rangeValid, c.rangeValid);
         EXPECT_EQ(bar.bandsValid, c.bandsValid);
     }
@@ -100,14 +104,9 @@ TEST_F(LevelBarTest, LayoutFollowsTheSize) {
         u16 w, h;
         i32 count, step, base, wedge;
     } cases[] = {
-        {89, 60, 10, 4, 16, 52},
-        {25, 40, 2, 24, 8, 32},
-        {24, 40, 1, 0, 32, 32},
-        {17, 40, 1, 0, 32, 32},
-        {16, 40, 0, 0, 32, 32},
-        {0, 0, 0, 0, -8, -8},
-        {89, 9, 10, 0, 1, 1},
-        {89, 8, 10, 0, 0, 0},
+        {89, 60, 10, 4, 16, 52}, {25, 40, 2, 24, 8, 32}, {24, 40, 1, 0, 32, 32},
+        {17, 40, 1, 0, 32, 32},  {16, 40, 0, 0, 32, 32}, {0, 0, 0, 0, -8, -8},
+        {89, 9, 10, 0, 1, 1},    {89, 8, 10, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h);
@@ -153,14 +152,14 @@ TEST_F(LevelBarTest, ColoursFollowTheBandTheLevelShares) {
         Pair segment, row;
         u8 bandsValid;
     } cases[] = {
-        {5, 6, Above, Above, 1},      {5, 5, Middle, Middle, 1},   {5, 4, Middle, Middle, 1},
-        {5, 3, Outside, Outside, 1},  {5, 0, Outside, Outside, 1}, {2, 1, Low, Low, 1},
-        {2, 3, Above, Above, 1},      {9, 7, High, High, 1},       {9, 6, Outside, Outside, 1},
-        {10, 10, High, High, 1},      {10, 11, Above, High, 1},    {5, -1, Above, Outside, 1},
+        {5, 6, Above, Above, 1},     {5, 5, Middle, Middle, 1},   {5, 4, Middle, Middle, 1},
+        {5, 3, Outside, Outside, 1}, {5, 0, Outside, Outside, 1}, {2, 1, Low, Low, 1},
+        {2, 3, Above, Above, 1},     {9, 7, High, High, 1},       {9, 6, Outside, Outside, 1},
+        {10, 10, High, High, 1},     {10, 11, Above, High, 1},    {5, -1, Above, Outside, 1},
         {5, 4, Outside, Outside, 0},
     };
-    const tLevelColors* pairs[] = {&bar.aboveColors, &bar.highColors, &bar.middleColors, &bar.lowColors,
-                                   &bar.outsideColors};
+    const tLevelColors* pairs[] = {&bar.aboveColors, &bar.highColors, &bar.middleColors,
+                                   &bar.lowColors, &bar.outsideColors};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "level " << c.level << ", part at " << c.partLevel);
         bar.level = c.level;
@@ -191,7 +190,8 @@ TEST_F(LevelBarTest, SegmentsStandWhereTheLayoutPutsThem) {
         EXPECT_EQ(Pixel(x + 4, segTop + 2), fill);
         EXPECT_EQ(Pixel(x + 4, bottom - 1), fill);
         EXPECT_EQ(Pixel(x + 3, segTop), Grey(kColorBarLight)); // top line
-        EXPECT_EQ(Pixel(x + 4, segTop - 1), k == 10 ? Grey(kColorBarLight) : Grey(kColorWindowBack));
+        EXPECT_EQ(Pixel(x + 4, segTop - 1),
+                  k == 10 ? Grey(kColorBarLight) : Grey(kColorWindowBack));
     }
     // The bar's dark right edge and bottom line.
     EXPECT_EQ(Pixel(first + 80, at.y + 20), Grey(kColorBarShadow));
@@ -238,10 +238,12 @@ TEST_F(LevelBarTest, BarsTooSmallForTheirStyleDrawSafely) {
         u16 w, h, style;
         bool drawsSomething;
     } cases[] = {
-        {24, 40, kLevelBarSegments, true}, {17, 40, kLevelBarSegments, true}, {16, 40, kLevelBarSegments, false},
-        {0, 0, kLevelBarSegments, false},  {89, 8, kLevelBarSegments, false}, {89, 9, kLevelBarSegments, true},
-        {40, 8, kLevelBarWedge, false},    {40, 9, kLevelBarWedge, true},     {40, 1, kLevelBarWedge, false},
-        {7, 40, kLevelBarWedge, false},    {8, 40, kLevelBarWedge, true},     {0, 0, kLevelBarWedge, false},
+        {24, 40, kLevelBarSegments, true},  {17, 40, kLevelBarSegments, true},
+        {16, 40, kLevelBarSegments, false}, {0, 0, kLevelBarSegments, false},
+        {89, 8, kLevelBarSegments, false},  {89, 9, kLevelBarSegments, true},
+        {40, 8, kLevelBarWedge, false},     {40, 9, kLevelBarWedge, true},
+        {40, 1, kLevelBarWedge, false},     {7, 40, kLevelBarWedge, false},
+        {8, 40, kLevelBarWedge, true},      {0, 0, kLevelBarWedge, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h << " style " << c.style);
@@ -276,7 +278,8 @@ TEST_F(LevelBarTest, DisabledBarsAndUnknownStylesDrawNothing) {
     bar.SetEnabled(1);
     bar.barStyle = 3;
     bar.Draw(0);
-    EXPECT_EQ(CountOtherThan(0, 0, canvas->Width() - 1, canvas->Height() - 1, Grey(kColorWindowBack)), 0);
+    EXPECT_EQ(
+        CountOtherThan(0, 0, canvas->Width() - 1, canvas->Height() - 1, Grey(kColorWindowBack)), 0);
 }
 
 // ---- Goldens ------------------------------------------------------------------------
