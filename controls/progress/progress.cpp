@@ -9,7 +9,8 @@ inline constexpr i32 kBand3 = 2;
 
 } // namespace
 
-tProgress::tProgress(tPoint16 topLeft, tSize16 size, tGraphicStream& s) : tControl(topLeft, size, s) {
+tProgress::tProgress(tPoint16 topLeft, tSize16 size, tGraphicStream& s)
+    : tControl(topLeft, size, s) {
     units = tString("%");
     barRect = {left, top, right, bottom};
 }
@@ -42,7 +43,8 @@ void tProgress::SetMaximum(i32 v) {
 void tProgress::DrawAt(u8 focusedLook, tPoint16 topLeft) {
     if (tGraphicStream* s = Stream()) {
         // The control's own pixels: its corners inclusive.
-        s->SetClipRect(tRect{topLeft.x, topLeft.y, i32(topLeft.x) + width - 1, i32(topLeft.y) + height - 1});
+        s->SetClipRect(
+            tRect{topLeft.x, topLeft.y, i32(topLeft.x) + width - 1, i32(topLeft.y) + height - 1});
     }
     const u16 w = width;
     const u16 h = height;

@@ -96,6 +96,6 @@ private:
     void DrawSegments(const tBar& bar, i32 color);
     void DrawPointer(const tBar& bar, i32 color);
     // The value text centred at (x, y) in valueFont or the largest smaller font of its
-    // family whose text fits maxWidth x maxHeight.
-    void DrawValueTextInside(i32 x, i32 y, i32 maxWidth, i32 maxHeight);
+    // family whose text fits maxWidth x maxHeight (else the smallest), clipped to `inside`.
+    void DrawValueTextInside(i32 x, i32 y, i32 maxWidth, i32 maxHeight, const tBar& inside);
 };

@@ -21,19 +21,19 @@ inline constexpr i32 kTickCount = 10;
 inline constexpr i32 kTickLength = 6;
 inline constexpr i32 kPointerLength = 10;
 
-i32 OnScreen(i32 v) { return v < 0 ? 0 : v > kScreenLast ? kScreenLast : v; }
-
-i32 Descent(i32 fontId) {
-    i32 height = 0, descent = 0, size = 0, halo = 0;
-    tInterfaceGraphics().GetFontMetrics(&fontId, &height, &descent, &size, &halo);
-    return descent;
+i32 OnScreen(i32 v) {
+    return v < 0 ? 0 : v > kScreenLast ? kScreenLast : v;
 }
 
-bool Vertical(i32 direction) { return direction == kProgressBottomToTop || direction == kProgressTopToBottom; }
+bool Vertical(i32 direction) {
+    return direction == kProgressBottomToTop || direction == kProgressTopToBottom;
+}
 
 // Directions outside 0..3 fill from the left.
 i32 KnownDirection(i32 direction) {
-    return direction >= kProgressLeftToRight && direction <= kProgressRightToLeft ? direction : kProgressLeftToRight;
+    return direction >= kProgressLeftToRight && direction <= kProgressRightToLeft
+               ? direction
+               : kProgressLeftToRight;
 }
 
 } // namespace
@@ -57,48 +57,67 @@ void tProgress::Draw(u8) {
         }
     }
 
-    if (showValueText && (valueTextPlacement == kProgressAbove || valueTextPlacement == kProgressBelow)) {
+    if (showValueText &&
+        (valueTextPlacement == kProgressAbove || valueTextPlacement == kProgressBelow)) {
         const tString valueText = ValueText();
         tTextSize size;
         tInterfaceGraphics().GetTextSize(&valueFont, &valueText, &size);
-        const i32 textHeightAbove = size.height - Descent(valueFont);
+        // The whole line, descent included, so that a text below ends at the bottom.
+        const i32 lineHeight = size.height;
         s->SetFont(valueFont);
         s->SetSchemeColor(kSlotText, kColorText);
         s->SetSchemeColor(kSlotTextHalo, kColorBarShadow);
         if (valueTextPlacement == kProgressAbove) {
             s->DrawText(left + width / 2, areaTop, kTextHalo | kTextCentre, 0, valueText);
-            areaTop += textHeightAbove + kTextGap;
+            areaTop += lineHeight + kTextGap;
         } else {
             const i32 margin = bottom - areaBottom;
-            s->DrawText(left + width / 2, bottom - textHeightAbove - margin, kTextHalo | kTextCentre, 0, valueText);
-            areaBottom -= textHeightAbove + kTextGap;
+            s->DrawText(left + width / 2, bottom - lineHeight - margin, kTextHalo | kTextCentre, 0,
+                        valueText);
+            areaBottom -= lineHeight + kTextGap;
         }
     }
 
     tBar bar{left, areaTop, right, areaBottom};
     s->SetSchemeColor(kSlotFill, kColorWindowBack);
     if (framed) {
-        s->DrawBox(OnScreen(bar.left), OnScreen(bar.top), OnScreen(bar.right), OnScreen(bar.bottom), kSunkenBox);
-        bar = {bar.left + kFrameInset, bar.top + kFrameInset, bar.right - kFrameInset, bar.bottom - kFrameInset};
+        s->DrawBox(OnScreen(bar.left), OnScreen(bar.top), OnScreen(bar.right), OnScreen(bar.bottom),
+                   kSunkenBox);
+        bar = {bar.left + kFrameInset, bar.top + kFrameInset, bar.right - kFrameInset,
+               bar.bottom - kFrameInset};
     }
 
     s->SetSchemeColor(kSlotFill, backColour);
-    if (bar.bottom < bar.top) {
-        s->DrawBox(bar.left, bar.top, bar.right, bar.top + 3, kRaisedBox);
-    } else {
-        s->DrawBox(bar.left, bar.top, bar.right, bar.bottom, kRaisedBox);
+    // The raised box draws its inner columns one in from each side: under 2 pixels wide
+    // they would stand outside the bar, so such a bar has no box.
+    if (bar.right - bar.left + 1 >= 2) {
+        if (bar.bottom < bar.top) {
+            s->DrawBox(bar.left, bar.top, bar.right, bar.top + 3, kRaisedBox);
+        } else {
+            s->DrawBox(bar.left, bar.top, bar.right, bar.bottom, kRaisedBox);
+        }
     }
-    bar = {bar.left + kBackInset, bar.top + kBackInset, bar.right - kBackInset, bar.bottom - kBackInset};
+    bar = {bar.left + kBackInset, bar.top + kBackInset, bar.right - kBackInset,
+           bar.bottom - kBackInset};
     if (bar.top > bar.bottom) bar.top = bar.bottom = (bar.top + bar.bottom) >> 1;
-    barRect = {ClampToI16(bar.left), ClampToI16(bar.top), ClampToI16(bar.right), ClampToI16(bar.bottom)};
+    if (bar.left > bar.right) bar.left = bar.right = (bar.left + bar.right) >> 1;
+    barRect = {ClampToI16(bar.left), ClampToI16(bar.top), ClampToI16(bar.right),
+               ClampToI16(bar.bottom)};
 
     if (percent >= 0) {
         const i32 color = BandColor();
         switch (barStyle) {
-        case kProgressSolid: DrawSolid(bar, color); break;
-        case kProgressSegments: DrawSegments(bar, color); break;
-        case kProgressPointer: DrawPointer(bar, color); break;
-        default: break;
+        case kProgressSolid:
+            DrawSolid(bar, color);
+            break;
+        case kProgressSegments:
+            DrawSegments(bar, color);
+            break;
+        case kProgressPointer:
+            DrawPointer(bar, color);
+            break;
+        default:
+            break;
         }
     }
 
@@ -106,7 +125,7 @@ void tProgress::Draw(u8) {
     s->SetSchemeColor(kSlotText, kColorText);
 }
 
-void tProgress::DrawValueTextInside(i32 x, i32 y, i32 maxWidth, i32 maxHeight) {
+void tProgress::DrawValueTextInside(i32 x, i32 y, i32 maxWidth, i32 maxHeight, const tBar& inside) {
     tGraphicStream* s = Stream();
     const tString valueText = ValueText();
     i32 fontId = valueFont;
@@ -120,7 +139,15 @@ void tProgress::DrawValueTextInside(i32 x, i32 y, i32 maxWidth, i32 maxHeight) {
     s->SetFont(fontId);
     s->SetSchemeColor(kSlotText, kColorText);
     s->SetSchemeColor(kSlotTextHalo, kColorBarShadow);
+    // Even the smallest font may be too large: the text stays inside the bar.
+    tRect clip;
+    s->GetClipRect(&clip);
+    clip.ClipTo(tRect{inside.left, inside.top, inside.right, inside.bottom});
+    if (!clip.IsValid()) return;
+    s->SaveState();
+    s->SetClipRect(clip);
     s->DrawText(x, y, kTextSizeMiddle | kTextHalo | kTextCentre, 0, valueText);
+    s->RestoreState();
 }
 
 void tProgress::DrawSolid(const tBar& bar, i32 color) {
@@ -131,17 +158,26 @@ void tProgress::DrawSolid(const tBar& bar, i32 color) {
     if (fill > 0) {
         tBar part = bar;
         switch (dir) {
-        case kProgressBottomToTop: part.top = bar.bottom - fill + 1; break;
-        case kProgressTopToBottom: part.bottom = bar.top + fill - 1; break;
-        case kProgressRightToLeft: part.left = bar.right - fill + 1; break;
-        default: part.right = bar.left + fill - 1; break;
+        case kProgressBottomToTop:
+            part.top = bar.bottom - fill + 1;
+            break;
+        case kProgressTopToBottom:
+            part.bottom = bar.top + fill - 1;
+            break;
+        case kProgressRightToLeft:
+            part.left = bar.right - fill + 1;
+            break;
+        default:
+            part.right = bar.left + fill - 1;
+            break;
         }
         s->SetSchemeColor(kSlotFill, color);
-        s->DrawBox(OnScreen(part.left), OnScreen(part.top), OnScreen(part.right), OnScreen(part.bottom), kFillBox);
+        s->DrawBox(OnScreen(part.left), OnScreen(part.top), OnScreen(part.right),
+                   OnScreen(part.bottom), kFillBox);
     }
     if (showValueText && valueTextPlacement == kProgressInside) {
-        DrawValueTextInside((bar.left + bar.right) >> 1, (bar.top + bar.bottom) >> 1, bar.right - bar.left + 1,
-                            bar.bottom - bar.top + 1);
+        DrawValueTextInside((bar.left + bar.right) >> 1, (bar.top + bar.bottom) >> 1,
+                            bar.right - bar.left + 1, bar.bottom - bar.top + 1, bar);
     }
 }
 
@@ -150,24 +186,34 @@ void tProgress::DrawSegments(const tBar& bar, i32 color) {
     const i32 dir = KnownDirection(direction);
     const bool vertical = Vertical(dir);
     const i32 span = vertical ? bar.bottom - bar.top + 1 : bar.right - bar.left + 1;
-    const i32 length = (span - kSegmentGap * segments + kSegmentGap) / segments;
-    const i32 lit = FillLength(span) / (length + kSegmentGap);
+    // No segments, or segments under one pixel long, leave the background alone.
+    const i32 length = segments > 0 ? (span - kSegmentGap * segments + kSegmentGap) / segments : 0;
+    const i32 lit = length >= 1 ? FillLength(span) / (length + kSegmentGap) : 0;
     s->SetSchemeColor(kSlotFill, color);
     for (i32 i = 0; i < lit; ++i) {
         const i32 from = kSegmentGap + i * (length + kSegmentGap);
         const i32 to = from + length - 1;
-        tBar seg{bar.left + kSegmentGap, bar.top + kSegmentGap, bar.right - kSegmentGap, bar.bottom - kSegmentGap};
+        tBar seg{bar.left + kSegmentGap, bar.top + kSegmentGap, bar.right - kSegmentGap,
+                 bar.bottom - kSegmentGap};
         switch (dir) {
-        case kProgressBottomToTop: seg.top = bar.bottom - to, seg.bottom = bar.bottom - from; break;
-        case kProgressTopToBottom: seg.top = bar.top + from, seg.bottom = bar.top + to; break;
-        case kProgressRightToLeft: seg.left = bar.right - to, seg.right = bar.right - from; break;
-        default: seg.left = bar.left + from, seg.right = bar.left + to; break;
+        case kProgressBottomToTop:
+            seg.top = bar.bottom - to, seg.bottom = bar.bottom - from;
+            break;
+        case kProgressTopToBottom:
+            seg.top = bar.top + from, seg.bottom = bar.top + to;
+            break;
+        case kProgressRightToLeft:
+            seg.left = bar.right - to, seg.right = bar.right - from;
+            break;
+        default:
+            seg.left = bar.left + from, seg.right = bar.left + to;
+            break;
         }
         s->DrawBox(seg.left, seg.top, seg.right, seg.bottom, kFillBox);
     }
     if (showValueText && valueTextPlacement == kProgressInside) {
-        DrawValueTextInside((bar.left + bar.right) >> 1, (bar.top + bar.bottom) >> 1, bar.right - bar.left + 1,
-                            bar.bottom - bar.top + 1);
+        DrawValueTextInside((bar.left + bar.right) >> 1, (bar.top + bar.bottom) >> 1,
+                            bar.right - bar.left + 1, bar.bottom - bar.top + 1, bar);
     }
 }
 
@@ -218,9 +264,11 @@ void tProgress::DrawPointer(const tBar& bar, i32 color) {
     if (showValueText && valueTextPlacement == kProgressInside) {
         const i32 mid = (lo + hi) >> 1;
         if (vertical) {
-            DrawValueTextInside((bar.left + bar.right) >> 1, mid, bar.right - bar.left + 1, hi - lo + 1);
+            DrawValueTextInside((bar.left + bar.right) >> 1, mid, bar.right - bar.left + 1,
+                                hi - lo + 1, bar);
         } else {
-            DrawValueTextInside(mid, (bar.top + bar.bottom) >> 1, hi - lo + 1, bar.bottom - bar.top + 1);
+            DrawValueTextInside(mid, (bar.top + bar.bottom) >> 1, hi - lo + 1,
+                                bar.bottom - bar.top + 1, bar);
         }
     }
 }
