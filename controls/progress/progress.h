@@ -92,6 +92,9 @@ private:
     struct tBar {
         i32 left, top, right, bottom;
     };
+    // The part of `bar` from offset `from` to `to` along the direction it fills in,
+    // counted from the side it fills from; across the bar the part is the whole bar.
+    static tBar PartAlong(const tBar& bar, i32 dir, i32 from, i32 to);
     void DrawSolid(const tBar& bar, i32 color);
     void DrawSegments(const tBar& bar, i32 color);
     void DrawPointer(const tBar& bar, i32 color);

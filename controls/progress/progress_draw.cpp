@@ -1,6 +1,8 @@
 // tProgress::Draw and the painters of its three styles.
 #include "controls/progress/progress.h"
 
+#include "controls/base/control_drawing.h"
+
 #include "graphics/canvas/canvas.h"
 #include "graphics/interface/interface_graphics.h"
 #include "graphics/text/font_family.h"
@@ -140,14 +142,29 @@ void tProgress::DrawValueTextInside(i32 x, i32 y, i32 maxWidth, i32 maxHeight, c
     s->SetSchemeColor(kSlotText, kColorText);
     s->SetSchemeColor(kSlotTextHalo, kColorBarShadow);
     // Even the smallest font may be too large: the text stays inside the bar.
-    tRect clip;
-    s->GetClipRect(&clip);
-    clip.ClipTo(tRect{inside.left, inside.top, inside.right, inside.bottom});
-    if (!clip.IsValid()) return;
     s->SaveState();
-    s->SetClipRect(clip);
-    s->DrawText(x, y, kTextSizeMiddle | kTextHalo | kTextCentre, 0, valueText);
+    if (NarrowClip(*s, tRect{inside.left, inside.top, inside.right, inside.bottom}))
+        s->DrawText(x, y, kTextSizeMiddle | kTextHalo | kTextCentre, 0, valueText);
     s->RestoreState();
+}
+
+tProgress::tBar tProgress::PartAlong(const tBar& bar, i32 dir, i32 from, i32 to) {
+    tBar part = bar;
+    switch (dir) {
+    case kProgressBottomToTop:
+        part.top = bar.bottom - to, part.bottom = bar.bottom - from;
+        break;
+    case kProgressTopToBottom:
+        part.top = bar.top + from, part.bottom = bar.top + to;
+        break;
+    case kProgressRightToLeft:
+        part.left = bar.right - to, part.right = bar.right - from;
+        break;
+    default:
+        part.left = bar.left + from, part.right = bar.left + to;
+        break;
+    }
+    return part;
 }
 
 void tProgress::DrawSolid(const tBar& bar, i32 color) {
@@ -156,21 +173,7 @@ void tProgress::DrawSolid(const tBar& bar, i32 color) {
     const i32 span = Vertical(dir) ? bar.bottom - bar.top + 1 : bar.right - bar.left + 1;
     const i32 fill = FillLength(span);
     if (fill > 0) {
-        tBar part = bar;
-        switch (dir) {
-        case kProgressBottomToTop:
-            part.top = bar.bottom - fill + 1;
-            break;
-        case kProgressTopToBottom:
-            part.bottom = bar.top + fill - 1;
-            break;
-        case kProgressRightToLeft:
-            part.left = bar.right - fill + 1;
-            break;
-        default:
-            part.right = bar.left + fill - 1;
-            break;
-        }
+        const tBar part = PartAlong(bar, dir, 0, fill - 1);
         s->SetSchemeColor(kSlotFill, color);
         s->DrawBox(OnScreen(part.left), OnScreen(part.top), OnScreen(part.right),
                    OnScreen(part.bottom), kFillBox);
@@ -193,21 +196,12 @@ void tProgress::DrawSegments(const tBar& bar, i32 color) {
     for (i32 i = 0; i < lit; ++i) {
         const i32 from = kSegmentGap + i * (length + kSegmentGap);
         const i32 to = from + length - 1;
-        tBar seg{bar.left + kSegmentGap, bar.top + kSegmentGap, bar.right - kSegmentGap,
-                 bar.bottom - kSegmentGap};
-        switch (dir) {
-        case kProgressBottomToTop:
-            seg.top = bar.bottom - to, seg.bottom = bar.bottom - from;
-            break;
-        case kProgressTopToBottom:
-            seg.top = bar.top + from, seg.bottom = bar.top + to;
-            break;
-        case kProgressRightToLeft:
-            seg.left = bar.right - to, seg.right = bar.right - from;
-            break;
-        default:
-            seg.left = bar.left + from, seg.right = bar.left + to;
-            break;
+        // Across the bar each segment stands the gap inside it.
+        tBar seg = PartAlong(bar, dir, from, to);
+        if (vertical) {
+            seg.left = bar.left + kSegmentGap, seg.right = bar.right - kSegmentGap;
+        } else {
+            seg.top = bar.top + kSegmentGap, seg.bottom = bar.bottom - kSegmentGap;
         }
         s->DrawBox(seg.left, seg.top, seg.right, seg.bottom, kFillBox);
     }

@@ -18,15 +18,6 @@ protected:
     // The golden canvas of the size, with the background's grey.
     tPoint16 Blank(tSize16 size) { return GoldenCanvas(size.width, size.height); }
 
-    // Whether anything differs from the background outside the rectangle.
-    bool ChangedOutside(const tControl& c) const {
-        const u8 back = Grey(kColorWindowBack);
-        const i32 w = canvas->Width(), h = canvas->Height();
-        return CountOtherThan(0, 0, w - 1, c.top - 1, back) + CountOtherThan(0, c.bottom + 1, w - 1, h - 1, back) +
-                   CountOtherThan(0, 0, c.left - 1, h - 1, back) + CountOtherThan(c.right + 1, 0, w - 1, h - 1, back) >
-               0;
-    }
-
     // A copy of the canvas's pixels.
     std::vector<u8> Snapshot() const {
         std::vector<u8> p;
@@ -122,7 +113,7 @@ TEST_F(ButtonDrawing, CheckBoxWithoutRoomForItsCaptionDrawsNone) {
     tCheckBox box(at, size, *stream);
     box.SetText(tString("WWWW"), 0);
     box.Draw(1);
-    EXPECT_FALSE(ChangedOutside(box));
+    EXPECT_TRUE(NothingOutside(box));
     // Only the box image was drawn: the columns left of it are untouched.
     EXPECT_EQ(CountOtherThan(box.left, box.top, box.right - 22, box.bottom, Grey(kColorWindowBack)), 0);
 }
@@ -142,7 +133,7 @@ TEST_F(ButtonDrawing, FrameCutsItsCaptionForTheDrawingOnly) {
         grown.SetRect(at, {i16(at.x + narrow - 1), i16(at.y + wide.height - 1)});
         grown.Draw(1);
         EXPECT_EQ(grown.textWidth, measured);
-        EXPECT_FALSE(ChangedOutside(grown));
+        EXPECT_TRUE(NothingOutside(grown));
 
         grown.SetRect(at, {i16(at.x + wide.width - 1), i16(at.y + wide.height - 1)});
         at = Blank(wide);

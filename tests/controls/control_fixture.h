@@ -115,6 +115,15 @@ protected:
         return n;
     }
 
+    // True when nothing outside the control's rectangle differs from the window face
+    // (colour id 6), which the golden canvas is filled with.
+    bool NothingOutside(const tControl& c) const {
+        const u8 face = Grey(kColorWindowBack);
+        const i32 w = canvas->Width() - 1, h = canvas->Height() - 1;
+        return CountOtherThan(0, 0, w, c.top - 1, face) == 0 && CountOtherThan(0, c.bottom + 1, w, h, face) == 0 &&
+               CountOtherThan(0, 0, c.left - 1, h, face) == 0 && CountOtherThan(c.right + 1, 0, w, h, face) == 0;
+    }
+
     // True when every pixel equals the one of `other` (same size).
     bool SamePixels(const tCanvas& other) const {
         if (!canvas || canvas->Width() != other.Width() || canvas->Height() != other.Height()) return false;

@@ -10,16 +10,6 @@ namespace {
 class LevelBarTest : public ControlTest {
 protected:
     static u8 GreyOfPalette(u8 index) { return GraphicsServer().GreyOfIndex(index); }
-
-    // True when nothing outside the control's rectangle differs from the face.
-    bool NothingOutside(const tControl& c) const {
-        const u8 face = Grey(kColorWindowBack);
-        const i32 w = canvas->Width() - 1, h = canvas->Height() - 1;
-        return CountOtherThan(0, 0, w, c.top - 1, face) == 0 &&
-               CountOtherThan(0, c.bottom + 1, w, h, face) == 0 &&
-               CountOtherThan(0, 0, c.left - 1, h, face) == 0 &&
-               CountOtherThan(c.right + 1, 0, w, h, face) == 0;
-    }
 };
 
 bool SameBand(const tLevelBand& a, const tLevelBand& b) {

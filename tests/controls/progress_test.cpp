@@ -33,15 +33,6 @@ protected:
         const i32 all = (r.right - r.left + 1) * (r.bottom - r.top + 1);
         return all - CountOtherThan(r.left, r.top, r.right, r.bottom, g);
     }
-
-    bool NothingOutside(const tControl& c) const {
-        const u8 face = Grey(kColorWindowBack);
-        const i32 w = canvas->Width() - 1, h = canvas->Height() - 1;
-        return CountOtherThan(0, 0, w, c.top - 1, face) == 0 &&
-               CountOtherThan(0, c.bottom + 1, w, h, face) == 0 &&
-               CountOtherThan(0, 0, c.left - 1, h, face) == 0 &&
-               CountOtherThan(c.right + 1, 0, w, h, face) == 0;
-    }
 };
 
 TEST_F(ProgressTest, StartsAsAnEmptySolidBarLeftToRight) {
