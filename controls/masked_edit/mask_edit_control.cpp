@@ -159,7 +159,6 @@ void tMaskEditControl::ParseText(u8 fit) {
     }
     if (fieldCount == 0)
         for (i32 j = 0; j < n; ++j) index[j] = 0;
-    RecaseText(editText);
     displayText = editText;
     if (cursor >= n) MoveCursorTo(n > 0 ? n - 1 : 0);
 }

@@ -6,7 +6,8 @@
 //
 // The edit shows `displayText`, the committed text, and while editing `editText` with a
 // highlighted cursor character. Text fields (kind 2) are case-folded: characters are
-// looked up through the lower-case map and the text is recased after every change.
+// looked up through the lower-case map, and every key that changes a character recases
+// the text (a text set by the owner is shown as given).
 //
 // Invariants kept by every operation: `charIndex` holds one entry per character of
 // `editText`, and `cursor` lies inside the text (0 for an empty one).

@@ -114,9 +114,12 @@ void tMaskEditControl::Draw(u8 focusedLook) {
 }
 
 void tMaskEditControl::DrawValue(tGraphicStream& s, i32 x, i32 y, u32 lookFlags, u8 focusedLook) {
-    // An input hint: the rest of it after the text, in the shadow look.
-    if (HintExtends(hintText, displayText)) {
-        const tString shown = displayText + hintText.Mid(displayText.Length(), hintText.Length() - 1);
+    // An input hint: the rest of it after the text (without the blanks a text field is
+    // padded with), in the shadow look.
+    tString typed(displayText);
+    typed.TrimRight();
+    if (HintExtends(hintText, typed)) {
+        const tString shown = typed + hintText.Mid(typed.Length(), hintText.Length() - 1);
         s.DrawText(x, y, kTextMiddle | kTextShadow, 0, shown);
     }
     if (!editMode) {
