@@ -94,20 +94,15 @@ void tMaskEditControl::SetMaskedText(const tString& text, u8 fit) {
 }
 
 void tMaskEditControl::SetTextPlain(const tString& text) {
+    // The text stays as given (no padding, no fill); its positions are looked up.
     editText = text;
-    displayText = text;
-    // The entries follow the text; positions are looked up as SetMaskedText does, but the
-    // text stays as given.
-    const tString kept(text);
-    ParseText(1);
-    editText = kept;
-    displayText = kept;
+    ParseText(1, true);
     Measure();
 }
 
-void tMaskEditControl::ParseText(u8 fit) {
+void tMaskEditControl::ParseText(u8 fit, bool plain) {
     // A text field pads the text to its length with its first character (the blank).
-    if (fieldCount > 0 && fields[0].kind == kKindText) {
+    if (!plain && fieldCount > 0 && fields[0].kind == kKindText) {
         const tString& chars = MaskCharSet(charSet, kKindText);
         const u16 blank = chars.Length() > 0 ? chars.CharAt(0) : u16(' ');
         const i32 target = fields[0].maximum < kMaxFieldLength ? fields[0].maximum : kMaxFieldLength;
@@ -138,7 +133,7 @@ void tMaskEditControl::ParseText(u8 fit) {
             start = end;
             continue;
         }
-        if (IsDigitKind(fd.kind) && fd.character != 0) {
+        if (!plain && IsDigitKind(fd.kind) && fd.character != 0) {
             // Leading zeros become the fill character, but for the field's last digit and a
             // zero that a blank follows.
             for (i32 j = start; j < end; ++j) {

@@ -122,7 +122,9 @@ protected:
     void Measure();
 
 private:
-    void ParseText(u8 fit);
+    // charIndex for editText; unless plain, a text field is padded and digit fields get
+    // their fill character first. displayText becomes editText.
+    void ParseText(u8 fit, bool plain = false);
     void RecaseText(tString& text) const;
     bool ResizeCharIndex(i32 n);
     // Digit fields whose value exceeds their maximum get the maximum.

@@ -119,7 +119,9 @@ void tMaskEditControl::DrawValue(tGraphicStream& s, i32 x, i32 y, u32 lookFlags,
     tString typed(displayText);
     typed.TrimRight();
     if (HintExtends(hintText, typed)) {
-        const tString shown = typed + hintText.Mid(typed.Length(), hintText.Length() - 1);
+        // The typed letters as typed, then the rest of the hint.
+        tString shown(hintText);
+        for (i32 i = 0; i < typed.Length(); ++i) shown.SetCharAt(i, typed.CharAt(i));
         s.DrawText(x, y, kTextMiddle | kTextShadow, 0, shown);
     }
     if (!editMode) {

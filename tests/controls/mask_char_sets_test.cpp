@@ -26,7 +26,9 @@ TEST_F(MaskCharSets, KindsCommonToAllSetsAreEqualAndChoicesHoldTwoCharacters) {
         for (u32 kind : common) EXPECT_EQ(MaskCharSet(set, kind), MaskCharSet(0, kind)) << kind;
         for (u32 kind : choices) {
             EXPECT_EQ(MaskCharSet(set, kind).Length(), 2) << kind;
-            if (kind != kKindBlankOrStar) EXPECT_NE(MaskCharSet(set, kind).CharAt(0), u16(' ')) << kind;
+            if (kind != kKindBlankOrStar) {
+                EXPECT_NE(MaskCharSet(set, kind).CharAt(0), u16(' ')) << kind;
+            }
         }
         // The alphabet: a blank first, the punctuation and digits last, no character twice
         // (stepping would find the first one only), and lower case: its characters are
