@@ -140,6 +140,19 @@ TEST_F(MaskedEditKeys, ParsingTrimmingAndTheMask) {
     EXPECT_EQ(edit.charIndex.Data()[7], 0u);
     EXPECT_EQ(edit.charIndexCount, 9);
 
+    // SetTextPlain keeps the text as given, one entry per character (a text field is not
+    // padded, digits keep their zeros).
+    edit.CancelEdit();
+    ASSERT_TRUE(edit.SetFields(&text, 1));
+    edit.SetTextPlain(tString("ab"));
+    EXPECT_EQ(Utf8(edit.GetText()), "ab");
+    EXPECT_EQ(edit.charIndexCount, 2);
+    EXPECT_EQ(Drive(edit, "E RRU"), "010");
+    EXPECT_EQ(edit.GetCursor(), 1);
+    ASSERT_TRUE(edit.SetFields(&blankFilled, 1));
+    edit.SetTextPlain(tString("0042"));
+    EXPECT_EQ(Utf8(edit.GetText()), "0042");
+
     // MoveCursorToEnd: edit mode, then Right once per trimmed character.
     ASSERT_TRUE(edit.SetFields(&text, 1));
     edit.SetMaskedText(tString("abc"), 1);
