@@ -1,6 +1,7 @@
 #include "app/initializers.h"
 
 #include "app/host_file_ports.h"
+#include "controls/masked_edit/char_sets.h"
 #include "graphics/server/graphics_server.h"
 #include "host/startup/executable_name.h"
 #include "host/display/screen_buffer.h"
@@ -14,6 +15,8 @@
 namespace {
 
 const tInitializer kInitializers[] = {
+    // Character sets of the masked edits: a string per language and field kind.
+    {"masked edit character sets", &BuildMaskCharSets},
     // Graphics and windows: the GroupManager singleton (its power-off is the Tests
     // package's sequence), then the KeyServer's listener list, cleared.
     {"GroupManager", [] { tPackageGroupManager::SetPowerOffRoutine(&tTestsServer::PowerOff); }},
