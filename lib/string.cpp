@@ -116,8 +116,9 @@ tString tString::operator+(const tString& other) const {
     tString sum;
     i32 total = ClampLength(static_cast<i64>(length_) + other.length_);
     if (total == 0 || !sum.Grow(total)) return sum;
-    std::memcpy(sum.chars_, chars_, 2 * static_cast<size_t>(length_));
-    std::memcpy(sum.chars_ + 2 * length_, other.chars_, 2 * static_cast<size_t>(total - length_));
+    // An empty side has no buffer at all: copying nothing from it is still not allowed.
+    if (length_ > 0) std::memcpy(sum.chars_, chars_, 2 * static_cast<size_t>(length_));
+    if (total > length_) std::memcpy(sum.chars_ + 2 * length_, other.chars_, 2 * static_cast<size_t>(total - length_));
     sum.length_ = static_cast<i16>(total);
     return sum;
 }

@@ -41,6 +41,11 @@ TEST(StringEdit, AppendInsertAndGrowth) {
     s += s;
     EXPECT_EQ(Utf8(s), "abcdabcd");
     EXPECT_EQ(Utf8(tString("x") + tString("y")), "xy");
+    // An empty side has no buffer: the sum copies nothing from it (a null source is
+    // undefined even for no bytes).
+    EXPECT_EQ(Utf8(tString() + tString("y")), "y");
+    EXPECT_EQ(Utf8(tString("x") + tString()), "x");
+    EXPECT_EQ((tString() + tString()).Length(), 0);
     s.InsertChar(0, '>');
     s.InsertChar(100, '<'); // index clamped to the end
     s.InsertChar(-4, '[');
