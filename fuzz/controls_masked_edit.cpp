@@ -13,6 +13,7 @@
 #include "controls/masked_edit/custom_edit.h"
 #include "controls/masked_edit/number_edit.h"
 #include "controls/masked_edit/time_edit.h"
+#include "fuzz/fuzz_input.h"
 #include "graphics/canvas/canvas.h"
 #include "graphics/interface/interface_graphics.h"
 #include "graphics/server/graphics_server.h"
@@ -25,35 +26,6 @@
 #include <cstring>
 
 namespace {
-
-// The shape of the shared fuzz input helpers: a failed check aborts with its line, and
-// the input is read a byte at a time, zeros once it ends.
-[[noreturn]] void FuzzCheckFailed(int line) {
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
-#define Check(ok) ((ok) ? (void)0 : FuzzCheckFailed(__LINE__))
-
-class tFuzzInput {
-public:
-    tFuzzInput(const uint8_t* data, size_t size) : p_(data), n_(size) {}
-    bool AtEnd() const { return n_ == 0; }
-    u8 Byte() {
-        if (n_ == 0) return 0;
-        --n_;
-        return *p_++;
-    }
-    u32 Raw() {
-        u32 v = 0;
-        for (int i = 0; i < 4; ++i) v = v << 8 | Byte();
-        return v;
-    }
-    i32 Small(i32 lo, i32 hi) { return lo + i32(Byte() % u32(hi - lo + 1)); }
-
-private:
-    const uint8_t* p_;
-    size_t n_;
-};
 
 constexpr i32 kMaxChars = 80;
 constexpr i32 kMaxOperations = 60;

@@ -3,6 +3,7 @@
 // its cursor while editing.
 #include "controls/masked_edit/mask_edit_control.h"
 
+#include "controls/base/control_drawing.h"
 #include "graphics/colors/color_ids.h"
 #include "graphics/text/text_flags.h"
 #include "lib/geometry_rect.h"
@@ -14,17 +15,6 @@ constexpr i32 kBoxFill = 0;
 constexpr i32 kBoxRaised = 8;
 constexpr i32 kBoxDoubleOutline = 15;
 constexpr i32 kBoxDotScreen = 37;
-
-// The stream's clip narrowed to its overlap with the area; false (nothing changed) when
-// they do not overlap. Callers save the drawing state before.
-bool NarrowClip(tGraphicStream& s, i32 x0, i32 y0, i32 x1, i32 y1) {
-    tRect clip;
-    s.GetClipRect(&clip);
-    clip.ClipTo(tRect{x0, y0, x1, y1});
-    if (!clip.IsValid()) return false;
-    s.SetClipRect(clip);
-    return true;
-}
 
 // True when `hint` is longer than `shown` and begins with it, letters compared without
 // regard to case.
@@ -62,7 +52,7 @@ void tMaskEditControl::Draw(u8 focusedLook) {
         }
         if (hasCaption && !text.IsEmpty()) {
             s.SaveState();
-            if (NarrowClip(s, left, top, x0, bottom)) {
+            if (NarrowClip(s, tRect{left, top, x0, bottom})) {
                 s.SetFont(font);
                 s.SetSchemeColor(kSlotText, kColorText);
                 const i32 mid = (i32(top) + bottom) / 2;
@@ -105,7 +95,7 @@ void tMaskEditControl::Draw(u8 focusedLook) {
         valueClip = {left + 2, y0 + 2, right - 2, bottom - 2};
     }
 
-    if (NarrowClip(s, valueClip.left, valueClip.top, valueClip.right, valueClip.bottom)) {
+    if (NarrowClip(s, tRect{valueClip.left, valueClip.top, valueClip.right, valueClip.bottom})) {
         s.SetFont(textFont);
         DrawValue(s, textX, textY, lookFlags, focusedLook);
     }
