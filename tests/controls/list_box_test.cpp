@@ -3,6 +3,7 @@
 // without centring, horizontal scrolling, grid keys, the scroll bars' layout and the cut
 // at the screen's edge.
 #include "control_fixture.h"
+#include "key_driver.h"
 #include "controls/list_box/list_box.h"
 
 #include <string>
@@ -122,23 +123,34 @@ TEST_F(ListBox, RowHeightAndColumnWidthStayPositive) {
     l.Draw(1);
 }
 
+// Through the key driver, as a window hands the keys on: Enter puts the list into edit
+// mode, then a held Down moves 1, 1, 1, 1, 1, then 2, 3, 4, 5 rows an event.
 TEST_F(ListBox, HeldDownAcceleratesAndReleaseStartsOver) {
     tListBox* l = MakeList(8, 100);
+    tKeyDriver keys;
+    keys.Focus(keys.Add(l));
+    EXPECT_EQ(keys.Press(tKey::Enter), tKeyResult::kTaken);
+    ASSERT_EQ(l->editMode, 1);
     const i32 expected[] = {1, 2, 3, 4, 5, 7, 10, 14, 19, 24};
-    for (i32 e : expected) {
-        EXPECT_EQ(l->OnDownKey(1), 0);
-        EXPECT_EQ(l->selection, e);
+    for (i32 i = 0; i < 10; ++i) {
+        EXPECT_EQ(keys.Send(tKey::Down, i == 0 ? tKeyEdge::Down : tKeyEdge::Repeat), tKeyResult::kTaken);
+        EXPECT_EQ(l->selection, expected[i]);
     }
-    EXPECT_EQ(l->OnDownKey(0), 0);
-    EXPECT_EQ(l->OnDownKey(1), 0);
+    keys.Send(tKey::Down, tKeyEdge::Up);
+    EXPECT_EQ(keys.Press(tKey::Down), tKeyResult::kTaken);
     EXPECT_EQ(l->selection, 25);
-    EXPECT_EQ(l->OnDownKey(0), 0);
     // Held Up the same way back.
     const i32 up[] = {24, 23, 22, 21, 20, 18, 15, 11, 6, 1, 0};
-    for (i32 e : up) {
-        l->OnUpKey(1);
-        EXPECT_EQ(l->selection, e);
+    for (i32 i = 0; i < 11; ++i) {
+        keys.Send(tKey::Up, i == 0 ? tKeyEdge::Down : tKeyEdge::Repeat);
+        EXPECT_EQ(l->selection, up[i]);
     }
+    keys.Send(tKey::Up, tKeyEdge::Up);
+    // At the start the key is refused; Exit leaves edit mode where the selection was taken.
+    EXPECT_EQ(keys.Press(tKey::Up), tKeyResult::kRefused);
+    EXPECT_EQ(keys.Press(tKey::Exit), tKeyResult::kTaken);
+    EXPECT_EQ(l->editMode, 0);
+    EXPECT_EQ(l->selection, 0);
 }
 
 TEST_F(ListBox, KeysAtTheEndsOfTheList) {
@@ -230,13 +242,15 @@ TEST_F(ListBox, HorizontalScrollingStopsAtBothEnds) {
     l->Layout();
     ASSERT_EQ(l->hScroll.enabled, 1);
     l->hOffset = 30;
-    EXPECT_EQ(l->OnLeftKey(1), 0);
+    tKeyDriver keys;
+    keys.Focus(keys.Add(l));
+    keys.Press(tKey::Enter);
+    EXPECT_EQ(keys.Press(tKey::Left), tKeyResult::kTaken);
     EXPECT_EQ(l->hOffset, 10);
-    EXPECT_EQ(l->OnLeftKey(1), 0);
+    EXPECT_EQ(keys.Press(tKey::Left), tKeyResult::kTaken);
     EXPECT_EQ(l->hOffset, 0);
-    EXPECT_EQ(l->OnLeftKey(1), 1);
+    EXPECT_EQ(keys.Press(tKey::Left), tKeyResult::kRefused);
     EXPECT_EQ(l->hOffset, 0);
-    EXPECT_EQ(l->OnLeftKey(0), 0);
     // Right steps by 20 and ends at widest - bar width, then refuses.
     const i32 end = l->widest - l->hScroll.width;
     ASSERT_GT(end, 40);
