@@ -62,7 +62,7 @@ void tTreeView::Clear() {
     contentWidth = hScroll = 0;
     step = 1;
     flat = 0;
-    tickedText.Clear();
+    tickedText = tString();
     for (tScrollBar* bar : {&vScrollBar, &hScrollBar}) {
         bar->SetRange(0, 0);
         bar->SetVisible(0, 0);
@@ -186,6 +186,7 @@ void tTreeView::Press(u8) {
         ShowSelection();
         return;
     }
+    ShowSelection();
     if (node->ticked) {
         UntickNode(node);
     } else if (mode == 0 || tickedCount < tickLimit) {

@@ -301,6 +301,7 @@ u8 tTreeView::OnRightKey(u8 down) {
         took = true;
     }
     if (ScrollSideways(1)) took = true;
+    ShowSelection();
     return took ? 0 : 1;
 }
 
@@ -327,5 +328,6 @@ u8 tTreeView::OnLeftKey(u8 down) {
         took = true;
     }
     if (ScrollSideways(-1)) took = true;
+    ShowSelection();
     return took ? 0 : 1;
 }
