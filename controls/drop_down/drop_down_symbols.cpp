@@ -36,6 +36,8 @@ bool tDropDownSymbols::DrawToolTip() { return editMode ? true : tDrop::DrawToolT
 
 u8 tDropDownSymbols::MoveCursor(u8 down, i32 dColumn, i32 dRow) {
     if (!down) return 0;
+    // Without cells there is nowhere to move and no cell to read.
+    if (!HasCells()) return 1;
     row = i16(Wrap(row + dRow, rows));
     column = i16(Wrap(column + dColumn, columns));
     symbol = *cells.At(u32(row) * u32(columns) + u32(column));
