@@ -8,6 +8,7 @@ namespace {
 constexpr const char* kEnglish[] = {
     "Press LEFT/RIGHT to move cursor.",
     "Press UP/DOWN to adjust digit.",
+    "Press ENTER to choose a new waypoint symbol.",
 };
 static_assert(sizeof kEnglish / sizeof kEnglish[0] == kTextIdCount, "English holds every text");
 

@@ -14,6 +14,8 @@ enum tTextId : u16 {
     // The number edit's help lines while it is in edit mode.
     kTextNumberEditHelpMove,
     kTextNumberEditHelpAdjust,
+    // The symbol picker's tool tip.
+    kTextSymbolPickerToolTip,
     kTextIdCount
 };
 

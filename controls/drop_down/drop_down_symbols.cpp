@@ -1,7 +1,7 @@
 #include "controls/drop_down/drop_down_symbols.h"
 
-#include "controls/drop_down/symbol_picker_text.h"
 #include "kernel/interrupt.h"
+#include "lib/text_table.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ tDropDownSymbols::tDropDownSymbols(tPoint16 topLeft, tSize16 size, tGraphicStrea
     if (count > 0 && cells.Allocate(u32(count))) {
         for (u32 i = 0; i < count; ++i) *cells.At(i) = 0;
     }
-    toolTip = SymbolPickerToolTip(language);
+    toolTip = TextString(language, kTextSymbolPickerToolTip);
     PlaceGrid();
 }
 

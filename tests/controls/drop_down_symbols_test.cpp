@@ -4,7 +4,7 @@
 // cell table) refusing their keys and drawing the box only.
 #include "control_fixture.h"
 #include "controls/drop_down/drop_down_symbols.h"
-#include "controls/drop_down/symbol_picker_text.h"
+#include "lib/text_table.h"
 #include "key_driver.h"
 
 #include <memory>
@@ -35,7 +35,7 @@ TEST_F(DropDownSymbols, Construction) {
     EXPECT_EQ(p.showCursor, 1);
     EXPECT_EQ(p.dropFlag, 1);
     EXPECT_EQ(p.toolTip, tString("Press ENTER to choose a new waypoint symbol."));
-    for (u32 language : {1u, 7u, 40u}) EXPECT_EQ(SymbolPickerToolTip(language), p.toolTip);
+    for (u32 language : {1u, 7u, 40u}) EXPECT_EQ(TextString(language, kTextSymbolPickerToolTip), p.toolTip);
 }
 
 TEST_F(DropDownSymbols, TheCursorWrapsInAllFourDirections) {
