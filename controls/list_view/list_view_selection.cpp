@@ -123,7 +123,11 @@ u8 tListView::StepRows(u16& repeat, i32 direction) {
     if (!showSelection) return PageRows(direction);
     const i32 n = rowCount;
     const bool atEnd = direction > 0 ? selectedRow >= n - 1 : selectedRow <= 0;
-    if (atEnd && !wrap) return 1;
+    if (atEnd && !wrap) {
+        // Refused, but a selection scrolled out of view comes back into it.
+        SelectRow(selectedRow, 0);
+        return 1;
+    }
     i64 target = i64(selectedRow) + i64(step) * direction;
     target = wrap ? Modulo(target, n) : Clamp(target, 0, n - 1);
     SelectRow(i32(target), 0);
