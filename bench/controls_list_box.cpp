@@ -5,6 +5,7 @@
 // Baseline: for each of those 100 pages, FreeType renders the page's 20 visible texts
 // monochrome (FT_LOAD_TARGET_MONO, DejaVu Sans at font 7's 20 pixels, each glyph loaded
 // and rendered again: no cache) into a byte buffer.
+#include "freetype_text_baseline.h"
 #include "ratio.h"
 
 #include "controls/list_box/list_box.h"
@@ -12,9 +13,6 @@
 #include "graphics/interface/interface_graphics.h"
 #include "graphics/server/graphics_server.h"
 #include "host/display/screen_buffer.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <string>
 #include <vector>
@@ -25,8 +23,6 @@ constexpr i32 kItems = 30000;
 constexpr i32 kRows = 20;
 constexpr i32 kPresses = 100;
 constexpr i32 kStart = kItems - kPresses - 60;
-constexpr i32 kFont7Pixels = 20;
-constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::string ItemText(i32 n) { return "Waypoint " + std::to_string(n) + " 12.345 N"; }
 
@@ -75,51 +71,22 @@ void ListBoxPage(benchmark::State& state) {
     if (list.selection != kStart + kPresses) state.SkipWithError("the list did not move as expected");
 }
 
-// One glyph's 1-bit bitmap spread into the byte buffer at the pen position.
-void CopyMono(const FT_Bitmap& b, i32 x0, i32 y0, std::vector<u8>& out, i32 stride, i32 rows) {
-    for (u32 y = 0; y < b.rows; ++y) {
-        const i32 ty = y0 + i32(y);
-        if (ty < 0 || ty >= rows) continue;
-        const u8* src = b.buffer + i64(y) * b.pitch;
-        for (u32 x = 0; x < b.width; ++x) {
-            const i32 tx = x0 + i32(x);
-            if (tx < 0 || tx >= stride) continue;
-            if (src[x >> 3] & (0x80 >> (x & 7))) out[size_t(ty) * size_t(stride) + size_t(tx)] = 15;
-        }
-    }
-}
-
 void FreeTypeText(benchmark::State& state) {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    if (FT_Init_FreeType(&library) || FT_New_Face(library, kDejaVu, 0, &face)) {
+    ffbench::tFreeTypeText ft(300, kRows, 22);
+    if (!ft.Ok()) {
         state.SkipWithError("no FreeType or no DejaVu Sans");
         return;
     }
-    FT_Set_Pixel_Sizes(face, 0, kFont7Pixels);
-    const i32 stride = 300, rowPitch = 22, rows = kRows * rowPitch;
-    std::vector<u8> buffer(size_t(stride) * size_t(rows));
     std::vector<std::string> texts;
     for (i32 n = 0; n < kItems; ++n) texts.push_back(ItemText(n));
     for (auto _ : state) {
         for (i32 page = 0; page <= kPresses; ++page) {
-            std::fill(buffer.begin(), buffer.end(), u8(0));
+            ft.StartPage();
             const i32 first = kStart + page - (kRows - 1) < 0 ? 0 : kStart + page - (kRows - 1);
-            for (i32 r = 0; r < kRows; ++r) {
-                i32 pen = 4;
-                const i32 baseline = r * rowPitch + 17;
-                for (char ch : texts[size_t(first + r)]) {
-                    if (FT_Load_Char(face, FT_ULong(u8(ch)), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO)) continue;
-                    const FT_GlyphSlot g = face->glyph;
-                    CopyMono(g->bitmap, pen + g->bitmap_left, baseline - g->bitmap_top, buffer, stride, rows);
-                    pen += i32(g->advance.x >> 6);
-                }
-            }
-            benchmark::DoNotOptimize(buffer.data());
+            for (i32 r = 0; r < kRows; ++r) ft.Render(texts[size_t(first + r)], r, 4);
+            ft.EndPage();
         }
     }
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
 }
 
 BENCHMARK(ListBoxPage)->Unit(benchmark::kMillisecond);
