@@ -138,9 +138,6 @@ private:
     bool HorizontalBarNeeded(bool vBarShown) const;
     void PlaceHorizontalBar(bool shown, bool vBarShown);
     void PlaceVerticalBar(bool shown, bool hBarShown);
-    // list_box_draw.cpp
-    void DrawCaption(u8 focusedLook);
     void DrawRows(i32 x0, i32 y0, i32 x1, i32 y1, u32 selectedFlags, i32 selectedBox);
     void DrawGrid(i32 x0, i32 y0, i32 x1, i32 y1, u32 selectedFlags, i32 selectedBox);
-    void DrawBars();
 };

@@ -1,4 +1,5 @@
 #include "controls/list_box/list_box.h"
+#include "controls/list_common/list_chrome.h"
 
 #include "graphics/blit/image_lookup.h"
 #include "graphics/colors/color_ids.h"
@@ -12,17 +13,12 @@ namespace {
 constexpr i32 kBar = kScrollBarThickness;
 
 // Box styles.
-constexpr i32 kBoxFill = 0;
 constexpr i32 kBoxNone = 1;
 constexpr i32 kBoxSelectedEdit = 2;
 constexpr i32 kBoxSelected = 3;
 constexpr i32 kBoxSelectedEditIcon = 4;
 constexpr i32 kBoxOutline = 35;
 
-// The colour ids a list draws its rows in, and the ones the shadow slots go back to.
-constexpr u32 kRowSlots[4] = {3, 4, 14, 15};
-constexpr u32 kRowSlotColors[4] = {kColorListSlot3, kColorNone, kColorListSlot14, kColorListSlot15};
-constexpr u32 kAfterRowSlotColors[4] = {kColorBarLight, kColorShadowSlot4, kColorShadowSlot14, kColorShadowSlot15};
 
 struct tImageExtent {
     i32 width = 0;
@@ -55,7 +51,7 @@ void tListBox::Draw(u8 focusedLook) {
     if (!enabled || !stream) return;
     tGraphicStream& g = *stream;
     g.SaveState();
-    if (captionOnTop) DrawCaption(focusedLook);
+    if (captionOnTop) DrawListCaption(*this, focusedLook, top + textHeight + 3, true);
 
     const i32 listTop = ListTop();
     g.SetSchemeColor(5, iconRows ? kColorWindowBack : kColorListBack);
@@ -76,31 +72,16 @@ void tListBox::Draw(u8 focusedLook) {
         g.SaveState();
         g.SetClipRect(Rect(x0, y0, x1, y1));
         g.SetFont(listFont);
-        for (u32 k = 0; k < 4; ++k) g.SetSchemeColor(i32(kRowSlots[k]), i32(kRowSlotColors[k]));
+        SetListRowSlots(g);
         if (gridMode) DrawGrid(x0, y0, x1, y1, selectedFlags, selectedBox);
         else DrawRows(x0, y0, x1, y1, selectedFlags, selectedBox);
         g.RestoreState();
     }
-    DrawBars();
+    DrawListScrollBars(g, vScroll, hScroll);
     g.RestoreState();
-    for (u32 k = 0; k < 4; ++k) g.SetSchemeColor(i32(kRowSlots[k]), i32(kAfterRowSlotColors[k]));
+    RestoreListRowSlots(g);
     g.SetSchemeColor(kSlotTextHalo, kColorBarShadow);
     g.SetSchemeColor(kSlotHighlight, kColorHighlightText);
-}
-
-void tListBox::DrawCaption(u8 focusedLook) {
-    tGraphicStream& g = *stream;
-    const bool framed = focused && captionFocusBox;
-    const bool plainLook = focusedLook && !editMode;
-    u32 flags = kTextRaise;
-    if (framed) {
-        g.DrawBox(left, top, right, top + textHeight + 3, plainLook ? kBoxSelectedEdit : kBoxSelected);
-        flags |= plainLook ? kTextHighlight : kTextHighlight | kTextHighlightB;
-    }
-    if (!active) flags |= kTextShadow;
-    g.SetSchemeColor(kSlotText, framed && plainLook ? kColorHighlightText : kColorText);
-    g.SetFont(font);
-    g.DrawText(left + 2, top + 2, flags, 0, text);
 }
 
 void tListBox::DrawRows(i32 x0, i32 y0, i32 x1, i32 y1, u32 selectedFlags, i32 selectedBox) {
@@ -183,20 +164,6 @@ void tListBox::DrawGrid(i32 x0, i32 y0, i32 x1, i32 y1, u32 selectedFlags, i32 s
             g.DrawHLine(x0, y + rowHeight - 1, x1);
         }
     }
-}
-
-void tListBox::DrawBars() {
-    tGraphicStream& g = *stream;
-    g.SetSchemeColor(5, kColorWindowBack);
-    for (tScrollBar* bar : {&vScroll, &hScroll}) {
-        if (!bar->enabled) continue;
-        g.SaveState();
-        g.SetClipRect(Rect(bar->left, bar->top, bar->right, bar->bottom));
-        bar->Draw(0);
-        g.RestoreState();
-    }
-    if (vScroll.enabled && hScroll.enabled)
-        g.DrawBox(vScroll.left, hScroll.top, vScroll.right, hScroll.bottom, kBoxFill);
 }
 
 bool tListBox::DrawToolTip() {

@@ -140,12 +140,9 @@ private:
     bool HorizontalBarNeeded(bool vBarShown) const;
     void PlaceHorizontalBar(bool shown, bool vBarShown);
     void PlaceVerticalBar(bool shown, bool hBarShown);
-    // list_view_draw.cpp
-    void DrawCaption(u8 focusedLook);
     void DrawColumn(const tListViewColumn& column, const tRect16& area, i32 headerTop, i32 x, i32 end,
                     u32 selectedFlags);
     void DrawArrows(const tRect16& area);
-    void DrawBars();
     // The selected row's offset from the first row counted round the ring in wrap mode.
     i32 SelectedOffset() const;
 };

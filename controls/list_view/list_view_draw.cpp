@@ -1,4 +1,5 @@
 #include "controls/list_view/list_view.h"
+#include "controls/list_common/list_chrome.h"
 
 #include "controls/base/control_drawing.h"
 #include "graphics/blit/image_lookup.h"
@@ -6,11 +7,9 @@
 #include "graphics/text/text_flags.h"
 #include "lib/geometry_rect.h"
 
-#include <initializer_list>
 
 namespace {
 
-constexpr i32 kBar = kScrollBarThickness;
 
 // Box styles.
 constexpr i32 kBoxFill = 0;
@@ -28,9 +27,6 @@ constexpr i32 kArrowHalfWidth = 8;
 constexpr i32 kArrowHeight = 13;
 
 // The colour ids the cells are drawn with, and the ones the slots go back to.
-constexpr i32 kCellSlots[4] = {3, 4, 14, 15};
-constexpr u32 kCellSlotColors[4] = {kColorListSlot3, kColorNone, kColorListSlot14, kColorListSlot15};
-constexpr u32 kAfterCellSlotColors[4] = {kColorBarLight, kColorShadowSlot4, kColorShadowSlot14, kColorShadowSlot15};
 
 tRect Rect(i64 l, i64 t, i64 r, i64 b) {
     tRect rect;
@@ -68,7 +64,7 @@ void tListView::Draw(u8 focusedLook) {
         return;
     }
     g.SetSchemeColor(kSlotText, kColorText);
-    if (hasCaption) DrawCaption(focusedLook);
+    if (hasCaption) DrawListCaption(*this, focusedLook, ListTop() - 1, false);
 
     const bool editLook = focusedLook && focused && editMode;
     const i32 selectedBox = editLook ? kBoxSelectedEdit : kBoxSelected;
@@ -97,7 +93,7 @@ void tListView::Draw(u8 focusedLook) {
         g.RestoreState();
     }
 
-    for (u32 k = 0; k < 4; ++k) g.SetSchemeColor(kCellSlots[k], i32(kCellSlotColors[k]));
+    SetListRowSlots(g);
     for (const tListViewColumn* c = firstColumn.Get(); c; c = c->next.Get()) {
         const i64 x = i64(c->x) - hScroll + area.left;
         const i64 end = c->next ? i64(c->right) - hScroll + area.left : i64(area.right);
@@ -112,23 +108,10 @@ void tListView::Draw(u8 focusedLook) {
         g.DrawBox(left, top, right, bottom, kBoxDoubleOutline);
         g.RestoreState();
     }
-    for (u32 k = 0; k < 4; ++k) g.SetSchemeColor(kCellSlots[k], i32(kAfterCellSlotColors[k]));
+    RestoreListRowSlots(g);
     g.SetImageGroup(0);
-    DrawBars();
+    DrawListScrollBars(g, vScrollBar, hScrollBar);
     g.RestoreState();
-}
-
-void tListView::DrawCaption(u8 focusedLook) {
-    tGraphicStream& g = *stream;
-    u32 flags = kTextRaise;
-    if (focused && captionFocusBox) {
-        const bool plainLook = focusedLook && !editMode;
-        g.DrawBox(left, top, right, ListTop() - 1, plainLook ? kBoxSelectedEdit : kBoxSelected);
-        flags |= plainLook ? kTextHighlight : kTextHighlight | kTextHighlightB;
-    }
-    if (!active) flags |= kTextShadow;
-    g.SetFont(font);
-    g.DrawText(left + 2, top + 2, flags, 0, text);
 }
 
 void tListView::DrawColumn(const tListViewColumn& column, const tRect16& area, i32 headerTop, i32 x, i32 end,
@@ -248,19 +231,6 @@ void tListView::DrawArrows(const tRect16& area) {
         arrowCountdown = 1;
         arrowPhase = arrowPhase ? 0 : 1;
     }
-}
-
-void tListView::DrawBars() {
-    tGraphicStream& g = *stream;
-    g.SetSchemeColor(5, kColorWindowBack);
-    for (tScrollBar* bar : {&vScrollBar, &hScrollBar}) {
-        if (!bar->enabled) continue;
-        g.SaveState();
-        if (NarrowClip(g, Rect(bar->left, bar->top, bar->right, bar->bottom))) bar->Draw(0);
-        g.RestoreState();
-    }
-    if (vScrollBar.enabled && hScrollBar.enabled)
-        g.DrawBox(vScrollBar.left, hScrollBar.top, vScrollBar.right, hScrollBar.bottom, kBoxFill);
 }
 
 bool tListView::DrawToolTip() {

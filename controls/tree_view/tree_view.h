@@ -167,10 +167,7 @@ private:
     bool VerticalBarNeeded(bool hBarShown) const;
     bool HorizontalBarNeeded(bool vBarShown) const;
     bool ScrollSideways(i32 direction);
-    // tree_view_draw.cpp
-    void DrawCaption(u8 focusedLook);
     void DrawRow(const tTreeNode& node, i32 x0, i32 y, i32 x1, i32 y1, bool selected, u32 selectedFlags,
                  i32 selectedBox);
     void DrawConnectors(const tTreeNode& node, i32 innerLeft, i32 y);
-    void DrawBars();
 };

@@ -1,10 +1,10 @@
 #include "controls/base/control_drawing.h"
+#include "controls/list_common/list_chrome.h"
 #include "controls/tree_view/tree_view.h"
 #include "graphics/colors/color_ids.h"
 #include "graphics/text/text_flags.h"
 #include "lib/geometry_rect.h"
 
-#include <initializer_list>
 
 namespace {
 
@@ -12,7 +12,6 @@ constexpr i32 kBar = kScrollBarThickness;
 constexpr i32 kIndent = 30;
 
 // Box styles.
-constexpr i32 kBoxFill = 0;
 constexpr i32 kBoxSelectedEdit = 2;
 constexpr i32 kBoxSelected = 3;
 
@@ -22,9 +21,6 @@ constexpr i32 kImageExpanded = 49;
 constexpr i32 kImageTickBox = 28;
 constexpr i32 kImageTicked = 29;
 
-constexpr u32 kRowSlots[4] = {3, 4, 14, 15};
-constexpr u32 kRowSlotColors[4] = {kColorListSlot3, kColorNone, kColorListSlot14, kColorListSlot15};
-constexpr u32 kAfterRowSlotColors[4] = {kColorBarLight, kColorShadowSlot4, kColorShadowSlot14, kColorShadowSlot15};
 
 tRect Rect(i32 l, i32 t, i32 r, i32 b) {
     tRect rect;
@@ -43,7 +39,7 @@ void tTreeView::Draw(u8 focusedLook) {
     tGraphicStream& g = *stream;
     g.SaveState();
     g.SetSchemeColor(kSlotText, kColorText);
-    if (hasCaption) DrawCaption(focusedLook);
+    if (hasCaption) DrawListCaption(*this, focusedLook, ListTop() - 1, false);
 
     const i32 listTop = ListTop();
     g.SetSchemeColor(5, kColorListBack);
@@ -54,7 +50,7 @@ void tTreeView::Draw(u8 focusedLook) {
     const i32 selectedBox = editLook ? kBoxSelectedEdit : kBoxSelected;
     const u32 selectedFlags = editLook ? kTextHighlight : kTextHighlight | kTextHighlightB;
     g.SetFont(treeFont);
-    for (u32 k = 0; k < 4; ++k) g.SetSchemeColor(i32(kRowSlots[k]), i32(kRowSlotColors[k]));
+    SetListRowSlots(g);
 
     const i32 x0 = left + 2;
     const i32 y0 = listTop + 2;
@@ -75,22 +71,9 @@ void tTreeView::Draw(u8 focusedLook) {
     }
 
     g.SetImageGroup(0);
-    DrawBars();
+    DrawListScrollBars(g, vScrollBar, hScrollBar);
     g.RestoreState();
-    for (u32 k = 0; k < 4; ++k) g.SetSchemeColor(i32(kRowSlots[k]), i32(kAfterRowSlotColors[k]));
-}
-
-void tTreeView::DrawCaption(u8 focusedLook) {
-    tGraphicStream& g = *stream;
-    u32 flags = kTextRaise;
-    if (focused && captionFocusBox) {
-        const bool plainLook = focusedLook && !editMode;
-        g.DrawBox(left, top, right, ListTop() - 1, plainLook ? kBoxSelectedEdit : kBoxSelected);
-        flags |= plainLook ? kTextHighlight : kTextHighlight | kTextHighlightB;
-    }
-    if (!active) flags |= kTextShadow;
-    g.SetFont(font);
-    g.DrawText(left + 2, top + 2, flags, 0, text);
+    RestoreListRowSlots(g);
 }
 
 void tTreeView::DrawRow(const tTreeNode& node, i32 x0, i32 y, i32 x1, i32 y1, bool selected, u32 selectedFlags,
@@ -145,20 +128,6 @@ void tTreeView::DrawConnectors(const tTreeNode& node, i32 innerLeft, i32 y) {
         g.SetImageGroup(0);
         g.DrawImage(xd - 8, middle - 8, node.expanded ? kImageExpanded : kImageCollapsed, false, false);
     }
-}
-
-void tTreeView::DrawBars() {
-    tGraphicStream& g = *stream;
-    g.SetSchemeColor(5, kColorWindowBack);
-    for (tScrollBar* bar : {&vScrollBar, &hScrollBar}) {
-        if (!bar->enabled) continue;
-        g.SaveState();
-        g.SetClipRect(Rect(bar->left, bar->top, bar->right, bar->bottom));
-        bar->Draw(0);
-        g.RestoreState();
-    }
-    if (vScrollBar.enabled && hScrollBar.enabled)
-        g.DrawBox(vScrollBar.left, hScrollBar.top, vScrollBar.right, hScrollBar.bottom, kBoxFill);
 }
 
 bool tTreeView::DrawToolTip() {

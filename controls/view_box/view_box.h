@@ -109,7 +109,4 @@ private:
     i32 ViewHeight() const;
     // view_box_keys.cpp
     void CountRepeat(u16& repeat);
-    // view_box_draw.cpp
-    void DrawCaption(u8 focusedLook);
-    void DrawBars();
 };

@@ -1,27 +1,15 @@
 #include "controls/base/control_drawing.h"
+#include "controls/list_common/list_chrome.h"
 #include "controls/view_box/view_box.h"
 #include "graphics/colors/color_ids.h"
 #include "graphics/text/text_flags.h"
 #include "kernel/interrupt.h"
 
-#include <initializer_list>
 
 namespace {
 
-constexpr i32 kBoxFill = 0;
-constexpr i32 kBoxSelectedEdit = 2;
-constexpr i32 kBoxSelected = 3;
 constexpr i32 kBoxPage = 8;
 constexpr i32 kBoxFocus = 15;
-
-tRect Rect(i32 l, i32 t, i32 r, i32 b) {
-    tRect rect;
-    rect.left = l;
-    rect.top = t;
-    rect.right = r;
-    rect.bottom = b;
-    return rect;
-}
 
 } // namespace
 
@@ -30,7 +18,7 @@ void tViewBox::Draw(u8 focusedLook) {
     tGraphicStream& g = *stream;
     g.SaveState();
     g.SetSchemeColor(kSlotText, kColorText);
-    if (hasCaption) DrawCaption(focusedLook);
+    if (hasCaption) DrawListCaption(*this, focusedLook, ListTop() - 1, false);
     g.SetSchemeColor(5, kColorListBack);
     g.DrawBox(left, ListTop(), right, bottom, kBoxPage);
     g.SetSchemeColor(5, kColorWindowBack);
@@ -64,7 +52,7 @@ void tViewBox::Draw(u8 focusedLook) {
     }
     g.RestoreState();
 
-    DrawBars();
+    DrawListScrollBars(g, vScrollBar, hScrollBar);
     if (focused && (!captionFocusBox || !hasCaption)) {
         g.SetSchemeColor(0, kColorFocus);
         g.DrawBox(left, top, right, bottom, kBoxFocus);
@@ -72,29 +60,3 @@ void tViewBox::Draw(u8 focusedLook) {
     g.RestoreState();
 }
 
-void tViewBox::DrawCaption(u8 focusedLook) {
-    tGraphicStream& g = *stream;
-    u32 flags = kTextRaise;
-    if (focused && captionFocusBox) {
-        const bool plainLook = focusedLook && !editMode;
-        g.DrawBox(left, top, right, ListTop() - 1, plainLook ? kBoxSelectedEdit : kBoxSelected);
-        flags |= plainLook ? kTextHighlight : kTextHighlight | kTextHighlightB;
-    }
-    if (!active) flags |= kTextShadow;
-    g.SetFont(font);
-    g.DrawText(left + 2, top + 2, flags, 0, text);
-}
-
-void tViewBox::DrawBars() {
-    tGraphicStream& g = *stream;
-    g.SetSchemeColor(5, kColorWindowBack);
-    for (tScrollBar* bar : {&vScrollBar, &hScrollBar}) {
-        if (!bar->enabled) continue;
-        g.SaveState();
-        g.SetClipRect(Rect(bar->left, bar->top, bar->right, bar->bottom));
-        bar->Draw(0);
-        g.RestoreState();
-    }
-    if (vScrollBar.enabled && hScrollBar.enabled)
-        g.DrawBox(vScrollBar.left, hScrollBar.top, vScrollBar.right, hScrollBar.bottom, kBoxFill);
-}
