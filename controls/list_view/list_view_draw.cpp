@@ -7,9 +7,7 @@
 #include "graphics/text/text_flags.h"
 #include "lib/geometry_rect.h"
 
-
 namespace {
-
 
 // Box styles.
 constexpr i32 kBoxFill = 0;

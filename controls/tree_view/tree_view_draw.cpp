@@ -5,7 +5,6 @@
 #include "graphics/text/text_flags.h"
 #include "lib/geometry_rect.h"
 
-
 namespace {
 
 constexpr i32 kBar = kScrollBarThickness;
@@ -20,7 +19,6 @@ constexpr i32 kImageCollapsed = 48;
 constexpr i32 kImageExpanded = 49;
 constexpr i32 kImageTickBox = 28;
 constexpr i32 kImageTicked = 29;
-
 
 tRect Rect(i32 l, i32 t, i32 r, i32 b) {
     tRect rect;

@@ -5,7 +5,6 @@
 #include "graphics/text/text_flags.h"
 #include "kernel/interrupt.h"
 
-
 namespace {
 
 constexpr i32 kBoxPage = 8;
