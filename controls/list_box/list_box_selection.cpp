@@ -1,4 +1,5 @@
 #include "controls/list_box/list_box.h"
+#include "controls/list_common/row_steps.h"
 
 namespace {
 
@@ -8,10 +9,6 @@ constexpr i32 kHorizontalStep = 20;
 constexpr u16 kSingleSteps = 5;
 constexpr u16 kMaxStepMultiplier = 5;
 
-i32 Modulo(i64 a, i32 n) {
-    const i64 r = a % n;
-    return i32(r < 0 ? r + n : r);
-}
 
 } // namespace
 
@@ -88,16 +85,8 @@ u8 tListBox::StepSelection(u16& repeat, i32 direction) {
     else if (stepMultiplier < kMaxStepMultiplier) ++stepMultiplier;
     if (itemCount == 0) return 1;
     const i64 step = i64(columnsPerRow < 1 ? 1 : columnsPerRow) * stepMultiplier * direction;
-    i64 target = i64(selection) + step;
     u8 refused = 0;
-    if (wrap) {
-        target = Modulo(target, itemCount);
-    } else {
-        refused = direction > 0 ? selection >= itemCount - 1 : selection <= 0;
-        if (target < 0) target = 0;
-        if (target > itemCount - 1) target = itemCount - 1;
-    }
-    SetSelection(i32(target), 0);
+    SetSelection(StepAmongRows(selection, step, itemCount, wrap, refused), 0);
     return refused;
 }
 

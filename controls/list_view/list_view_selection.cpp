@@ -1,4 +1,5 @@
 #include "controls/list_view/list_view.h"
+#include "controls/list_common/row_steps.h"
 
 namespace {
 
@@ -8,10 +9,6 @@ constexpr i32 kHorizontalStep = 20;
 constexpr u16 kSingleSteps = 5;
 constexpr i32 kMaxStep = 5;
 
-i32 Modulo(i64 a, i32 n) {
-    const i64 r = a % n;
-    return i32(r < 0 ? r + n : r);
-}
 
 i32 Clamp(i64 v, i32 low, i32 high) { return v < low ? low : v > high ? high : i32(v); }
 
@@ -128,9 +125,8 @@ u8 tListView::StepRows(u16& repeat, i32 direction) {
         SelectRow(selectedRow, 0);
         return 1;
     }
-    i64 target = i64(selectedRow) + i64(step) * direction;
-    target = wrap ? Modulo(target, n) : Clamp(target, 0, n - 1);
-    SelectRow(i32(target), 0);
+    u8 refused = 0;
+    SelectRow(StepAmongRows(selectedRow, i64(step) * direction, n, wrap, refused), 0);
     return 0;
 }
 

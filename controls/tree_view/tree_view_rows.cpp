@@ -1,4 +1,5 @@
 #include "controls/tree_view/tree_view.h"
+#include "controls/list_common/row_steps.h"
 
 #include "kernel/interrupt.h"
 
@@ -17,10 +18,6 @@ constexpr u16 kSingleSteps = 5;
 constexpr i16 kMaxStep = 5;
 constexpr i32 kRowsPerPreemption = 4096;
 
-i32 Modulo(i64 a, i32 n) {
-    const i64 r = a % n;
-    return i32(r < 0 ? r + n : r);
-}
 
 } // namespace
 
@@ -244,16 +241,8 @@ u8 tTreeView::StepRows(u16& repeat, i32 direction) {
     else if (step < kMaxStep) ++step;
     const i32 n = visibleRows;
     if (n == 0) return 1;
-    i64 target = i64(selectedRow) + i64(step) * direction;
     u8 refused = 0;
-    if (wrap) {
-        target = Modulo(target, n);
-    } else {
-        refused = direction > 0 ? selectedRow >= n - 1 : selectedRow == 0;
-        if (target < 0) target = 0;
-        if (target > n - 1) target = n - 1;
-    }
-    SelectRow(i32(target), 0);
+    SelectRow(StepAmongRows(selectedRow, i64(step) * direction, n, wrap, refused), 0);
     return refused;
 }
 
