@@ -3,7 +3,6 @@
 #include "controls/spinner/spinner.h"
 
 #include "controls/base/control_drawing.h"
-#include "controls/base/focus_frame.h"
 #include "graphics/colors/color_ids.h"
 #include "graphics/text/text_flags.h"
 
@@ -13,7 +12,19 @@ constexpr i32 kBoxCaptionFocused = 2;
 constexpr i32 kBoxCaptionEdit = 3;
 constexpr i32 kBoxButton = 5;
 constexpr i32 kBoxButtonPressed = 11;
+constexpr i32 kBoxFocusOutline = 15;
 constexpr i32 kTriangleFilled = 2;
+
+// A box cut to the control's rectangle (box styles are not bound by the clip); nothing
+// when no part of it is left.
+void DrawBoxWithin(tGraphicStream& s, const tControl& c, i32 x0, i32 y0, i32 x1, i32 y1, i32 style) {
+    if (x0 < c.left) x0 = c.left;
+    if (y0 < c.top) y0 = c.top;
+    if (x1 > c.right) x1 = c.right;
+    if (y1 > c.bottom) y1 = c.bottom;
+    if (x1 < x0 || y1 < y0) return;
+    s.DrawBox(x0, y0, x1, y1, style);
+}
 
 // A triangle filled in slot 5 with its apex at (x, apexY) and its base from x - 4 to
 // x + 4 at baseY; nothing when the button is too short for the apex to stand beyond it.
@@ -34,12 +45,14 @@ void tSpinner::Draw(u8 focusedLook) {
     if (hasCaption) {
         DrawCaption(focusedLook);
     } else if (focused && focusedLook && captionFocusBox) {
-        // Without a caption to frame, the focus frame of buttons and sliders.
-        DrawFocusFrame(*this);
+        // Without a caption to frame, the focus outline two pixels outside the control.
+        s.SetSchemeColor(0, kColorFocus);
+        s.DrawBox(left - 2, top - 2, right + 2, bottom + 2, kBoxFocusOutline);
     }
     DrawButtons();
     s.RestoreState();
-    numberEdit.Draw(0);
+    // A spinner too narrow or too short for its edit leaves it out.
+    if (numberEdit.width > 0 && numberEdit.height > 0) numberEdit.Draw(0);
     s.SetSchemeColor(5, kColorWindowBack);
 }
 
@@ -54,7 +67,8 @@ void tSpinner::DrawCaption(u8 focusedLook) {
         return;
     }
     if (framed) {
-        s.DrawBox(left, top, right, i32(top) + textHeight + 3, plainLook ? kBoxCaptionFocused : kBoxCaptionEdit);
+        DrawBoxWithin(s, *this, left, top, right, i32(top) + textHeight + 3,
+                      plainLook ? kBoxCaptionFocused : kBoxCaptionEdit);
         flags |= plainLook ? kTextHighlight : kTextHighlight | kTextHighlightB;
     }
     s.SetSchemeColor(kSlotText, kColorText);
@@ -73,8 +87,8 @@ void tSpinner::DrawButtons() {
     if (NarrowClip(s, tRect{left, y0, right, bottom})) {
         const i32 middle = (y0 + bottom) / 2;
         const i32 centre = x0 + 8;
-        s.DrawBox(x0, y0, x1, middle, upPressed ? kBoxButtonPressed : kBoxButton);
-        s.DrawBox(x0, middle, x1, bottom, downPressed ? kBoxButtonPressed : kBoxButton);
+        DrawBoxWithin(s, *this, x0, y0, x1, middle, upPressed ? kBoxButtonPressed : kBoxButton);
+        DrawBoxWithin(s, *this, x0, middle, x1, bottom, downPressed ? kBoxButtonPressed : kBoxButton);
         s.SetSchemeColor(5, kColorText);
         DrawArrow(s, centre, y0 + 4, middle - 4, 1);
         DrawArrow(s, centre, i32(bottom) - 4, middle + 4, -1);

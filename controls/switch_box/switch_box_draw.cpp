@@ -4,7 +4,6 @@
 #include "controls/switch_box/switch_box.h"
 
 #include "controls/base/control_drawing.h"
-#include "controls/base/focus_frame.h"
 #include "graphics/colors/color_ids.h"
 #include "graphics/text/text_flags.h"
 
@@ -14,6 +13,7 @@ constexpr i32 kBoxCaptionFocused = 2;
 constexpr i32 kBoxCaptionEdit = 3;
 constexpr i32 kBoxValue = 8;
 constexpr i32 kBoxArrowButton = 16;
+constexpr i32 kBoxFocusOutline = 15;
 // The controls' pictures: group 0, arrows right (16) and left (17).
 constexpr i32 kControlImageGroup = 0;
 constexpr i32 kImageArrowRight = 16;
@@ -23,6 +23,17 @@ constexpr i32 kImageArrowLeft = 17;
 constexpr i32 kShadowSlots[4] = {3, 4, 14, 15};
 constexpr u32 kShadowColors[4] = {kColorListSlot3, kColorNone, kColorListSlot14, kColorListSlot15};
 constexpr u32 kAfterShadowColors[4] = {kColorBarLight, kColorShadowSlot4, kColorShadowSlot14, kColorShadowSlot15};
+
+// A box cut to the control's rectangle (box styles are not bound by the clip); nothing
+// when no part of it is left.
+void DrawBoxWithin(tGraphicStream& s, const tControl& c, i32 x0, i32 y0, i32 x1, i32 y1, i32 style) {
+    if (x0 < c.left) x0 = c.left;
+    if (y0 < c.top) y0 = c.top;
+    if (x1 > c.right) x1 = c.right;
+    if (y1 > c.bottom) y1 = c.bottom;
+    if (x1 < x0 || y1 < y0) return;
+    s.DrawBox(x0, y0, x1, y1, style);
+}
 
 } // namespace
 
@@ -37,10 +48,13 @@ void tSwitchBox::Draw(u8 focusedLook) {
     if (hasCaption) DrawCaption(focusedLook, y0);
 
     s.SetSchemeColor(5, kColorListBack);
-    s.DrawBox(left, y0, right, bottom, kBoxValue);
+    DrawBoxWithin(s, *this, left, y0, right, bottom, kBoxValue);
     s.SetSchemeColor(5, kColorWindowBack);
-    // Without a caption to frame, the focus frame of buttons and sliders.
-    if (!hasCaption && focused && focusedLook && captionFocusBox) DrawFocusFrame(*this);
+    // Without a caption to frame, the focus outline two pixels outside the control.
+    if (!hasCaption && focused && focusedLook && captionFocusBox) {
+        s.SetSchemeColor(0, kColorFocus);
+        s.DrawBox(left - 2, top - 2, right + 2, bottom + 2, kBoxFocusOutline);
+    }
     DrawArrowButtons(y0);
     DrawChoice(focusedLook, y0);
     s.RestoreState();
@@ -55,7 +69,7 @@ void tSwitchBox::DrawCaption(u8 focusedLook, i32 y0) {
     s.SaveState();
     if (NarrowClip(s, tRect{left, top, right, bottom})) {
         if (framed) {
-            s.DrawBox(left, top, right, y0 - 1, plainLook ? kBoxCaptionFocused : kBoxCaptionEdit);
+            DrawBoxWithin(s, *this, left, top, right, y0 - 1, plainLook ? kBoxCaptionFocused : kBoxCaptionEdit);
             flags |= plainLook ? kTextHighlight : kTextHighlight | kTextHighlightB;
         }
         s.SetSchemeColor(kSlotText, kColorText);
@@ -69,8 +83,8 @@ void tSwitchBox::DrawArrowButtons(i32 y0) {
     tGraphicStream& s = *stream;
     s.SaveState();
     if (NarrowClip(s, tRect{left, y0, right, bottom})) {
-        s.DrawBox(left + 2, y0 + 2, left + 12, bottom - 2, kBoxArrowButton);
-        s.DrawBox(right - 12, y0 + 2, right - 2, bottom - 2, kBoxArrowButton);
+        DrawBoxWithin(s, *this, left + 2, y0 + 2, left + 12, bottom - 2, kBoxArrowButton);
+        DrawBoxWithin(s, *this, right - 12, y0 + 2, right - 2, bottom - 2, kBoxArrowButton);
         s.SetSchemeColor(0, kColorWindowBack);
         s.DrawVLine(right - 13, y0 + 2, bottom - 2);
         const i32 m = y0 + (bottom - y0) / 2;
