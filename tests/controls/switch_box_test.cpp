@@ -5,6 +5,7 @@
 #include "controls/switch_box/switch_box.h"
 #include "key_driver.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -12,19 +13,16 @@ namespace {
 class SwitchBoxTest : public ChooserTest {
 protected:
     tSwitchBox* Make(i32 choices) {
-        box = std::make_unique<Holder>(*stream);
+        box.reset();
+        box.emplace(tPoint16{10, 10}, tSize16{120, 24}, *stream, 0);
         static const char* const kTexts[] = {"Off", "Low", "Medium", "High"};
-        for (i32 i = 0; i < choices; ++i) EXPECT_TRUE(box->s.AddChoice(tString(kTexts[i % 4]), 1));
+        for (i32 i = 0; i < choices; ++i) EXPECT_TRUE(box->AddChoice(tString(kTexts[i % 4]), 1));
         driver = tKeyDriver();
-        driver.Add(&box->s);
+        driver.Add(&*box);
         driver.Focus(0);
-        return &box->s;
+        return &*box;
     }
-    struct Holder {
-        explicit Holder(tGraphicStream& g) : s({10, 10}, {120, 24}, g, 0) {}
-        tSwitchBox s;
-    };
-    std::unique_ptr<Holder> box;
+    std::optional<tSwitchBox> box;
     tKeyDriver driver;
 };
 
