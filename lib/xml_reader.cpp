@@ -118,6 +118,10 @@ i32 tXmlReader::NextChar() { return EnsureLine() ? line_[position_++] : -1; }
 // Reads the next token into the token buffer; false at the end of the data. Tokens end
 // at a line end, except where a long line was cut.
 bool tXmlReader::ReadToken() {
+    if (tokenKept_) {
+        tokenKept_ = false;
+        return true;
+    }
     tokenLength_ = 0;
     tokenQuoted_ = false;
     token_[0] = 0;
@@ -427,7 +431,8 @@ const char* tXmlReader::Parse(const tXmlElement* root, void* context, tXmlProgre
 
 // Opening --------------------------------------------------------------------------------
 
-bool tXmlReader::Begin() {
+bool tXmlReader::Begin(tXmlOpenOption option) {
+    tokenKept_ = false;
     position_ = -1;
     lineLength_ = 0;
     lineCut_ = false;
@@ -436,7 +441,13 @@ bool tXmlReader::Begin() {
     ended_ = false;
     depth_ = 0;
     open_ = false;
-    if (!ReadToken() || !StartsWith(reinterpret_cast<const char*>(token_), "<?xml")) return false;
+    if (!ReadToken() || tokenLength_ == 0) return false;
+    if (!StartsWith(reinterpret_cast<const char*>(token_), "<?xml")) {
+        if (option != kXmlKeepFirstToken) return false;
+        tokenKept_ = true;
+        open_ = true;
+        return true;
+    }
     // Discard the rest of the declaration's line, including continuations of a cut line.
     position_ = lineLength_;
     while (lineCut_ && ReadLine()) position_ = lineLength_;
@@ -445,16 +456,16 @@ bool tXmlReader::Begin() {
     return true;
 }
 
-bool tXmlReader::OpenMemory(const char* text, i32 length) {
+bool tXmlReader::OpenMemory(const char* text, i32 length, tXmlOpenOption option) {
     open_ = false;
     if (!Allocate() || !text || length <= 0) return false;
     memorySource_ = true;
     memory_ = reinterpret_cast<const u8*>(text);
     total_ = length;
-    return Begin();
+    return Begin(option);
 }
 
-bool tXmlReader::OpenFile(i16 hostFileSlot) {
+bool tXmlReader::OpenFile(i16 hostFileSlot, tXmlOpenOption option) {
     open_ = false;
     if (!Allocate() || !gFileAccess) return false;
     if (!chunk_) chunk_ = static_cast<u8*>(MemAlloc(kXmlLineBytes));
@@ -466,7 +477,7 @@ bool tXmlReader::OpenFile(i16 hostFileSlot) {
     fileSlot_ = hostFileSlot;
     total_ = size;
     chunkLength_ = chunkPosition_ = 0;
-    return Begin();
+    return Begin(option);
 }
 
 // Value helpers --------------------------------------------------------------------------

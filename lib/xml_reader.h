@@ -24,6 +24,12 @@ using tXmlEndHandler = void (*)(void* context);
 // Called before each token with the share of the source read so far (0..100).
 using tXmlProgress = void (*)(i32 percent, void* argument);
 
+// How the open operations treat a first token that is not an XML declaration.
+enum tXmlOpenOption : u8 {
+    kXmlRequireDeclaration = 0, // the document is refused
+    kXmlKeepFirstToken = 1,     // the token stays the first one Parse walks
+};
+
 // One row of an element table; a table ends at a row whose tag is null or empty.
 struct tXmlElement {
     const char* tag;
@@ -40,9 +46,12 @@ public:
     tXmlReader& operator=(const tXmlReader&) = delete;
 
     // Both accept the document only when its first token begins with "<?xml"; the rest
-    // of that first line is discarded. The text must stay valid while parsing.
-    bool OpenMemory(const char* text, i32 length);
-    bool OpenFile(i16 hostFileSlot);
+    // of that first line is discarded. With kXmlKeepFirstToken a document may also begin
+    // with any other token (files written without a declaration), which is then walked
+    // as the document's first. An empty document is refused either way. The text must
+    // stay valid while parsing.
+    bool OpenMemory(const char* text, i32 length, tXmlOpenOption option = kXmlRequireDeclaration);
+    bool OpenFile(i16 hostFileSlot, tXmlOpenOption option = kXmlRequireDeclaration);
 
     // Walks the document; returns the last token read (empty at the end of the data).
     const char* Parse(const tXmlElement* root, void* context, tXmlProgress progress,
@@ -56,7 +65,7 @@ private:
     enum tCloseResult { kCloseEnd, kCloseOpen, kCloseEmpty };
 
     bool Allocate();
-    bool Begin();
+    bool Begin(tXmlOpenOption option);
     bool GetByte(u8* c);
     bool ReadLine();
     bool EnsureLine();
@@ -81,6 +90,7 @@ private:
     bool lineCut_ = false;
     i32 tokenLength_ = 0;
     bool tokenQuoted_ = false; // the token was a quoted value, never markup
+    bool tokenKept_ = false;   // the next ReadToken hands out the token buffer as it is
     i32 textLength_ = 0;
 
     i64 consumed_ = 0;

@@ -296,6 +296,43 @@ struct Collected {
     std::vector<std::string> texts;
 };
 
+void* Collect(const char* text, void* context);
+
+// Without the option the first token must be the declaration; with it a document may
+// begin with its first element, which is then walked like any other.
+TEST(XmlReaderTest, KeepFirstTokenOptionAcceptsABareFirstElement) {
+    static const tXmlElement kLeaves[] = {{"b", nullptr, Collect, nullptr}, {nullptr, nullptr, nullptr, nullptr}};
+    static const tXmlElement kRoot[] = {{"a", kLeaves, nullptr, nullptr}, {nullptr, nullptr, nullptr, nullptr}};
+    struct Case {
+        std::string doc;
+        bool openedPlain;
+        bool openedKeeping;
+        std::vector<std::string> texts; // read with the option
+    };
+    const Case cases[] = {
+        {"<a>\n<b>1</b>\n</a>\n", false, true, {"1"}},
+        {"<a><b>2</b></a>", false, true, {"2"}},
+        {"  \r\n<a>\n<b>3</b></a>", false, true, {"3"}},
+        {"<?xml version=\"1.0\"?>\n<a><b>4</b></a>", true, true, {"4"}},
+        {"<?xml version=\"1.0\"?><x>not read</x>\n<a><b>5</b></a>", true, true, {"5"}},
+        {"<!-- c -->\n<a><b>6</b></a>", false, true, {"6"}},
+        {"", false, false, {}},
+        {"   \n ", false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doc);
+        tXmlReader plain;
+        EXPECT_EQ(plain.OpenMemory(c.doc.data(), static_cast<i32>(c.doc.size())), c.openedPlain);
+        tXmlReader keeping;
+        Collected got;
+        const bool opened =
+            keeping.OpenMemory(c.doc.data(), static_cast<i32>(c.doc.size()), kXmlKeepFirstToken);
+        EXPECT_EQ(opened, c.openedKeeping);
+        keeping.Parse(kRoot, &got, nullptr, nullptr);
+        EXPECT_EQ(got.texts, c.texts);
+    }
+}
+
 void* Collect(const char* text, void* context) {
     static_cast<Collected*>(context)->texts.push_back(text);
     return context;
