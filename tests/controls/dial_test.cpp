@@ -268,7 +268,9 @@ TEST_F(DialTest, GoldensOfEveryPreset) {
         d.colorScheme = c.colorScheme;
         d.showBezel = c.bezel;
         d.dialText = tString(GaugePreset(c.preset)->name);
-        d.unitsText = tString("u");
+        // The units each preset's gauge would show, in preset order.
+        const char* const units[] = {"kn", "%", "°C", "%", "°", "ft", "rpm", "V"};
+        d.unitsText = tString(c.preset < 8 ? units[c.preset] : "");
         dial->SetDescription(d);
         ASSERT_TRUE(dial->HasImage());
         const f32 middle = f32((i64(d.valueMinimum) + d.valueMaximum) / 2);
