@@ -147,5 +147,7 @@ bool WriteGaugeFile(const char* path, const tGaugeDescription& d) {
     ok = file.writer.Flush(ok ? file.handle : i16(-1)) && ok;
     ok = FatCommitFile(file.handle) && ok;
     ok = FatClose(file.handle) == 0 && ok;
+    // Half a description is no description: a failed write leaves no file behind.
+    if (!ok) FatDelete(path);
     return ok;
 }

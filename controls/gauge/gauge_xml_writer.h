@@ -24,5 +24,5 @@ bool WriteGaugeXml(const tGaugeDescription& d, tGaugeSink sink, void* context);
 
 // Writes the document as the file `path` (created or emptied) on the FAT volume through
 // a block writer, commits and closes it. False when the open, a write, the commit or the
-// close failed; the file is closed in every case.
+// close failed; the file is closed in every case, and removed when anything failed.
 bool WriteGaugeFile(const char* path, const tGaugeDescription& d);

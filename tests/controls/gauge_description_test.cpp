@@ -347,8 +347,9 @@ TEST(GaugeXmlWriter, AFullCardOrAFailingDeviceGivesFalse) {
         d.imageName = tString(longText.c_str());
         EXPECT_FALSE(WriteGaugeFile("A:\\fuel.xml", d));
         EXPECT_EQ(FatOpenFileCount(), 0);
-        // With the partial file gone a short description fits.
-        EXPECT_TRUE(FatDelete("A:\\fuel.xml"));
+        // No partial file is left behind, and its room is free again: a short description
+        // fits.
+        EXPECT_FALSE(FatDelete("A:\\fuel.xml"));
         EXPECT_TRUE(WriteGaugeFile("A:\\fuel2.xml", Preset(1)));
     }
     {
