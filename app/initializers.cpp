@@ -2,39 +2,111 @@
 
 #include "app/host_file_ports.h"
 #include "controls/masked_edit/char_sets.h"
+#include "graphics/graphics_globals.h"
+#include "graphics/images/image_loader.h"
 #include "graphics/server/graphics_server.h"
-#include "host/startup/executable_name.h"
 #include "host/display/screen_buffer.h"
+#include "host/host_globals.h"
+#include "host/startup/executable_name.h"
+#include "kernel/component_server.h"
+#include "kernel/kernel_globals.h"
+#include "lib/lib_globals.h"
 #include "service/tests_package.h"
 #include "storage/devices/device_kinds.h"
 #include "storage/fat_device/fat_device.h"
 #include "storage/settings/interface_data_storage.h"
+#include "storage/storage_globals.h"
 #include "windows/group_manager.h"
 #include "windows/key_server.h"
 
 namespace {
 
+// The unit's global objects in eleven groups, built in this order on the main thread
+// before any thread of the unit exists. Every other global of the unit is constant-
+// initialised and needs no entry. An object may stand earlier than its group when a
+// constructor or entry before it uses it; group 11 only has to exist before start-up.
+// Objects with a destructor register it as they are built (RunGlobalDestructors).
 const tInitializer kInitializers[] = {
-    // Character sets of the masked edits: a string per language and field kind.
+    // Ahead of the groups. The real clock first, so that "milliseconds since start" counts
+    // from here for every reader. The executable's name is built by start-up as it records
+    // argv[0] (this entry then leaves it alone), because storage's entries derive the
+    // ".dat" path from it.
+    {"real clock", &BuildRealClock},
+    {"executable name", &BuildExecutableName},
+
+    // Group 1: the objects of the events, alarms and sound packages that come first (the
+    // Audio engine): none yet.
+
+    // Group 2: the ComponentServer's registry with its 40 type lists, mutex and subscriber
+    // lists; its lookup hook is installed with it.
+    {"component registry", &BuildComponentRegistry},
+
+    // Group 3: the small images of the controls. They need the image groups, the embedded
+    // fonts and the graphics server that registers their scheme hook, so those three stand
+    // here rather than in group 7.
+    {"embedded fonts", &BuildEmbeddedFonts},
+    {"image groups", &BuildImageGroups},
+    {"graphics server", [] { BuildGraphicsServer(); GraphicsServer().Reset(); }},
+    {"control images", [] { (void)LoadBuiltInImages(); }},
+
+    // Group 4: the character sets of the masked edits, a string per language and field
+    // kind.
     {"masked edit character sets", &BuildMaskCharSets},
-    // Graphics and windows: the GroupManager singleton (its power-off is the Tests
-    // package's sequence), then the KeyServer's listener list, cleared.
+
+    // Group 5: storage. The host file table, the image file system, the settings image and
+    // the settings store over it, configured to the ".dat" file beside the executable
+    // (loaded on first use); the in-memory records the store replaces; the file-system
+    // lock before the devices and the Flash server that take it; the device kinds; the
+    // block cache (built by the Flash server's entry); the ATA read-ahead and the chart
+    // library adapter's mutex.
+    {"host file table", &BuildHostFileTable},
+    {"host image file system", &BuildHostImageFileSystem},
+    {"settings records in memory", &BuildRamSettingsRecords},
+    {"settings flash image", &BuildSettingsImage},
+    {"settings store", &BuildSettingsStore},
+    {"settings storage", [] { ConfigureSettingsStorage(ExeSiblingPath(".dat").c_str()); }},
+    {"file-system lock", &BuildFileSystemLock},
+    {"drive sources", &BuildDriveSources},
+    {"slot table override", &BuildSlotTableOverride},
+    {"device kind table", &BuildDeviceKindTable},
+    {"storage device kinds", &RegisterStorageDeviceKinds},
+    {"FAT device kinds", &RegisterFatDeviceKinds},
+    {"Flash server", &BuildFlashServer},
+    {"ATA read-ahead", &BuildAtaReadAhead},
+    {"chart-library adapter mutex", &BuildChartAdapterMutex},
+    // XML files are read through the host file table.
+    {"XML file access", &InstallHostXmlFileAccess},
+
+    // Group 6: the images of the windows, menus, services and sonar views: none yet.
+
+    // Group 7: graphics and windows (the graphics server stands in group 3): the
+    // GroupManager singleton, whose power-off is the Tests package's sequence, and the
+    // KeyServer's listener list, cleared.
     {"GroupManager", [] { tPackageGroupManager::SetPowerOffRoutine(&tTestsServer::PowerOff); }},
     {"KeyServer listeners", [] { KeyServer().ResetForTests(); }},
-    // Host platform: the screen buffer and its lock.
+
+    // Group 8: menus and modes (menu records, menu state, page registry) and the
+    // SerialServer object: none yet.
+
+    // Group 9: sonar and tests (the sonar server and its replay settings, the Tests
+    // server): constant-initialised so far.
+
+    // Group 10: the window factory servers, data values and device entries: none yet.
+
+    // Group 11: the host platform. The COM port object with its empty port slots (and its
+    // poll hook), the CPU token that stands for the context switch, the system timer's
+    // thread handle, the Idle task's event group, the exit flag power-off sets, the
+    // clipboard helper's state, the virtual clock and the screen buffer with its lock.
+    // The kernel lock, the mailbox registry and the task and timer lists are constant-
+    // initialised.
+    {"COM ports", &BuildSerial},
+    {"CPU token", &BuildCpuToken},
+    {"system timer thread", &BuildTimerThread},
+    {"idle event group", &BuildIdleGroup},
+    {"host exit flag", &BuildExitFlag},
+    {"clipboard service", &BuildClipboardService},
+    {"virtual clock", &BuildVirtualClock},
     {"screen buffer", &CreateScreenBuffer},
-    // Graphics: the server's start palette, schemes and flags, and the display options
-    // not yet applied.
-    {"graphics server", [] { GraphicsServer().Reset(); }},
-    // Storage: the folder, drive, single-file and list device kinds for the slot table.
-    {"storage device kinds", &RegisterStorageDeviceKinds},
-    // Storage: card images, MMC cards and ATA drives, served by the FAT device.
-    {"FAT device kinds", &RegisterFatDeviceKinds},
-    // Storage: the settings live in the ".dat" image beside the executable (loaded on
-    // first use).
-    {"settings storage", [] { ConfigureSettingsStorage(ExeSiblingPath(".dat").c_str()); }},
-    // Runtime library: XML files are read through the host file table.
-    {"XML file access", &InstallHostXmlFileAccess},
 };
 
 } // namespace

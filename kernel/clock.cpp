@@ -1,5 +1,8 @@
 #include "kernel/clock.h"
 
+#include "kernel/global_object.h"
+#include "kernel/kernel_globals.h"
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -33,18 +36,16 @@ private:
     tSteady::time_point start_;
 };
 
-tRealClock& Real() {
-    // Built on first use (at the latest when the kernel starts) and never destroyed.
-    static tRealClock* clock = new tRealClock;
-    return *clock;
-}
+// Built by the first entry of the initializer list, so that "since process start" holds
+// for every later reader.
+constinit tGlobal<tRealClock> gReal{"real clock"};
+inline tRealClock& Real() { return *gReal; }
 
-// Reading the start time early makes "since process start" hold for every later reader.
-[[maybe_unused]] const bool gRealClockBuilt = (Real(), true);
-
-std::atomic<tClock*> gActive{nullptr};
+constinit std::atomic<tClock*> gActive{nullptr};
 
 } // namespace
+
+void BuildRealClock() { gReal.Build(); }
 
 tClock& RealClock() { return Real(); }
 

@@ -1,5 +1,8 @@
 #include "kernel/component_server.h"
 
+#include "kernel/global_object.h"
+#include "kernel/kernel_globals.h"
+
 #include "kernel/kernel_lock.h"
 #include "kernel/mailbox.h"
 #include "kernel/mailbox_registry.h"
@@ -239,14 +242,17 @@ void tComponentServer::ResetForTests() {
     primarySubscribers_.Clear();
 }
 
-tComponentServer& ComponentServer() {
-    static tComponentServer* server = [] {
-        auto* s = new tComponentServer; // never destroyed: tasks may still use it at exit
-        SetComponentLookupHook(LookupComponent);
-        return s;
-    }();
-    return *server;
+namespace {
+// Destroyed only by RunGlobalDestructors, when no task can use it any more.
+constinit tGlobal<tComponentServer> gComponentServer{"component registry"};
+} // namespace
+
+void BuildComponentRegistry() {
+    gComponentServer.Build();
+    SetComponentLookupHook(LookupComponent);
 }
+
+tComponentServer& ComponentServer() { return *gComponentServer; }
 
 void InstallComponentRegistry() {
     (void)ComponentServer();

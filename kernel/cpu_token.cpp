@@ -1,5 +1,8 @@
 #include "kernel/cpu_token.h"
 
+#include "kernel/global_object.h"
+#include "kernel/kernel_globals.h"
+
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -18,13 +21,11 @@ struct tCpuState {
     std::condition_variable changedCv; // quiescence watchers
 };
 
-// Never destroyed: task threads may still wait here while the process exits.
-tCpuState& S() {
-    static tCpuState* state = new tCpuState;
-    return *state;
-}
+// Destroyed only by RunGlobalDestructors, which runs when no task thread exists.
+constinit tGlobal<tCpuState> gCpu{"CPU token"};
+inline tCpuState& S() { return *gCpu; }
 
-std::atomic<int> gPendingCount{0};
+constinit std::atomic<int> gPendingCount{0};
 
 using tGuard = std::unique_lock<std::mutex>;
 
@@ -232,3 +233,5 @@ void CpuResetForTests() {
     s.started = false;
     s.changedCv.notify_all();
 }
+
+void BuildCpuToken() { gCpu.Build(); }

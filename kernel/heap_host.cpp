@@ -10,9 +10,6 @@ void* ReserveHeapAddressSpace(size_t bytes) {
 }
 
 u32 HostPageSize() {
-    static const u32 pageSize = [] {
-        long size = sysconf(_SC_PAGESIZE);
-        return size > 0 ? u32(size) : 4096u;
-    }();
-    return pageSize;
+    long size = sysconf(_SC_PAGESIZE);
+    return size > 0 ? u32(size) : 4096u;
 }

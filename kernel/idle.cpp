@@ -1,6 +1,8 @@
 #include "kernel/idle.h"
 
 #include "kernel/event_flags.h"
+#include "kernel/global_object.h"
+#include "kernel/kernel_globals.h"
 #include "kernel/interrupt.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/task.h"
@@ -8,13 +10,11 @@
 namespace {
 
 // Kernel-locked flags.
-bool gIdleWait = false;
-bool gIdleReached = false;
+constinit bool gIdleWait = false;
+constinit bool gIdleReached = false;
 
-tEventFlags& Group() {
-    static tEventFlags* group = new tEventFlags(1);
-    return *group;
-}
+constinit tGlobal<tEventFlags> gIdleGroup{"idle event group"};
+inline tEventFlags& Group() { return *gIdleGroup; }
 
 } // namespace
 
@@ -59,3 +59,5 @@ void IdleResetForTests() {
     g.flags = 0;
     g.waiters = tTaskWaiterList{};
 }
+
+void BuildIdleGroup() { gIdleGroup.Build(1u); }

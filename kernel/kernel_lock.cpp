@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <type_traits>
 
 namespace {
 
@@ -18,16 +19,12 @@ struct tKernelLockState {
     std::atomic<tKernelUnlockHook> unlockHook{nullptr};
 };
 
-// Constant-initialised and never destroyed, so that threads still running at process
-// exit (or code in other static destructors) can use the lock safely.
-union tKernelLockStorage {
-    constexpr tKernelLockStorage() : state() {}
-    ~tKernelLockStorage() {}
-    tKernelLockState state;
-};
-constinit tKernelLockStorage gLock;
+// Constant-initialised and trivially destructible, so that threads still running at
+// process exit can use the lock safely.
+static_assert(std::is_trivially_destructible_v<tKernelLockState>);
+constinit tKernelLockState gLock;
 
-inline tKernelLockState& L() { return gLock.state; }
+inline tKernelLockState& L() { return gLock; }
 
 } // namespace
 

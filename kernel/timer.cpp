@@ -1,5 +1,8 @@
 #include "kernel/timer.h"
 
+#include "kernel/global_object.h"
+#include "kernel/kernel_globals.h"
+
 #include "kernel/clock.h"
 #include "kernel/host_thread.h"
 #include "kernel/interrupt.h"
@@ -11,20 +14,19 @@
 
 namespace {
 
-std::atomic<tTimerHook> gComPoll{nullptr};
-std::atomic<tTimerHook> gTick20{nullptr};
-std::atomic<tTimerHook> gTick50{nullptr};
-std::atomic<tTimerHook> gPing{nullptr};
-std::atomic<tTestsTickHook> gTestsTick{nullptr};
+constinit std::atomic<tTimerHook> gComPoll{nullptr};
+constinit std::atomic<tTimerHook> gTick20{nullptr};
+constinit std::atomic<tTimerHook> gTick50{nullptr};
+constinit std::atomic<tTimerHook> gPing{nullptr};
+constinit std::atomic<tTestsTickHook> gTestsTick{nullptr};
 
-// Never destroyed: a process that ends while the timer runs must not join it.
-tJoinableHostThread& TimerThread() {
-    static tJoinableHostThread* thread = new tJoinableHostThread;
-    return *thread;
-}
-std::atomic<u32> gThreadPassTime{0};
-std::atomic<bool> gStop{false};
-tTimerSchedule gVirtualSchedule;
+// Destroyed only by RunGlobalDestructors: a process that ends while the timer runs leaves
+// with _exit and never joins it.
+constinit tGlobal<tJoinableHostThread> gTimerThread{"system timer thread"};
+inline tJoinableHostThread& TimerThread() { return *gTimerThread; }
+constinit std::atomic<u32> gThreadPassTime{0};
+constinit std::atomic<bool> gStop{false};
+constinit tTimerSchedule gVirtualSchedule;
 
 void Call(const std::atomic<tTimerHook>& hook) {
     if (tTimerHook h = hook.load(std::memory_order_acquire)) h();
@@ -128,3 +130,5 @@ void TimerResetForTests() {
     SetTestsTickHook(nullptr);
     gVirtualSchedule = tTimerSchedule{};
 }
+
+void BuildTimerThread() { gTimerThread.Build(); }

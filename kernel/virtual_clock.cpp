@@ -1,5 +1,8 @@
 #include "kernel/virtual_clock.h"
 
+#include "kernel/global_object.h"
+#include "kernel/kernel_globals.h"
+
 #include "kernel/clock.h"
 #include "kernel/cpu_token.h"
 #include "kernel/interrupt.h"
@@ -76,12 +79,10 @@ private:
     tSleeper* sleepers_ = nullptr;
 };
 
-tVirtualClock& Virtual() {
-    static tVirtualClock* clock = new tVirtualClock;
-    return *clock;
-}
+constinit tGlobal<tVirtualClock> gVirtual{"virtual clock"};
+inline tVirtualClock& Virtual() { return *gVirtual; }
 
-std::atomic<bool> gActive{false};
+constinit std::atomic<bool> gActive{false};
 
 void OnePass(bool waitForIdle, bool* ok) {
     if (!CpuStarted()) { // no timer passes before the kernel runs
@@ -141,3 +142,5 @@ void VirtualClockResetForTests() {
     SetActiveClock(nullptr);
     Virtual().Reset();
 }
+
+void BuildVirtualClock() { gVirtual.Build(); }

@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "kernel/global_object.h"
 #include "kernel/heap.h"
 #include "kernel/kernel_lock.h"
+#include "lib/lib_globals.h"
 #include "lib/packed_options.h"
 
 tRamSettingsRecords::~tRamSettingsRecords() { Clear(); }
@@ -85,8 +87,10 @@ void tRamSettingsRecords::Clear() {
     }
 }
 
-tRamSettingsRecords& RamSettingsRecords() {
-    // Never destroyed: owners may still read settings while static objects go away.
-    static tRamSettingsRecords* store = new tRamSettingsRecords;
-    return *store;
-}
+namespace {
+constinit tGlobal<tRamSettingsRecords> gRamRecords{"settings records in memory"};
+} // namespace
+
+void BuildRamSettingsRecords() { gRamRecords.Build(); }
+
+tRamSettingsRecords& RamSettingsRecords() { return *gRamRecords; }

@@ -1,5 +1,8 @@
 #include "graphics/fonts/font_data.h"
 
+#include "graphics/graphics_globals.h"
+#include "kernel/global_object.h"
+
 #include <cstring>
 
 // The font files, linked in as read-only data (FF_FONTDATA_DIR is graphics/fontdata/).
@@ -83,8 +86,14 @@ bool ReadFontFile(const u8* data, std::size_t size, tFont& font) {
     return true;
 }
 
+namespace {
+constinit tGlobal<const tFontSet> gFontSet{"embedded fonts"};
+} // namespace
+
+void BuildEmbeddedFonts() { gFontSet.Build(); }
+
 const tFont* EmbeddedFont(i32 id) {
-    static const tFontSet set;
+    const tFontSet& set = *gFontSet;
     if (id < 0 || id >= kIdCount || !set.present[id]) return nullptr;
     return &set.fonts[id];
 }

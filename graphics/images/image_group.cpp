@@ -1,14 +1,19 @@
 #include "graphics/images/image_group.h"
 
+#include "graphics/graphics_globals.h"
+#include "kernel/global_object.h"
+
 namespace {
 
-// Never destroyed: canvases released during exit may still look at them.
-tImageGroup* Groups() {
-    static auto* groups = new tImageGroup[kImageGroupCount];
-    return groups;
-}
+struct tImageGroups {
+    tImageGroup groups[kImageGroupCount];
+};
+constinit tGlobal<tImageGroups> gGroups{"image groups"};
+inline tImageGroup* Groups() { return gGroups->groups; }
 
 } // namespace
+
+void BuildImageGroups() { gGroups.Build(); }
 
 tImageGroup* ImageGroupAt(u32 group) {
     return group < kImageGroupCount ? Groups() + group : nullptr;

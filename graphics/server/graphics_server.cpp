@@ -1,5 +1,8 @@
 #include "graphics/server/graphics_server.h"
 
+#include "graphics/graphics_globals.h"
+#include "kernel/global_object.h"
+
 #include "graphics/colors/color_registry.h"
 #include "graphics/server/display_applied.h"
 
@@ -69,7 +72,10 @@ void tGraphicsServer::SetSchemeChangedHook(tSchemeChangedHook hook) {
     schemeChanged_ = hook;
 }
 
-tGraphicsServer& GraphicsServer() {
-    static tGraphicsServer server;
-    return server;
-}
+namespace {
+constinit tGlobal<tGraphicsServer> gGraphicsServer{"graphics server (tGraphicsServer)"};
+} // namespace
+
+void BuildGraphicsServer() { gGraphicsServer.Build(); }
+
+tGraphicsServer& GraphicsServer() { return *gGraphicsServer; }

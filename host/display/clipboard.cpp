@@ -1,5 +1,8 @@
 #include "host/display/clipboard.h"
 
+#include "host/host_globals.h"
+#include "kernel/global_object.h"
+
 #include "host/startup/executable_name.h"
 #include "host/files/fd_io.h"
 #include "host/display/png_writer.h"
@@ -41,10 +44,8 @@ struct tClipboardService {
     std::string lastRoute;
 };
 
-tClipboardService& S() {
-    static tClipboardService* s = new tClipboardService; // never destroyed: used at exit
-    return *s;
-}
+constinit tGlobal<tClipboardService> gClipboard{"clipboard service"};
+inline tClipboardService& S() { return *gClipboard; }
 
 bool ProgramInPath(const char* name) {
     const char* path = std::getenv("PATH");
@@ -220,3 +221,5 @@ std::string LastClipboardRoute() {
     std::lock_guard<std::mutex> lock(S().mutex);
     return S().lastRoute;
 }
+
+void BuildClipboardService() { gClipboard.Build(); }

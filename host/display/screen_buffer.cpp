@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 namespace {
 
@@ -19,15 +20,11 @@ struct tScreenBuffer {
     std::atomic<tLcdClipboardHandler> clipboardHandler{nullptr};
 };
 
-// Constant-initialised and never destroyed (see the header).
-union tScreenBufferStorage {
-    constexpr tScreenBufferStorage() : buffer() {}
-    ~tScreenBufferStorage() {}
-    tScreenBuffer buffer;
-};
-constinit tScreenBufferStorage gStorage;
+// Constant-initialised and trivially destructible (see the header).
+static_assert(std::is_trivially_destructible_v<tScreenBuffer>);
+constinit tScreenBuffer gBuffer;
 
-tScreenBuffer& B() { return gStorage.buffer; }
+tScreenBuffer& B() { return gBuffer; }
 
 // Called with the lock held.
 void RebuildPaletteLocked(tScreenBuffer& b) {
@@ -41,7 +38,7 @@ void NotifyChanged() {
 
 // The palette is built on first use so that the static buffer needs no dynamic
 // initialiser; afterwards every change rebuilds it.
-std::once_flag gPaletteOnce;
+constinit std::once_flag gPaletteOnce;
 void EnsurePalette() {
     std::call_once(gPaletteOnce, [] {
         std::lock_guard<std::mutex> guard(B().lock);

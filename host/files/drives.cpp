@@ -1,5 +1,8 @@
 #include "host/files/drives.h"
 
+#include "host/host_globals.h"
+#include "kernel/global_object.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -18,12 +21,12 @@
 
 namespace {
 
-std::mutex gSourcesLock;
-tDriveSources gSources;
+constinit std::mutex gSourcesLock;
+constinit tGlobal<tDriveSources> gSources{"drive sources"};
 
 tDriveSources Sources() {
     std::lock_guard<std::mutex> g(gSourcesLock);
-    return gSources;
+    return *gSources;
 }
 
 std::string ReadWholeFile(const std::string& path) {
@@ -149,7 +152,7 @@ u32 Fold(u32 mountId, dev_t dev) {
 
 void SetDriveSources(const tDriveSources* sources) {
     std::lock_guard<std::mutex> g(gSourcesLock);
-    gSources = sources ? *sources : tDriveSources{};
+    *gSources = sources ? *sources : tDriveSources{};
 }
 
 std::vector<tMountEntry> ParseMountInfo(const std::string& text) {
@@ -233,3 +236,5 @@ u32 GetDriveLetterIdentity(char letter) {
     std::string folder;
     return GetDriveFolder(letter, &folder) ? GetDriveIdentity(folder) : kNoDrive;
 }
+
+void BuildDriveSources() { gSources.Build(); }

@@ -1,5 +1,8 @@
 #include "host/files/host_file.h"
 
+#include "host/host_globals.h"
+#include "kernel/global_object.h"
+
 #include "host/files/host_path.h"
 #include "kernel/interrupt.h"
 #include "kernel/kernel_lock.h"
@@ -27,10 +30,8 @@ struct tHostFileTable {
     const tUnitFileOps* unitOps = nullptr;
 };
 
-tHostFileTable& Table() {
-    static tHostFileTable* table = new tHostFileTable; // never destroyed: used at exit
-    return *table;
-}
+constinit tGlobal<tHostFileTable> gTable{"host file table"};
+inline tHostFileTable& Table() { return *gTable; }
 
 // Runs a table operation. A task runs it as a host wait, so that a slow medium holds
 // neither the CPU nor the kernel lock; interrupt code and callers under the kernel lock
@@ -299,3 +300,5 @@ i32 HostFileCommit(i16 slot) {
     if (UnitSlot(slot, &handle, &ops)) return ops->commit(handle);
     return RunFileWork([&] { return HostFileCommitWork(slot); });
 }
+
+void BuildHostFileTable() { gTable.Build(); }

@@ -1,4 +1,7 @@
 // tImageFileSystem over POSIX file descriptors.
+
+#include "host/host_globals.h"
+#include "kernel/global_object.h"
 #include "host/files/image_file.h"
 
 #include "host/files/image_temporary.h"
@@ -239,10 +242,13 @@ public:
 
 } // namespace
 
-tImageFileSystem& HostImageFileSystem() {
-    static tPosixImageFileSystem fileSystem;
-    return fileSystem;
-}
+namespace {
+constinit tGlobal<tPosixImageFileSystem> gFileSystem{"host image file system"};
+} // namespace
+
+void BuildHostImageFileSystem() { gFileSystem.Build(); }
+
+tImageFileSystem& HostImageFileSystem() { return *gFileSystem; }
 
 const char* FileErrorText(tFileError error) {
     const char* text = ::strerrordesc_np(error);

@@ -1,5 +1,8 @@
 #include "host/serial/serial.h"
 
+#include "host/host_globals.h"
+#include "kernel/global_object.h"
+
 #include "host/serial/serial_line.h"
 #include "kernel/clock.h"
 #include "kernel/heap.h"
@@ -31,8 +34,8 @@ constexpr u16 kFillDelayMs = 20;
 constexpr u32 kSettleWaitMs = 20;
 constexpr u32 kCloseStepMs = 50;
 
-std::atomic<void (*)()> gUnitEnter{InterruptEnter};
-std::atomic<void (*)()> gUnitExit{InterruptExit};
+constinit std::atomic<void (*)()> gUnitEnter{InterruptEnter};
+constinit std::atomic<void (*)()> gUnitExit{InterruptExit};
 
 // MemFree reports a null pointer; blocks here are often absent.
 void FreeBytes(u8* data) {
@@ -629,15 +632,18 @@ void tSerial::Close() {
     tDataLink::Close();
 }
 
-tSerial& Serial() {
-    static tSerial* serial = [] {
-        tSerial* s = new tSerial; // never destroyed: port threads may outlive main
-        SetComPollHook([] { Serial().Poll(); });
-        SetTraceSerialWriter([](const void* data, u32 length) { return Serial().Write(1, data, length); });
-        return s;
-    }();
-    return *serial;
+namespace {
+// Destroyed only by RunGlobalDestructors: port threads may outlive main otherwise.
+constinit tGlobal<tSerial> gSerial{"COM ports (tSerial)"};
+} // namespace
+
+void BuildSerial() {
+    gSerial.Build();
+    SetComPollHook([] { Serial().Poll(); });
+    SetTraceSerialWriter([](const void* data, u32 length) { return Serial().Write(1, data, length); });
 }
+
+tSerial& Serial() { return *gSerial; }
 
 void SetSerialUnitEntryForTests(void (*enter)(), void (*exit)()) {
     gUnitEnter.store(enter ? enter : InterruptEnter);

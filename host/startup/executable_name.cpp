@@ -1,5 +1,8 @@
 #include "host/startup/executable_name.h"
 
+#include "host/host_globals.h"
+#include "kernel/global_object.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -16,10 +19,8 @@ struct tExecutableName {
     std::string baseName;
 };
 
-tExecutableName& Name() {
-    static tExecutableName* name = new tExecutableName; // never destroyed: read at exit
-    return *name;
-}
+constinit tGlobal<tExecutableName> gName{"executable name"};
+inline tExecutableName& Name() { return *gName; }
 
 bool IsExecutableFile(const std::string& path) {
     struct stat st;
@@ -98,3 +99,5 @@ std::string ExeSiblingPath(const char* suffix) {
     path += suffix ? suffix : "";
     return path;
 }
+
+void BuildExecutableName() { gName.Build(); }

@@ -1,5 +1,8 @@
 #include "host/startup/exit_flag.h"
 
+#include "host/host_globals.h"
+#include "kernel/global_object.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -14,12 +17,13 @@ struct tExitFlag {
     std::atomic<void (*)()> hook{nullptr};
 };
 
-tExitFlag& F() {
-    static tExitFlag* f = new tExitFlag; // never destroyed: tasks may still run at exit
-    return *f;
-}
+// Destroyed only by RunGlobalDestructors, when no task thread is left to read it.
+constinit tGlobal<tExitFlag> gExitFlag{"host exit flag"};
+inline tExitFlag& F() { return *gExitFlag; }
 
 } // namespace
+
+void BuildExitFlag() { gExitFlag.Build(); }
 
 void RequestExit() {
     tExitFlag& f = F();

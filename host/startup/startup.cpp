@@ -6,6 +6,7 @@
 #include "host/headless/headless.h"
 #include "host/startup/init_task.h"
 #include "host/display/screen_buffer.h"
+#include "host/host_globals.h"
 #include "host/sdl/skin_window.h"
 #include "host/startup/startup_signals.h"
 #include "kernel/component_server.h"
@@ -141,6 +142,9 @@ bool StartUnit(const tPackageRow* rows, size_t count, bool virtualTime) {
 }
 
 int RunEmulator(int argc, char** argv, const tEmulatorSetup& setup) {
+    // The name is built ahead of the initializer list (whose entry then leaves it alone):
+    // storage's entries derive the settings file's path from it.
+    BuildExecutableName();
     SetExecutablePath(argc > 0 ? argv[0] : nullptr);
     tEmulatorOptions options;
     std::string error;
@@ -161,17 +165,17 @@ int RunEmulator(int argc, char** argv, const tEmulatorSetup& setup) {
         return 2;
     }
 
-    // Signals first, so that every thread made from here on leaves them to the signal
-    // thread.
+    // Signals first, so that every thread made from here on (the trace copy writer an
+    // entry may start, for one) leaves them to the signal thread, which does nothing until
+    // the unit link is set.
     StartShutDownSignalThread();
+    // The global objects, once, on the main thread before any thread of the unit exists.
     if (setup.runInitializers) setup.runInitializers();
     SetUnitLink(setup.link);
     for (u32 mode : TestModesFromArguments(options.words)) {
         if (setup.link.setTestMode) setup.link.setTestMode(mode);
         if (setup.link.setAlarmsOn) setup.link.setAlarmsOn(false);
     }
-    // The screen buffer exists before any task can flush into it, and is never freed.
-    CreateScreenBuffer();
     StartClipboardService();
 
     int status = 1;

@@ -1,17 +1,20 @@
 #include "storage/chartlib/nav_file.h"
 
+#include "kernel/global_object.h"
+#include "storage/storage_globals.h"
+
 #include "kernel/mutex.h"
 
 namespace ChartLib {
 
 namespace {
 
-tMutex& AdapterMutex() {
-    static tMutex* m = new tMutex;
-    return *m;
-}
+constinit tGlobal<tMutex> gAdapterMutex{"chart-library adapter mutex"};
+inline tMutex& AdapterMutex() { return *gAdapterMutex; }
 
 } // namespace
+
+void BuildAdapterMutex() { gAdapterMutex.Build(); }
 
 NavFile::NavFile(const char* name, int mode) { Open(name, mode); }
 
@@ -89,3 +92,5 @@ bool NavFile::Remove() {
 }
 
 } // namespace ChartLib
+
+void BuildChartAdapterMutex() { ChartLib::BuildAdapterMutex(); }

@@ -54,4 +54,7 @@ public:
     static bool CanRemove() { return false; }
 };
 
+// Builds the adapter's mutex (the entry of BuildChartAdapterMutex).
+void BuildAdapterMutex();
+
 } // namespace ChartLib

@@ -1,5 +1,8 @@
 #include "storage/devices/ata_device.h"
 
+#include "kernel/global_object.h"
+#include "storage/storage_globals.h"
+
 #include "kernel/event_flags.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/scheduler.h"
@@ -43,14 +46,8 @@ struct tReadAhead {
     }
 };
 
-tReadAhead& ReadAhead() {
-    static tReadAhead* r = [] {
-        static tReadAhead state;
-        state.Fresh();
-        return &state;
-    }();
-    return *r;
-}
+constinit tGlobal<tReadAhead> gReadAhead{"ATA read-ahead"};
+inline tReadAhead& ReadAhead() { return *gReadAhead; }
 
 // Holds the ATA lock for a scope. A refused lock (a caller that is not the running task;
 // the kernel reports it) is not given back, so it cannot undo another task's hold.
@@ -233,3 +230,5 @@ void StartAtaReadAheadTask() {
 }
 
 void AtaReadAheadResetForTests() { ReadAhead().Fresh(); }
+
+void BuildAtaReadAhead() { gReadAhead.Build().Fresh(); }

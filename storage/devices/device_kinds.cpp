@@ -15,14 +15,17 @@
 #include <string>
 #include <strings.h>
 
+namespace {
+constinit bool gStorageKindsRegistered = false; // main thread, before any task
+} // namespace
+
 void RegisterStorageDeviceKinds() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        RegisterDeviceKind(kDeviceTypeFolder, "folder", &MakeDirectoryDevice);
-        RegisterDeviceKindAlias("drive", kDeviceTypeFolder);
-        RegisterDeviceKind(kDeviceTypeSingleFile, "file", &MakeFileDevice);
-        RegisterDeviceKind(kDeviceTypeList, "list", &MakeRegistryDevice);
-    });
+    if (gStorageKindsRegistered) return;
+    gStorageKindsRegistered = true;
+    RegisterDeviceKind(kDeviceTypeFolder, "folder", &MakeDirectoryDevice);
+    RegisterDeviceKindAlias("drive", kDeviceTypeFolder);
+    RegisterDeviceKind(kDeviceTypeSingleFile, "file", &MakeFileDevice);
+    RegisterDeviceKind(kDeviceTypeList, "list", &MakeRegistryDevice);
 }
 
 tFatBlockDevice* MakeCardSectorDeviceFromWord(u16 instance, const char* word) {

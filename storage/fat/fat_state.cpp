@@ -4,7 +4,7 @@
 #include "kernel/clock.h"
 #include "storage/fat/fat_lock.h"
 
-FatLayerState gFat;
+constinit FatLayerState gFat{};
 
 void FatSetUp() {
     if (gFat.setUp) return;

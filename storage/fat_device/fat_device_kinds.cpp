@@ -74,8 +74,12 @@ tDevice* MakeAta(u16 instance, u16 deviceNumber) { return Make(kDeviceTypeAta, i
 
 } // namespace
 
+namespace {
+constinit bool gFatKindsRegistered = false; // main thread, before any task
+} // namespace
+
 void RegisterFatDeviceKinds() {
-    static bool done = false;
+    bool& done = gFatKindsRegistered;
     if (done) return;
     done = true;
     FatSetFileSystemLock(&FileSystemLock, &FileSystemUnlock);

@@ -1,5 +1,8 @@
 #include "storage/flash/device_factory.h"
 
+#include "kernel/global_object.h"
+#include "storage/storage_globals.h"
+
 #include "storage/flash/demo_device.h"
 #include "storage/flash/internal_device.h"
 #include "storage/flash/slot_table.h"
@@ -27,16 +30,8 @@ struct tKindTable {
     int aliasCount = 0;
 };
 
-tKindTable& Kinds() {
-    static tKindTable* table = [] {
-        auto* t = new tKindTable;
-        t->kinds[0] = {kDeviceTypeDemo, "demo", &MakeDemoDevice, 0};
-        t->kinds[1] = {kDeviceTypeInternal, "internal", &MakeInternalDevice, 0};
-        t->count = 2;
-        return t;
-    }();
-    return *table;
-}
+constinit tGlobal<tKindTable> gKinds{"device kind table"};
+inline tKindTable& Kinds() { return *gKinds; }
 
 bool SameName(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b)
@@ -108,4 +103,12 @@ void ResetDeviceInstanceCounters() {
     tKindTable& t = Kinds();
     std::lock_guard<std::mutex> g(t.lock);
     for (int i = 0; i < t.count; ++i) t.kinds[i].nextInstance = 0;
+}
+
+void BuildDeviceKindTable() {
+    if (gKinds.IsBuilt()) return;
+    tKindTable& t = gKinds.Build();
+    t.kinds[0] = {kDeviceTypeDemo, "demo", &MakeDemoDevice, 0};
+    t.kinds[1] = {kDeviceTypeInternal, "internal", &MakeInternalDevice, 0};
+    t.count = 2;
 }

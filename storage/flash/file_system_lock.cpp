@@ -1,14 +1,18 @@
 #include "storage/flash/file_system_lock.h"
 
+#include "kernel/global_object.h"
+#include "storage/storage_globals.h"
+
 #include <new>
 
 namespace {
-alignas(tMutex) unsigned char gStorage[sizeof(tMutex)];
-tMutex* gMutex = ::new (static_cast<void*>(gStorage)) tMutex; // never destroyed
+constinit tGlobal<tMutex> gMutex{"file-system lock"};
 } // namespace
+
+void BuildFileSystemLock() { gMutex.Build(); }
 
 tMutex& FileSystemMutex() { return *gMutex; }
 void FileSystemLock() { gMutex->Lock(); }
 void FileSystemUnlock() { gMutex->Unlock(); }
 
-void FileSystemLockResetForTests() { gMutex = ::new (static_cast<void*>(gStorage)) tMutex; }
+void FileSystemLockResetForTests() { ::new (static_cast<void*>(&*gMutex)) tMutex; }

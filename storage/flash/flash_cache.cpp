@@ -1,5 +1,8 @@
 #include "storage/flash/flash_cache.h"
 
+#include "kernel/global_object.h"
+#include "storage/storage_globals.h"
+
 #include "kernel/heap.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/trace.h"
@@ -237,11 +240,13 @@ void InstallCacheAsHeapRelief(tCache* cache) {
     SetFreeSomeMemoryHook(cache ? &CacheRelief : nullptr);
 }
 
-tCache& BlockCache() {
-    static tCache* cache = [] {
-        auto* c = ::new (std::nothrow) tCache; // host heap: the cache outlives every block
-        InstallCacheAsHeapRelief(c);
-        return c;
-    }();
-    return *cache;
+namespace {
+constinit tGlobal<tCache> gBlockCache{"block cache"};
+} // namespace
+
+void BuildBlockCache() {
+    if (gBlockCache.IsBuilt()) return;
+    InstallCacheAsHeapRelief(&gBlockCache.Build());
 }
+
+tCache& BlockCache() { return *gBlockCache; }

@@ -1,5 +1,8 @@
 #include "storage/flash/flash_server.h"
 
+#include "kernel/global_object.h"
+#include "storage/storage_globals.h"
+
 #include "kernel/array.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/mailbox_registry.h"
@@ -368,18 +371,21 @@ void tFlashServer::GetMapFolders(tMapFolderList& list) {
 // The one server ------------------------------------------------------------------------
 
 namespace {
-tFlashServer* gServer = nullptr;
+constinit tFlashServer* gServer = nullptr;
 } // namespace
+
+void BuildFlashServer() {
+    if (__atomic_load_n(&gServer, __ATOMIC_ACQUIRE)) return;
+    BuildBlockCache();
+    __atomic_store_n(&gServer, new tFlashServer, __ATOMIC_RELEASE);
+}
 
 tFlashServer& FlashServer() {
     tFlashServer* s = __atomic_load_n(&gServer, __ATOMIC_ACQUIRE);
-    if (s) return *s;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        BlockCache();
-        __atomic_store_n(&gServer, new tFlashServer, __ATOMIC_RELEASE);
-    });
-    return *__atomic_load_n(&gServer, __ATOMIC_ACQUIRE);
+#ifndef NDEBUG
+    if (!s) GlobalUsedBeforeBuilt("Flash server (tFlashServer)");
+#endif
+    return *s;
 }
 
 void FlashServerResetForTests() {

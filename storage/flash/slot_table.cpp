@@ -1,5 +1,8 @@
 #include "storage/flash/slot_table.h"
 
+#include "kernel/global_object.h"
+#include "storage/storage_globals.h"
+
 #include "kernel/trace.h"
 #include "storage/flash/device.h"
 #include "storage/flash/device_factory.h"
@@ -9,9 +12,9 @@
 #include <string>
 
 namespace {
-std::mutex gOverrideLock;
-std::string gOverride;
-bool gHasOverride = false;
+constinit std::mutex gOverrideLock;
+constinit tGlobal<std::string> gOverride{"slot table override"};
+constinit bool gHasOverride = false;
 } // namespace
 
 int ParseSlotSpec(const char* spec, u32 types[kFlashSlots]) {
@@ -47,7 +50,7 @@ int GetSlotTable(u32 types[kFlashSlots]) {
     {
         std::lock_guard<std::mutex> g(gOverrideLock);
         if (gHasOverride) {
-            spec = gOverride;
+            spec = *gOverride;
             given = true;
         }
     }
@@ -68,14 +71,14 @@ int GetSlotTable(u32 types[kFlashSlots]) {
 void SetSlotSpecOverride(const char* spec) {
     std::lock_guard<std::mutex> g(gOverrideLock);
     gHasOverride = spec != nullptr;
-    gOverride = spec ? spec : "";
+    *gOverride = spec ? spec : "";
 }
 
 int GetSlotWord(u16 slot, char* out, int size) {
     std::string spec;
     {
         std::lock_guard<std::mutex> g(gOverrideLock);
-        if (gHasOverride) spec = gOverride;
+        if (gHasOverride) spec = *gOverride;
     }
     if (spec.empty()) {
         const char* env = std::getenv("FISHFINDER_SLOTS");
@@ -107,3 +110,5 @@ int GetSlotWord(u16 slot, char* out, int size) {
     }
     return -1;
 }
+
+void BuildSlotTableOverride() { gOverride.Build(); }

@@ -1,5 +1,8 @@
 #include "storage/settings/data_store.h"
 
+#include "kernel/global_object.h"
+#include "storage/storage_globals.h"
+
 #include "kernel/heap.h"
 #include "kernel/trace.h"
 
@@ -351,7 +354,10 @@ u32 tDataStore::LocationOf(u32 record, u32 instance) {
     return records_[record].items[instance].location;
 }
 
-tDataStore& SettingsStore() {
-    static tDataStore store(SettingsImage());
-    return store;
-}
+namespace {
+constinit tGlobal<tDataStore> gSettingsStore{"settings store (tDataStore)"};
+} // namespace
+
+void BuildSettingsStore() { gSettingsStore.Build(SettingsImage()); }
+
+tDataStore& SettingsStore() { return *gSettingsStore; }

@@ -1,5 +1,7 @@
 #include "storage/settings/interface_data_storage.h"
 
+#include "kernel/global_object.h"
+
 #include "lib/settings_record.h"
 #include "storage/settings/data_store.h"
 
@@ -218,10 +220,11 @@ public:
 
 } // namespace
 
-void InstallDataStorageSettingsPort() {
-    static tDataStoragePort port;
-    InstallSettingsRecordPort(&port);
-}
+namespace {
+constinit tGlobal<tDataStoragePort> gPort{"DataStorage settings port"};
+} // namespace
+
+void InstallDataStorageSettingsPort() { InstallSettingsRecordPort(&gPort.Build()); }
 
 void ConfigureSettingsStorage(const char* imagePath) {
     SettingsStore().SetImage(HostImageFileSystem(), imagePath);

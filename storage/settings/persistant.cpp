@@ -1,5 +1,9 @@
 #include "storage/settings/persistant.h"
 
+#include "kernel/global_object.h"
+#include "storage/storage_globals.h"
+#include <array>
+
 #include "kernel/interrupt.h"
 #include "kernel/trace.h"
 
@@ -11,19 +15,15 @@
 namespace {
 
 // Constant fill patterns for erasing and zeroing, one block long.
-const u8* ErasedBlock() {
-    static const auto* bytes = [] {
-        static u8 b[kImageBlockSize];
-        std::memset(b, 0xFF, sizeof b);
-        return b;
-    }();
-    return bytes;
-}
+constexpr auto kErasedBlock = [] {
+    std::array<u8, kImageBlockSize> b{};
+    for (u8& x : b) x = 0xFF;
+    return b;
+}();
+const u8* ErasedBlock() { return kErasedBlock.data(); }
 
-const u8* ZeroBlock() {
-    static const u8 bytes[kImageBlockSize] = {};
-    return bytes;
-}
+constexpr std::array<u8, kImageBlockSize> kZeroBlock{};
+const u8* ZeroBlock() { return kZeroBlock.data(); }
 
 // True when one of the 8 bytes of w is 0xFF.
 inline bool HasErasedByte(u64 w) {
@@ -843,7 +843,10 @@ void tPersistant::EraseAll() {
     SyncFile();
 }
 
-tPersistant& SettingsImage() {
-    static tPersistant image;
-    return image;
-}
+namespace {
+constinit tGlobal<tPersistant> gSettingsImage{"settings flash image"};
+} // namespace
+
+void BuildSettingsImage() { gSettingsImage.Build(); }
+
+tPersistant& SettingsImage() { return *gSettingsImage; }

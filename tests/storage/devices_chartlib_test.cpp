@@ -2,6 +2,7 @@
 #include "lib/byte_buffer_block.h"
 #include "storage/chartlib/nav_file.h"
 #include "storage/chartlib/nav_mutex.h"
+#include "storage/storage_globals.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,7 @@ TEST_F(ChartLibFileTest, ReadReturnsTheBytesActuallyRead) {
 }
 
 TEST(ChartLibFile, ClosedFileOpenByNameWriteAndRemove) {
+    BuildFlashServer(); // files are found through it
     ChartLib::NavFile f;
     char buffer[4];
     EXPECT_FALSE(f.IsOpen());

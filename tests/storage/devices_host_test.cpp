@@ -1,6 +1,7 @@
 // Host-backed devices: card images, folders and drives, one file, and list files.
 #include "host/files/drives.h"
 #include "host/startup/executable_name.h"
+#include "storage/storage_globals.h"
 #include "storage/devices/device_kinds.h"
 #include "storage/devices/directory_device.h"
 #include "storage/devices/dos_device.h"
@@ -39,6 +40,7 @@ using tDevicePtr = std::unique_ptr<tDevice, tDeviceDeleter>;
 class HostDevicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        BuildFlashServer(); // devices report new files to it
         root_ = folder_.Path();
         bin_ = root_ + "/bin";
         fs::create_directories(bin_);

@@ -1,5 +1,6 @@
 // The FAT device in FAT mode: the volume scan and its skip rules, blocks through the host
 // file table, creating, renaming and deleting files on a card formatted by the device.
+#include "storage/storage_globals.h"
 #include "storage/fat/fat_host_files.h"
 #include "storage/fat_device/block_writer.h"
 #include "storage/fat_device/fat_device.h"
@@ -47,6 +48,7 @@ private:
 class FatDeviceFatMode : public ::testing::Test {
 protected:
     void SetUp() override {
+        BuildFlashServer(); // the map folder tests ask it
         FatInstallHostFileOps();
         card_.Mount();
         ASSERT_EQ(card_.status, 0); // a blank card has neither a volume nor unit tables

@@ -27,6 +27,7 @@
 #include "kernel/mailbox.h"
 #include "kernel/task.h"
 #include "lib/datetime.h"
+#include "storage/storage_globals.h"
 #include "storage/devices/device_kinds.h"
 #include "storage/fat_device/fat_device.h"
 #include "storage/flash/file_read.h"
@@ -294,6 +295,7 @@ int main(int argc, char** argv) {
     // Every device kind a slot word can name.
     RegisterStorageDeviceKinds();
     RegisterFatDeviceKinds();
+    BuildFlashServer(); // after the slot table is known: the server reads it
     if (!StartUnit(kRows, sizeof kRows / sizeof kRows[0], false)) {
         std::fprintf(stderr, "cardtool: the kernel did not start\n");
         return 1;

@@ -1,0 +1,10 @@
+#include "graphics/graphics_globals.h"
+
+#include "storage/storage_globals.h"
+
+void BuildGraphicsGlobals() {
+    BuildStorageGlobals();
+    BuildEmbeddedFonts();
+    BuildImageGroups();
+    BuildGraphicsServer();
+}

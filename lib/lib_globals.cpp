@@ -1,0 +1,8 @@
+#include "lib/lib_globals.h"
+
+#include "kernel/kernel_globals.h"
+
+void BuildLibGlobals() {
+    BuildKernelGlobals();
+    BuildRamSettingsRecords();
+}

@@ -1,0 +1,17 @@
+#include "storage/storage_globals.h"
+
+#include "host/host_globals.h"
+#include "lib/lib_globals.h"
+
+void BuildStorageGlobals() {
+    BuildLibGlobals();
+    BuildHostGlobals();
+    BuildSettingsImage();
+    BuildSettingsStore();
+    BuildFileSystemLock();
+    BuildDeviceKindTable();
+    BuildSlotTableOverride();
+    BuildBlockCache();
+    BuildAtaReadAhead();
+    BuildChartAdapterMutex();
+}
