@@ -1,5 +1,7 @@
 #include "controls/masked_edit/char_sets.h"
 
+#include "kernel/global_object.h"
+
 #include "controls/masked_edit/mask_field.h"
 
 namespace {
@@ -85,17 +87,21 @@ const char* KindOfRow(const tLanguageRow& row, u32 kind) {
     }
 }
 
-tString gSets[kMaskCharSetCount][kMaskKindCount];
-const tString gNone;
+struct tMaskCharSets {
+    tString sets[kMaskCharSetCount][kMaskKindCount];
+    tString none;
+};
+constinit tGlobal<tMaskCharSets> gCharSets("masked edit character sets");
 
 } // namespace
 
 void BuildMaskCharSets() {
+    tMaskCharSets& built = gCharSets.Build();
     for (u32 set = 0; set < kMaskCharSetCount; ++set)
-        for (u32 kind = 0; kind < kMaskKindCount; ++kind) gSets[set][kind] = tString(KindOfRow(kRows[set], kind));
+        for (u32 kind = 0; kind < kMaskKindCount; ++kind) built.sets[set][kind] = tString(KindOfRow(kRows[set], kind));
 }
 
 const tString& MaskCharSet(u32 set, u32 kind) {
-    if (kind >= kMaskKindCount) return gNone;
-    return gSets[set < kMaskCharSetCount ? set : 0][kind];
+    if (kind >= kMaskKindCount) return gCharSets->none;
+    return gCharSets->sets[set < kMaskCharSetCount ? set : 0][kind];
 }

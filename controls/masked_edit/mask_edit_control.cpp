@@ -11,8 +11,6 @@
 
 namespace {
 
-const tString kNoChars;
-
 i16 ToI16(i64 v) { return ClampToI16(v); }
 
 bool IsCaseless(u16 c) { return LowerCaseOf(c) == UpperCaseOf(c); }
@@ -60,7 +58,7 @@ i32 tMaskEditControl::FieldOfPosition(i32 i, i32* posInField) const {
 
 const tString& tMaskEditControl::KindString(i32 i) const {
     const i32 f = FieldOfPosition(i);
-    if (f < 0 || !IsEditableKind(fields[f].kind)) return kNoChars;
+    if (f < 0 || !IsEditableKind(fields[f].kind)) return MaskCharSet(0, kMaskKindCount);
     return MaskCharSet(charSet, fields[f].kind);
 }
 
