@@ -2,8 +2,8 @@
 // dial is drawn, the rest is the stream, served whole or in chunks of 1 to 8 bytes.
 // Checks:
 //  - every range-limited field stays within its limit, also when the stream is cut;
-//  - a record read whole writes out as many bytes as it took, and those read back to
-//    the same record;
+//  - a record read whole writes out bytes that read back to the same record (its texts
+//    aside, which the string stream form may change), every field in its place;
 //  - a 64 x 64 dial takes the record and draws it;
 //  - no block of the heap arena is left behind.
 #include "fuzz/gauge_dial_check.h"
@@ -67,6 +67,14 @@ private:
     std::vector<u8> bytes_;
 };
 
+// The record without its texts: how a text comes back is the string stream form's own
+// business (it stops at a NUL, repairs bytes that are not UTF-8).
+tGaugeDescription WithoutTexts(const tGaugeDescription& d) {
+    tGaugeDescription r = d;
+    r.dialText = r.imageName = tString();
+    return r;
+}
+
 void Exercise(const uint8_t* data, size_t size) {
     const size_t head = size < kControlBytes ? size : kControlBytes;
     tFuzzInput control(data, head);
@@ -88,8 +96,7 @@ void Exercise(const uint8_t* data, size_t size) {
         again >> back;
         Check(!again.ReadShort());
         Check(again.Consumed() == written.size());
-        Check(back == record);
-        Check(written.size() == in.Consumed());
+        Check(WithoutTexts(back) == WithoutTexts(record));
     }
     gaugefuzz::DrawOnDial(record, control);
 }
