@@ -22,11 +22,23 @@ bool Append(const void* bytes, u32 length, void* context) {
 }
 
 tGaugeDescription RandomRecord(std::mt19937& random) {
-    static const char* const kWords[] = {"Speed", "Fuel", "RPM", "Temp", "&", "<x>", "\xCE\xB1", "\xE4\xB8\xAD",
-                                         "kn", "%", "\xC2\xB0" "C", "Depth"};
+    static const char* const kWords[] = {"Speed",
+                                         "Fuel",
+                                         "RPM",
+                                         "Temp",
+                                         "&",
+                                         "<x>",
+                                         "\xCE\xB1",
+                                         "\xE4\xB8\xAD",
+                                         "kn",
+                                         "%",
+                                         "\xC2\xB0"
+                                         "C",
+                                         "Depth"};
     auto text = [&](int words) {
         std::string s;
-        for (int i = 0; i < words; ++i) s += std::string(i ? " " : "") + kWords[random() % 12];
+        for (int i = 0; i < words; ++i)
+            s += std::string(i ? " " : "") + kWords[random() % 12];
         return tString(s.c_str());
     };
     tGaugeDescription d;
@@ -38,12 +50,15 @@ tGaugeDescription RandomRecord(std::mt19937& random) {
     d.valueMinimum = -i32(random() % 1000), d.valueMaximum = i32(random() % 100000);
     d.tickSpacing = 1 + i32(random() % 100), d.majorTickSpacing = 1 + i32(random() % 5000);
     d.showBezel = random() & 1, d.showTicks = random() & 1, d.showUnits = random() & 1;
-    d.tickStyle = i32(random() % 5), d.needleDirection = i32(random() % 2), d.needleType = i32(random() % 2);
-    d.dialStyle = i32(random() % 2), d.transparency = i32(random() % 101), d.colorScheme = i32(random() % 2);
+    d.tickStyle = i32(random() % 5), d.needleDirection = i32(random() % 2),
+    d.needleType = i32(random() % 2);
+    d.dialStyle = i32(random() % 2), d.transparency = i32(random() % 101),
+    d.colorScheme = i32(random() % 2);
     d.textPlacement = i32(random() % 4);
     for (tGaugeThresholds* t : {&d.lower, &d.upper})
         for (i32 k = 0; k < kGaugeThresholdCount; ++k)
-            t->shown[k] = random() & 1, t->minimum[k] = i32(random() % 50000), t->maximum[k] = i32(random() % 100000);
+            t->shown[k] = random() & 1, t->minimum[k] = i32(random() % 50000),
+            t->maximum[k] = i32(random() % 100000);
     return d;
 }
 
@@ -52,8 +67,9 @@ const std::vector<std::string>& Documents() {
         std::vector<std::string> out;
         std::mt19937 random(126);
         for (int i = 0; i < kDocuments; ++i) {
-            const tGaugeDescription d = i < GaugePresetCount() ? tGaugeDescription(u16(1 + i), *GaugePreset(i))
-                                                               : RandomRecord(random);
+            const tGaugeDescription d = i < GaugePresetCount()
+                                            ? tGaugeDescription(u16(1 + i), *GaugePreset(i))
+                                            : RandomRecord(random);
             std::string doc;
             if (!WriteGaugeXml(d, Append, &doc)) return std::vector<std::string>();
             out.push_back(std::move(doc));
@@ -65,7 +81,8 @@ const std::vector<std::string>& Documents() {
 
 i64 TotalBytes(const std::vector<std::string>& docs) {
     i64 n = 0;
-    for (const std::string& d : docs) n += i64(d.size());
+    for (const std::string& d : docs)
+        n += i64(d.size());
     return n;
 }
 
@@ -87,7 +104,8 @@ void BM_GaugeReadLibxml2(benchmark::State& state) {
     const std::vector<std::string>& docs = Documents();
     for (auto _ : state) {
         for (const std::string& doc : docs) {
-            xmlDoc* d = xmlReadMemory(doc.data(), int(doc.size()), "gauge.xml", nullptr, XML_PARSE_NONET);
+            xmlDoc* d =
+                xmlReadMemory(doc.data(), int(doc.size()), "gauge.xml", nullptr, XML_PARSE_NONET);
             if (!d) state.SkipWithError("libxml2 refused");
             benchmark::DoNotOptimize(d);
             xmlFreeDoc(d);

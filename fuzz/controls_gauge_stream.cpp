@@ -19,7 +19,8 @@ constexpr size_t kControlBytes = 8;
 // The input's bytes, served whole or a few at a time.
 class tInputStream : public tSerialize {
 public:
-    tInputStream(const u8* data, size_t size, bool chunked) : data_(data), size_(size), chunked_(chunked) {
+    tInputStream(const u8* data, size_t size, bool chunked)
+        : data_(data), size_(size), chunked_(chunked) {
         if (!chunked_) {
             window_.assign(data, data + size);
             served_ = size;

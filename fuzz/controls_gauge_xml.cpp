@@ -45,8 +45,10 @@ void Exercise(const uint8_t* data, size_t size) {
     tFuzzInput control(data, size < kControlBytes ? size : kControlBytes);
     const u8 start = control.Byte();
     tGaugeDescription record;
-    if (const tGaugePreset* preset = GaugePreset(start % 16)) record = tGaugeDescription(1, *preset);
-    const char* doc = reinterpret_cast<const char*>(data) + (size < kControlBytes ? size : kControlBytes);
+    if (const tGaugePreset* preset = GaugePreset(start % 16))
+        record = tGaugeDescription(1, *preset);
+    const char* doc =
+        reinterpret_cast<const char*>(data) + (size < kControlBytes ? size : kControlBytes);
     const i32 length = i32(size < kControlBytes ? 0 : size - kControlBytes);
     ReadGaugeXml(doc, length, record);
     gaugefuzz::CheckLimits(record);

@@ -44,7 +44,9 @@ inline tGraphicStream& Stream() {
     return *stream;
 }
 
-inline bool Within(i32 v, u32 limit) { return v >= 0 && u32(v) <= limit; }
+inline bool Within(i32 v, u32 limit) {
+    return v >= 0 && u32(v) <= limit;
+}
 
 inline void CheckLimits(const tGaugeDescription& d) {
     Check(Within(d.tickStyle, kGaugeTickStyleLimit));
@@ -56,7 +58,8 @@ inline void CheckLimits(const tGaugeDescription& d) {
     Check(Within(d.textPlacement, kGaugeTextPlacementLimit));
     Check(d.showBezel <= 1 && d.showTicks <= 1 && d.showUnits <= 1);
     for (const tGaugeThresholds* t : {&d.lower, &d.upper})
-        for (i32 k = 0; k < kGaugeThresholdCount; ++k) Check(t->shown[k] <= 1);
+        for (i32 k = 0; k < kGaugeThresholdCount; ++k)
+            Check(t->shown[k] <= 1);
 }
 
 // `control` gives the needle's value (any float, infinities and NaNs included), where
@@ -73,8 +76,10 @@ inline void DrawOnDial(const tGaugeDescription& d, tFuzzInput& control) {
     dial->SetValue(value);
     const tPoint16 origin{i16(control.Small(-8, 16)), i16(control.Small(-8, 16))};
     ControlLayoutValues().drawSwitch = how >> 1 & 1;
-    if (how & 1) dial->Draw(origin, how >> 2 & 1);
-    else dial->Draw(0);
+    if (how & 1)
+        dial->Draw(origin, how >> 2 & 1);
+    else
+        dial->Draw(0);
     dial->DrawTextBlock();
     // A second description on the same dial replaces the image before.
     if (how & 8) {

@@ -44,16 +44,19 @@ constexpr const char* kCardChildEnv = "FF_GAUGE_CARD_IMAGE";
 std::string CardTool(const std::string& image, const std::string& base, const std::string& command,
                      int* status) {
     std::string out;
-    *status = Shell("timeout 120 " + Q(fattest::CardToolPath()) + " --base " + Q(base) + " --slot " +
-                        Q("mmc:" + image) + " " + command,
+    *status = Shell("timeout 120 " + Q(fattest::CardToolPath()) + " --base " + Q(base) +
+                        " --slot " + Q("mmc:" + image) + " " + command,
                     &out);
     return out;
 }
 
-bool HaveCardTool() { return access(fattest::CardToolPath().c_str(), X_OK) == 0; }
+bool HaveCardTool() {
+    return access(fattest::CardToolPath().c_str(), X_OK) == 0;
+}
 
 std::string Lower(std::string s) {
-    for (char& c : s) c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    for (char& c : s)
+        c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
     return s;
 }
 
@@ -83,8 +86,12 @@ void ReadFromCard(void* argument) {
     }
 }
 
-void RunFlashTask(void*) { FlashTaskEntry(); }
-void RunProgrammerTask(void*) { FlashProgrammerTaskEntry(); }
+void RunFlashTask(void*) {
+    FlashTaskEntry();
+}
+void RunProgrammerTask(void*) {
+    FlashProgrammerTaskEntry();
+}
 
 // Reads the file `name` (any case) of the card image in slot 0 through the Flash tasks
 // and the file stream, on a kernel of its own that is reset afterwards.
@@ -140,7 +147,8 @@ TEST_F(GaugeCardChild, HandwrittenFileFromTheCardDrawsItsGolden) {
     ASSERT_EQ(std::memcmp(read_.bytes.data(), "<dialinfo>", 10), 0);
 
     tGaugeDescription d;
-    ASSERT_TRUE(ReadGaugeXml(reinterpret_cast<const char*>(read_.bytes.data()), i32(read_.bytes.size()), d));
+    ASSERT_TRUE(ReadGaugeXml(reinterpret_cast<const char*>(read_.bytes.data()),
+                             i32(read_.bytes.size()), d));
     EXPECT_EQ(d.dialWidth, 160);
     EXPECT_EQ(d.needleLength, 60);
     EXPECT_EQ(d.angleStart, 270);
@@ -171,10 +179,12 @@ TEST_F(GaugeCardChild, HandwrittenFileFromTheCardDrawsItsGolden) {
     EXPECT_EQ(Pixel(cx, cy), Grey(2)); // the hub
     const i32 length = dial->sizes.needleLength;
     i32 needle = 0;
-    for (i32 y = cy - length; y < cy - dial->sizes.hub; ++y) needle += Pixel(cx, y) == Grey(colors.needleFill);
+    for (i32 y = cy - length; y < cy - dial->sizes.hub; ++y)
+        needle += Pixel(cx, y) == Grey(colors.needleFill);
     EXPECT_GE(needle, length - dial->sizes.hub - 1);
     EXPECT_EQ(Pixel(cx, cy - length - 2), Pixel(cx - 8, cy - length - 2)); // nothing beyond the tip
-    EXPECT_EQ(Pixel(cx - dial->sizes.inner + 1, cy), Grey(colors.ticks)); // the minimum's major tick
+    EXPECT_EQ(Pixel(cx - dial->sizes.inner + 1, cy),
+              Grey(colors.ticks)); // the minimum's major tick
     EXPECT_EQ(Pixel(cx - (dial->sizes.inner + dial->sizes.outer) / 2 - 2, cy), Grey(colors.face));
     EXPECT_NE(Grey(colors.ticks), Grey(colors.face));
 }
@@ -189,7 +199,8 @@ TEST(GaugeCard, HandwrittenFilePutByCardToolReadsThroughTheFlashPackageAndDraws)
     int status = 0;
     std::string out = CardTool(image, dir / "unit", "format 0 CARD", &status);
     ASSERT_EQ(status, 0) << out;
-    out = CardTool(image, dir / "unit", "put 0 " + Q(kGaugeFiles + "depth.xml") + " depth.xml", &status);
+    out = CardTool(image, dir / "unit", "put 0 " + Q(kGaugeFiles + "depth.xml") + " depth.xml",
+                   &status);
     ASSERT_EQ(status, 0) << out;
     status = Shell(std::string(kCardChildEnv) + "=" + Q(image) + " " + Q(fattest::SelfPath()) +
                        " --gtest_filter=GaugeCardChild.HandwrittenFileFromTheCardDrawsItsGolden",
