@@ -40,6 +40,9 @@ tTextSize TextSize(i32 font, const tString& text) {
 
 i64 Fixed(i32 r, i32 trig) { return (i64(r) * trig) >> 16; }
 
+// A scale angle (0° up) in the cosine frame (0° right), whatever the scale angle's size.
+i32 CosineFrame(i32 scaleAngle) { return i32((i64(scaleAngle) - 90) % 360); }
+
 } // namespace
 
 tDialColors DialColors(const tGaugeDescription& d) {
@@ -154,9 +157,9 @@ void tDial::FindNeedleOffset() {
             if (y < top) top = y;
         };
         i32 x, y;
-        PointAt(r, description.angleStart - 90, x, y);
+        PointAt(r, CosineFrame(description.angleStart), x, y);
         take(x, y);
-        PointAt(r, description.angleEnd - 90, x, y);
+        PointAt(r, CosineFrame(description.angleEnd), x, y);
         take(x, y);
         for (i32 a = 0; a < 360; a += 90) {
             if (!DialAngleOnScale(arcMode, a, description.angleStart, description.angleEnd)) continue;

@@ -73,7 +73,7 @@ i32 DialNeedleAngle(const tGaugeDescription& d, i32 arcMode, f64 value) {
 
 i32 DialTickAngle(const tGaugeDescription& d, i32 arcMode, i64 v) {
     const i64 range = Range(d);
-    if (range <= 0) return d.angleStart - 90;
+    if (range <= 0) return i32((i64(d.angleStart) - 90) % 360);
     const f64 degreesPerUnit = f64(DialSpan(arcMode, d.angleStart, d.angleEnd)) / f64(range);
     const f64 angle = f64(v - d.valueMinimum) * degreesPerUnit * Sign(d) + f64(d.angleStart) - 90.0;
     // Angles of any scale stay within a few turns; the clamp only keeps the conversion defined.

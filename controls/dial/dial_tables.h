@@ -36,7 +36,8 @@ tLeadingDigit DialLeadingDigit(i32 value);
 // stand at its ends.
 i32 DialNeedleAngle(const tGaugeDescription& d, i32 arcMode, f64 value);
 // The angle of a scale value in the cosine frame (0° right, 90° down): the offset from
-// the minimum in degrees, signed by the direction, plus start - 90, truncated.
+// the minimum in degrees, signed by the direction, plus start - 90, truncated (an empty
+// range gives start - 90 reduced modulo 360).
 i32 DialTickAngle(const tGaugeDescription& d, i32 arcMode, i64 v);
 // The minor tick step: the first spacing (at least 1), raised to range / 200 when the
 // range holds 200 steps or more.

@@ -195,6 +195,21 @@ TEST_F(DialTest, WideRangesAndZeroSpacingsEnd) {
     dial->SetDescription(d);
     dial->Draw(at, 1);
     EXPECT_TRUE(CleanOutside(at, 80, 80));
+    // Angles at the ends of their type, without a bezel (the needle's box then follows the
+    // scale's ends) and with an empty range.
+    for (i32 hi : {100, 0}) {
+        for (const auto& [start, end] : {std::pair{INT32_MIN, INT32_MAX}, std::pair{INT32_MAX, INT32_MIN}}) {
+            d = Scale(start, end, hi == 0, 0, hi);
+            d.showBezel = 0;
+            d.lower.shown[0] = 1;
+            d.lower.maximum[0] = 50;
+            dial->SetDescription(d);
+            dial->SetValue(50);
+            GoldenCanvas(80, 80);
+            dial->Draw(at, 1);
+            EXPECT_TRUE(CleanOutside(at, 80, 80));
+        }
+    }
 }
 
 TEST_F(DialTest, SmallDialsAndNoCanvas) {
