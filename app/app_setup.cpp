@@ -4,8 +4,8 @@
 #include "app/package_table.h"
 #include "kernel/interrupt.h"
 #include "services/alarms.h"
-#include "windows/group_manager.h"
-#include "windows/key_server.h"
+#include "windows/group_manager/group_manager.h"
+#include "windows/key_server/key_server.h"
 
 tUnitLink MakeUnitLink() {
     tUnitLink link;

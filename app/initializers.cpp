@@ -16,8 +16,8 @@
 #include "storage/fat_device/fat_device.h"
 #include "storage/settings/interface_data_storage.h"
 #include "storage/storage_globals.h"
-#include "windows/group_manager.h"
-#include "windows/key_server.h"
+#include "windows/group_manager/group_manager.h"
+#include "windows/key_server/key_server.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "sonar/sonar_placeholder.h"
 #include "storage/settings/data_storage_task.h"
 #include "storage/flash/flash_tasks.h"
-#include "windows/group_manager.h"
-#include "windows/key_server.h"
+#include "windows/group_manager/group_manager.h"
+#include "windows/key_server/key_server.h"
 #include "windows/menu_server.h"
 #include "windows/mode_server.h"
 

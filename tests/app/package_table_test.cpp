@@ -15,8 +15,8 @@
 #include "kernel/task.h"
 #include "kernel/trace.h"
 #include "kernel/virtual_clock.h"
-#include "windows/group_manager.h"
-#include "windows/key_server.h"
+#include "windows/group_manager/group_manager.h"
+#include "windows/key_server/key_server.h"
 
 #include <gtest/gtest.h>
 

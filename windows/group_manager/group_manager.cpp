@@ -1,4 +1,4 @@
-#include "windows/group_manager.h"
+#include "windows/group_manager/group_manager.h"
 
 #include "host/startup/exit_flag.h"
 #include "host/startup/package_row_placeholder.h"
@@ -9,7 +9,7 @@
 #include "kernel/package.h"
 #include "kernel/task.h"
 #include "kernel/trace.h"
-#include "windows/key_server.h"
+#include "windows/key_server/key_server.h"
 
 #include <atomic>
 

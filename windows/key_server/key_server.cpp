@@ -1,4 +1,4 @@
-#include "windows/key_server.h"
+#include "windows/key_server/key_server.h"
 
 #include "host/startup/package_row_placeholder.h"
 #include "host/serial/serial.h"
