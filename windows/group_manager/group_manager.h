@@ -6,23 +6,10 @@
 #include "kernel/mailbox_id.h"
 #include "kernel/message.h"
 #include "kernel/types.h"
+#include "windows/group_manager/group_manager_messages.h"
 
-inline constexpr u32 kGroupManagerPackageId = 10;
 inline constexpr u8 kGroupManagerPriority = 100;
 inline constexpr u32 kGroupManagerStackBytes = 12000;
-
-enum : u16 { kMsgGMRequestRedraw = 12, kMsgGMShutDown = 20 };
-
-class tMsgGMShutDown : public tMessage {
-public:
-    tMsgGMShutDown() : tMessage(kGroupManagerPackageId, kMsgGMShutDown) {}
-};
-
-class tMsgGMRequestRedraw : public tMessage {
-public:
-    explicit tMsgGMRequestRedraw(u32 scope) : tMessage(kGroupManagerPackageId, kMsgGMRequestRedraw), scope(scope) {}
-    u32 scope; // 0 deferred, 1 changed windows, 2 whole screen
-};
 
 // Request kinds of RequestPowerDown.
 enum : u32 { kPowerRequest = 1, kScreenCopyRequest = 2 };
