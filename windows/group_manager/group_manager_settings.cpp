@@ -76,17 +76,20 @@ void tInterfaceGroupManager::GetInitialSetupComplete(u8& complete) {
 }
 
 void tInterfaceGroupManager::SetLanguage(u32 language) {
+    if (!IsKnownLanguage(language)) language = kNoLanguage;
     WriteLanguage(language);
     Send<tMsgGMSetLanguage>(language);
 }
 
+// The index is read as the unsigned 16 bits it was written as: a damaged record must
+// not give an index that reaches past the text tables.
 void tInterfaceGroupManager::GetLanguage(u32& language) {
-    i32 value = i32(kNoLanguage);
+    u16 value = u16(kNoLanguage);
     tPackedOptions stored;
     const bool found = ReadRecord(kLanguageRecord, stored);
-    if (found) ReadEnum16(stored, value);
+    if (found) stored >> value;
     if (!found || stored.ReadShort()) WriteLanguage(kNoLanguage);
-    language = u32(value);
+    language = IsKnownLanguage(value) ? value : kNoLanguage;
 }
 
 void tInterfaceGroupManager::SetVoiceFile(const tString& name) {
