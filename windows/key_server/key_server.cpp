@@ -6,7 +6,9 @@
 #include "kernel/mailbox_registry.h"
 #include "kernel/package.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 tKeyServer gKeyServer;
@@ -14,20 +16,25 @@ tKeyServer gKeyServer;
 
 tKeyServer& KeyServer() { return gKeyServer; }
 
-template <class T> void tKeyServer::Notify(u32 key) {
-    // The list is copied under the kernel lock and posted to outside it.
-    tListener copy[kMaxListeners];
-    int n;
-    {
-        tKernelLockGuard lock;
-        keyActivity_ = 1;
-        n = count_;
-        for (int i = 0; i < n; ++i) copy[i] = listeners_[i];
-    }
+// The list is copied under the kernel lock and posted to outside it: the front end calls
+// inside interrupts, where no tMutex may be taken.
+int tKeyServer::CopyListeners(tListener* out) const {
+    for (int i = 0; i < count_; ++i) out[i] = listeners_[i];
+    return count_;
+}
+
+int tKeyServer::KeyListeners(tListener* out) {
+    tKernelLockGuard lock;
+    keyActivity_ = 1;
+    return CopyListeners(out);
+}
+
+template <class T, class... A>
+void tKeyServer::Post(const tListener* listeners, int n, A... payload) {
     for (int i = 0; i < n; ++i) {
         tMessageRef<T> message;
-        if (!NewMessage(message, copy[i].tag, key)) continue; // a failed post is not reported
-        tMailboxRegistry::Post(copy[i].mailbox, message, kPostTimeoutMs);
+        if (!NewMessage(message, listeners[i].tag, payload...)) continue; // a failed post is not reported
+        tMailboxRegistry::Post(listeners[i].mailbox, message, kPostTimeoutMs);
     }
 }
 
@@ -41,7 +48,9 @@ void tKeyServer::OnFrontEndKeyDown(u32 key) {
         int n = std::snprintf(sentence, sizeof sentence, "$%s*%02X\r\n", body, unsigned(sum));
         Serial().Write(1, sentence, u32(n)); // queued; dropped when port 1 is not open
     }
-    Notify<tMsgKYKeyDown>(key);
+    tListener copy[kMaxListeners];
+    const int n = KeyListeners(copy);
+    Post<tMsgKYKeyDown>(copy, n, key);
 }
 
 void tKeyServer::SetKeyEcho(bool on) {
@@ -53,7 +62,31 @@ bool tKeyServer::KeyEcho() const {
     tKernelLockGuard lock;
     return keyEcho_ != 0;
 }
-void tKeyServer::OnFrontEndKeyUp(u32 key) { Notify<tMsgKYKeyUp>(key); }
+
+void tKeyServer::OnFrontEndKeyUp(u32 key) {
+    tListener copy[kMaxListeners];
+    const int n = KeyListeners(copy);
+    Post<tMsgKYKeyUp>(copy, n, key);
+}
+
+void tKeyServer::OnFrontEndMouseStatus(i32 x, i32 y, u32 buttons) {
+    const u16 heldX = u16(std::clamp(x, 0, kScreenSize - 1));
+    const u16 heldY = u16(std::clamp(y, 0, kScreenSize - 1));
+    tListener copy[kMaxListeners];
+    int n;
+    {
+        tKernelLockGuard lock;
+        if (mouseReported_ && buttons == mouseButtons_ && std::abs(heldX - mouseX_) < kMouseJitterPixels &&
+            std::abs(heldY - mouseY_) < kMouseJitterPixels)
+            return;
+        mouseReported_ = true;
+        mouseX_ = heldX;
+        mouseY_ = heldY;
+        mouseButtons_ = buttons;
+        n = CopyListeners(copy);
+    }
+    Post<tMsgKYMouseStatus>(copy, n, heldX, heldY, buttons);
+}
 
 bool tKeyServer::AddListener(u32 tag, tMailboxId mailbox) {
     tKernelLockGuard lock;
@@ -95,6 +128,9 @@ void tKeyServer::ResetForTests() {
     count_ = 0;
     keyActivity_ = 0;
     keyEcho_ = 0;
+    mouseReported_ = false;
+    mouseX_ = mouseY_ = 0;
+    mouseButtons_ = 0;
 }
 
 void KeyServerEntry(tPackageStartRecord& record) {
