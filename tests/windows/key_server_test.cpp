@@ -141,8 +141,13 @@ std::vector<Received> Drain(tMailbox& box) {
     tMessageRef<> m;
     while (box.Poll(m) == 0) {
         EXPECT_EQ(m->packageId, kKeyServerPackageId);
-        const auto* key = static_cast<const tMsgKYKeyDown*>(m.Get()); // same layout as tMsgKYKeyUp
-        out.push_back({m->messageId, key->listenerTag, key->keyCode, m->postedToSlot});
+        if (m->messageId == kMsgKYKeyDown) {
+            const auto* key = static_cast<const tMsgKYKeyDown*>(m.Get());
+            out.push_back({m->messageId, key->listenerTag, key->keyCode, m->postedToSlot});
+        } else {
+            const auto* key = static_cast<const tMsgKYKeyUp*>(m.Get());
+            out.push_back({m->messageId, key->listenerTag, key->keyCode, m->postedToSlot});
+        }
     }
     return out;
 }
