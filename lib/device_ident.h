@@ -20,7 +20,7 @@ struct tDataIdent {
 
 // A device's 64-bit NMEA 2000 NAME; all bits set means no device.
 struct tDeviceName {
-    u32 word0 = 0xFFFFFFFF;      // unique id (bits 0-20), manufacturer code (bits 21-31)
+    u32 word0 = 0xFFFFFFFF; // unique id (bits 0-20), manufacturer code (bits 21-31)
     u8 instance = 0xFF;
     u8 function = 0xFF;
     u8 classCode = 0xFF;

@@ -12,8 +12,7 @@ namespace {
 
 using Interface = tInterfaceGroupManager;
 
-template <class T>
-const T& As(const tMessage* m) {
+template <class T> const T& As(const tMessage* m) {
     return *static_cast<const T*>(m);
 }
 
@@ -35,12 +34,16 @@ TEST_F(GroupManagerPosts, EachMethodPostsItsCodeAndPayload) {
              EXPECT_EQ(As<tMsgGMOpenGroup>(m).group, 3u);
              EXPECT_EQ(As<tMsgGMOpenGroup>(m).index, 5u);
          }},
-        {2, [](Interface& gm) { gm.OpenWindow({1, 58}); },
+        {2,
+         [](Interface& gm) {
+             gm.OpenWindow({1, 58});
+         },
          [](const tMessage* m) {
              EXPECT_EQ(As<tMsgGMOpenWindow>(m).window, (tWindowIdent{1, 58}));
              EXPECT_FALSE(As<tMsgGMOpenWindow>(m).params);
          }},
-        {3, [](Interface& gm) {
+        {3,
+         [](Interface& gm) {
              tDeviceDataIdent item;
              item.data.datatype = 5;
              item.device.deviceclass = 0;
@@ -74,7 +77,10 @@ TEST_F(GroupManagerPosts, EachMethodPostsItsCodeAndPayload) {
          }},
         {12, [](Interface& gm) { gm.RequestRedraw(kRedrawChangedWindows); },
          [](const tMessage* m) { EXPECT_EQ(As<tMsgGMRequestRedraw>(m).scope, 1u); }},
-        {13, [](Interface& gm) { gm.SetSoundOptions({{0x0101, 0, 1024}}); },
+        {13,
+         [](Interface& gm) {
+             gm.SetSoundOptions({{0x0101, 0, 1024}});
+         },
          [](const tMessage* m) {
              const tSoundOptionWords& o = As<tMsgGMSetSoundOptions>(m).options;
              EXPECT_EQ(o.words[0], 0x0101u);
@@ -103,7 +109,10 @@ TEST_F(GroupManagerPosts, EachMethodPostsItsCodeAndPayload) {
         {22, [](Interface& gm) { gm.ExitStandby(); }, nullptr},
         {25, [](Interface& gm) { gm.KeyBeep(); }, nullptr},
         {26, [](Interface& gm) { gm.CycleFocusedWindow(); }, nullptr},
-        {27, [](Interface& gm) { gm.RedrawWindow({7, 1, 0x55}, kRedrawWholeScreen); },
+        {27,
+         [](Interface& gm) {
+             gm.RedrawWindow({7, 1, 0x55}, kRedrawWholeScreen);
+         },
          [](const tMessage* m) {
              EXPECT_EQ(As<tMsgGMRedrawWindow>(m).window, (tWindowResourceId{7, 1, 0x55}));
              EXPECT_EQ(As<tMsgGMRedrawWindow>(m).scope, 2u);
@@ -115,7 +124,9 @@ TEST_F(GroupManagerPosts, EachMethodPostsItsCodeAndPayload) {
              EXPECT_EQ(As<tMsgGMUpdateSystemStatus>(m).value, 9u);
          }},
         {30, [](Interface& gm) { gm.RemoveSystemStatusMessage(tString("Simulating")); },
-         [](const tMessage* m) { EXPECT_EQ(Utf8(As<tMsgGMRemoveSystemStatusMessage>(m).text), "Simulating"); }},
+         [](const tMessage* m) {
+             EXPECT_EQ(Utf8(As<tMsgGMRemoveSystemStatusMessage>(m).text), "Simulating");
+         }},
     };
     const u32 heapBefore = HeapBytesInUse();
     for (const Case& c : cases) {
@@ -130,7 +141,8 @@ TEST_F(GroupManagerPosts, EachMethodPostsItsCodeAndPayload) {
         EXPECT_FALSE(m->IsRequest());
         if (c.check) c.check(m.Get());
     }
-    EXPECT_EQ(HeapBytesInUse(), heapBefore) << "posted messages are freed with their last reference";
+    EXPECT_EQ(HeapBytesInUse(), heapBefore)
+        << "posted messages are freed with their last reference";
 }
 
 // The codes the methods and the settings setters post are exactly those with a message:
@@ -171,7 +183,8 @@ TEST_F(GroupManagerPosts, CodesWithAMessage) {
         gm.SetVoiceFile(tString());
     }
     std::set<u16> posted;
-    while (tMessageRef<> m = Next()) posted.insert(m->messageId);
+    while (tMessageRef<> m = Next())
+        posted.insert(m->messageId);
     for (u32 code = 0; code <= 60; ++code) {
         const bool exists = code < 32 && code != 4;
         EXPECT_EQ(posted.count(u16(code)) == 1, exists) << "code " << code;

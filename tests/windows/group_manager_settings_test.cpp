@@ -18,7 +18,8 @@ class GroupManagerSettings : public GroupManagerMailboxTest {
 protected:
     void SetUp() override {
         GroupManagerMailboxTest::SetUp();
-        for (u32 id : {kToolTipOptionsRecord, kLanguageRecord, kInitialSetupRecord, kVoiceFileRecord})
+        for (u32 id :
+             {kToolTipOptionsRecord, kLanguageRecord, kInitialSetupRecord, kVoiceFileRecord})
             storage.DeleteRecord(&id);
     }
     // The record's item 0, or {0xEE} when there is none.
@@ -85,10 +86,10 @@ TEST_F(GroupManagerSettings, LanguageReadsOnlyKnownIndices) {
         Bytes stored;
         u32 language;
     } cases[] = {
-        {{0, 0}, 0},        {{5, 0}, 5},          {{27, 0}, 27},       {{29, 0}, 29},
-        {{28, 0}, 29},      {{30, 0}, 29},        {{0x00, 0x01}, 29},  {{0xFF, 0x7F}, 29},
-        {{0x00, 0x80}, 29}, {{0xFF, 0xFF}, 29},   {{0xE5, 0xFF}, 29},
-        {{3, 0, 7, 7}, 3}, // trailing bytes are not read
+        {{0, 0}, 0},        {{5, 0}, 5},        {{27, 0}, 27},
+        {{29, 0}, 29},      {{28, 0}, 29},      {{30, 0}, 29},
+        {{0x00, 0x01}, 29}, {{0xFF, 0x7F}, 29}, {{0x00, 0x80}, 29},
+        {{0xFF, 0xFF}, 29}, {{0xE5, 0xFF}, 29}, {{3, 0, 7, 7}, 3}, // trailing bytes are not read
     };
     for (const Case& c : cases) {
         Store(kLanguageRecord, c.stored);
@@ -138,7 +139,8 @@ TEST_F(GroupManagerSettings, DamagedVoiceFileRecords) {
     for (const Case& c : cases) {
         Store(kVoiceFileRecord, c.stored);
         EXPECT_EQ(VoiceFile(), c.name) << c.what;
-        EXPECT_EQ(Stored(kVoiceFileRecord), c.rewritten ? TextRecord(kDefaultVoice) : c.stored) << c.what;
+        EXPECT_EQ(Stored(kVoiceFileRecord), c.rewritten ? TextRecord(kDefaultVoice) : c.stored)
+            << c.what;
     }
     Store(kVoiceFileRecord, TextRecord(std::string(1024, 'v')));
     EXPECT_EQ(VoiceFile(), std::string(1024, 'v')) << "the longest name";
@@ -146,22 +148,23 @@ TEST_F(GroupManagerSettings, DamagedVoiceFileRecords) {
 
 // Each setter writes its record, then posts its notice with the value as stored.
 TEST_F(GroupManagerSettings, SettersWriteTheRecordThenPostTheNotice) {
+    using Gm = tInterfaceGroupManager;
     struct Case {
         const char* what;
-        void (*set)(tInterfaceGroupManager&);
+        void (*set)(Gm&);
         u32 record;
         Bytes stored;
         u16 code;
         u32 posted;
     } cases[] = {
-        {"tool tips 7", [](tInterfaceGroupManager& gm) { gm.SetToolTipOptions(7); }, 44, {1}, 18, 1},
-        {"tool tips off", [](tInterfaceGroupManager& gm) { gm.SetToolTipOptions(0); }, 44, {0}, 18, 0},
-        {"language 5", [](tInterfaceGroupManager& gm) { gm.SetLanguage(5); }, 64, {5, 0}, 23, 5},
-        {"language 29", [](tInterfaceGroupManager& gm) { gm.SetLanguage(29); }, 64, {29, 0}, 23, 29},
-        {"language 28", [](tInterfaceGroupManager& gm) { gm.SetLanguage(28); }, 64, {29, 0}, 23, 29},
-        {"language 0x10003", [](tInterfaceGroupManager& gm) { gm.SetLanguage(0x10003); }, 64, {29, 0}, 23, 29},
-        {"set-up complete", [](tInterfaceGroupManager& gm) { gm.SetInitialSetupComplete(1); }, 71, {1}, 24, 1},
-        {"set-up again", [](tInterfaceGroupManager& gm) { gm.SetInitialSetupComplete(0); }, 71, {0}, 24, 0},
+        {"tool tips 7", [](Gm& gm) { gm.SetToolTipOptions(7); }, 44, {1}, 18, 1},
+        {"tool tips off", [](Gm& gm) { gm.SetToolTipOptions(0); }, 44, {0}, 18, 0},
+        {"language 5", [](Gm& gm) { gm.SetLanguage(5); }, 64, {5, 0}, 23, 5},
+        {"language 29", [](Gm& gm) { gm.SetLanguage(29); }, 64, {29, 0}, 23, 29},
+        {"language 28", [](Gm& gm) { gm.SetLanguage(28); }, 64, {29, 0}, 23, 29},
+        {"language 0x10003", [](Gm& gm) { gm.SetLanguage(0x10003); }, 64, {29, 0}, 23, 29},
+        {"set-up complete", [](Gm& gm) { gm.SetInitialSetupComplete(1); }, 71, {1}, 24, 1},
+        {"set-up again", [](Gm& gm) { gm.SetInitialSetupComplete(0); }, 71, {0}, 24, 0},
     };
     for (const Case& c : cases) {
         {
@@ -174,8 +177,12 @@ TEST_F(GroupManagerSettings, SettersWriteTheRecordThenPostTheNotice) {
         EXPECT_EQ(m->messageId, c.code) << c.what;
         u32 posted = 0;
         switch (m->messageId) {
-        case kMsgGMSetToolTipOptions: posted = static_cast<tMsgGMSetToolTipOptions*>(m.Get())->on; break;
-        case kMsgGMSetLanguage: posted = static_cast<tMsgGMSetLanguage*>(m.Get())->language; break;
+        case kMsgGMSetToolTipOptions:
+            posted = static_cast<tMsgGMSetToolTipOptions*>(m.Get())->on;
+            break;
+        case kMsgGMSetLanguage:
+            posted = static_cast<tMsgGMSetLanguage*>(m.Get())->language;
+            break;
         case kMsgGMSetInitialSetupComplete:
             posted = static_cast<tMsgGMSetInitialSetupComplete*>(m.Get())->complete;
             break;

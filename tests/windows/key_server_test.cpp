@@ -35,7 +35,9 @@ protected:
         KernelFixture::TearDown();
     }
 
-    void StartKernel() { Start(Spawn(50, "First", [] {})); }
+    void StartKernel() {
+        Start(Spawn(50, "First", [] {}));
+    }
     void KeyDown(u32 key) {
         AsInterrupt([key] { KeyServer().OnFrontEndKeyDown(key); });
     }
@@ -63,7 +65,8 @@ protected:
         ::tcsetattr(master_, TCSANOW, &t);
         ::setenv("FISHFINDER_COM1", name, 1);
         Start(Spawn(50, "Port", [this] {
-            Serial().Open(1, 4800, [](void*, u8*, u32) {}, nullptr);
+            Serial().Open(
+                1, 4800, [](void*, u8*, u32) {}, nullptr);
             tMailbox control;
             control_ = control.Id();
             control.Receive(kWaitForever);
@@ -92,7 +95,8 @@ protected:
             pollfd p{master_, POLLIN, 0};
             if (::poll(&p, 1, 10) > 0 && (p.revents & POLLIN)) {
                 char buf[256];
-                ssize_t got = ::read(master_, buf, sizeof buf < n - out.size() ? sizeof buf : n - out.size());
+                ssize_t got =
+                    ::read(master_, buf, sizeof buf < n - out.size() ? sizeof buf : n - out.size());
                 if (got > 0) out.append(buf, size_t(got));
             }
         } while (out.size() < n && std::chrono::steady_clock::now() < end);
@@ -165,7 +169,8 @@ TEST_F(KeyServerTest, ListenersGetTheirTagsInOrder) {
 
     KeyDown(10);
     KeyUp(10);
-    EXPECT_EQ(Drain(shared), (std::vector<Received>{{0, 70, 10, a}, {0, 3, 10, b}, {1, 70, 10, a}, {1, 3, 10, b}}));
+    EXPECT_EQ(Drain(shared), (std::vector<Received>{
+                                 {0, 70, 10, a}, {0, 3, 10, b}, {1, 70, 10, a}, {1, 3, 10, b}}));
 
     // Adding a listed mailbox again only changes its tag; a removed one hears nothing.
     ASSERT_TRUE(KeyServer().AddListener(71, first.Id()));
@@ -180,7 +185,8 @@ TEST_F(KeyServerTest, ListenerListHoldsEight) {
     std::optional<tMailbox> boxes[tKeyServer::kMaxListeners + 1];
     for (int i = 0; i <= tKeyServer::kMaxListeners; ++i) {
         boxes[i].emplace();
-        EXPECT_EQ(KeyServer().AddListener(u32(i), boxes[i]->Id()), i < tKeyServer::kMaxListeners) << i;
+        EXPECT_EQ(KeyServer().AddListener(u32(i), boxes[i]->Id()), i < tKeyServer::kMaxListeners)
+            << i;
     }
     EXPECT_EQ(KeyServer().ListenerCount(), tKeyServer::kMaxListeners);
 }
@@ -205,11 +211,11 @@ TEST_F(KeyServerTest, MouseStatusIsClampedAndJitterDropped) {
         bool posted;
         u16 wantX, wantY;
     } steps[] = {
-        {-5, 600, 0, true, 0, 479},    // held to the screen
-        {1, 478, 0, false, 0, 0},      // within a pixel: jitter
-        {-40, 900, 0, false, 0, 0},    // the same place once held
-        {2, 479, 0, true, 2, 479},     // two pixels is a move
-        {2, 479, 1, true, 2, 479},     // a button change always counts
+        {-5, 600, 0, true, 0, 479}, // held to the screen
+        {1, 478, 0, false, 0, 0},   // within a pixel: jitter
+        {-40, 900, 0, false, 0, 0}, // the same place once held
+        {2, 479, 0, true, 2, 479},  // two pixels is a move
+        {2, 479, 1, true, 2, 479},  // a button change always counts
         {3, 478, 1, false, 0, 0},
         {479, 0, 1, true, 479, 0},
         {0x7FFFFFFF, -0x7FFFFFFF - 1, 1, false, 0, 0}, // held to the same place

@@ -48,11 +48,12 @@ enum : u16 {
 
 // Codes below this may have a message; 4 never has.
 inline constexpr u16 kGroupManagerMessageCodes = 32;
-constexpr bool IsGroupManagerMessageCode(u32 code) { return code < kGroupManagerMessageCodes && code != 4; }
+constexpr bool IsGroupManagerMessageCode(u32 code) {
+    return code < kGroupManagerMessageCodes && code != 4;
+}
 
 // Messages with no payload.
-template <u16 Code>
-class tMsgGMNotice : public tMessage {
+template <u16 Code> class tMsgGMNotice : public tMessage {
 public:
     tMsgGMNotice() : tMessage(kGroupManagerPackageId, Code) {}
 };
@@ -66,7 +67,8 @@ using tMsgGMEnterStandby = tMsgGMNotice<kMsgGMEnterStandby>;
 using tMsgGMExitStandby = tMsgGMNotice<kMsgGMExitStandby>;
 using tMsgGMKeyBeep = tMsgGMNotice<kMsgGMKeyBeep>;
 using tMsgGMCycleFocusedWindow = tMsgGMNotice<kMsgGMCycleFocusedWindow>;
-using tMsgGMSendBuildContextMenuWindowCommand = tMsgGMNotice<kMsgGMSendBuildContextMenuWindowCommand>;
+using tMsgGMSendBuildContextMenuWindowCommand =
+    tMsgGMNotice<kMsgGMSendBuildContextMenuWindowCommand>;
 
 class tMsgGMOpenGroup : public tMessage {
 public:
@@ -95,7 +97,8 @@ public:
 class tMsgGMAddWindow : public tMessage {
 public:
     explicit tMsgGMAddWindow(tWindowIdent window = {}, const tHandle& handle = {}, u8 flag = 0)
-        : tMessage(kGroupManagerPackageId, kMsgGMAddWindow), window(window), handle(handle), flag(flag) {}
+        : tMessage(kGroupManagerPackageId, kMsgGMAddWindow), window(window), handle(handle),
+          flag(flag) {}
     tWindowIdent window;
     tHandle handle; // one use of the already created window
     u8 flag;
@@ -111,7 +114,8 @@ public:
 class tMsgGMSetWindowVisible : public tMessage {
 public:
     explicit tMsgGMSetWindowVisible(tWindowIdent window = {}, u8 visible = 0)
-        : tMessage(kGroupManagerPackageId, kMsgGMSetWindowVisible), window(window), visible(visible) {}
+        : tMessage(kGroupManagerPackageId, kMsgGMSetWindowVisible), window(window),
+          visible(visible) {}
     tWindowIdent window;
     u8 visible;
 };
@@ -126,7 +130,8 @@ public:
 class tMsgGMSelectWindowForReprogram : public tMessage {
 public:
     explicit tMsgGMSelectWindowForReprogram(u16 first = 0, u16 second = 0)
-        : tMessage(kGroupManagerPackageId, kMsgGMSelectWindowForReprogram), first(first), second(second) {}
+        : tMessage(kGroupManagerPackageId, kMsgGMSelectWindowForReprogram), first(first),
+          second(second) {}
     u16 first; // a page window index pair
     u16 second;
 };
@@ -155,9 +160,10 @@ public:
 
 class tMsgGMSetKeyRepeat : public tMessage {
 public:
-    explicit tMsgGMSetKeyRepeat(tWindowIdent window = {}, u32 key = 0, u8 enable = 0, u32 repeatMs = 0)
-        : tMessage(kGroupManagerPackageId, kMsgGMSetKeyRepeat), window(window), key(key), enable(enable),
-          repeatMs(repeatMs) {}
+    explicit tMsgGMSetKeyRepeat(tWindowIdent window = {}, u32 key = 0, u8 enable = 0,
+                                u32 repeatMs = 0)
+        : tMessage(kGroupManagerPackageId, kMsgGMSetKeyRepeat), window(window), key(key),
+          enable(enable), repeatMs(repeatMs) {}
     tWindowIdent window;
     u32 key; // the window's key index (arrows 0-3)
     u8 enable;
@@ -174,7 +180,8 @@ public:
 
 class tMsgGMSetToolTipOptions : public tMessage {
 public:
-    explicit tMsgGMSetToolTipOptions(u8 on = 0) : tMessage(kGroupManagerPackageId, kMsgGMSetToolTipOptions), on(on) {}
+    explicit tMsgGMSetToolTipOptions(u8 on = 0)
+        : tMessage(kGroupManagerPackageId, kMsgGMSetToolTipOptions), on(on) {}
     u8 on;
 };
 

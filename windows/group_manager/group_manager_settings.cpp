@@ -51,7 +51,8 @@ bool ReadVoiceFile(tPackedOptions& stored, tString& name) {
     constexpr i32 kMaxNameBytes = 1024;
     u8 count[4];
     if (!stored.Peek(count, 4)) return false;
-    const i32 bytes = i32(u32(count[0]) | u32(count[1]) << 8 | u32(count[2]) << 16 | u32(count[3]) << 24);
+    const i32 bytes =
+        i32(u32(count[0]) | u32(count[1]) << 8 | u32(count[2]) << 16 | u32(count[3]) << 24);
     if (bytes < 0 || bytes > kMaxNameBytes) return false;
     stored >> name;
     return !stored.ReadShort();
@@ -64,7 +65,9 @@ void tInterfaceGroupManager::SetToolTipOptions(u8 on) {
     Send<tMsgGMSetToolTipOptions>(u8(on != 0));
 }
 
-void tInterfaceGroupManager::GetToolTipOptions(u8& on) { on = ReadFlag(kToolTipOptionsRecord, kDefaultToolTipsOn); }
+void tInterfaceGroupManager::GetToolTipOptions(u8& on) {
+    on = ReadFlag(kToolTipOptionsRecord, kDefaultToolTipsOn);
+}
 
 void tInterfaceGroupManager::SetInitialSetupComplete(u8 complete) {
     WriteFlag(kInitialSetupRecord, complete);

@@ -27,7 +27,9 @@ inline constexpr u32 kVoiceFileRecord = 123;
 // The language index when none was chosen; where a text table is indexed it reads as 0.
 inline constexpr u32 kNoLanguage = 29;
 // Languages 0..27, and none.
-constexpr bool IsKnownLanguage(u32 language) { return language < kLanguageCount || language == kNoLanguage; }
+constexpr bool IsKnownLanguage(u32 language) {
+    return language < kLanguageCount || language == kNoLanguage;
+}
 
 inline constexpr u8 kDefaultToolTipsOn = 1;
 inline constexpr u8 kDefaultInitialSetupComplete = 0;
@@ -80,8 +82,7 @@ public:
     void GetVoiceFile(tString& name);
 
 private:
-    template <class T, class... A>
-    void Send(A&&... args) {
+    template <class T, class... A> void Send(A&&... args) {
         tMessageRef<T> message;
         if (NewMessage(message, static_cast<A&&>(args)...))
             tMailboxRegistry::Post(packageMailbox, message, kPostTimeoutMs);

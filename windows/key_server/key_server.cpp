@@ -1,7 +1,7 @@
 #include "windows/key_server/key_server.h"
 
-#include "host/startup/package_row_placeholder.h"
 #include "host/serial/serial.h"
+#include "host/startup/package_row_placeholder.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/mailbox_registry.h"
 #include "kernel/package.h"
@@ -14,12 +14,15 @@ namespace {
 tKeyServer gKeyServer;
 }
 
-tKeyServer& KeyServer() { return gKeyServer; }
+tKeyServer& KeyServer() {
+    return gKeyServer;
+}
 
 // The list is copied under the kernel lock and posted to outside it: the front end calls
 // inside interrupts, where no tMutex may be taken.
 int tKeyServer::CopyListeners(tListener* out) const {
-    for (int i = 0; i < count_; ++i) out[i] = listeners_[i];
+    for (int i = 0; i < count_; ++i)
+        out[i] = listeners_[i];
     return count_;
 }
 
@@ -33,7 +36,8 @@ template <class T, class... A>
 void tKeyServer::Post(const tListener* listeners, int n, A... payload) {
     for (int i = 0; i < n; ++i) {
         tMessageRef<T> message;
-        if (!NewMessage(message, listeners[i].tag, payload...)) continue; // a failed post is not reported
+        if (!NewMessage(message, listeners[i].tag, payload...))
+            continue; // a failed post is not reported
         tMailboxRegistry::Post(listeners[i].mailbox, message, kPostTimeoutMs);
     }
 }
@@ -43,7 +47,8 @@ void tKeyServer::OnFrontEndKeyDown(u32 key) {
         char body[32];
         std::snprintf(body, sizeof body, "PBRMKEY,%u", unsigned(key));
         u8 sum = 0;
-        for (const char* p = body; *p; ++p) sum ^= u8(*p);
+        for (const char* p = body; *p; ++p)
+            sum ^= u8(*p);
         char sentence[48];
         int n = std::snprintf(sentence, sizeof sentence, "$%s*%02X\r\n", body, unsigned(sum));
         Serial().Write(1, sentence, u32(n)); // queued; dropped when port 1 is not open
@@ -76,7 +81,8 @@ void tKeyServer::OnFrontEndMouseStatus(i32 x, i32 y, u32 buttons) {
     int n;
     {
         tKernelLockGuard lock;
-        if (mouseReported_ && buttons == mouseButtons_ && std::abs(heldX - mouseX_) < kMouseJitterPixels &&
+        if (mouseReported_ && buttons == mouseButtons_ &&
+            std::abs(heldX - mouseX_) < kMouseJitterPixels &&
             std::abs(heldY - mouseY_) < kMouseJitterPixels)
             return;
         mouseReported_ = true;
@@ -105,7 +111,8 @@ void tKeyServer::RemoveListener(tMailboxId mailbox) {
     tKernelLockGuard lock;
     for (int i = 0; i < count_; ++i) {
         if (listeners_[i].mailbox != mailbox) continue;
-        for (int j = i + 1; j < count_; ++j) listeners_[j - 1] = listeners_[j];
+        for (int j = i + 1; j < count_; ++j)
+            listeners_[j - 1] = listeners_[j];
         --count_;
         return;
     }

@@ -13,14 +13,16 @@ enum : u16 { kMsgKYKeyDown = 0, kMsgKYKeyUp = 1, kMsgKYMouseStatus = 4 };
 
 class tMsgKYKeyDown : public tMessage {
 public:
-    tMsgKYKeyDown(u32 tag, u32 key) : tMessage(kKeyServerPackageId, kMsgKYKeyDown), listenerTag(tag), keyCode(key) {}
+    tMsgKYKeyDown(u32 tag, u32 key)
+        : tMessage(kKeyServerPackageId, kMsgKYKeyDown), listenerTag(tag), keyCode(key) {}
     u32 listenerTag;
     u32 keyCode;
 };
 
 class tMsgKYKeyUp : public tMessage {
 public:
-    tMsgKYKeyUp(u32 tag, u32 key) : tMessage(kKeyServerPackageId, kMsgKYKeyUp), listenerTag(tag), keyCode(key) {}
+    tMsgKYKeyUp(u32 tag, u32 key)
+        : tMessage(kKeyServerPackageId, kMsgKYKeyUp), listenerTag(tag), keyCode(key) {}
     u32 listenerTag;
     u32 keyCode;
 };
@@ -29,7 +31,8 @@ public:
 class tMsgKYMouseStatus : public tMessage {
 public:
     tMsgKYMouseStatus(u32 tag = 0, u16 x = 0, u16 y = 0, u32 buttons = 0)
-        : tMessage(kKeyServerPackageId, kMsgKYMouseStatus), listenerTag(tag), x(x), y(y), buttons(buttons) {}
+        : tMessage(kKeyServerPackageId, kMsgKYMouseStatus), listenerTag(tag), x(x), y(y),
+          buttons(buttons) {}
     u32 listenerTag;
     u16 x;
     u16 y;
