@@ -2,6 +2,10 @@
 // gives false; the caller then uses the defaults.
 #include "services/event_generator/event_generator_records.h"
 
+namespace {
+constexpr u32 kMaxNameBytes = 1024; // the stream form of a text holds at most this many
+}
+
 void EncodeAlarmSettings(const tAlarmSettings& record, tPackedOptions& out) {
     out << record.flags;
     for (f32 v : record.values) out << v;
@@ -34,7 +38,13 @@ void EncodeSonarLogSource(const tSonarLogSource& record, tPackedOptions& out) {
 
 bool DecodeSonarLogSource(tPackedOptions& in, tSonarLogSource& record) {
     tSonarLogSource read;
-    in >> read.on >> read.name >> read.word >> read.half;
+    in >> read.on;
+    // A byte count past 1024 would read as an empty name and leave the fields after it
+    // misread: the record is damaged.
+    u8 count[4] = {};
+    if (!in.Peek(count, 4)) return false;
+    if ((u32(count[0]) | u32(count[1]) << 8 | u32(count[2]) << 16 | u32(count[3]) << 24) > kMaxNameBytes) return false;
+    in >> read.name >> read.word >> read.half;
     if (in.ReadShort()) return false;
     record = read;
     return true;
