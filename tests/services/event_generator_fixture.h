@@ -5,6 +5,7 @@
 
 #include "../kernel/kernel_fixture.h"
 
+#include "host/files/image_file_memory.h"
 #include "kernel/component_server.h"
 #include "kernel/mailbox.h"
 #include "kernel/mailbox_registry.h"
@@ -14,10 +15,19 @@
 #include "services/event_generator/event_generator_messages.h"
 #include "services/event_generator/event_generator_server.h"
 #include "services/event_generator/event_generator_task.h"
+#include "storage/settings/data_store.h"
 
 #include <atomic>
 #include <string>
 #include <vector>
+
+// The settings store of every test of this program, on an image in memory.
+inline void UseTestSettingsImage() {
+    static tMemoryImageFileSystem files;
+    static bool set = false;
+    if (!set) SettingsStore().SetImage(files, "/unit/EventGenerator.dat");
+    set = true;
+}
 
 // A window's side of the broadcast: its event ids, an owner lock that its drawing holds,
 // and the command hook that runs under that lock.

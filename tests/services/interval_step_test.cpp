@@ -2,9 +2,7 @@
 // supply reading, seconds, activity monitor and event 45.
 #include "event_generator_fixture.h"
 
-#include "host/files/image_file_memory.h"
 #include "kernel/idle.h"
-#include "storage/settings/data_store.h"
 #include "storage/settings/interface_data_storage.h"
 
 #include <string>
@@ -12,18 +10,11 @@
 
 namespace {
 
-tMemoryImageFileSystem& Files() {
-    static tMemoryImageFileSystem files;
-    return files;
-}
-
 class IntervalStep : public EventGeneratorFixture {
 protected:
     void SetUp() override {
         EventGeneratorFixture::SetUp();
-        static bool imageSet = false;
-        if (!imageSet) SettingsStore().SetImage(Files(), "/unit/EventGenerator.dat");
-        imageSet = true;
+        UseTestSettingsImage();
         tEventGeneratorHooks hooks = EventGeneratorHooks();
         hooks.readSupplyVoltage = [] { return i32(1234); };
         hooks.storeDataValue = [](u32 type, f64 value, u8 flags) {
