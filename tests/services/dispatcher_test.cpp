@@ -52,12 +52,12 @@ TEST_F(EventGeneratorFixture, DispatcherHandlesItsIdsAndReleasesEveryMessage) {
             }
             EventGenerator().RemoveListener(&w);
         });
-        const i16 timers = EventGenerator().TimerCount();
+        const i16 timers = Read([] { return EventGenerator().TimerCount(); });
         const std::vector<std::string> all = Logged();
         const std::vector<std::string> added(all.begin() + long(lines), all.end());
         switch (id) {
         case 0: EXPECT_EQ(added, std::vector<std::string>{"demo step 5"}); break;
-        case 2: EXPECT_EQ(EventGenerator().IntervalCount(), 1u); break;
+        case 2: EXPECT_EQ(Read([] { return EventGenerator().IntervalCount(); }), 1u); break;
         case 5: case 7: EXPECT_EQ(timers, 3); break;
         case 6: case 8: EXPECT_EQ(timers, 1); break;
         case 48: EXPECT_EQ(added, (std::vector<std::string>{"w event 8 at 0", "redraw 0"})); break;
@@ -65,7 +65,7 @@ TEST_F(EventGeneratorFixture, DispatcherHandlesItsIdsAndReleasesEveryMessage) {
         default:
             EXPECT_TRUE(added.empty());
             EXPECT_EQ(timers, 2);
-            EXPECT_EQ(EventGenerator().IntervalCount(), 0u);
+            EXPECT_EQ(Read([] { return EventGenerator().IntervalCount(); }), 0u);
         }
     }
 }

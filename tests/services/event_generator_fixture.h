@@ -100,6 +100,14 @@ protected:
         ASSERT_TRUE(RunUntilIdle());
     }
 
+    // A value read on a task (the server's readers take its task mutex).
+    template <class F>
+    auto Read(F read) {
+        decltype(read()) value{};
+        OnTask([&] { value = read(); });
+        return value;
+    }
+
     // A client task that logs every message it gets: "pulse <ms> at <time>" and
     // "callback <cookie> at <time>". Its mailbox id is returned.
     tMailboxId StartClient(const char* name) {

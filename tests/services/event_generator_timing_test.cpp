@@ -44,7 +44,7 @@ TEST_F(EventGeneratorFixture, PulsesAndCallbacksArriveOnTheIntervals) {
     PostToEventGenerator<tMsgEGCancelDelayedCallback>(u16(30), a);
     PostToEventGenerator<tMsgEGCancelPulseUpdate>(30u, a);
     ASSERT_TRUE(RunUntilIdle());
-    EXPECT_EQ(EventGenerator().TimerCount(), 2);
+    EXPECT_EQ(Read([] { return EventGenerator().TimerCount(); }), 2);
 }
 
 TEST_F(EventGeneratorFixture, TheClientObjectPostsRequests) {

@@ -58,14 +58,14 @@ TEST_F(IntervalStep, BlinkSecondsAndEvent45KeepTheirPeriods) {
     Steps(130, &w);
     // Phase 1 for 41 intervals, 0 for 21: toggles at 1 (to 0), 22, 63, 84, 125.
     EXPECT_EQ(IntervalsOf("w event 1 "), (std::vector<u32>{1, 22, 63, 84, 125}));
-    EXPECT_EQ(EventGenerator().BlinkPhase(), 0);
+    EXPECT_EQ(Read([] { return EventGenerator().BlinkPhase(); }), 0);
     EXPECT_EQ(IntervalsOf("w event 45 "), (std::vector<u32>{1, 41, 81, 121}));
-    EXPECT_EQ(EventGenerator().Seconds(), 3u); // at 1, 52 and 103
+    EXPECT_EQ(Read([] { return EventGenerator().Seconds(); }), 3u); // at 1, 52 and 103
     // The supply reading: every 51 intervals, into data type 2 with its valid bit.
     EXPECT_EQ(IntervalsOf("data 2 = 1234 flags 2"), (std::vector<u32>{1, 52, 103}));
-    EXPECT_EQ(EventGenerator().SupplyVoltage(), 1234);
+    EXPECT_EQ(Read([] { return EventGenerator().SupplyVoltage(); }), 1234);
 
-    EventGenerator().SetEvent45Suppressed(true);
+    OnTask([] { EventGenerator().SetEvent45Suppressed(true); });
     Steps(100, &w);
     EXPECT_EQ(IntervalsOf("w event 45 ").size(), 4u);
 }
@@ -105,7 +105,7 @@ TEST_F(IntervalStep, ActivityMonitorSendsEvent53WhileIdleAndBacksOffWhileBusy) {
     // interval) and event 53 goes out at each look until it reaches 40.
     Steps(58, &w);
     EXPECT_EQ(IntervalsOf("w event 53 ").size(), 29u);
-    EXPECT_EQ(EventGenerator().ActivityCounter(), 39);
+    EXPECT_EQ(Read([] { return EventGenerator().ActivityCounter(); }), 39);
     const size_t before = IntervalsOf("w event 53 ").size();
     Steps(200, &w);
     std::vector<u32> busy = IntervalsOf("w event 53 ");
@@ -119,7 +119,7 @@ TEST_F(IntervalStep, ActivityMonitorSendsEvent53WhileIdleAndBacksOffWhileBusy) {
         EXPECT_LE(busy[i] - busy[i - 1], 30u);
     }
     EXPECT_LT(busy[1] - busy[0], busy[3] - busy[2]);
-    EXPECT_EQ(EventGenerator().ActivityCounter(), 80);
+    EXPECT_EQ(Read([] { return EventGenerator().ActivityCounter(); }), 80);
     // The Idle task runs again: the counter falls by 20 a look and event 53 goes out at
     // each look once it is below 40. The headless driver's idle flag is left alone.
     tTask* idle = Spawn(kIdlePriority, "Idle", [] { IdleTask(); });
@@ -129,7 +129,7 @@ TEST_F(IntervalStep, ActivityMonitorSendsEvent53WhileIdleAndBacksOffWhileBusy) {
         ASSERT_TRUE(AdvanceVirtualTime(50)); // one Idle pass
         Steps(2, &w);
     }
-    EXPECT_LE(EventGenerator().ActivityCounter(), 0);
+    EXPECT_LE(Read([] { return EventGenerator().ActivityCounter(); }), 0);
     std::vector<u32> idleAgain = IntervalsOf("w event 53 ");
     idleAgain.erase(idleAgain.begin(), idleAgain.begin() + long(before + busy.size()));
     EXPECT_GE(idleAgain.size(), 3u);
