@@ -10,8 +10,13 @@
 #include "host/startup/executable_name.h"
 #include "kernel/component_server.h"
 #include "kernel/kernel_globals.h"
+#include "kernel/mailbox_registry.h"
+#include "kernel/package.h"
 #include "lib/lib_globals.h"
 #include "service/tests_package.h"
+#include "services/event_generator/event_generator_hooks.h"
+#include "services/event_generator/event_generator_server.h"
+#include "services/services_globals.h"
 #include "storage/devices/device_kinds.h"
 #include "storage/fat_device/fat_device.h"
 #include "storage/settings/interface_data_storage.h"
@@ -74,6 +79,18 @@ const tInitializer kInitializers[] = {
     {"Flash server", &BuildFlashServer},
     {"ATA read-ahead", &BuildAtaReadAhead},
     {"chart-library adapter mutex", &BuildChartAdapterMutex},
+    // The EventGenerator server (its own state as before start-up, also when a unit is
+    // booted again in one process); its broadcasts ask the GroupManager for redraws.
+    {"EventGenerator server", [] {
+         BuildEventGeneratorServer();
+         EventGenerator().Reset();
+         tEventGeneratorHooks hooks;
+         hooks.requestRedraw = [](u32 scope) {
+             tMessageRef<tMsgGMRequestRedraw> redraw;
+             if (NewMessage(redraw, scope)) tMailboxRegistry::Post(GroupManager().Mailbox(), redraw, kPostTimeoutMs);
+         };
+         SetEventGeneratorHooks(hooks);
+     }},
     // XML files are read through the host file table.
     {"XML file access", &InstallHostXmlFileAccess},
 

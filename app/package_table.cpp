@@ -6,7 +6,7 @@
 #include "service/tests_package.h"
 #include "services/alarms.h"
 #include "services/audio_placeholder.h"
-#include "services/event_generator_placeholder.h"
+#include "services/event_generator/event_generator_task.h"
 #include "services/overlay_data_placeholder.h"
 #include "services/serial_server_placeholder.h"
 #include "sonar/sonar_placeholder.h"

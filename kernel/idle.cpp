@@ -12,6 +12,7 @@ namespace {
 // Kernel-locked flags.
 constinit bool gIdleWait = false;
 constinit bool gIdleReached = false;
+constinit bool gIdleRanForActivity = false;
 
 constinit tGlobal<tEventFlags> gIdleGroup{"idle event group"};
 inline tEventFlags& Group() { return *gIdleGroup; }
@@ -27,6 +28,7 @@ void IdleTask() {
         if (someoneWaits) Group().Set(1);
         KernelLock();
         gIdleReached = true;
+        gIdleRanForActivity = true;
         KernelUnlock();
         TaskSleepMs(kIdleSleepMs);
     }
@@ -49,12 +51,20 @@ bool TakeIdleReached() {
     return reached;
 }
 
+bool TakeIdleRanForActivity() {
+    tKernelLockGuard lock;
+    bool ran = gIdleRanForActivity;
+    gIdleRanForActivity = false;
+    return ran;
+}
+
 tEventFlags& IdleEventGroup() { return Group(); }
 
 void IdleResetForTests() {
     tKernelLockGuard lock;
     gIdleWait = false;
     gIdleReached = false;
+    gIdleRanForActivity = false;
     tEventFlags& g = Group();
     g.flags = 0;
     g.waiters = tTaskWaiterList{};

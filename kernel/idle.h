@@ -18,8 +18,12 @@ void IdleTask();
 // included, by waiting here). Called by a task.
 void WaitForIdle();
 
-// Reads and clears the idle-reached flag (software-download pacing).
+// Reads and clears the idle-reached flag (software-download pacing, the headless
+// driver's idle step).
 bool TakeIdleReached();
+// The EventGenerator's activity monitor's own flag, set by the same Idle pass: reads and
+// clears it, leaving the one above alone.
+bool TakeIdleRanForActivity();
 
 // The idle event-flag group (mask 1) and the idle-wait flag, for tests.
 tEventFlags& IdleEventGroup();

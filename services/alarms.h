@@ -11,6 +11,9 @@ class tPackageAlarms {
 public:
     static void SetAlarmsOn(bool on);
     static bool AlarmsOn();
+    // Raises a built-in alarm. Until the alarm windows and tones exist, only traced
+    // ("alarm N raised").
+    static void Raise(u32 alarmId);
 };
 
 void AlarmsEntry(tPackageStartRecord& record);

@@ -1,5 +1,0 @@
-#include "services/event_generator_placeholder.h"
-
-#include "host/startup/package_row_placeholder.h"
-
-void EventGeneratorTask() { ServePackageMailbox(kEventGeneratorPackageId); }

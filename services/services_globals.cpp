@@ -1,0 +1,8 @@
+#include "services/services_globals.h"
+
+#include "storage/storage_globals.h"
+
+void BuildServicesGlobals() {
+    BuildStorageGlobals();
+    BuildEventGeneratorServer();
+}

@@ -1,0 +1,10 @@
+// The services layer's global objects that need run-time work: one entry each for the
+// ordered initializer list (app/initializers.cpp), and all of them (with those of the
+// layers below) for programs that use services without the list.
+#pragma once
+
+void BuildEventGeneratorServer(); // tEventGeneratorServer, its timer and listener tables
+
+// The lower layers' globals, then every entry above; a second call leaves built objects
+// alone.
+void BuildServicesGlobals();
