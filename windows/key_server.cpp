@@ -9,7 +9,7 @@
 #include <cstdio>
 
 namespace {
-tKeyServer gKeyServer;
+constinit tKeyServer gKeyServer;
 }
 
 tKeyServer& KeyServer() { return gKeyServer; }
