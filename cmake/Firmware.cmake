@@ -26,6 +26,22 @@ endif()
 
 find_package(Threads REQUIRED)
 
+# The unit's libraries build no global object at load time: every global is constant-
+# initialised (constinit) or built by the initializer list (app/initializers.cpp). Clang
+# (the fuzz preset) checks that while compiling; the front end's own files are exempt
+# (ff_unit_exempt). Every build also checks the objects (scripts/check_static_init).
+set(FF_UNIT_FLAGS "")
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(FF_UNIT_FLAGS -Werror=global-constructors)
+endif()
+
+# ff_unit_exempt(<source>...): files of a unit library that belong to the front end.
+function(ff_unit_exempt)
+  if(FF_UNIT_FLAGS)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -Wno-global-constructors)
+  endif()
+endfunction()
+
 # ff_layer(<name> [DEPENDS <layers or libraries>...])
 # One static library per folder, made of every .cpp in the folder and its subfolders.
 function(ff_layer name)
@@ -33,7 +49,7 @@ function(ff_layer name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE ${FF_WARNINGS})
+  target_compile_options(${name} PRIVATE ${FF_WARNINGS} ${FF_UNIT_FLAGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} Threads::Threads)
 endfunction()
 

@@ -32,8 +32,8 @@ void tCpuStatistics::Restart(u32 nowMs) {
 }
 
 namespace {
-tCpuStatistics gStats;
-std::atomic<bool> gMeasuring{false};
+constinit tCpuStatistics gStats;
+constinit std::atomic<bool> gMeasuring{false};
 } // namespace
 
 void SetCpuMeasurement(bool on) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::atomic<bool> gFailNext{false};
+constinit std::atomic<bool> gFailNext{false};
 
 struct tStartRecord {
     tHostThreadMain main;

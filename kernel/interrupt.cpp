@@ -13,19 +13,25 @@
 
 namespace {
 
-thread_local i16 tlInterruptNesting = 0;
-thread_local tCpuSeat tlInterruptSeat;
+constinit thread_local i16 tlInterruptNesting = 0;
 // True while the outermost interrupt of this thread runs on the CPU its task held (a task
 // that entered an interrupt itself); false when it waited for the CPU as an interrupt.
-thread_local bool tlInterruptOnTaskCpu = false;
+constinit thread_local bool tlInterruptOnTaskCpu = false;
 // Kernel lock levels such a task held when it entered: they stay held after the exit.
-thread_local i16 tlTaskLockLevels = 0;
+constinit thread_local i16 tlTaskLockLevels = 0;
 
 #ifdef NDEBUG
-std::atomic<bool> gAbortOnMisuse{false};
+constinit std::atomic<bool> gAbortOnMisuse{false};
 #else
-std::atomic<bool> gAbortOnMisuse{true};
+constinit std::atomic<bool> gAbortOnMisuse{true};
 #endif
+
+// The seat on which this thread's interrupts wait for the CPU. Per thread, so it is built
+// on the thread's first interrupt rather than by an initializer entry.
+tCpuSeat& InterruptSeat() {
+    thread_local tCpuSeat seat;
+    return seat;
+}
 
 } // namespace
 
@@ -50,7 +56,7 @@ void InterruptEnter() {
     tlTaskLockLevels = tlInterruptOnTaskCpu ? KernelLockNesting() : 0;
     if (!tlInterruptOnTaskCpu) {
         if (KernelLockHeldByMe()) ReportKernelMisuse("InterruptEnter under the kernel lock");
-        CpuAcquireForInterrupt(&tlInterruptSeat);
+        CpuAcquireForInterrupt(&InterruptSeat());
     }
     KernelLock();
     CpuStatsAccountCurrentTask();
@@ -88,7 +94,7 @@ void InterruptExit() {
         CpuSwitchAway(ThisThreadTask());
         return;
     }
-    CpuReleaseFromInterrupt(&tlInterruptSeat);
+    CpuReleaseFromInterrupt(&InterruptSeat());
 }
 
 void PreemptionPoint() {

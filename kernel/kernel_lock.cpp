@@ -9,7 +9,7 @@
 namespace {
 
 // A distinct address per thread identifies the owner without calling into the host.
-thread_local char tlThreadTag;
+constinit thread_local char tlThreadTag;
 
 struct tKernelLockState {
     std::mutex mutex;

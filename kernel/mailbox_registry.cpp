@@ -27,10 +27,10 @@ struct tPostOffice {
     u16 peak = 0;
 };
 
-tPostOffice gOffice;
-u16 gPostNesting = 0;
-bool gMailboxFullReported = false;
-std::atomic<bool> gFailTimeoutMessage{false};
+constinit tPostOffice gOffice;
+constinit u16 gPostNesting = 0;
+constinit bool gMailboxFullReported = false;
+constinit std::atomic<bool> gFailTimeoutMessage{false};
 
 tMailbox* SlotMailbox(tMailboxId id) {
     if (id.slot >= kMailboxSlots) return nullptr;

@@ -6,7 +6,7 @@
 #include <atomic>
 
 namespace {
-std::atomic<tComponentLookup> gLookup{nullptr};
+constinit std::atomic<tComponentLookup> gLookup{nullptr};
 } // namespace
 
 void SetComponentLookupHook(tComponentLookup lookup) { gLookup.store(lookup); }

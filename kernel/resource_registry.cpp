@@ -11,8 +11,8 @@ struct tEntry {
 
 // Static storage: the registry exists before the heap and never changes the heap's
 // figures; entries [0, gCount) are in use.
-tEntry gEntries[kResourceRegistrySize];
-u32 gCount = 0;
+constinit tEntry gEntries[kResourceRegistrySize] = {};
+constinit u32 gCount = 0;
 
 // Index of the object's entry, or gCount when it has none. Under the kernel lock.
 u32 Find(const tResourceObject* object) {

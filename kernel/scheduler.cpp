@@ -15,20 +15,20 @@
 namespace {
 
 // Kernel state, guarded by the kernel lock.
-tTaskList gReady;
-tTaskList gBlocked;
-tTaskList gDelayed;
-tTask* gCurrent = nullptr;
-std::atomic<bool> gStarted{false};
-u8 gTimeSlice = 0;
+constinit tTaskList gReady;
+constinit tTaskList gBlocked;
+constinit tTaskList gDelayed;
+constinit tTask* gCurrent = nullptr;
+constinit std::atomic<bool> gStarted{false};
+constinit u8 gTimeSlice = 0;
 // A switch the running task owes: a kernel call found a higher ready task but could not
 // switch there (its caller held a further level of the lock).
-std::atomic<bool> gDeferred{false};
+constinit std::atomic<bool> gDeferred{false};
 
 // The raised-tasks list: tasks with a timed priority raise running.
-tTask** gRaised = nullptr;
-u32 gRaisedCount = 0;
-u32 gRaisedCapacity = 0;
+constinit tTask** gRaised = nullptr;
+constinit u32 gRaisedCount = 0;
+constinit u32 gRaisedCapacity = 0;
 
 void MakeCurrent(tTask* task) {
     gCurrent = task;

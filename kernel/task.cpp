@@ -14,10 +14,10 @@ namespace {
 
 // The task-name table. Names are the texts given at creation (they outlive the task).
 constexpr u32 kTaskNameSlots = 256;
-const char* gTaskNames[kTaskNameSlots] = {"IRQ"};
-u32 gTaskCounter = 0;
+constinit const char* gTaskNames[kTaskNameSlots] = {"IRQ"};
+constinit u32 gTaskCounter = 0;
 
-thread_local tTask* tlTask = nullptr;
+constinit thread_local tTask* tlTask = nullptr;
 
 } // namespace
 

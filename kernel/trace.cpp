@@ -61,8 +61,8 @@ struct tCopyWriter {
     u32 droppedTotal = 0;
 };
 
-std::once_flag gWriterOnce;
-std::atomic<tCopyWriter*> gWriter{nullptr}; // made once, never destroyed (threads trace at exit)
+constinit std::once_flag gWriterOnce;
+constinit std::atomic<tCopyWriter*> gWriter{nullptr}; // made once, never destroyed (threads trace at exit)
 
 void WriteAll(int fd, const char* data, size_t length) {
     while (length > 0) {

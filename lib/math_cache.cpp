@@ -26,7 +26,7 @@ struct tCacheEntry {
 };
 
 constexpr u32 kEntries = 4096;
-tCacheEntry gCache[kEntries];
+constinit tCacheEntry gCache[kEntries] = {};
 
 u64 BitsOf(f64 x) {
     u64 bits;

@@ -5,7 +5,7 @@
 #include "lib/settings_record_ram.h"
 
 namespace {
-std::atomic<tSettingsRecordPort*> gPort{nullptr};
+constinit std::atomic<tSettingsRecordPort*> gPort{nullptr};
 }
 
 void InstallSettingsRecordPort(tSettingsRecordPort* port) { gPort.store(port, std::memory_order_release); }

@@ -7,7 +7,7 @@ namespace {
 // One decimal character per language: 0-1 '.', 2-21 ',', 22-25 '.', 26 ',', 27 '.'.
 constexpr char kDecimalChars[kLanguageCount + 1] = "..,,,,,,,,,,,,,,,,,,,,....,.";
 
-std::atomic<u32> gLanguage{0};
+constinit std::atomic<u32> gLanguage{0};
 
 } // namespace
 

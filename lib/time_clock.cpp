@@ -6,7 +6,7 @@
 
 namespace {
 constexpr u64 kUnset = ~u64{0};
-std::atomic<u64> gStartTick{kUnset};
+constinit std::atomic<u64> gStartTick{kUnset};
 } // namespace
 
 u32 GetMilliseconds() {

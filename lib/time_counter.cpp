@@ -28,7 +28,7 @@ void tSecondsCounter::AddMilliseconds(u32 ms) {
 }
 
 namespace {
-std::atomic<u32> gSequenceNumber{0};
+constinit std::atomic<u32> gSequenceNumber{0};
 }
 
 u32 NextSequenceNumber() { return gSequenceNumber.fetch_add(1, std::memory_order_relaxed); }

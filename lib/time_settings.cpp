@@ -6,7 +6,7 @@
 #include "lib/settings_record.h"
 
 namespace {
-std::atomic<u16> gDefaultFlag{0};
+constinit std::atomic<u16> gDefaultFlag{0};
 }
 
 void SetClockSettingsDefaultFlag(u16 flag) { gDefaultFlag.store(flag, std::memory_order_relaxed); }

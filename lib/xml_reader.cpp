@@ -20,7 +20,7 @@ bool EndsWith(const char* s, i32 length, const char* suffix) {
     return length >= n && std::memcmp(s + length - n, suffix, static_cast<size_t>(n)) == 0;
 }
 
-const tXmlFileAccess* gFileAccess = nullptr;
+constinit const tXmlFileAccess* gFileAccess = nullptr;
 
 } // namespace
 

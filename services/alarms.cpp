@@ -6,7 +6,7 @@
 #include <atomic>
 
 namespace {
-std::atomic<bool> gAlarmsOn{true};
+constinit std::atomic<bool> gAlarmsOn{true};
 }
 
 void tPackageAlarms::SetAlarmsOn(bool on) { gAlarmsOn.store(on); }

@@ -1,7 +1,7 @@
 #include "controls/base/layout_values.h"
 
 namespace {
-tControlLayoutValues values;
+constinit tControlLayoutValues values;
 } // namespace
 
 tControlLayoutValues& ControlLayoutValues() { return values; }

@@ -3,7 +3,7 @@
 #include <atomic>
 
 namespace {
-std::atomic<tKeyboardPort*> gPort{nullptr};
+constinit std::atomic<tKeyboardPort*> gPort{nullptr};
 } // namespace
 
 void InstallKeyboardPort(tKeyboardPort* port) { gPort.store(port); }

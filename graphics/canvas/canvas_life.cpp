@@ -21,7 +21,7 @@ struct tSharedScreenCanvas {
     u32* mask = nullptr;
 };
 
-tSharedScreenCanvas gShared;
+constinit tSharedScreenCanvas gShared;
 
 void CreateSharedBufferOnce() {
     if (gShared.created) return;

@@ -8,9 +8,9 @@ namespace {
 
 // Read and written under the graphics server lock; atomics so that readers outside it
 // (diagnostics, tests) see whole values.
-std::atomic<u16> gLastContrast{kNothingApplied};
-std::atomic<u16> gLastBrightness{kNothingApplied};
-std::atomic<u8> gForceFlag{0};
+constinit std::atomic<u16> gLastContrast{kNothingApplied};
+constinit std::atomic<u16> gLastBrightness{kNothingApplied};
+constinit std::atomic<u8> gForceFlag{0};
 
 } // namespace
 

@@ -177,7 +177,7 @@ int OnFrame(Dwfl_Frame* frame, void* arg) {
     return ++walk->frames >= kMaxFrames ? DWARF_CB_ABORT : DWARF_CB_OK;
 }
 
-char* gDebugInfoPath = nullptr;
+constinit char* gDebugInfoPath = nullptr;
 const Dwfl_Callbacks kDwflCallbacks = {
     dwfl_build_id_find_elf, dwfl_standard_find_debuginfo, dwfl_offline_section_address, &gDebugInfoPath,
 };

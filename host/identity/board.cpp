@@ -10,7 +10,7 @@
 
 namespace {
 
-alignas(16) u8 gWorkBuffer[kBoardWorkBufferBytes];
+alignas(16) constinit u8 gWorkBuffer[kBoardWorkBufferBytes];
 
 // The package table's names, in table order.
 constexpr const char* kPackageNames[] = {
@@ -25,18 +25,18 @@ constexpr u16 kPairs[16][2] = {
 };
 constexpr u16 kPairsB[4][2] = {{5, 5}, {5, 5}, {30, 30}, {30, 30}};
 
-std::atomic<u32> gStoredWord{5000};
-std::atomic<f32> gStoredFloat{65.2f};
-std::atomic<u16> gStoredShort{0};
-std::atomic<u32> gFlaggedWord{0};
-std::atomic<bool> gFlaggedWordSet{false};
-std::atomic<u8> gBoardOption{1};
+constinit std::atomic<u32> gStoredWord{5000};
+constinit std::atomic<f32> gStoredFloat{65.2f};
+constinit std::atomic<u16> gStoredShort{0};
+constinit std::atomic<u32> gFlaggedWord{0};
+constinit std::atomic<bool> gFlaggedWordSet{false};
+constinit std::atomic<u8> gBoardOption{1};
 
-std::atomic<u16> gBoardWords[kBoardWordCount] = {46, 270, 80, 30, 14};
+constinit std::atomic<u16> gBoardWords[kBoardWordCount] = {46, 270, 80, 30, 14};
 
 constexpr int kBusyWaitSlots = 5;
-std::atomic<const void*> gBusyWaits[kBusyWaitSlots] = {};
-thread_local char tlBusyWaitToken;
+constinit std::atomic<const void*> gBusyWaits[kBusyWaitSlots] = {};
+constinit thread_local char tlBusyWaitToken;
 
 u64 NowMs() {
     using namespace std::chrono;

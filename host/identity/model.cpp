@@ -42,8 +42,8 @@ struct tModelState {
     u32 optionLevel = 2;
 };
 
-std::mutex gModelMutex; // host leaf lock: guards the selection only
-tModelState gModel;
+constinit std::mutex gModelMutex; // host leaf lock: guards the selection only
+constinit tModelState gModel;
 
 void TraceChoice(const tModelRow* row, int index, const char* baseName) {
     if (row) {

@@ -10,12 +10,12 @@
 
 namespace {
 
-const tPackageRow* gRows = nullptr;
-size_t gRowCount = 0;
+constinit const tPackageRow* gRows = nullptr;
+constinit size_t gRowCount = 0;
 
 // Written by the Initialization task while it starts the packages, read by it afterwards.
-std::atomic<tMailbox*> gShared{nullptr};
-tPackageHandler gHandlers[kMailboxSlots] = {};
+constinit std::atomic<tMailbox*> gShared{nullptr};
+constinit tPackageHandler gHandlers[kMailboxSlots] = {};
 
 void StartOwnTask(const tPackageRow& row) {
     tTask* task = new tTask(u8(row.priority), row.taskEntry, nullptr, row.stackBytes, row.name);

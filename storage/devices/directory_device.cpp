@@ -17,7 +17,7 @@
 
 namespace {
 
-std::atomic<char> gNextLetter{kFirstDriveLetter};
+constinit std::atomic<char> gNextLetter{kFirstDriveLetter};
 constexpr const char* kChartFolder = "ChartLib\\Charts\\";
 
 char NextLetterAfter(char letter) { return letter >= kLastDriveLetter ? kFirstDriveLetter : char(letter + 1); }

@@ -10,7 +10,7 @@ bool IsLongEntry(const u8* raw) { return (raw[11] & 0x3F) == kFatAttrLongName; }
 // Bitmap of alias tails in use, 1..kTailLimit (a directory holds at most 65536 entries,
 // so one of these is always free).
 constexpr u32 kTailLimit = kFatMaxDirEntries + 2;
-u8 gTailsUsed[kTailLimit / 8 + 1];
+constinit u8 gTailsUsed[kTailLimit / 8 + 1];
 
 bool ZeroCluster(FatVolume* v, u32 cluster) {
     static const u8 zeros[16 * kFatSectorBytes] = {};

@@ -5,13 +5,13 @@
 
 namespace {
 
-std::recursive_mutex gFallbackLock;
+constinit std::recursive_mutex gFallbackLock;
 
 void FallbackLock() { gFallbackLock.lock(); }
 void FallbackUnlock() { gFallbackLock.unlock(); }
 
-std::atomic<tFatLockFn> gLock{FallbackLock};
-std::atomic<tFatLockFn> gUnlock{FallbackUnlock};
+constinit std::atomic<tFatLockFn> gLock{FallbackLock};
+constinit std::atomic<tFatLockFn> gUnlock{FallbackUnlock};
 
 } // namespace
 

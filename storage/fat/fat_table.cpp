@@ -353,7 +353,7 @@ bool FatCountFree(FatVolume* v) {
     } else {
         // Whole FAT sectors at a time, straight from the medium once the window is clean.
         if (!FatFlushWindow(v)) return false;
-        static u8 chunk[64 * kFatSectorBytes];
+        static constinit u8 chunk[64 * kFatSectorBytes];
         u32 perSector = v->fatType == kFatType16 ? 256 : 128;
         u32 entries = v->highestCluster + 1;
         u32 sectors = (entries + perSector - 1) / perSector;

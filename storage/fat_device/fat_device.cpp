@@ -16,7 +16,7 @@
 
 namespace {
 
-std::atomic<i32> gOpenSlots{0};
+constinit std::atomic<i32> gOpenSlots{0};
 
 // Bounds of a volume scan: folder depth, folders entered and directory entries read. A
 // sound card stays far below them; a corrupt one cannot make the scan run away.

@@ -228,7 +228,7 @@ u32 tCache::KeyAt(i32 bucket, i32 i) const {
 }
 
 namespace {
-tCache* gReliefCache = nullptr;
+constinit tCache* gReliefCache = nullptr;
 bool CacheRelief() { return gReliefCache && gReliefCache->FreeSomeMemory(); }
 } // namespace
 

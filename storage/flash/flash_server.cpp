@@ -372,12 +372,27 @@ void tFlashServer::GetMapFolders(tMapFolderList& list) {
 
 namespace {
 constinit tFlashServer* gServer = nullptr;
+constinit bool gServerDestructorRegistered = false;
+
+void DestroyFlashServer(void*) {
+    delete __atomic_exchange_n(&gServer, nullptr, __ATOMIC_ACQ_REL);
+    gServerDestructorRegistered = false;
+}
+
+// Installs a new server; the first one registers the destructor, which takes down
+// whichever server stands then (tests replace it).
+void InstallServer(tFlashServer* server) {
+    __atomic_store_n(&gServer, server, __ATOMIC_RELEASE);
+    if (gServerDestructorRegistered) return;
+    gServerDestructorRegistered = true;
+    RegisterGlobalDestructor("Flash server (tFlashServer)", &DestroyFlashServer, nullptr);
+}
 } // namespace
 
 void BuildFlashServer() {
     if (__atomic_load_n(&gServer, __ATOMIC_ACQUIRE)) return;
     BuildBlockCache();
-    __atomic_store_n(&gServer, new tFlashServer, __ATOMIC_RELEASE);
+    InstallServer(new tFlashServer);
 }
 
 tFlashServer& FlashServer() {
@@ -395,5 +410,5 @@ void FlashServerResetForTests() {
     delete old;
     ResetDeviceInstanceCounters();
     BlockCache().Reset();
-    __atomic_store_n(&gServer, new tFlashServer, __ATOMIC_RELEASE);
+    InstallServer(new tFlashServer);
 }

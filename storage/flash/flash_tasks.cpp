@@ -8,7 +8,7 @@
 
 namespace {
 
-tMailbox* gFlashMailbox = nullptr;
+constinit tMailbox* gFlashMailbox = nullptr;
 
 void FlashPingHook() { FlashServer().PingDevices(); }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-tInternalFileRow gRows[kInternalFiles] = {
+constinit tInternalFileRow gRows[kInternalFiles] = {
     {"Boot 1.bt1", 0x40000, 0x20000, 8},
     {"Boot 2.bt2", 0, 0, 7},
     {"Main Program.laf", 0x60000, 0x9A0000, 5},
@@ -21,7 +21,7 @@ tInternalFileRow gRows[kInternalFiles] = {
     {"Default Chart.slg", 0, 0, 0},
     {"Background Map.at5", 0xA80000, 0x6000000, 1},
 };
-std::atomic<u32> gBackgroundMapStart{0xA80000};
+constinit std::atomic<u32> gBackgroundMapStart{0xA80000};
 
 constexpr int kBackgroundMapRow = 5;
 constexpr u16 kAnyRowType = 2;

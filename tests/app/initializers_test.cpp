@@ -5,6 +5,7 @@
 #include "host/startup/startup.h"
 #include "kernel/component_server.h"
 #include "kernel/global_object.h"
+#include "kernel/heap.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +53,13 @@ void RunListThenDestructorsInChild() {
     // From objects gone (as before the list): in a debug build an entry that used an
     // object built only by a later entry would abort here.
     if (!RunGlobalDestructors()) _exit(2);
+    u32 heapBefore = HeapBytesInUse();
     RunGlobalInitializers();
+    u32 heapBuilt = HeapBytesInUse();
     static std::vector<std::string> order;
     bool ran = RunGlobalDestructors([](const char* name) { order.push_back(name); });
+    // Everything the objects took from the unit's heap went back with them.
+    u32 heapAfter = HeapBytesInUse();
     auto at = [](const char* name) {
         return std::find(order.begin(), order.end(), std::string(name)) - order.begin();
     };
@@ -67,12 +72,17 @@ void RunListThenDestructorsInChild() {
               at("settings flash image") < at("graphics server (tGraphicsServer)") &&
               at("graphics server (tGraphicsServer)") < at("component registry") &&
               at("host exit flag") < at("COM ports (tSerial)");
+    bool heapOk = heapBefore == 0 && heapBuilt > 0 && heapAfter == 0;
     if (!ok)
         for (const std::string& name : order) std::fprintf(stderr, "destroyed: %s\n", name.c_str());
+    if (!heapOk)
+        std::fprintf(stderr, "heap bytes in use: %u before the list, %u built, %u after\n", heapBefore, heapBuilt,
+                     heapAfter);
+    ok = ok && heapOk;
     _exit(ok ? 0 : 1);
 }
 
-TEST(GlobalInitializers, DestructorsRunInReverseAfterTheList) {
+TEST(GlobalInitializers, DestructorsRunInReverseAfterTheListAndGiveBackTheHeap) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunListThenDestructorsInChild(), ::testing::ExitedWithCode(0), "");
 }

@@ -15,8 +15,8 @@
 
 namespace {
 
-tPackageGroupManager gGroupManager;
-std::atomic<void (*)()> gPowerOff{nullptr};
+constinit tPackageGroupManager gGroupManager;
+constinit std::atomic<void (*)()> gPowerOff{nullptr};
 
 void PowerOff() {
     if (void (*routine)() = gPowerOff.load()) {

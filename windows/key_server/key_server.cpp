@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 namespace {
-tKeyServer gKeyServer;
+constinit tKeyServer gKeyServer;
 }
 
 tKeyServer& KeyServer() {
