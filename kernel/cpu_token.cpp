@@ -226,20 +226,24 @@ tTask* AbandonAllLocked(tCpuState& s) {
     return all;
 }
 
-// Joins the threads of abandoned tasks (a task that ended detached its thread itself) and
-// frees the control blocks: nothing refers to them once their threads are gone. `ended`
-// no longer changes: it was read under the lock that abandoned the tasks.
-void JoinAndFree(tTask* all) {
-    while (tTask* t = all) {
-        all = t->allNext;
+// Joins the threads of abandoned tasks (a task that ended detached its thread itself).
+// `ended` no longer changes: it was read under the lock that abandoned the tasks.
+void JoinAbandoned(tTask* all) {
+    for (tTask* t = all; t; t = t->allNext) {
         if (t->hasThread && !t->seat.ended) JoinHostThread(t->thread);
-        delete t;
     }
 }
 
 } // namespace
 
-void CpuResetForTests() {
+void CpuFreeTasksForTests(tTask* all) {
+    while (tTask* t = all) {
+        all = t->allNext;
+        delete t;
+    }
+}
+
+tTask* CpuResetForTests() {
     tCpuState& s = S();
     thread_local tCpuSeat resetSeat;
     tTask* all = nullptr;
@@ -255,7 +259,8 @@ void CpuResetForTests() {
         }
         all = AbandonAllLocked(s);
     }
-    JoinAndFree(all);
+    JoinAbandoned(all);
+    return all;
 }
 
 void BuildCpuToken() { gCpu.Build(); }

@@ -63,7 +63,9 @@ void CpuSetClockSleeping(tTask* task, bool sleeping);
 bool CpuWaitQuiescent(u32 realTimeoutMs);
 
 // Test reset: takes the CPU like an interrupt, abandons every task (each waiting thread
-// leaves its task's frames and ends), joins those threads and frees the task control
-// blocks. Call with the virtual clock's sleepers woken and no task thread in a host wait
-// that never ends. The caller resets the rest of the kernel afterwards.
-void CpuResetForTests();
+// leaves its task's frames and ends) and joins those threads. Call with the virtual
+// clock's sleepers woken and no task thread in a host wait that never ends. Returns the
+// forgotten tasks (linked by allNext): the caller resets the rest of the kernel, whose
+// lists may still link them, then frees them with CpuFreeTasksForTests.
+tTask* CpuResetForTests();
+void CpuFreeTasksForTests(tTask* tasks);
