@@ -1,7 +1,9 @@
 #include "kernel/cpu_token.h"
 
 #include "kernel/global_object.h"
+#include "kernel/host_thread.h"
 #include "kernel/kernel_globals.h"
+#include "kernel/scheduler_internal.h"
 
 #include <atomic>
 #include <chrono>
@@ -55,8 +57,10 @@ void HandOnLocked(tCpuState& s) {
     s.changedCv.notify_all();
 }
 
-[[noreturn]] void ParkForever(tGuard& g, tTask* me) {
-    for (;;) me->seat.turn.wait(g);
+// An abandoned task's thread ends (the test reset that abandoned it joins it).
+[[noreturn]] void LeaveAbandoned(tGuard& g) {
+    g.unlock();
+    LeaveAbandonedTaskThread();
 }
 
 // Waits until `me` holds the CPU. Returns false when the task was abandoned.
@@ -72,8 +76,8 @@ bool WaitTurnLocked(tCpuState& s, tGuard& g, tTask* me) {
     }
 }
 
-void WaitTurnOrPark(tCpuState& s, tGuard& g, tTask* me) {
-    if (!WaitTurnLocked(s, g, me)) ParkForever(g, me);
+void WaitTurnOrLeave(tCpuState& s, tGuard& g, tTask* me) {
+    if (!WaitTurnLocked(s, g, me)) LeaveAbandoned(g);
 }
 
 } // namespace
@@ -123,13 +127,16 @@ void CpuSwitchAway(tTask* me) {
     tCpuState& s = S();
     tGuard g(s.lock);
     if (s.owner == &me->seat) HandOnLocked(s);
-    WaitTurnOrPark(s, g, me);
+    WaitTurnOrLeave(s, g, me);
 }
 
-void CpuLeaveForGood(tTask* me) {
+bool CpuLeaveForGood(tTask* me) {
     tCpuState& s = S();
     tGuard g(s.lock);
     if (s.owner == &me->seat) HandOnLocked(s);
+    if (me->seat.abandoned) return false;
+    me->seat.ended = true; // never changes once the task is abandoned
+    return true;
 }
 
 void CpuYieldToInterrupts(tTask* me) {
@@ -137,7 +144,7 @@ void CpuYieldToInterrupts(tTask* me) {
     tGuard g(s.lock);
     if (s.owner != &me->seat || !s.pendingHead) return;
     HandOnLocked(s);
-    WaitTurnOrPark(s, g, me);
+    WaitTurnOrLeave(s, g, me);
 }
 
 bool CpuInterruptPending() { return gPendingCount.load(std::memory_order_relaxed) > 0; }
@@ -154,7 +161,7 @@ void CpuStepBack(tTask* me) {
     tGuard g(s.lock);
     me->seat.away = false;
     me->seat.clockSleeping = false;
-    WaitTurnOrPark(s, g, me);
+    WaitTurnOrLeave(s, g, me);
 }
 
 void CpuAcquireForInterrupt(tCpuSeat* seat) {
@@ -205,33 +212,55 @@ bool CpuWaitQuiescent(u32 realTimeoutMs) {
                                 [&] { return QuiescentLocked(s); });
 }
 
-void CpuResetForTests() {
-    tCpuState& s = S();
-    thread_local tCpuSeat resetSeat;
-    {
-        tGuard g(s.lock);
-        if (!s.started) {
-            // Nothing ever ran: forget the tasks made so far.
-            for (tTask* t = s.allTasks; t; t = t->allNext) {
-                t->seat.abandoned = true;
-                t->seat.turn.notify_all();
-            }
-            s.allTasks = nullptr;
-            s.current = nullptr;
-            return;
-        }
-    }
-    CpuAcquireForInterrupt(&resetSeat);
-    tGuard g(s.lock);
-    for (tTask* t = s.allTasks; t; t = t->allNext) {
+namespace {
+
+// Abandons every task (under the CPU lock) and returns the list, now forgotten by the token.
+tTask* AbandonAllLocked(tCpuState& s) {
+    tTask* all = s.allTasks;
+    for (tTask* t = all; t; t = t->allNext) {
         t->seat.abandoned = true;
         t->seat.turn.notify_all();
     }
     s.allTasks = nullptr;
     s.current = nullptr;
-    s.owner = nullptr;
-    s.started = false;
-    s.changedCv.notify_all();
+    return all;
+}
+
+// Joins the threads of abandoned tasks (a task that ended detached its thread itself).
+// `ended` no longer changes: it was read under the lock that abandoned the tasks.
+void JoinAbandoned(tTask* all) {
+    for (tTask* t = all; t; t = t->allNext) {
+        if (t->hasThread && !t->seat.ended) JoinHostThread(t->thread);
+    }
+}
+
+} // namespace
+
+void CpuFreeTasksForTests(tTask* all) {
+    while (tTask* t = all) {
+        all = t->allNext;
+        delete t;
+    }
+}
+
+tTask* CpuResetForTests() {
+    tCpuState& s = S();
+    thread_local tCpuSeat resetSeat;
+    tTask* all = nullptr;
+    {
+        tGuard g(s.lock);
+        if (s.started) {
+            g.unlock();
+            CpuAcquireForInterrupt(&resetSeat);
+            g.lock();
+            s.owner = nullptr;
+            s.started = false;
+            s.changedCv.notify_all();
+        }
+        all = AbandonAllLocked(s);
+    }
+    JoinAbandoned(all);
+    return all;
 }
 
 void BuildCpuToken() { gCpu.Build(); }

@@ -32,8 +32,9 @@ bool CpuWaitFirstTurn(tTask* me);
 // The current task's thread hands the CPU on after the scheduler chose another current
 // task (or none) and waits until `me` is current again and holds the CPU.
 void CpuSwitchAway(tTask* me);
-// The ending task's last hand-over; the thread ends afterwards.
-void CpuLeaveForGood(tTask* me);
+// The ending task's last hand-over; the thread ends afterwards. True when the thread
+// should detach itself; false when a test reset abandoned the task and joins the thread.
+bool CpuLeaveForGood(tTask* me);
 
 // Preemption point: when an interrupt waits, hands the CPU over and waits for it back.
 void CpuYieldToInterrupts(tTask* me);
@@ -61,6 +62,10 @@ void CpuSetClockSleeping(tTask* task, bool sleeping);
 // virtual clock. False after `realTimeoutMs` of host time.
 bool CpuWaitQuiescent(u32 realTimeoutMs);
 
-// Test reset: takes the CPU like an interrupt, then parks every task thread for good and
-// forgets every task. The caller resets the rest of the kernel afterwards.
-void CpuResetForTests();
+// Test reset: takes the CPU like an interrupt, abandons every task (each waiting thread
+// leaves its task's frames and ends) and joins those threads. Call with the virtual
+// clock's sleepers woken and no task thread in a host wait that never ends. Returns the
+// forgotten tasks (linked by allNext): the caller resets the rest of the kernel, whose
+// lists may still link them, then frees them with CpuFreeTasksForTests.
+tTask* CpuResetForTests();
+void CpuFreeTasksForTests(tTask* tasks);

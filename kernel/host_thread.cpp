@@ -58,6 +58,21 @@ bool StartDetachedHostThread(const char* name, u32 stackBytes, tHostThreadMain m
     return Create(name, stackBytes, main, arg, true, nullptr);
 }
 
+bool StartTaskHostThread(const char* name, u32 stackBytes, tHostThreadMain main, void* arg,
+                         tHostThreadHandle* handle) {
+    static_assert(sizeof(pthread_t) <= sizeof(tHostThreadHandle));
+    pthread_t th;
+    if (!Create(name, stackBytes, main, arg, false, &th)) return false;
+    *handle = static_cast<tHostThreadHandle>(th);
+    return true;
+}
+
+void JoinHostThread(tHostThreadHandle handle) {
+    if (handle != 0) pthread_join(static_cast<pthread_t>(handle), nullptr);
+}
+
+void DetachThisHostThread() { pthread_detach(pthread_self()); }
+
 tJoinableHostThread::~tJoinableHostThread() { Join(); }
 
 bool tJoinableHostThread::Start(const char* name, u32 stackBytes, tHostThreadMain main,

@@ -15,6 +15,14 @@ u32 MinimumHostStackBytes();
 // Starts a detached thread. False (and nothing started) when the host refuses.
 bool StartDetachedHostThread(const char* name, u32 stackBytes, tHostThreadMain main, void* arg);
 
+// Task threads: started joinable; a thread whose task ended detaches itself, one that a
+// test reset abandoned is joined by the reset. 0 is no thread.
+using tHostThreadHandle = unsigned long;
+bool StartTaskHostThread(const char* name, u32 stackBytes, tHostThreadMain main, void* arg,
+                         tHostThreadHandle* handle);
+void JoinHostThread(tHostThreadHandle handle);
+void DetachThisHostThread();
+
 // A thread that its starter joins (the timer thread, test helpers).
 class tJoinableHostThread {
 public:

@@ -14,13 +14,15 @@
 void KernelResetForTests() {
     SetKernelRunning();
     TimerResetForTests();
-    // Wakes every sleeper on the virtual clock: their tasks then park in the CPU wait.
+    // Wakes every sleeper on the virtual clock: their tasks then wait for the CPU, and
+    // the CPU reset ends their threads.
     VirtualClockResetForTests();
-    CpuResetForTests();
+    tTask* abandoned = CpuResetForTests();
     SchedulerResetForTests();
     TaskTableReset();
     MailboxRegistryResetForTests();
     IdleResetForTests();
     CpuStatsReset();
     SetComponentLookupHook(nullptr);
+    CpuFreeTasksForTests(abandoned); // no list refers to them any more
 }

@@ -223,7 +223,7 @@ void TaskExit() {
     if (gCurrent == me) MakeCurrent(gReady.PopFirst());
     CpuStatsAccount(me->number);
     KernelUnlockWithoutHook();
-    CpuLeaveForGood(me);
+    if (CpuLeaveForGood(me)) DetachThisHostThread(); // else a test reset joins the thread
 }
 
 void RaisePriorityTemporarily(u8 prio, u32 durationMs) {

@@ -19,3 +19,7 @@ u32 TaskTableAdd(tTask* task);
 // Test reset of the task table and of the scheduler's lists and flags.
 void TaskTableReset();
 void SchedulerResetForTests();
+// A task thread that a test reset abandoned leaves its task's frames for the end of its
+// thread function (without running their destructors: the whole unit is being thrown
+// away), so that the reset can join it. Called without the kernel lock or the CPU lock.
+[[noreturn]] void LeaveAbandonedTaskThread();

@@ -8,6 +8,9 @@
 #include "kernel/scheduler_internal.h"
 #include "kernel/trace.h"
 
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 
 namespace {
@@ -18,6 +21,8 @@ constinit const char* gTaskNames[kTaskNameSlots] = {"IRQ"};
 constinit u32 gTaskCounter = 0;
 
 constinit thread_local tTask* tlTask = nullptr;
+// Where an abandoned task thread goes: the end of its thread function.
+constinit thread_local std::jmp_buf* tlThreadEnd = nullptr;
 
 } // namespace
 
@@ -52,13 +57,16 @@ void tTask::Init(u8 prio, u32 stack, const char* taskName) {
     name = taskName ? taskName : "";
     number = TaskTableAdd(this);
     CpuRegisterTask(this);
-    hasThread = StartDetachedHostThread(name, stackBytes, &tTask::ThreadMain, this);
+    hasThread = StartTaskHostThread(name, stackBytes, &tTask::ThreadMain, this, &thread);
     if (!hasThread) DbgPrintf("Task %s: no host thread", name);
 }
 
 void tTask::ThreadMain(void* self) {
     auto* task = static_cast<tTask*>(self);
     tlTask = task;
+    std::jmp_buf end;
+    if (setjmp(end) != 0) return; // abandoned by a test reset, which joins this thread
+    tlThreadEnd = &end;
     if (!CpuWaitFirstTurn(task)) return; // dropped by a test reset before it ran
     if (task->entryWithArg_) task->entryWithArg_(task->arg_);
     else if (task->entry_) task->entry_();
@@ -88,3 +96,11 @@ void TaskLoopHook(i32 value) {
 }
 
 tTask* ThisThreadTask() { return tlTask; }
+
+void LeaveAbandonedTaskThread() {
+    if (!tlThreadEnd) {
+        std::fputs("LeaveAbandonedTaskThread outside a task thread\n", stderr);
+        std::abort();
+    }
+    std::longjmp(*tlThreadEnd, 1);
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "kernel/heap_object.h"
+#include "kernel/host_thread.h"
 #include "kernel/types.h"
 
 #include <condition_variable>
@@ -25,7 +26,8 @@ struct tCpuSeat {
     tTask* task = nullptr;       // null for interrupt threads
     bool away = false;           // inside HostWait: current, but not using the CPU
     bool clockSleeping = false;  // away in a sleep on the virtual clock
-    bool abandoned = false;      // dropped by a test reset: parks for good
+    bool abandoned = false;      // dropped by a test reset: its thread leaves and is joined
+    bool ended = false;          // the entry returned: the thread detached itself
 };
 
 class tTask : public tHeapObject {
@@ -64,6 +66,7 @@ public:
     const char* name = "";
     tTaskList* list = nullptr; // the kernel list the task is in, if any
     bool hasThread = false;    // false when the host refused the thread: never made ready
+    tHostThreadHandle thread = 0;
     tCpuSeat seat;
     tTask* allNext = nullptr;  // every task made since the last reset
 

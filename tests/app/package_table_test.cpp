@@ -1,73 +1,25 @@
 // The whole package table started on the virtual clock.
-#include "app/app_setup.h"
-#include "app/initializers.h"
 #include "app/package_table.h"
-#include "host/startup/exit_flag.h"
 #include "host/startup/init_task.h"
 #include "host/startup/package_row_placeholder.h"
 #include "kernel/clock.h"
 #include "kernel/component_server.h"
-#include "kernel/heap.h"
-#include "kernel/interrupt.h"
 #include "kernel/mailbox_registry.h"
 #include "kernel/package.h"
-#include "kernel/scheduler.h"
-#include "kernel/task.h"
-#include "kernel/trace.h"
-#include "kernel/virtual_clock.h"
+#include "support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/key_server/key_server.h"
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::mutex gTraceLock;
-std::vector<std::string> gTrace;
-void Capture(const char* line) {
-    std::lock_guard<std::mutex> g(gTraceLock);
-    gTrace.push_back(line);
-}
-std::vector<std::string> Traced() {
-    std::lock_guard<std::mutex> g(gTraceLock);
-    return gTrace;
-}
-
-class PackageTable : public ::testing::Test {
+class PackageTable : public UnitHarnessTest {
 protected:
-    void SetUp() override {
-        KernelResetForTests();
-        InitializationResetForTests();
-        ComponentServer().ResetForTests();
-        GroupManager().ResetForTests();
-        ResetExitFlagForTests();
-        RunGlobalInitializers();
-        SetUnitLink(MakeUnitLink());
-        gTrace.clear();
-        SetTraceSink(&Capture);
-        ASSERT_TRUE(StartUnit(kPackageTable, kPackageTableRows, true));
-        ASSERT_TRUE(RunUntilIdle());
-    }
-    void TearDown() override {
-        KernelResetForTests();
-        InitializationResetForTests();
-        ComponentServer().ResetForTests();
-        KeyServer().ResetForTests();
-        GroupManager().ResetForTests();
-        ResetExitFlagForTests();
-        SetTraceSink(nullptr);
-        SetUnitLink(tUnitLink{});
-    }
-    static tMailboxId Registered(u32 type) {
-        // Without the registry's mutex: the test driver is no task.
-        tMailboxId mailbox;
-        if (!ComponentServer().PeekPrimary(type, &mailbox)) return {0xFFFE, 0};
-        return mailbox;
-    }
+    tMailboxId Registered(u32 type) const { return unit.PackageMailbox(type); }
 };
 
 TEST_F(PackageTable, RowsInOrderWithTheirPrioritiesAndStacks) {
@@ -104,32 +56,22 @@ TEST_F(PackageTable, EveryPackageIsFoundInTheRegistry) {
     EXPECT_EQ(PackageHandlerForSlot(Registered(11).slot), &PlaceholderMessageHandler);
     EXPECT_EQ(PackageHandlerForSlot(Registered(12).slot), nullptr); // ModeServer: no handler yet
     EXPECT_EQ(KeyServer().ListenerCount(), 1);                      // the GroupManager
-    bool started = false;
-    for (const std::string& line : Traced()) started |= line.find("start mode 0") != std::string::npos;
-    EXPECT_TRUE(started);
+    EXPECT_GE(unit.TraceIndex("start mode 0"), 0);
 }
 
 TEST_F(PackageTable, RequestsToPlaceholdersFailAtOnce) {
-    static std::vector<i32> results;
-    results.clear();
-    u32 start = ClockMilliseconds();
-    tTask* client = new tTask(
-        60,
-        [](void*) {
-            for (u32 package : {2u, 3u, 11u, 17u, 18u, 20u, 22u}) {
-                tPackage p(package);
-                tMessageRef<tCertifiedMessage> request;
-                NewMessage(request, package, u16(10000));
-                tMessageRef<> answer;
-                results.push_back(p.Request(request, 10001, answer, kPostTimeoutMs));
-            }
-        },
-        nullptr, 8192, "Client");
-    InterruptEnter();
-    MakeTaskReady(client);
-    InterruptExit();
-    ASSERT_TRUE(RunUntilIdle());
-    EXPECT_EQ(ClockMilliseconds() - start, 0u);
+    std::vector<i32> results;
+    const u32 start = unit.Now();
+    ASSERT_TRUE(unit.RunOnTask([&] {
+        for (u32 package : {2u, 3u, 11u, 17u, 18u, 20u, 22u}) {
+            tPackage p(package);
+            tMessageRef<tCertifiedMessage> request;
+            NewMessage(request, package, u16(10000));
+            tMessageRef<> answer;
+            results.push_back(p.Request(request, 10001, answer, kPostTimeoutMs));
+        }
+    }));
+    EXPECT_EQ(unit.Now() - start, 0u);
     EXPECT_EQ(results, std::vector<i32>(7, kWrongAnswer));
 }
 
@@ -141,62 +83,40 @@ TEST_F(PackageTable, GraphicsHasAMailboxButNoHandler) {
     ASSERT_TRUE(tMailboxRegistry::IsRegistered(graphics));
     EXPECT_EQ(PackageHandlerForSlot(graphics.slot), nullptr);
 
-    static tMailboxId first, second, third;
-    tTask* client = new tTask(
-        60,
-        [](void*) {
-            ComponentServer().RegisterComponent(9, 127, tMailboxId{98, 1});
-            ComponentServer().RegisterComponent(9, 128, tMailboxId{99, 1});
-            tComponentAddress address;
-            ComponentServer().GetComponent(9, 0, &first, &address);
-            ComponentServer().GetComponent(9, 1, &second, &address);
-            ComponentServer().GetComponent(9, 2, &third, &address);
-        },
-        nullptr, 8192, "Client");
-    InterruptEnter();
-    MakeTaskReady(client);
-    InterruptExit();
-    ASSERT_TRUE(RunUntilIdle());
+    tMailboxId first, second, third;
+    ASSERT_TRUE(unit.RunOnTask([&] {
+        ComponentServer().RegisterComponent(9, 127, tMailboxId{98, 1});
+        ComponentServer().RegisterComponent(9, 128, tMailboxId{99, 1});
+        tComponentAddress address;
+        ComponentServer().GetComponent(9, 0, &first, &address);
+        ComponentServer().GetComponent(9, 1, &second, &address);
+        ComponentServer().GetComponent(9, 2, &third, &address);
+    }));
     EXPECT_EQ(first, (tMailboxId{99, 1}));
     EXPECT_EQ(second, graphics);
     EXPECT_EQ(third, (tMailboxId{98, 1}));
 }
 
 TEST_F(PackageTable, KeysReachTheGroupManagerAndShutDownPowersOff) {
-    CallUnit([](const tUnitLink& link) {
-        link.keyDown(6);
-        link.keyUp(6);
-    });
-    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_TRUE(unit.Click("ENTER"));
     EXPECT_TRUE(KeyServer().TakeKeyActivity());
-    EXPECT_FALSE(ExitRequested());
-    CallUnit([](const tUnitLink& link) { link.shutDown(); });
-    ASSERT_TRUE(RunUntilIdle());
-    EXPECT_TRUE(ExitRequested());
-    std::vector<std::string> t = Traced();
-    auto at = [&](const char* text) {
-        for (size_t i = 0; i < t.size(); ++i) {
-            if (t[i].find(text) != std::string::npos) return int(i);
-        }
-        return -1;
-    };
-    EXPECT_GE(at("key down 6"), 0);
-    EXPECT_GT(at("key up 6"), at("key down 6"));
-    EXPECT_GT(at("power off"), at("key up 6"));
+    EXPECT_FALSE(unit.PoweredOff());
+    unit.CloseBox();
+    ASSERT_TRUE(unit.Idle());
+    EXPECT_TRUE(unit.PoweredOff());
+    const int down = unit.TraceIndex("key down 6");
+    EXPECT_GE(down, 0);
+    EXPECT_GT(unit.TraceIndex("key up 6"), down);
+    EXPECT_GT(unit.TraceIndex("power off"), unit.TraceIndex("key up 6"));
 }
 
 TEST_F(PackageTable, TheHeapReturnsToItsBaselineAfterUnhandledMessages) {
-    u32 baseline = HeapBytesInUse();
+    const u32 baseline = unit.HeapInUse();
     for (u32 package : {12u, 9u, 18u}) {
-        for (int i = 0; i < 200; ++i) {
-            InterruptEnter();
-            tMessageRef<> m;
-            if (NewMessage(m, package, u16(i % 50))) tMailboxRegistry::Post(Registered(package), m, kPostTimeoutMs);
-            InterruptExit();
-        }
+        for (int i = 0; i < 200; ++i) unit.Post<tMessage>(package, package, u16(i % 50));
     }
-    ASSERT_TRUE(RunUntilIdle());
-    EXPECT_EQ(HeapBytesInUse(), baseline);
+    ASSERT_TRUE(unit.Idle());
+    EXPECT_EQ(unit.HeapInUse(), baseline);
 }
 
 } // namespace

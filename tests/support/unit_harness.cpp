@@ -1,0 +1,409 @@
+#include "support/unit_harness.h"
+
+#include "app/app_setup.h"
+#include "app/initializers.h"
+#include "app/package_table.h"
+#include "host/display/png_writer.h"
+#include "host/display/screen_buffer.h"
+#include "host/frontend/front_end_core.h"
+#include "host/frontend/pc_keys.h"
+#include "host/frontend/unit_link.h"
+#include "host/host_globals.h"
+#include "host/startup/executable_name.h"
+#include "host/startup/exit_flag.h"
+#include "host/startup/init_task.h"
+#include "host/startup/startup.h"
+#include "kernel/clock.h"
+#include "kernel/component_server.h"
+#include "kernel/global_object.h"
+#include "kernel/heap.h"
+#include "kernel/kernel_lock.h"
+#include "kernel/mailbox.h"
+#include "kernel/mailbox_registry.h"
+#include "kernel/package.h"
+#include "kernel/random.h"
+#include "kernel/scheduler.h"
+#include "kernel/task.h"
+#include "kernel/trace.h"
+#include "kernel/virtual_clock.h"
+#include "support/temp_folder.h"
+#include "windows/group_manager/group_manager.h"
+#include "windows/key_server/key_server.h"
+
+#include <list>
+#include <mutex>
+#include <new>
+
+namespace {
+
+// Messages the harness posts to its probe task: run a call there.
+constexpr u32 kHarnessPackageId = 0x7E57;
+constexpr u16 kHarnessRunCall = 1;
+
+class tHarnessCall : public tMessage {
+public:
+    explicit tHarnessCall(std::function<void()> call)
+        : tMessage(kHarnessPackageId, kHarnessRunCall), call(std::move(call)) {}
+    // Held by the message, so that a call still running (asleep) when the harness went
+    // on stays alive.
+    std::function<void()> call;
+};
+
+constexpr u32 kClickHoldMs = 100;
+constexpr u32 kProbeStackBytes = 8192;
+
+} // namespace
+
+struct tUnitHarness::tState {
+    tTempFolder folder{"ff-unit-"};
+    tFrontEndCore core{0, 0, false};
+
+    mutable std::mutex traceLock;
+    std::vector<std::string> trace;
+
+    // Written by the probe task before it first waits; read by the test thread once the
+    // unit is idle.
+    tTask* probe = nullptr;
+    tMailboxId probeMailbox = kNoMailbox;
+    bool probeFailed = false;
+    // A host leaf lock: no reference is counted under it, so notices only move between
+    // lists by splicing.
+    std::mutex noticeLock;
+    std::list<tNotice> notices;
+};
+
+namespace {
+
+// The harness whose unit is booted (one at a time), for the trace sink.
+std::mutex gCurrentLock;
+tUnitHarness::tState* gCurrent = nullptr;
+
+void CaptureTrace(const char* line) {
+    std::lock_guard<std::mutex> g(gCurrentLock);
+    if (!gCurrent) return;
+    std::lock_guard<std::mutex> t(gCurrent->traceLock);
+    gCurrent->trace.push_back(line);
+}
+
+void ProbeTask(void* arg) {
+    auto* s = static_cast<tUnitHarness::tState*>(arg);
+    tMailbox* mailbox = new tMailbox;
+    if (!mailbox || mailbox->Id() == kNoMailbox) {
+        s->probeFailed = true;
+        return;
+    }
+    s->probeMailbox = mailbox->Id();
+    for (;;) {
+        tMessageRef<> m;
+        if (mailbox->Receive(kWaitForever, m) != 0 || !m) continue;
+        if (m->packageId == kHarnessPackageId && m->messageId == kHarnessRunCall) {
+            static_cast<tHarnessCall*>(m.Get())->call();
+            continue;
+        }
+        std::list<tNotice> one(1);
+        one.front().package = m->packageId;
+        one.front().id = m->messageId;
+        m.MoveTo(one.front().message);
+        std::lock_guard<std::mutex> g(s->noticeLock);
+        s->notices.splice(s->notices.end(), one);
+    }
+}
+
+// The shared generator back to its fixed start (it is constant-initialised and trivially
+// destructible), then seeded: a seed always gives the same sequence.
+void RestartGlobalRandom() { ::new (static_cast<void*>(&GlobalRandom())) tRandom(); }
+void SeedGlobalRandom(u32 seed) {
+    RestartGlobalRandom();
+    GlobalRandom().Seed(seed);
+}
+
+// The globals of the unit as the initializer list builds them, from nothing: the
+// executable's name first (storage derives the settings path from it), as start-up does.
+void BuildFreshGlobals(const char* executablePath) {
+    RunGlobalDestructors();
+    BuildExecutableName();
+    if (executablePath) SetExecutablePath(executablePath);
+    RunGlobalInitializers();
+}
+
+// The kernel and the packages' own state back to before any boot.
+void ResetUnitState() {
+    KernelResetForTests();
+    InitializationResetForTests();
+    ComponentServer().ResetForTests();
+    KeyServer().ResetForTests();
+    GroupManager().ResetForTests();
+    ResetExitFlagForTests();
+    SetUnitLink(tUnitLink{});
+    RestartGlobalRandom();
+}
+
+} // namespace
+
+tUnitHarness::tUnitHarness() = default;
+
+tUnitHarness::~tUnitHarness() { ShutDown(); }
+
+::testing::AssertionResult tUnitHarness::Boot(const tHarnessOptions& options) {
+    ShutDown();
+    state_ = std::make_unique<tState>();
+    ResetUnitState();
+    const std::string executable = state_->folder / options.model;
+    BuildFreshGlobals(executable.c_str());
+    SetUnitLink(MakeUnitLink());
+    if (options.testMode != 0) {
+        GroupManager().SetTestMode(options.testMode);
+        UnitLink().setAlarmsOn(false);
+    }
+    if (options.seeded) SeedGlobalRandom(options.seed);
+    {
+        std::lock_guard<std::mutex> g(gCurrentLock);
+        gCurrent = state_.get();
+    }
+    SetTraceSink(&CaptureTrace);
+    booted_ = true;
+    if (!StartUnit(kPackageTable, kPackageTableRows, true)) return ::testing::AssertionFailure() << "the unit did not start";
+    if (!RunUntilIdle()) return ::testing::AssertionFailure() << "the unit did not become idle after its start";
+    return ::testing::AssertionSuccess();
+}
+
+void tUnitHarness::ShutDown() {
+    if (!state_) return;
+    if (booted_) {
+        // References held by the test thread go while the heap still serves them.
+        ClearNotices();
+        ResetUnitState();
+        SetTraceSink(nullptr);
+        {
+            std::lock_guard<std::mutex> g(gCurrentLock);
+            gCurrent = nullptr;
+        }
+        // Fresh globals for whatever runs next in this program, named after the program.
+        BuildFreshGlobals(nullptr);
+        ClearKernelRunningForTests();
+        booted_ = false;
+    }
+    state_.reset();
+}
+
+int tUnitHarness::SkinRow(i32 keyCode) const {
+    for (int row = 0; row < kSkinKeyCount; ++row) {
+        if (kSkinKeys[row].keyCode == keyCode) return row;
+    }
+    ADD_FAILURE() << "no skin key has key code " << keyCode;
+    return -1;
+}
+
+// As the headless driver: the mouse at the centre of a key with a picture, else the
+// key's first PC key.
+void tUnitHarness::PressRow(int row, bool down) {
+    if (row < 0 || !booted_) return;
+    tFrontEndCore& core = state_->core;
+    const tSkinKeyRow& r = kSkinKeys[row];
+    if (r.bitmapUp != 0) {
+        const int x = r.x + r.width / 2, y = r.y + r.height / 2;
+        if (down) {
+            core.MouseDown(x, y);
+        } else {
+            core.MouseUp(x, y);
+        }
+        return;
+    }
+    for (int k = 0; k < PcKeyCount(); ++k) {
+        if (PcKeyAt(k).virtualKey != r.pcKey1) continue;
+        if (down) {
+            core.PcKeyDown(k);
+        } else {
+            core.PcKeyUp(k);
+        }
+        return;
+    }
+    ADD_FAILURE() << "skin key " << r.name << " cannot be pressed";
+}
+
+void tUnitHarness::Press(i32 keyCode) { PressRow(SkinRow(keyCode), true); }
+void tUnitHarness::Release(i32 keyCode) { PressRow(SkinRow(keyCode), false); }
+
+bool tUnitHarness::Click(i32 keyCode, u32 holdMs) {
+    const int row = SkinRow(keyCode);
+    if (row < 0) return false;
+    PressRow(row, true);
+    const bool held = RunFor(holdMs);
+    PressRow(row, false);
+    return Idle() && held;
+}
+
+namespace {
+i32 KeyCodeByName(const char* name) {
+    const int row = SkinKeyByScriptName(name);
+    if (row < 0) {
+        ADD_FAILURE() << "no skin key is named " << (name ? name : "(null)");
+        return keycode::kNone;
+    }
+    return kSkinKeys[row].keyCode;
+}
+} // namespace
+
+void tUnitHarness::Press(const char* name) {
+    if (i32 k = KeyCodeByName(name); k != keycode::kNone) Press(k);
+}
+void tUnitHarness::Release(const char* name) {
+    if (i32 k = KeyCodeByName(name); k != keycode::kNone) Release(k);
+}
+bool tUnitHarness::Click(const char* name, u32 holdMs) {
+    const i32 k = KeyCodeByName(name);
+    return k != keycode::kNone && Click(k, holdMs);
+}
+
+void tUnitHarness::CloseBox() {
+    if (booted_) state_->core.RequestShutDown();
+}
+
+bool tUnitHarness::PoweredOff() const { return ExitRequested(); }
+
+bool tUnitHarness::RunFor(u32 ms) { return booted_ && AdvanceVirtualTime(ms); }
+
+bool tUnitHarness::Idle() { return booted_ && RunUntilIdle(); }
+
+u32 tUnitHarness::Now() const { return ClockMilliseconds(); }
+
+u8 tUnitHarness::LcdPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= kLcdWidth || y >= kLcdHeight) return 0;
+    auto shown = std::make_unique<tLcdPicture>();
+    ReadLcdFrame(*shown);
+    const u8 pair = shown->pixels[size_t(y) * kLcdBytesPerRow + size_t(x) / 2];
+    return x % 2 == 0 ? u8(pair >> 4) : u8(pair & 0x0F);
+}
+
+bool tUnitHarness::WriteLcdPng(const std::string& path, std::string* error) const {
+    const tGoldenPicture p = Lcd();
+    return WritePngRgbFile(path, p.rgb.data(), p.width, p.height, p.width * 3, error);
+}
+
+std::vector<std::string> tUnitHarness::Trace() const {
+    if (!state_) return {};
+    std::lock_guard<std::mutex> g(state_->traceLock);
+    return state_->trace;
+}
+
+size_t tUnitHarness::TraceCount(const std::string& text) const {
+    size_t n = 0;
+    for (const std::string& line : Trace()) n += line.find(text) != std::string::npos;
+    return n;
+}
+
+int tUnitHarness::TraceIndex(const std::string& text, int from) const {
+    const std::vector<std::string> lines = Trace();
+    for (size_t i = from < 0 ? 0 : size_t(from); i < lines.size(); ++i) {
+        if (lines[i].find(text) != std::string::npos) return int(i);
+    }
+    return -1;
+}
+
+void tUnitHarness::ClearTrace() {
+    if (!state_) return;
+    std::lock_guard<std::mutex> g(state_->traceLock);
+    state_->trace.clear();
+}
+
+tMailboxId tUnitHarness::PackageMailbox(u32 package) const {
+    tMailboxId mailbox;
+    if (!booted_ || !ComponentServer().PeekPrimary(package, &mailbox)) return {0xFFFE, 0};
+    return mailbox;
+}
+
+i32 tUnitHarness::PostLocked(u32 package, tMessage* message) {
+    const tMailboxId to = PackageMailbox(package);
+    if (to == tMailboxId{0xFFFE, 0} || to == kNoMailbox) return 1;
+    return tMailboxRegistry::Post(to, message, kPostTimeoutMs);
+}
+
+i32 tUnitHarness::Post(u32 package, const tMessageRef<>& message) {
+    if (!booted_ || !message) return 1;
+    i32 result = 1;
+    AsInterrupt([&] { result = PostLocked(package, message.Get()); });
+    return result;
+}
+
+tMailboxId tUnitHarness::ProbeMailbox() {
+    if (!booted_) return kNoMailbox;
+    tState& s = *state_;
+    if (!s.probe && !s.probeFailed) {
+        s.probe = new tTask(kProbePriority, &ProbeTask, &s, kProbeStackBytes, "Harness probe");
+        if (!s.probe || !s.probe->hasThread) {
+            s.probeFailed = true;
+            return kNoMailbox;
+        }
+        AsInterrupt([&] { MakeTaskReady(s.probe); });
+        if (!RunUntilIdle()) s.probeFailed = true;
+    }
+    return s.probeMailbox;
+}
+
+bool tUnitHarness::RunOnTask(std::function<void()> call) {
+    const tMailboxId probe = ProbeMailbox();
+    if (probe == kNoMailbox) return false;
+    i32 posted = 1;
+    AsInterrupt([&] {
+        tMessageRef<tHarnessCall> m;
+        if (NewMessage(m, std::move(call))) posted = tMailboxRegistry::Post(probe, m, kPostTimeoutMs);
+    });
+    // The call ran (or sleeps on the virtual clock) once the unit is idle again.
+    return RunUntilIdle() && posted == 0;
+}
+
+bool tUnitHarness::Subscribe(const std::function<void(tMailboxId probe)>& subscribe) {
+    const tMailboxId probe = ProbeMailbox();
+    if (probe == kNoMailbox) return false;
+    return RunOnTask([&] { subscribe(probe); });
+}
+
+std::vector<tNotice> tUnitHarness::Notices() {
+    if (!booted_) return {};
+    Idle();
+    std::vector<tNotice> copy;
+    // Copies count references: as an interrupt (the probe cannot run meanwhile), outside
+    // the leaf lock.
+    AsInterrupt([&] {
+        std::list<tNotice> taken;
+        {
+            std::lock_guard<std::mutex> g(state_->noticeLock);
+            taken.splice(taken.end(), state_->notices);
+        }
+        copy.assign(taken.begin(), taken.end());
+        std::lock_guard<std::mutex> g(state_->noticeLock);
+        state_->notices.splice(state_->notices.begin(), taken);
+    });
+    return copy;
+}
+
+void tUnitHarness::ClearNotices() {
+    if (!booted_) return;
+    AsInterrupt([&] {
+        std::list<tNotice> taken;
+        {
+            std::lock_guard<std::mutex> g(state_->noticeLock);
+            taken.splice(taken.end(), state_->notices);
+        }
+        taken.clear(); // releases the references outside the leaf lock
+    });
+}
+
+void tUnitHarness::SeedRandom(u32 seed) {
+    if (!booted_) {
+        SeedGlobalRandom(seed);
+        return;
+    }
+    AsInterrupt([&] { SeedGlobalRandom(seed); });
+}
+
+i32 tUnitHarness::OpenWindow(u32 group, u32 type, u32* handle) {
+    (void)group;
+    (void)type;
+    if (handle) *handle = 0;
+    return kHarnessNoWindowClass;
+}
+
+u32 tUnitHarness::HeapInUse() const { return HeapBytesInUse(); }
+
+std::string tUnitHarness::Folder() const { return state_ && booted_ ? state_->folder.Path() : std::string(); }
