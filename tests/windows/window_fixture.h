@@ -37,7 +37,9 @@ public:
         Add("repeat " + Id(id) + " key " + std::to_string(key) + (enable ? " on " : " off ") + std::to_string(periodMs));
     }
     void OpenWindow(const tWindowIdentity& id, tWindowParameters*) override { Add("open " + Id(id)); }
-    void AddWindow(const tWindowIdentity& id, const tHandle&, u8 fullScreen) override {
+    // Keeps the handle, as the posted message does.
+    void AddWindow(const tWindowIdentity& id, const tHandle& window, u8 fullScreen) override {
+        added.push_back(window);
         Add("add " + Id(id) + " full " + std::to_string(fullScreen));
     }
 
@@ -56,6 +58,7 @@ public:
     }
 
     std::vector<std::string> lines;
+    std::vector<tHandle> added;
 };
 
 // Logs the hooks the base calls: "input 2", "button 1", "commit 0", "extra 3", "open",
@@ -141,6 +144,7 @@ protected:
 
     void TearDown() override {
         window.Reset();
+        requests.added.clear();
         delete ownerLock;
         ownerLock = nullptr;
         screen.Release();

@@ -35,10 +35,13 @@ tWindow::tWindow(tWindow& parent, const tWindowIdentity& identity, u32 packedPos
     surface_ = parent.surface_;
     AttachStream();
     InitGeometry(packedPosition, packedSize, centre);
-    if (!registerWindow || !factory_) return;
+    // The handle's only use goes with tMsgGMAddWindow to the GroupManager, which owns the
+    // window from then on; with no GroupManager to take it the window stays unregistered.
+    tWindowRequests* requests = WindowRequests();
+    if (!registerWindow || !factory_ || !requests) return;
     tHandle handle;
     if (!factory_->RegisterWindow(*this, handle)) return;
-    if (tWindowRequests* r = WindowRequests()) r->AddWindow(identity_, handle, fullScreen_);
+    requests->AddWindow(identity_, handle, fullScreen_);
 }
 
 tWindow::~tWindow() {

@@ -1,15 +1,22 @@
 // Drawing: the window's frame, title and background, its controls, and AfterDraw.
 #include "controls/base/layout_values.h"
 #include "graphics/colors/color_ids.h"
+#include "graphics/interface/interface_graphics.h"
+#include "graphics/text/text_extent.h"
 #include "graphics/text/text_flags.h"
 #include "windows/window/window.h"
 #include "windows/window/window_layer.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr i32 kFillStyle = 0;
 constexpr i32 kTitleBarStyle = 28;
 constexpr i32 kOutlineStyle = 14;
+constexpr i32 kOutlinedFillStyle = 22;
+// The small font of help texts: six lines fit a dialog.
+constexpr i32 kErrorMessageFont = 5;
 // The focus frame of a control stands this far outside its rectangle.
 constexpr i32 kFocusFrameReach = 2;
 
@@ -94,26 +101,34 @@ void tWindow::ShowStoredErrorCodes() {
     if (!any) return;
     MarkErrorMessageShown();
 
-    tGraphicStream& s = *stream_;
+    // A box centred in the window: the message, then the five codes one per line.
     const tLayoutMetrics& m = LayoutMetrics();
-    const i32 lineHeight = 16;
-    const i32 left = x + m.margin;
-    const i32 top = y + m.margin;
-    const i32 bottom = top + lineHeight * i32(kStoredErrorCodeCount + 1) + 2 * m.margin;
-    const tRect window{x, y, Right(), Bottom()};
-    s.SetClipRect(window);
+    const tString message("Please call customer service!");
+    const i32 font = kErrorMessageFont;
+    tTextSize size{};
+    tInterfaceGraphics().GetTextSize(&font, &message, &size);
+    const i32 lineHeight = size.height > 0 ? size.height : 16;
+    const i32 boxWidth = std::min<i32>(size.width + 2 * m.margin + 2, w);
+    const i32 boxHeight = std::min<i32>(lineHeight * i32(kStoredErrorCodeCount + 1) + 2 * m.margin + 2, h);
+    const i32 left = x + (w - boxWidth) / 2;
+    const i32 top = y + (h - boxHeight) / 2;
+
+    tGraphicStream& s = *stream_;
+    s.SetClipRect(tRect{x, y, Right(), Bottom()});
     s.SetSchemeColor(5, kColorToolTipFace);
     s.SetSchemeColor(0, kColorToolTipInk);
-    s.DrawBox(left, top, Right() - m.margin, bottom, 22);
-    s.SetFont(m.dialogFont);
+    s.DrawBox(left, top, left + boxWidth - 1, top + boxHeight - 1, kOutlinedFillStyle);
+    s.SetClipRect(tRect{left + 1, top + 1, left + boxWidth - 2, top + boxHeight - 2});
+    s.SetFont(font);
     s.SetSchemeColor(kSlotText, kColorToolTipInk);
-    i32 line = top + m.margin;
-    s.DrawText(left + m.margin, line, 0, 0, tString("Please call customer service!"));
+    i32 line = top + m.margin + 1;
+    s.DrawText(left + m.margin + 1, line, 0, 0, message);
     for (u32 i = 0; i < kStoredErrorCodeCount; ++i) {
         line += lineHeight;
-        s.DrawText(left + m.margin, line, 0, 0, tString::FromU32(codes[i], false));
+        s.DrawText(left + m.margin + 1, line, 0, 0, tString::FromU32(codes[i], false));
     }
     for (u32 i = 0; i + 1 < kStoredErrorCodeCount; ++i) codes[i] = 0;
+    s.SetClipRect(tRect{x, y, Right(), Bottom()});
     s.SetSchemeColor(kSlotText, kColorText);
     s.SetSchemeColor(5, kColorWindowBack);
 }

@@ -24,7 +24,8 @@ public:
     virtual void SetKeyRepeat(const tWindowIdentity& identity, u32 key, u8 enable, u32 periodMs) = 0;
     // tMsgGMOpenWindow (identity, parameters or null).
     virtual void OpenWindow(const tWindowIdentity& identity, tWindowParameters* parameters) = 0;
-    // tMsgGMAddWindow (identity, handle, full-screen flag): a window built by another.
+    // tMsgGMAddWindow (identity, handle, full-screen flag): a window built by another. The
+    // message keeps a use of the handle (a copy): the window's only owner from then on.
     virtual void AddWindow(const tWindowIdentity& identity, const tHandle& window, u8 fullScreen) = 0;
 };
 
