@@ -16,6 +16,7 @@
 #include "service/tests_package.h"
 #include "services/event_generator/event_generator_hooks.h"
 #include "services/event_generator/event_generator_server.h"
+#include "services/event_generator/window_listeners.h"
 #include "services/services_globals.h"
 #include "storage/devices/device_kinds.h"
 #include "storage/fat_device/fat_device.h"
@@ -80,7 +81,8 @@ const tInitializer kInitializers[] = {
     {"ATA read-ahead", &BuildAtaReadAhead},
     {"chart-library adapter mutex", &BuildChartAdapterMutex},
     // The EventGenerator server (its own state as before start-up, also when a unit is
-    // booted again in one process); its broadcasts ask the GroupManager for redraws.
+    // booted again in one process); its broadcasts ask the GroupManager for redraws, and
+    // windows with event ids join its listeners.
     {"EventGenerator server", [] {
          BuildEventGeneratorServer();
          EventGenerator().Reset();
@@ -90,6 +92,7 @@ const tInitializer kInitializers[] = {
              if (NewMessage(redraw, scope)) tMailboxRegistry::Post(GroupManager().Mailbox(), redraw, kPostTimeoutMs);
          };
          SetEventGeneratorHooks(hooks);
+         InstallWindowListeners();
      }},
     // XML files are read through the host file table.
     {"XML file access", &InstallHostXmlFileAccess},

@@ -45,9 +45,10 @@ public:
     // interval message is posted to the own mailbox unless 100 or more wait there.
     static void Tick20ms();
 
-    // Listeners (windows with event ids). A 46th is ignored, as is removing an absent one.
-    // Registration holds no reference: a listener removes itself before it is destroyed.
-    void AddListener(tEventListener* listener);
+    // Listeners (windows with event ids). A 46th is ignored (false), as is removing an
+    // absent one. Registration holds no reference: a listener removes itself before it is
+    // destroyed.
+    bool AddListener(tEventListener* listener);
     void RemoveListener(tEventListener* listener);
     i16 ListenerCount();
     // Tells each listener whose list holds the id (first match only) through its locked

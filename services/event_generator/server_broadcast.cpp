@@ -21,11 +21,12 @@ bool Listens(const tEventListener& listener, u32 eventId) {
 
 } // namespace
 
-void tEventGeneratorServer::AddListener(tEventListener* listener) {
-    if (!listener) return;
+bool tEventGeneratorServer::AddListener(tEventListener* listener) {
+    if (!listener) return false;
     tServerScope scope(lock_);
-    if (listenerCount_ >= kMaxEventListeners) return;
+    if (listenerCount_ >= kMaxEventListeners) return false;
     listeners_[listenerCount_++] = listener;
+    return true;
 }
 
 void tEventGeneratorServer::RemoveListener(tEventListener* listener) {

@@ -195,6 +195,7 @@ public:
     bool ListenTo(u32 eventId);
     bool ListensTo(u32 eventId) const;
     u32 EventIdCount() const { return eventIdCount_; }
+    const u32* EventIds() const { return eventIds_; }
 
     // ---- Fields read by others ----------------------------------------------------------
     const tWindowIdentity& Identity() const { return identity_; }
