@@ -210,7 +210,19 @@ TEST(KernelStress, TasksTimerAndInterruptsShareOneCpuWithoutLosingMessages) {
     std::thread interrupts[kInterruptThreads];
     for (int i = 0; i < kInterruptThreads; ++i) interrupts[i] = std::thread(InterruptPoster, i);
 
+    // At least 3 s, and on a loaded machine until the traffic the checks below want has
+    // passed (capped at 30 s), so that the counts measure no machine's speed.
+    auto sentSoFar = [&] {
+        u32 n = 0;
+        for (int from = 0; from < kSenders; ++from)
+            for (int to = 0; to < kTasks; ++to) n += shared->sent[from][to].load();
+        return n;
+    };
+    const auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(3));
+    while ((sentSoFar() <= 1000u || shared->requests.load() <= 50u) &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     shared->stopPosting.store(true);
     for (std::thread& t : interrupts) t.join();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
