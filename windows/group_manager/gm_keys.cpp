@@ -23,16 +23,23 @@ u32 WindowKeyOfRow(u32 row) { return (kKeyTable[row].pressEvent - 1) / 2; }
 
 void tGroupManagerCore::QueueKey(tMessageRef<>& message, bool down) {
     const u32 keyCode = KeyCodeOf(*message);
+    // POWER is served without a window: its hold switches the unit off.
+    const bool served = groupCount_ > 0 || keyCode == kKeyCodePower;
     if (down) {
-        if (standby_ || groupCount_ == 0) return;
-    } else {
-        if (standby_) {
-            ExitStandby();
-            return;
-        }
-        if (groupCount_ == 0) return;
+        if (standby_ || !served) return;
+        keyQueue_.Push(message.Get());
+        return;
     }
-    (void)keyCode;
+    if (standby_ || !served) {
+        // A dropped release still ends the hold, so that nothing repeats for ever.
+        const u32 row = FindKeyRow(keyCode);
+        if (row != kNoKeyRow) {
+            ClearHeld(row);
+            pressTarget_[row].Release();
+        }
+        if (standby_) ExitStandby();
+        return;
+    }
     keyQueue_.Push(message.Get());
 }
 
