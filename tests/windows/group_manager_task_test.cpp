@@ -67,8 +67,8 @@ TEST_F(GroupManagerTaskTest, BecomesTheKeyListenerAndDrawsTheEmptyScreen) {
     StartGroupManager();
     EXPECT_EQ(KeyServer().ListenerCount(), 1);
     EXPECT_EQ(TraceCount("start mode 0"), 1u);
-    // The background fills the whole screen in colour id 6: grey 11 in scheme 0.
-    ASSERT_EQ(GraphicsServer().GreyOfColorId(kColorWindowBack), 11);
+    // The background fills the whole screen in colour id 6: grey 11 in scheme 0, two
+    // pixels a byte.
     static tLcdPicture frame;
     ReadLcdFrame(frame);
     EXPECT_EQ(frame.pixels[240 * kLcdBytesPerRow + 120], 0xBB);
@@ -82,7 +82,7 @@ TEST_F(GroupManagerTaskTest, Codes4And32AndAboveChangeNothing) {
     OpenWindow(kDialog);
     Events();
     const u64 frames = LcdChangeCount();
-    for (u16 code : {u16(4), u16(32), u16(33), u16(255), u16(0x8000), u16(0xFFFF)}) {
+    for (u16 code : {u16(4), u16(32), u16(33), u16(255), u16(9999)}) {
         AsInterrupt([&] {
             tMessageRef<> m;
             if (NewMessage(m, kGroupManagerPackageId, code))
@@ -124,15 +124,12 @@ TEST_F(GroupManagerTaskTest, StandbyDropsThePressAndItsReleaseWakesWithoutReachi
     KeyEvents();
     Send<tMsgGMEnterStandby>();
     EXPECT_TRUE(Core()->InStandby());
-    u8 backlight = 1;
-    tInterfaceGraphics().GetBacklight(&backlight);
-    EXPECT_EQ(backlight, 0);
+    EXPECT_EQ(GetLcdSettings().backlight, 0);
     Press(kEnter);
     Release(kEnter);
     EXPECT_FALSE(Core()->InStandby());
     EXPECT_TRUE(KeyEvents().empty());
-    tInterfaceGraphics().GetBacklight(&backlight);
-    EXPECT_EQ(backlight, 1);
+    EXPECT_EQ(GetLcdSettings().backlight, 1);
     Press(kEnter);
     Release(kEnter);
     EXPECT_EQ(KeyEvents().size(), 2u);

@@ -90,7 +90,9 @@ void tGroupManagerCore::OpenFirstGroup() {
         const tGroupFlags flags = ReadGroupFlags(store, group);
         if (!flags.exists || flags.hidden || flags.disabled) continue;
         u32 page = 0;
-        if (store.GetGroupValue(group, &page) != kLayoutDone || page == kLayoutNone) page = 0;
+        u16 pages = 0;
+        store.GetGroupEntryCount(group, &pages);
+        if (store.GetGroupValue(group, &page) != kLayoutDone || page >= pages) page = 0;
         OpenGroup(group, page);
         return;
     }
