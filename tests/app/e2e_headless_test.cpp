@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using namespace fftest;
@@ -135,6 +137,42 @@ TEST(HeadlessEndToEnd, OnTheVirtualClock) {
     tUnitFolder unit;
     ASSERT_TRUE(unit.Ok());
     CheckClickRun(unit, RunScript(unit, kClickScript, {"--virtual-time"}));
+}
+
+// The user's first minutes with no page yet: the unit draws its empty screen (not the
+// black of an undrawn buffer), arrows and ENTER change nothing, a POWER click leaves it
+// running, and POWER held for 2.5 s switches it off before the later steps.
+TEST(HeadlessEndToEnd, EmptyScreenKeysAndPowerHeld) {
+    const std::string script =
+        "wait 300\nidle\nshot lcd first.png\n"
+        "click UP\nclick DOWN\nclick LEFT\nclick RIGHT\nclick ENTER\nwait 300\nidle\n"
+        "shot lcd keys.png\n"
+        "click POWER\nwait 3000\nidle\nshot lcd after_click.png\n"
+        "press POWER\nwait 2500\nrelease POWER\nshot lcd never.png\nquit\n";
+    std::vector<std::vector<u8>> runs;
+    for (int run = 0; run < 2; ++run) {
+        tUnitFolder unit;
+        ASSERT_TRUE(unit.Ok());
+        tRun r = RunScript(unit, script, {"--virtual-time"});
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(FindLine(r.output, "power off"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("power off"), r.output.rfind("power off")) << r.output;
+        std::vector<u8> first, keys, afterClick;
+        int w = 0, h = 0;
+        ASSERT_TRUE(ReadPngRgbFile(unit.Path("first.png"), first, w, h));
+        ASSERT_EQ(w, 480);
+        // Grey 11 of the background, not black.
+        const size_t centre = (size_t(240) * 480 + 240) * 3;
+        EXPECT_NE(first[centre], 0);
+        EXPECT_EQ(first[centre], first[0]);
+        ASSERT_TRUE(ReadPngRgbFile(unit.Path("keys.png"), keys, w, h));
+        ASSERT_TRUE(ReadPngRgbFile(unit.Path("after_click.png"), afterClick, w, h));
+        EXPECT_EQ(keys, first);
+        EXPECT_EQ(afterClick, first);
+        EXPECT_FALSE(std::filesystem::exists(unit.Path("never.png")));
+        runs.push_back(first);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
 }
 
 TEST(HeadlessEndToEnd, BadScriptExits2NamingTheLine) {

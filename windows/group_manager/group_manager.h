@@ -1,10 +1,16 @@
-// GroupManager (package 10, own task, priority 100): for now only what the front end and
-// start-up need: the factory test start mode, the key messages of the KeyServer (traced),
-// the screen-copy redraw and the shut-down request with the power-off sequence.
+// GroupManager (package 10, own task, priority 100, stack 12000 bytes): owns the window
+// stack, routes every key of the KeyServer to the focused window one event at a time,
+// runs its timers and decides when the screen is redrawn (group_manager_core.h).
+//
+// The singleton holds what the front end and start-up reach before and beside the task:
+// the factory test start mode, the Screen Copy and power requests, the mailbox, the
+// power-off routine; and, once the task runs, its state.
 #pragma once
 
+#include "kernel/handle.h"
 #include "kernel/mailbox_id.h"
 #include "kernel/message.h"
+#include "kernel/mutex.h"
 #include "kernel/types.h"
 #include "windows/group_manager/group_manager_messages.h"
 
@@ -13,6 +19,9 @@ inline constexpr u32 kGroupManagerStackBytes = 12000;
 
 // Request kinds of RequestPowerDown.
 enum : u32 { kPowerRequest = 1, kScreenCopyRequest = 2 };
+
+class tGroupManagerCore;
+class tWindow;
 
 class tPackageGroupManager {
 public:
@@ -25,25 +34,39 @@ public:
     // interrupts.
     void RequestPowerDown(u32 request);
     u32 PendingRequest() const;
+    // The redraw took the pending Screen Copy (task side).
+    void ScreenCopyServed();
 
     // The GroupManager's mailbox ({0xFFFF, 0} until its task made it).
     tMailboxId Mailbox() const;
 
-    // The power-off sequence run on tMsgGMShutDown (the Tests package's, installed by
+    // The power-off sequence run by the shut-down (the Tests package's, installed by
     // app/); without one the exit flag is set at once.
     static void SetPowerOffRoutine(void (*routine)());
+    static void RunPowerOff();
+
+    // What windows are made with, once the task runs: the 480 x 480 screen canvas they
+    // draw on and the owner lock they share with the GroupManager (empty, null before).
+    tHandle Screen() const;
+    tMutex* OwnerLock() const;
+    // The focused pane's index among the group windows.
+    u16 GetFocusedWindowIndex() const;
+    // The task's state (null before it runs); only the GroupManager task and tests that
+    // have it idle may use it.
+    tGroupManagerCore* Core() const { return core_; }
 
     void ResetForTests();
 
     // Task side.
     void SetMailbox(tMailboxId id);
-    void OnRedraw();
+    void SetCore(tGroupManagerCore* core) { core_ = core; }
 
 private:
     u32 startMode_ = 0;
     u32 pendingRequest_ = 0;
-    bool redrawPending_ = false;
+    bool copyRedrawPosted_ = false;
     tMailboxId mailbox_ = kNoMailbox;
+    tGroupManagerCore* core_ = nullptr;
 };
 
 tPackageGroupManager& GroupManager();

@@ -136,8 +136,9 @@ public:
     u16 second;
 };
 
-// Scope of a redraw request.
-enum : u32 { kRedrawDeferred = 0, kRedrawChangedWindows = 1, kRedrawWholeScreen = 2 };
+// Scope of a redraw request: kRedrawDeferred, kRedrawChanged, kRedrawWholeScreen
+// (windows/window/window_types.h).
+inline constexpr u32 kRedrawChangedWindows = kRedrawChanged;
 
 class tMsgGMRequestRedraw : public tMessage {
 public:

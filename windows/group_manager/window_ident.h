@@ -7,14 +7,11 @@
 #include "kernel/counted_ref.h"
 #include "kernel/heap_object.h"
 #include "kernel/types.h"
+#include "windows/window/window_factory_port.h"
+#include "windows/window/window_types.h"
 
-// (group, type): group 1 type 0 is the menu window, group 1 type 1 the page chooser,
-// group 4 type 5000 + n the menu item window of item record n, group 2 an alarm window.
-struct tWindowIdent {
-    u32 group = 0;
-    u32 type = 0;
-    friend bool operator==(const tWindowIdent&, const tWindowIdent&) = default;
-};
+// (group, type): the window layer's identity (windows/window/window_types.h).
+using tWindowIdent = tWindowIdentity;
 
 // A window's resource handle as a redraw of that window names it; blank id 0xFFFF.
 struct tWindowResourceId {
@@ -24,10 +21,7 @@ struct tWindowResourceId {
     friend bool operator==(const tWindowResourceId&, const tWindowResourceId&) = default;
 };
 
-// Creation parameters handed through the GroupManager to the window factory; each kind
-// of window that takes some derives its own.
-class tWindowParams : public tHeapObject {
-public:
-    virtual ~tWindowParams() = default;
-};
+// Creation parameters handed through the GroupManager to the window factory (the
+// factory port's parameter base); each kind of window that takes some derives its own.
+using tWindowParams = tWindowParameters;
 using tWindowParamsRef = tCountedRef<tWindowParams, DeleteObject<tWindowParams>>;
