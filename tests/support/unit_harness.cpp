@@ -28,6 +28,7 @@
 #include "kernel/virtual_clock.h"
 #include "support/temp_folder.h"
 #include "windows/group_manager/group_manager.h"
+#include "windows/group_manager/group_manager_core.h"
 #include "windows/key_server/key_server.h"
 
 #include <list>
@@ -170,6 +171,12 @@ tUnitHarness::~tUnitHarness() { ShutDown(); }
 void tUnitHarness::ShutDown() {
     if (!state_) return;
     if (booted_) {
+        // The GroupManager's state holds the one shared screen canvas: it goes on a task
+        // (its locks are task mutexes), so that the next unit can make the screen again.
+        if (tGroupManagerCore* core = GroupManager().Core()) {
+            GroupManager().SetCore(nullptr);
+            RunOnTask([core] { delete core; });
+        }
         // References held by the test thread go while the heap still serves them.
         ClearNotices();
         ResetUnitState();
