@@ -22,10 +22,11 @@ int HostThreadCount() {
     return n;
 }
 
-// A task that ended detached its thread, which may take a moment more to go.
+// A task that ended detached its thread, which may take a moment more to go (seconds on
+// a loaded machine under the sanitizers).
 int HostThreadCountSettled(int expected) {
     int n = HostThreadCount();
-    for (int i = 0; i < 2000 && n != expected; ++i) {
+    for (int i = 0; i < 10000 && n != expected; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         n = HostThreadCount();
     }
