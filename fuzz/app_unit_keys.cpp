@@ -93,8 +93,8 @@ private:
         Check(unit_.Idle());
     }
 
-    // What the messages changed set back, the page opened afresh, and the timers the keys
-    // and redraws started run out.
+    // What the messages changed set back, the page opened afresh, and half a second for
+    // the deferred redraw and the blink.
     bool BackToThePage() {
         Send<tMsgGMExitStandby>();
         Send<tMsgGMCloseAllWindows>();
@@ -104,7 +104,7 @@ private:
         Send<tMsgGMSetInitialSetupComplete>(u8(0));
         Send<tMsgGMOptionsChanged>();
         Send<tMsgGMOpenGroup>(kUnitTestGroup, 0u);
-        return unit_.RunFor(3000);
+        return unit_.RunFor(500);
     }
 
     static i32 Key(tFuzzInput& in) { return kSkinKeys[in.Byte() % kSkinKeyCount].keyCode; }
