@@ -1,15 +1,20 @@
-// The headless emulator left idle: its CPU time over 10 s of wall time, as a fraction of
-// one core ("ratio emulator_idle_cpu <value> vs one_core"), without its start-up and
-// power-off.
+// The headless emulator left idle: its CPU time over 10 s of wall time, without its
+// start-up and power-off, as a fraction of one core ("ratio emulator_idle_cpu <value> vs
+// one_core") and against a bare loop of 5 ms sleeps run beside it for as long ("ratio
+// emulator_idle_cpu <value> vs plain_5ms_loop"): on a loaded machine the cost of waking
+// every 5 ms is the floor an idle unit cannot go below.
 #include "ratio.h"
 #include "tests/support/temp_folder.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <thread>
+#include <time.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +66,29 @@ void WriteScript(const std::string& path, const char* text) {
     std::fclose(f);
 }
 
+// A thread that sleeps 5 ms at a time until told to stop; its CPU time in seconds.
+class tPlainSleepLoop {
+public:
+    tPlainSleepLoop() : thread_([this] { Run(); }) {}
+    double Stop() {
+        stop_.store(true);
+        thread_.join();
+        return cpu_;
+    }
+
+private:
+    void Run() {
+        while (!stop_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        timespec t = {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        cpu_ = double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    }
+
+    std::atomic<bool> stop_{false};
+    double cpu_ = 0;
+    std::thread thread_;
+};
+
 void BM_EmulatorIdle(benchmark::State& state) {
     // The emulator writes its ".dat" and ".ini" here too; all of it goes with the folder.
     const tTempFolder folder("ff-bench-idle-");
@@ -74,7 +102,11 @@ void BM_EmulatorIdle(benchmark::State& state) {
     WriteScript(brief, "idle\n");
     for (auto _ : state) {
         // Start-up and power-off cost the same in both runs: the difference is 10 s idle.
+        tPlainSleepLoop loop;
+        const auto loopStart = std::chrono::steady_clock::now();
         tRunCost longRun = RunEmulator(exe, idle);
+        const double loopCpu = loop.Stop();
+        const double loopWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
         tRunCost shortRun = RunEmulator(exe, brief);
         if (!longRun.ok || !shortRun.ok) {
             state.SkipWithError("the emulator did not run and power off");
@@ -83,7 +115,11 @@ void BM_EmulatorIdle(benchmark::State& state) {
         double cpu = longRun.cpu - shortRun.cpu, wall = longRun.wall - shortRun.wall;
         state.counters["idle_cpu_s"] = cpu;
         state.counters["idle_wall_s"] = wall;
-        ffbench::ReportRatio("emulator_idle_cpu", wall > 0 && cpu > 0 ? cpu / wall : 0, "one_core");
+        const double share = wall > 0 && cpu > 0 ? cpu / wall : 0;
+        const double loopShare = loopWall > 0 ? loopCpu / loopWall : 0;
+        state.counters["loop_cpu_s"] = loopCpu;
+        ffbench::ReportRatio("emulator_idle_cpu", share, "one_core");
+        ffbench::ReportRatio("emulator_idle_cpu", loopShare > 0 ? share / loopShare : 0, "plain_5ms_loop");
     }
 }
 

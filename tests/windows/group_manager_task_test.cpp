@@ -199,6 +199,43 @@ TEST_F(GroupManagerTaskTest, ADroppedReleaseStopsTheRepeat) {
     EXPECT_FALSE(Core()->KeyHeld(kUp));
 }
 
+// The press still waits in the key queue when standby begins (or the last pane closes)
+// and its release comes: the release follows the press, so the key ends up not held.
+TEST_F(GroupManagerTaskTest, ADroppedReleaseEndsAPressStillQueued) {
+    StartGroupManager([] { StorePage(0, "Main", 0, 0, {kPaneA}); });
+    Send<tMsgGMOpenFirstGroup>();
+    Send<tMsgGMSetKeyRepeat>(kPaneA, u32(kWindowKeyDown), u8(1), u32(200));
+    auto post = [](auto make) {
+        tMessageRef<> m = make();
+        if (m) tMailboxRegistry::Post(GroupManager().Mailbox(), m, kPostTimeoutMs);
+    };
+    // Everything arrives before the task runs.
+    AsInterrupt([&] {
+        KeyServer().OnFrontEndKeyDown(kDown);
+        post([] { tMessageRef<tMsgGMEnterStandby> m; NewMessage(m); return tMessageRef<>(m.Get()); });
+        KeyServer().OnFrontEndKeyUp(kDown);
+    });
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_FALSE(Core()->InStandby());
+    EXPECT_FALSE(Core()->KeyHeld(kDown));
+    KeyEvents();
+    RunFor(1000);
+    EXPECT_TRUE(KeyEvents().empty()) << "the key repeats";
+
+    AsInterrupt([&] {
+        KeyServer().OnFrontEndKeyDown(kUp);
+        post([] {
+            tMessageRef<tMsgGMCloseWindow> m;
+            NewMessage(m, kPaneA);
+            return tMessageRef<>(m.Get());
+        });
+        KeyServer().OnFrontEndKeyUp(kUp);
+    });
+    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_EQ(Core()->GroupWindowCount(), 0);
+    EXPECT_FALSE(Core()->KeyHeld(kUp));
+}
+
 TEST_F(GroupManagerTaskTest, TheSixteenthOverlaidWindowIsRefusedAndReleased) {
     StartGroupManager();
     for (u32 i = 0; i < 15; ++i) OpenWindow({1, 100 + i});

@@ -31,9 +31,12 @@ void tGroupManagerCore::QueueKey(tMessageRef<>& message, bool down) {
         return;
     }
     if (standby_ || !served) {
-        // A dropped release still ends the hold, so that nothing repeats for ever.
-        const u32 row = FindKeyRow(keyCode);
-        if (row != kNoKeyRow) {
+        if (PressQueued(keyCode)) {
+            // Its press came before standby (or while a pane was open) and still waits:
+            // the release follows it, so that the press does not hold the key for ever.
+            keyQueue_.Push(message.Get());
+        } else if (const u32 row = FindKeyRow(keyCode); row != kNoKeyRow) {
+            // A dropped release still ends the hold, so that nothing repeats for ever.
             ClearHeld(row);
             pressTarget_[row].Release();
         }
@@ -41,6 +44,15 @@ void tGroupManagerCore::QueueKey(tMessageRef<>& message, bool down) {
         return;
     }
     keyQueue_.Push(message.Get());
+}
+
+bool tGroupManagerCore::PressQueued(u32 keyCode) const {
+    for (const tMessage* m = keyQueue_.First(); m; m = m->next.Get()) {
+        if (m->packageId == kKeyServerPackageId && m->messageId == kMsgKYKeyDown &&
+            static_cast<const tMsgKYKeyDown&>(*m).keyCode == keyCode)
+            return true;
+    }
+    return false;
 }
 
 bool tGroupManagerCore::KeyHeld(u32 keyCode) const {

@@ -143,6 +143,8 @@ private:
 
     // ---- Keys (gm_keys.cpp) ---------------------------------------------------------------
     void QueueKey(tMessageRef<>& message, bool down);
+    // True while a press of the key waits in the key queue.
+    bool PressQueued(u32 keyCode) const;
     void KeyDown(u32 keyCode);
     void KeyUp(u32 keyCode);
     void ProcessKeyCommand(u32 keyCode);
