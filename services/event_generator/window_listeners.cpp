@@ -9,7 +9,7 @@
 
 namespace {
 
-class tWindowListener : public tHeapObject, public tEventListener {
+class tWindowListener final : public tHeapObject, public tEventListener {
 public:
     explicit tWindowListener(tWindow& window) : window_(&window) { AddRef(window_); }
     ~tWindowListener() { ReleaseRef(window_, &DeleteResourceObject); }
