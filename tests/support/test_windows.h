@@ -16,6 +16,7 @@
 #include "windows/window/window_layout.h"
 
 #include <mutex>
+#include <utility>
 #include <vector>
 
 // One event a test window was handed: the window's type, its serial and the event.
@@ -102,7 +103,15 @@ public:
             DeleteResourceObject(made);
             return kWindowNoMemory;
         }
+        made_.push_back({id, made});
         return kWindowCreated;
+    }
+    // The last window made of the identity (null: none); valid while it stays open, read
+    // while the unit is idle.
+    tWindow* LastMade(const tWindowIdentity& id) const {
+        for (auto it = made_.rbegin(); it != made_.rend(); ++it)
+            if (it->first == id) return it->second;
+        return nullptr;
     }
     bool RegisterWindow(tWindow& window, tHandle& handle) override {
         if (tResourceHandle::Attach(&window, handle) != 0) return false;
@@ -115,4 +124,5 @@ private:
     tEventLog& log_;
     u32 serial_ = 0;
     i32 slot_ = 0;
+    std::vector<std::pair<tWindowIdentity, tWindow*>> made_;
 };
