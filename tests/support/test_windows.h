@@ -4,7 +4,8 @@
 // Group 0 windows (panes) stand at their layout item's place, others are 100 x 60 boxes
 // at (100, 100). An identity given a layout table builds its controls from it and is
 // drawn as the window base draws (face, outline, controls); the others draw a box of
-// their own grey so that pictures show where they stand.
+// their own grey so that pictures show where they stand. Events heard from the
+// EventGenerator's broadcast are logged as 2000 + the event id.
 #pragma once
 
 #include "graphics/colors/color_ids.h"
@@ -56,6 +57,8 @@ public:
         tWindow::HandleEvent(event, a, b);
     }
     void OnDestroy() override { log_.Add({Identity().type, serial_, 1000, ClockMilliseconds()}); }
+    // A broadcast event heard (windows given event ids), logged as 2000 + its id.
+    void OnCommand(u32 eventId, u32) override { log_.Add({Identity().type, serial_, 2000 + eventId, ClockMilliseconds()}); }
     void CreateControls() override {
         if (layout_) BuildFrame(*layout_);
     }
@@ -84,6 +87,9 @@ public:
         const tLayoutTable* layout;
     };
     std::vector<tWithControls> withControls;
+    // Broadcast event ids every window made listens to (it joins the EventGenerator's
+    // listeners when activated).
+    std::vector<u32> eventIds;
 
     // Identities of group 3, and (1, 58), have no class.
     u32 CreateWindow(const tWindowIdentity& id, tWindowParameters* parameters, tHandle& window) override {
@@ -99,6 +105,7 @@ public:
         auto* made = new tGmTestWindow(log_, ++serial_, id, position, size, GroupManager().OwnerLock(),
                                        GroupManager().Screen(), this, layout);
         if (!made) return kWindowNoMemory;
+        for (u32 eventId : eventIds) made->ListenTo(eventId);
         if (!RegisterWindow(*made, window)) {
             DeleteResourceObject(made);
             return kWindowNoMemory;
