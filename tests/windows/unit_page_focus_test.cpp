@@ -111,7 +111,10 @@ protected:
 };
 
 TEST_F(UnitPageFocusTest, TheEmptyScreenIsColourId6AllOver) {
-    EXPECT_EQ(GraphicsServer().GreyOfColorId(6), 11);
+    // The graphics server is read on a task, as its lock requires.
+    u8 grey = 0;
+    ASSERT_TRUE(unit.RunOnTask([&] { grey = GraphicsServer().GreyOfColorId(6); }));
+    EXPECT_EQ(grey, 11);
     EXPECT_EQ(unit.LcdPixel(240, 240), 11);
     EXPECT_EQ(unit.LcdPixel(0, 0), 11);
     EXPECT_EQ(unit.LcdPixel(479, 479), 11);
