@@ -16,6 +16,7 @@
 #include "service/tests_package.h"
 #include "services/event_generator/event_generator_hooks.h"
 #include "services/event_generator/event_generator_server.h"
+#include "services/event_generator/group_manager_timers.h"
 #include "services/event_generator/window_listeners.h"
 #include "services/services_globals.h"
 #include "storage/devices/device_kinds.h"
@@ -23,7 +24,9 @@
 #include "storage/settings/interface_data_storage.h"
 #include "storage/storage_globals.h"
 #include "windows/group_manager/group_manager.h"
+#include "windows/group_manager/group_manager_hooks.h"
 #include "windows/key_server/key_server.h"
+#include "windows/window/window_layer.h"
 
 namespace {
 
@@ -81,8 +84,7 @@ const tInitializer kInitializers[] = {
     {"ATA read-ahead", &BuildAtaReadAhead},
     {"chart-library adapter mutex", &BuildChartAdapterMutex},
     // The EventGenerator server (its own state as before start-up, also when a unit is
-    // booted again in one process); its broadcasts ask the GroupManager for redraws, and
-    // windows with event ids join its listeners.
+    // booted again in one process); its broadcasts ask the GroupManager for redraws.
     {"EventGenerator server", [] {
          BuildEventGeneratorServer();
          EventGenerator().Reset();
@@ -92,18 +94,30 @@ const tInitializer kInitializers[] = {
              if (NewMessage(redraw, scope)) tMailboxRegistry::Post(GroupManager().Mailbox(), redraw, kPostTimeoutMs);
          };
          SetEventGeneratorHooks(hooks);
-         InstallWindowListeners();
      }},
     // XML files are read through the host file table.
     {"XML file access", &InstallHostXmlFileAccess},
 
     // Group 6: the images of the windows, menus, services and sonar views: none yet.
 
-    // Group 7: graphics and windows (the graphics server stands in group 3): the
-    // GroupManager singleton, whose power-off is the Tests package's sequence, and the
-    // KeyServer's listener list, cleared.
-    {"GroupManager", [] { tPackageGroupManager::SetPowerOffRoutine(&tTestsServer::PowerOff); }},
+    // Group 7: graphics and windows (the graphics server stands in group 3). The window
+    // layer's values (adjust mode, layout metrics, stored error codes, language, hooks,
+    // requests and factory) are constant-initialised; their entry puts them back to that
+    // start, so that a unit booted again in one process does not inherit the last one's.
+    // The GroupManager singleton (tPackageGroupManager) and the KeyServer are constant-
+    // initialised too, with no constructor work: their entries set what joins them to the
+    // packages above them. The GroupManager's hooks start empty and its power-off is the
+    // Tests package's sequence; its timers are the EventGenerator's delayed call-backs
+    // (the server stands in group 5); the KeyServer's listener list is cleared; windows
+    // with event ids join the EventGenerator's listeners.
+    {"window layer", &ResetWindowLayer},
+    {"GroupManager", [] {
+         SetGroupManagerHooks({});
+         tPackageGroupManager::SetPowerOffRoutine(&tTestsServer::PowerOff);
+     }},
+    {"GroupManager timers", &InstallGroupManagerTimers},
     {"KeyServer listeners", [] { KeyServer().ResetForTests(); }},
+    {"EventGenerator window listeners", &InstallWindowListeners},
 
     // Group 8: menus and modes (menu records, menu state, page registry) and the
     // SerialServer object: none yet.

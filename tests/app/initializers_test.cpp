@@ -41,7 +41,8 @@ TEST(GlobalInitializers, EntriesStandInTheirGroupsInOrder) {
         "device kind table", "storage device kinds", "FAT device kinds", "Flash server", "ATA read-ahead",
         "chart-library adapter mutex", "EventGenerator server", "XML file access",
         // 7 graphics and windows
-        "GroupManager", "KeyServer listeners",
+        "window layer", "GroupManager", "GroupManager timers", "KeyServer listeners",
+        "EventGenerator window listeners",
         // 11 host platform
         "COM ports", "CPU token", "system timer thread", "idle event group", "host exit flag",
         "clipboard service", "virtual clock", "screen buffer"};

@@ -10,6 +10,8 @@
 #include "kernel/random.h"
 #include "kernel/trace.h"
 #include "support/temp_folder.h"
+#include "support/test_windows.h"
+#include "windows/group_manager/group_manager_core.h"
 #include "windows/key_server/key_server.h"
 
 #include <gtest/gtest.h>
@@ -199,10 +201,33 @@ TEST_F(UnitHarness, SeedingMakesTheSharedGeneratorRepeatable) {
     EXPECT_EQ(draws(), fromSeed);
 }
 
-TEST_F(UnitHarness, OpeningAWindowIsNotAvailableYet) {
-    u32 handle = 99;
-    EXPECT_EQ(unit.OpenWindow(1, 58, &handle), kHarnessNoWindowClass);
-    EXPECT_EQ(handle, 0u);
+// Windows come from the installed creation interface through the GroupManager: none
+// installed (or none for the identity) is no class; a made window is activated and shown
+// over the page, and its handle number comes back; the interface goes with the unit.
+TEST_F(UnitHarness, OpensWindowsThroughTheInstalledCreationInterface) {
+    tWindowHandleId handle{7, 7, 7};
+    EXPECT_EQ(unit.OpenWindow(1, 100, &handle), kHarnessNoWindowClass);
+    EXPECT_EQ(handle.slot, -1);
+
+    tEventLog log;
+    tGmTestFactory factory(log);
+    SetWindowFactory(&factory);
+    EXPECT_EQ(unit.OpenWindow(3, 1, &handle), kHarnessNoWindowClass);
+    EXPECT_EQ(unit.OpenWindow(1, 100, &handle), kHarnessWindowOpened);
+    EXPECT_EQ(handle.slot, 0);
+    EXPECT_EQ(handle.serial, factory.Serial());
+    EXPECT_EQ(WindowFactory(), &factory);
+    ASSERT_NE(GroupManager().Core(), nullptr);
+    EXPECT_EQ(GroupManager().Core()->OverlaidCount(), 1);
+    const std::vector<tSeenEvent> seen = log.Take();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().event, u32(kEventActivate));
+    EXPECT_EQ(seen.front().type, 100u);
+
+    ASSERT_TRUE(unit.Boot());
+    EXPECT_EQ(WindowFactory(), nullptr);
+    // The first unit's window went with it.
+    EXPECT_EQ(log.Take().back().event, 1000u);
 }
 
 // Two boots in one program: the second unit starts from the same state as the first, and

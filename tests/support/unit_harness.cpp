@@ -29,7 +29,10 @@
 #include "support/temp_folder.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
+#include "windows/group_manager/group_manager_messages.h"
 #include "windows/key_server/key_server.h"
+#include "windows/window/window.h"
+#include "windows/window/window_factory_port.h"
 
 #include <list>
 #include <mutex>
@@ -404,11 +407,53 @@ void tUnitHarness::SeedRandom(u32 seed) {
     AsInterrupt([&] { SeedGlobalRandom(seed); });
 }
 
-i32 tUnitHarness::OpenWindow(u32 group, u32 type, u32* handle) {
-    (void)group;
-    (void)type;
-    if (handle) *handle = 0;
-    return kHarnessNoWindowClass;
+namespace {
+
+// Stands in front of the installed window creation interface while the GroupManager opens
+// one window: passes every call on and notes the answer for the identity asked for.
+class tFactoryTap : public tWindowFactoryPort {
+public:
+    tFactoryTap(tWindowFactoryPort* inner, const tWindowIdentity& wanted) : inner_(inner), wanted_(wanted) {}
+
+    u32 CreateWindow(const tWindowIdentity& identity, tWindowParameters* parameters, tHandle& window) override {
+        const u32 result = inner_ ? inner_->CreateWindow(identity, parameters, window) : kWindowNoClass;
+        if (!seen && identity == wanted_) {
+            seen = true;
+            answer = result;
+            if (const tWindow* made = result == kWindowCreated ? WindowOfHandle(window) : nullptr) id = made->HandleId();
+        }
+        return result;
+    }
+    bool RegisterWindow(tWindow& window, tHandle& handle) override {
+        return inner_ && inner_->RegisterWindow(window, handle);
+    }
+
+    bool seen = false;
+    u32 answer = kWindowNoClass;
+    tWindowHandleId id;
+
+private:
+    tWindowFactoryPort* inner_;
+    tWindowIdentity wanted_;
+};
+
+} // namespace
+
+i32 tUnitHarness::OpenWindow(u32 group, u32 type, tWindowHandleId* handle) {
+    if (handle) *handle = tWindowHandleId{};
+    if (!booted_ || !Idle()) return kHarnessWindowNotOpened;
+    const tWindowIdentity identity{group, type};
+    tWindowFactoryPort* installed = WindowFactory();
+    tFactoryTap tap(installed, identity);
+    // The unit is idle: the GroupManager task reads the interface only once the post
+    // below wakes it.
+    SetWindowFactory(&tap);
+    const i32 posted = Post<tMsgGMOpenWindow>(kGroupManagerPackageId, identity, tWindowParamsRef());
+    const bool idle = Idle();
+    SetWindowFactory(installed);
+    if (posted != 0 || !idle || !tap.seen) return kHarnessWindowNotOpened;
+    if (handle && tap.answer == kWindowCreated) *handle = tap.id;
+    return i32(tap.answer);
 }
 
 u32 tUnitHarness::HeapInUse() const { return HeapBytesInUse(); }

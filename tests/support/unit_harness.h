@@ -22,6 +22,7 @@
 #include "kernel/message.h"
 #include "kernel/types.h"
 #include "support/golden.h"
+#include "windows/window/window_types.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,11 @@ struct tNotice {
     tMessageRef<> message;
 };
 
-// Result of OpenWindow while no window creation interface is installed.
+// OpenWindow's results: the window creation interface's (0 made, 1 no memory, 4 no class
+// makes the identity; 4 also while no interface is installed), or 1 when the
+// GroupManager could not be asked.
+inline constexpr i32 kHarnessWindowOpened = 0;
+inline constexpr i32 kHarnessWindowNotOpened = 1;
 inline constexpr i32 kHarnessNoWindowClass = 4;
 
 class tUnitHarness {
@@ -152,10 +157,13 @@ public:
     // the same sequence, whatever was drawn before.
     void SeedRandom(u32 seed);
 
-    // Opens a window by group and type through the window creation interface, giving its
-    // handle. Nothing provides that interface to the harness yet: every call answers
-    // kHarnessNoWindowClass (4, no such class) and leaves handle at 0.
-    i32 OpenWindow(u32 group, u32 type, u32* handle = nullptr);
+    // Opens a window by group and type as the unit does: the GroupManager is asked to open
+    // it, makes it through the installed window creation interface (SetWindowFactory;
+    // tests install their own until the unit has a factory) and shows it over the page.
+    // Runs to idle. Gives the interface's result for that identity and, when made, the
+    // window's handle number (slot -1 otherwise). The interface goes with the unit: the
+    // initializer list clears it at the next boot and at shut-down.
+    i32 OpenWindow(u32 group, u32 type, tWindowHandleId* handle = nullptr);
 
     // Bytes of the firmware heap in use now.
     u32 HeapInUse() const;

@@ -1,9 +1,8 @@
 // The GroupManager task on the kernel fixture's virtual clock: a fresh settings store, the
 // graphics server with the screen as a running unit has it, a stand-in KeyServer
 // component (so that its primary notice makes the GroupManager a key listener), and a
-// window factory that makes logging test windows: group 0 windows (panes) at their
-// layout item's place, others as 100 x 60 boxes. Keys come in through the KeyServer as
-// the front end gives them.
+// window factory that makes logging test windows (support/test_windows.h). Keys come in
+// through the KeyServer as the front end gives them.
 #pragma once
 
 #include "kernel/kernel_fixture.h"
@@ -19,6 +18,7 @@
 #include "kernel/mailbox.h"
 #include "kernel/mailbox_registry.h"
 #include "storage/settings/data_store.h"
+#include "support/test_windows.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/group_manager/group_manager_hooks.h"
@@ -33,89 +33,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-// One event a test window was handed: the window's type, its serial and the event.
-struct tSeenEvent {
-    u32 type;
-    u32 serial;
-    u32 event;
-    u32 ms;
-};
-
-class tEventLog {
-public:
-    void Add(const tSeenEvent& e) {
-        std::lock_guard<std::mutex> g(lock_);
-        events_.push_back(e);
-    }
-    std::vector<tSeenEvent> Take() {
-        std::lock_guard<std::mutex> g(lock_);
-        std::vector<tSeenEvent> out;
-        out.swap(events_);
-        return out;
-    }
-
-private:
-    std::mutex lock_;
-    std::vector<tSeenEvent> events_;
-};
-
-// Logs every event it gets (and its destruction as event 1000), then acts as the base.
-class tGmTestWindow : public tWindow {
-public:
-    tGmTestWindow(tEventLog& log, u32 serial, const tWindowIdentity& id, u32 position, u32 size, tMutex* lock,
-                  const tHandle& screen, tWindowFactoryPort* factory)
-        : tWindow(id, position, size, 0, 0, lock, screen, factory, 0), log_(log), serial_(serial) {}
-    void HandleEvent(u32 event, u32 a, u32 b) override {
-        log_.Add({Identity().type, serial_, event, ClockMilliseconds()});
-        tWindow::HandleEvent(event, a, b);
-    }
-    void OnDestroy() override { log_.Add({Identity().type, serial_, 1000, ClockMilliseconds()}); }
-    // The pane face: a box of its own grey so that pictures show where it stands.
-    void Draw() override {
-        if (tGraphicStream* s = Stream()) {
-            s->SetSchemeColor(5, kColorPaper);
-            s->DrawBox(x + 4, y + 4, Right() - 4, Bottom() - 4, 0);
-        }
-    }
-
-private:
-    tEventLog& log_;
-    u32 serial_;
-};
-
-class tGmTestFactory : public tWindowFactoryPort {
-public:
-    explicit tGmTestFactory(tEventLog& log) : log_(log) {}
-    // Identities of group 3 have no class.
-    u32 CreateWindow(const tWindowIdentity& id, tWindowParameters* parameters, tHandle& window) override {
-        if (id.group == 3 || (id.group == 1 && id.type == 58)) return kWindowNoClass;
-        u32 position = 100u | 100u << 16, size = 100u | 60u << 16;
-        if (auto* item = static_cast<tLayoutItemParameters*>(parameters); item && id.group == 0) {
-            position = u32(item->x) | u32(item->y) << 16;
-            size = u32(item->w) | u32(item->h) << 16;
-        }
-        auto* made = new tGmTestWindow(log_, ++serial_, id, position, size, GroupManager().OwnerLock(),
-                                       GroupManager().Screen(), this);
-        if (!made) return kWindowNoMemory;
-        if (!RegisterWindow(*made, window)) {
-            DeleteResourceObject(made);
-            return kWindowNoMemory;
-        }
-        return kWindowCreated;
-    }
-    bool RegisterWindow(tWindow& window, tHandle& handle) override {
-        if (tResourceHandle::Attach(&window, handle) != 0) return false;
-        window.SetHandleId({i16(slot_++), 1, serial_});
-        return true;
-    }
-    u32 Serial() const { return serial_; }
-
-private:
-    tEventLog& log_;
-    u32 serial_ = 0;
-    i32 slot_ = 0;
-};
 
 class GroupManagerTaskTest : public KernelFixture {
 protected:

@@ -57,7 +57,7 @@ tWindowRequests* WindowRequests() { return gRequests; }
 void SetWindowFactory(tWindowFactoryPort* factory) { gFactory = factory; }
 tWindowFactoryPort* WindowFactory() { return gFactory; }
 
-void ResetWindowLayerForTests() {
+void ResetWindowLayer() {
     gAdjustMode = 0;
     gMetricsSet = false;
     gMetrics = {};

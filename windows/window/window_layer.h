@@ -47,5 +47,8 @@ void MarkErrorMessageShown();
 void SetWindowLanguage(u32 language);
 u32 WindowLanguage();
 
-// Everything back to its state at start (tests).
-void ResetWindowLayerForTests();
+// Everything back to its state at start: adjust mode off, the metrics not set, no stored
+// error codes, no language, no hooks, requests or factory. The initializer list runs it,
+// so that a unit booted again in one process starts from the same values.
+void ResetWindowLayer();
+inline void ResetWindowLayerForTests() { ResetWindowLayer(); }

@@ -1,0 +1,64 @@
+// The window layer on a whole unit booted by the unit harness (real KeyServer,
+// EventGenerator and GroupManager tasks on the virtual clock), with the test window
+// factory installed: pages written to the layout store on a task, GroupManager messages
+// posted as the unit's packages post them.
+#pragma once
+
+#include "storage/settings/interface_data_storage.h"
+#include "support/test_windows.h"
+#include "support/unit_harness.h"
+#include "windows/group_manager/group_manager.h"
+#include "windows/group_manager/group_manager_core.h"
+#include "windows/group_manager/group_manager_messages.h"
+#include "windows/window/window_factory_port.h"
+
+#include <vector>
+
+// A pane of a stored page: its identity and rectangle.
+struct tStoredPane {
+    tWindowIdentity identity;
+    u16 x, y, w, h;
+};
+
+class UnitWindowsTest : public UnitHarnessTest {
+protected:
+    void SetUp() override {
+        UnitHarnessTest::SetUp();
+        SetWindowFactory(&factory);
+    }
+
+    // Group `group` with one page of the panes, the pane `selected` focused first.
+    void StorePage(u32 group, const std::vector<tStoredPane>& panes, u16 selected = 0) {
+        ASSERT_TRUE(unit.RunOnTask([&] {
+            tInterfaceDataStorage store;
+            u32 id = group;
+            store.CreateGroup(&id, tString("Test"), 0, 0, 0);
+            store.SetEntry(group, 0, tString("page"), 0, 0, 0);
+            for (const tStoredPane& p : panes) {
+                u16 index = 0;
+                store.AddEntryItem(group, 0, p.identity.group, p.identity.type, tLayoutPoint{p.x, p.y},
+                                   tLayoutPoint{p.w, p.h}, tItemParams{}, &index);
+            }
+            store.SetGroupEntryValue(group, 0, selected);
+        }));
+    }
+
+    // Posts a GroupManager message and runs to idle.
+    template <class T, class... A> void Send(A... args) {
+        ASSERT_EQ(unit.Post<T>(kGroupManagerPackageId, args...), 0);
+        ASSERT_TRUE(unit.Idle());
+    }
+
+    tGroupManagerCore* Core() const { return GroupManager().Core(); }
+
+    // The key events (1-30) the windows got since the last call.
+    std::vector<tSeenEvent> KeyEvents() {
+        std::vector<tSeenEvent> out;
+        for (const tSeenEvent& e : log.Take())
+            if (e.event >= 1 && e.event <= 30) out.push_back(e);
+        return out;
+    }
+
+    tEventLog log;
+    tGmTestFactory factory{log};
+};
