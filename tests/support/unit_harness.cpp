@@ -53,7 +53,6 @@ public:
     std::function<void()> call;
 };
 
-constexpr u32 kClickHoldMs = 100;
 constexpr u32 kProbeStackBytes = 8192;
 
 } // namespace
