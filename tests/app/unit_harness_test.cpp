@@ -9,6 +9,7 @@
 #include "kernel/interrupt.h"
 #include "kernel/random.h"
 #include "kernel/trace.h"
+#include "support/host_threads.h"
 #include "support/temp_folder.h"
 #include "support/test_windows.h"
 #include "windows/group_manager/group_manager_core.h"
@@ -17,31 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <dirent.h>
 #include <filesystem>
 #include <thread>
 
 namespace {
-
-int HostThreadCount() {
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/task")) {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.') ++n;
-        closedir(d);
-    }
-    return n;
-}
-
-// A thread that detached itself (a task whose entry returned) may take a moment to go.
-int HostThreadCountSettled(int expected) {
-    int n = HostThreadCount();
-    for (int i = 0; i < 2000 && n != expected; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        n = HostThreadCount();
-    }
-    return n;
-}
 
 class UnitHarness : public UnitHarnessTest {};
 
@@ -233,7 +213,7 @@ TEST_F(UnitHarness, OpensWindowsThroughTheInstalledCreationInterface) {
 // Two boots in one program: the second unit starts from the same state as the first, and
 // a tear-down leaves no thread behind.
 TEST(UnitHarnessBoots, TwoBootsInOneProgramStartAlikeAndLeaveNothingBehind) {
-    const int threads = HostThreadCount();
+    const int threads = HostThreadBaseline();
     tUnitHarness unit;
     u32 heapAfterFirst = 0;
     std::vector<std::string> firstTrace;

@@ -5,38 +5,14 @@
 
 #include "kernel/heap.h"
 #include "kernel/mailbox.h"
-
-#include <chrono>
-#include <dirent.h>
-#include <thread>
+#include "support/host_threads.h"
 
 namespace {
-
-int HostThreadCount() {
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/task")) {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.') ++n;
-        closedir(d);
-    }
-    return n;
-}
-
-// A task that ended detached its thread, which may take a moment more to go (seconds on
-// a loaded machine under the sanitizers).
-int HostThreadCountSettled(int expected) {
-    int n = HostThreadCount();
-    for (int i = 0; i < 10000 && n != expected; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        n = HostThreadCount();
-    }
-    return n;
-}
 
 class KernelReset : public KernelFixture {};
 
 TEST_F(KernelReset, EndsAndJoinsTheThreadsOfTasksWhereverTheyWait) {
-    const int threadsBefore = HostThreadCount();
+    const int threadsBefore = HostThreadBaseline();
     const u32 heapBefore = HeapBytesInUse();
     for (int round = 0; round < 3; ++round) {
         tMailbox* mailbox = new tMailbox;
