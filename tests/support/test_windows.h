@@ -8,6 +8,7 @@
 // EventGenerator's broadcast are logged as 2000 + the event id.
 #pragma once
 
+#include "support/numbering_window_factory.h"
 #include "graphics/colors/color_ids.h"
 #include "kernel/clock.h"
 #include "windows/group_manager/group_manager.h"
@@ -77,9 +78,9 @@ private:
     const tLayoutTable* layout_;
 };
 
-class tGmTestFactory : public tWindowFactoryPort {
+class tGmTestFactory : public tNumberingWindowFactory {
 public:
-    explicit tGmTestFactory(tEventLog& log) : log_(log) {}
+    explicit tGmTestFactory(tEventLog& log) : tNumberingWindowFactory(0), log_(log) {}
 
     // Identities whose windows build their controls from a table.
     struct tWithControls {
@@ -106,12 +107,9 @@ public:
                                        GroupManager().Screen(), this, layout);
         if (!made) return kWindowNoMemory;
         for (u32 eventId : eventIds) made->ListenTo(eventId);
-        if (!RegisterWindow(*made, window)) {
-            DeleteResourceObject(made);
-            return kWindowNoMemory;
-        }
-        made_.push_back({id, made});
-        return kWindowCreated;
+        const u32 result = HandOver(made, window);
+        if (result == kWindowCreated) made_.push_back({id, made});
+        return result;
     }
     // The last window made of the identity (null: none); valid while it stays open, read
     // while the unit is idle.
@@ -120,16 +118,12 @@ public:
             if (it->first == id) return it->second;
         return nullptr;
     }
-    bool RegisterWindow(tWindow& window, tHandle& handle) override {
-        if (tResourceHandle::Attach(&window, handle) != 0) return false;
-        window.SetHandleId({i16(slot_++), 1, serial_});
-        return true;
-    }
     u32 Serial() const { return serial_; }
 
 private:
+    // A handle carries the serial of the window just made.
+    u32 NextSerial() override { return serial_; }
+
     tEventLog& log_;
-    u32 serial_ = 0;
-    i32 slot_ = 0;
     std::vector<std::pair<tWindowIdentity, tWindow*>> made_;
 };

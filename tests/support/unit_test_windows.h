@@ -8,6 +8,7 @@
 // lock) and take it away before the unit is shut down.
 #pragma once
 
+#include "support/numbering_window_factory.h"
 #include "controls/buttons/button.h"
 #include "controls/buttons/check_box.h"
 #include "controls/slider/slider.h"
@@ -117,7 +118,7 @@ private:
     }
 };
 
-class tUnitTestWindowFactory : public tWindowFactoryPort {
+class tUnitTestWindowFactory : public tNumberingWindowFactory {
 public:
     u32 CreateWindow(const tWindowIdentity& id, tWindowParameters* parameters, tHandle& window) override {
         if (id.group > 1) return kWindowNoClass;
@@ -126,23 +127,8 @@ public:
             position = u32(item->x) | u32(item->y) << 16;
             size = u32(item->w) | u32(item->h) << 16;
         }
-        auto* made = new tUnitTestWindow(id, position, size, this);
-        if (!made) return kWindowNoMemory;
-        if (!RegisterWindow(*made, window)) {
-            DeleteResourceObject(made);
-            return kWindowNoMemory;
-        }
-        return kWindowCreated;
+        return HandOver(new tUnitTestWindow(id, position, size, this), window);
     }
-    bool RegisterWindow(tWindow& window, tHandle& handle) override {
-        if (tResourceHandle::Attach(&window, handle) != 0) return false;
-        window.SetHandleId({i16(slot_++ & 0x7FFF), 1, serial_++});
-        return true;
-    }
-
-private:
-    i32 slot_ = 0;
-    u32 serial_ = 1;
 };
 
 // The page the test programs open: group kUnitTestGroup, page 0, panes (0, 10) on the

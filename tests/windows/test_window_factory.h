@@ -3,13 +3,15 @@
 #pragma once
 
 #include "kernel/handle.h"
+#include "support/numbering_window_factory.h"
 #include "window_fixture.h"
 
 #include <vector>
 
-class tTestWindowFactory : public tWindowFactoryPort {
+class tTestWindowFactory : public tNumberingWindowFactory {
 public:
-    tTestWindowFactory(tMutex* ownerLock, const tHandle& screen) : ownerLock_(ownerLock), screen_(screen) {}
+    tTestWindowFactory(tMutex* ownerLock, const tHandle& screen)
+        : tNumberingWindowFactory(1000), ownerLock_(ownerLock), screen_(screen) {}
 
     // Identities it makes, each as a 100 x 60 window at (10, 10).
     std::vector<tWindowIdentity> known;
@@ -20,23 +22,10 @@ public:
         if (!found) return kWindowNoClass;
         tTestWindow* made = new tTestWindow(identity, 10u | 10u << 16, 100u | 60u << 16, 0, 0, ownerLock_, screen_,
                                             this, 0);
-        if (!made) return kWindowNoMemory;
-        if (!RegisterWindow(*made, window)) {
-            DeleteResourceObject(made);
-            return kWindowNoMemory;
-        }
-        return kWindowCreated;
-    }
-
-    bool RegisterWindow(tWindow& window, tHandle& handle) override {
-        if (tResourceHandle::Attach(&window, handle) != 0) return false;
-        window.SetHandleId({i16(nextSlot_++), 1, serial_++});
-        return true;
+        return HandOver(made, window);
     }
 
 private:
     tMutex* ownerLock_;
     tHandle screen_;
-    i32 nextSlot_ = 0;
-    u32 serial_ = 1000;
 };
