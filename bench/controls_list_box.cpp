@@ -5,14 +5,11 @@
 // Baseline: for each of those 100 pages, FreeType renders the page's 20 visible texts
 // monochrome (FT_LOAD_TARGET_MONO, DejaVu Sans at font 7's 20 pixels, each glyph loaded
 // and rendered again: no cache) into a byte buffer.
+#include "control_canvas.h"
 #include "freetype_text_baseline.h"
 #include "ratio.h"
 
 #include "controls/list_box/list_box.h"
-#include "graphics/images/image_loader.h"
-#include "graphics/interface/interface_graphics.h"
-#include "graphics/server/graphics_server.h"
-#include "host/display/screen_buffer.h"
 
 #include <string>
 #include <vector>
@@ -26,23 +23,10 @@ constexpr i32 kStart = kItems - kPresses - 60;
 
 std::string ItemText(i32 n) { return "Waypoint " + std::to_string(n) + " 12.345 N"; }
 
-struct tListBench {
-    tGraphicStreamRef stream;
-    tResourceHandle canvasHandle;
+struct tListBench : tBenchCanvas {
     tListBox* list = nullptr;
 
     tListBench() {
-        GraphicsServer().Reset();
-        CreateScreenBuffer();
-        LoadBuiltInImages();
-        stream.Assign(new tGraphicStream);
-        const tCanvasSize size{480, 480};
-        const u32 mask = 0;
-        const i32 kind = 0;
-        const u8 bpp8 = 0;
-        tInterfaceGraphics().CreateCanvas(&size, &mask, &kind, &bpp8, &canvasHandle);
-        stream->AttachCanvas(canvasHandle);
-        stream->SetEnabled(1);
         tListBox probe({0, 0}, {10, 10}, *stream, 0, 4);
         list = new tListBox({20, 20}, {300, u16(probe.rowHeight * kRows + 4)}, *stream, 0, 4);
         for (i32 n = 0; n < kItems; ++n) list->AddItem(tString(ItemText(n).c_str()), 1, 0);

@@ -7,14 +7,11 @@
 // Baseline: for each of those 101 pictures, FreeType renders the 60 visible texts at
 // their columns monochrome (FT_LOAD_TARGET_MONO, DejaVu Sans at font 7's 20 pixels, each
 // glyph loaded and rendered again: no cache) into a byte buffer.
+#include "control_canvas.h"
 #include "freetype_text_baseline.h"
 #include "ratio.h"
 
 #include "controls/list_view/list_view.h"
-#include "graphics/images/image_loader.h"
-#include "graphics/interface/interface_graphics.h"
-#include "graphics/server/graphics_server.h"
-#include "host/display/screen_buffer.h"
 
 #include <string>
 #include <vector>
@@ -37,23 +34,10 @@ std::string CellText(i32 row, i32 column) {
     }
 }
 
-struct tViewBench {
-    tGraphicStreamRef stream;
-    tResourceHandle canvasHandle;
+struct tViewBench : tBenchCanvas {
     tListView* list = nullptr;
 
     tViewBench() {
-        GraphicsServer().Reset();
-        CreateScreenBuffer();
-        LoadBuiltInImages();
-        stream.Assign(new tGraphicStream);
-        const tCanvasSize size{480, 480};
-        const u32 mask = 0;
-        const i32 kind = 0;
-        const u8 bpp8 = 0;
-        tInterfaceGraphics().CreateCanvas(&size, &mask, &kind, &bpp8, &canvasHandle);
-        stream->AttachCanvas(canvasHandle);
-        stream->SetEnabled(1);
         list = new tListView({20, 10}, {410, 100}, *stream, 0);
         for (i32 c = 0; c < kColumns; ++c) list->AddColumn(0, kColumnX[c], kColumnRight[c], 7, nullptr, nullptr, 0);
         list->SetRect({20, 10}, {429, i16(10 + list->rowHeight * kRows + 4 - 1)});

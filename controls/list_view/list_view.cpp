@@ -99,60 +99,46 @@ void tListView::SetColumnHeader(i32 index, const tString& header) {
     }
 }
 
-void tListView::CountRow(i32 column, i32 row) {
-    if (column != 0 || row < rowCount) return;
-    rowCount = row + 1;
-    Layout();
+template <class T>
+i32 tListView::AppendCell(i32 index, tCellStore<T> tListViewColumn::*store, const T& cell) {
+    tListViewColumn* column = Column(index);
+    if (!column || !(column->*store).Append(cell)) return -1;
+    const i32 row = (column->*store).Count() - 1;
+    if (index == 0 && row >= rowCount) {
+        rowCount = row + 1;
+        Layout();
+    }
+    return row;
 }
 
 i32 tListView::AddCell(i32 index, const tString& cellText, u8 cellActive, u32 fontId) {
-    tListViewColumn* column = Column(index);
-    if (!column) return -1;
     tTextCell cell;
     cell.text = cellText;
     cell.active = cellActive;
     cell.font = fontId;
-    if (!column->textCells.Append(cell)) return -1;
-    const i32 row = column->textCells.Count() - 1;
-    CountRow(index, row);
-    return row;
+    return AppendCell(index, &tListViewColumn::textCells, cell);
 }
 
 i32 tListView::AddCellProvider(i32 index, tCellTextProvider provider, u32 context, u8 cellActive) {
-    tListViewColumn* column = Column(index);
-    if (!column) return -1;
     tTextCell cell;
     cell.provider = provider;
     cell.context = context;
     cell.active = cellActive;
-    if (!column->textCells.Append(cell)) return -1;
-    const i32 row = column->textCells.Count() - 1;
-    CountRow(index, row);
-    return row;
+    return AppendCell(index, &tListViewColumn::textCells, cell);
 }
 
 i32 tListView::AddImageCell(i32 index, u32 imageGroup, u32 imageId) {
-    tListViewColumn* column = Column(index);
-    if (!column) return -1;
     tImageCell cell;
     cell.imageGroup = imageGroup;
     cell.imageId = imageId;
-    if (!column->imageCells.Append(cell)) return -1;
-    const i32 row = column->imageCells.Count() - 1;
-    CountRow(index, row);
-    return row;
+    return AppendCell(index, &tListViewColumn::imageCells, cell);
 }
 
 i32 tListView::AddImageProvider(i32 index, tCellImageProvider provider, u32 context) {
-    tListViewColumn* column = Column(index);
-    if (!column) return -1;
     tImageCell cell;
     cell.provider = provider;
     cell.context = context;
-    if (!column->imageCells.Append(cell)) return -1;
-    const i32 row = column->imageCells.Count() - 1;
-    CountRow(index, row);
-    return row;
+    return AppendCell(index, &tListViewColumn::imageCells, cell);
 }
 
 void tListView::SetRowCount(i32 n) {

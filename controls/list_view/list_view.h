@@ -127,8 +127,10 @@ public:
 private:
     // list_view.cpp
     void MeasureColumnFont(tListViewColumn& column, u32 fontId);
-    // A cell appended to column 0 makes its row exist.
-    void CountRow(i32 column, i32 row);
+    // Appends the cell to the column's store: its row, or -1 (no such column, no room). A
+    // cell appended to column 0 makes its row exist.
+    template <class T>
+    i32 AppendCell(i32 column, tCellStore<T> tListViewColumn::*store, const T& cell);
     // list_view_selection.cpp
     // The selection and the first row back in the list after the rows changed.
     void KeepInList();
