@@ -140,6 +140,11 @@ void tWindow::OnPulseLocked(u32 word) {
     if (lock.Held()) OnPulse(word);
 }
 
+void tWindow::OnPopupResultLocked(u32 button) {
+    tOwnerLockGuard lock(ownerLock_);
+    if (lock.Held()) OnPopupResult(button);
+}
+
 void tWindow::HandleCommandLocked(u32 eventId, u32 word) {
     tOwnerLockGuard lock(ownerLock_);
     if (lock.Held() && active_) OnCommand(eventId, word);

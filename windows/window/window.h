@@ -75,7 +75,12 @@ public:
     virtual void HandleEvent(u32 event, u32 word1, u32 word2);
 
     // ---- Hooks for the subclasses --------------------------------------------------------
-    virtual void OnDialogResult(u32 /*button*/) {}
+    // A menu row's answer to the window that opened the menu: the row's item and the code
+    // of the key that chose it (3 Right, 6 Enter).
+    virtual void OnDialogResult(u32 /*item*/, u32 /*code*/) {}
+    // A pop-up box's answer to its owner: the pressed button's id (1-4), 0 when cancelled.
+    // Called under the owner lock (OnPopupResultLocked).
+    virtual void OnPopupResult(u32 /*button*/) {}
     virtual void HandleObject0() {}
     virtual void HandleObject1() {}
     virtual void HandleObject2() {}
@@ -142,6 +147,7 @@ public:
     // ---- Locked forms -------------------------------------------------------------------
     void CloseLocked();
     void OnPulseLocked(u32 word);
+    void OnPopupResultLocked(u32 button);
     // The broadcast's way in: OnCommand under the owner lock, only while active.
     void HandleCommandLocked(u32 eventId, u32 word);
 
