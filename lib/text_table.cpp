@@ -9,6 +9,12 @@ constexpr const char* kEnglish[] = {
     "Press LEFT/RIGHT to move cursor.",
     "Press UP/DOWN to adjust digit.",
     "Press ENTER to choose a new waypoint symbol.",
+    // Default pages (window factory).
+    "Full Sonar Chart",
+    "Split Zoom Sonar Chart",
+    "Split Frequency Sonar Chart",
+    "Flasher",
+    "Burn-In",
 };
 static_assert(sizeof kEnglish / sizeof kEnglish[0] == kTextIdCount, "English holds every text");
 

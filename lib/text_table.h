@@ -16,6 +16,12 @@ enum tTextId : u16 {
     kTextNumberEditHelpAdjust,
     // The symbol picker's tool tip.
     kTextSymbolPickerToolTip,
+    // The names of the default pages (window factory).
+    kTextPageFullSonarChart,
+    kTextPageSplitZoomSonarChart,
+    kTextPageSplitFrequencySonarChart,
+    kTextPageFlasher,
+    kTextPageBurnIn,
     kTextIdCount
 };
 
