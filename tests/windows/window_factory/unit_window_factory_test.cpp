@@ -329,6 +329,7 @@ namespace {
 // window that registers through the factory (as a window opening a dialog does).
 std::atomic<int> gCalls{0};
 std::atomic<bool> gOpened{false};
+std::atomic<bool> gWaiting{false};
 
 class tOpenedWindow : public tWindow {
 public:
@@ -338,9 +339,11 @@ public:
 class tOpeningWindow : public tWndPlaceholder {
 public:
     using tWndPlaceholder::tWndPlaceholder;
-    static constexpr u32 kWaitMs = 50;
+    // Two ticks of the kernel's 100 ms delay.
+    static constexpr u32 kWaitMs = 200;
     void OnEnterKey(u8 pressed) override {
         if (!pressed) return;
+        gWaiting = true;
         TaskDelay(kWaitMs);
         gOpened = new tOpenedWindow(*this, {1, 77}) != nullptr;
     }
@@ -368,7 +371,7 @@ void CallerTask(void* arg) {
 
 TEST_F(UnitWindowFactoryTest, TwoTasksCallAWindowWhileItOpensAnotherWithoutDeadlock) {
     gCalls = 0;
-    gOpened = false;
+    gOpened = gWaiting = false;
     tWindowFactoryServer server(0, kOpeningClasses);
     tWindowFactoryPort* unitFactory = WindowFactory();
     SetWindowFactory(&server);
@@ -379,7 +382,8 @@ TEST_F(UnitWindowFactoryTest, TwoTasksCallAWindowWhileItOpensAnotherWithoutDeadl
 
     // The GroupManager task is in the window's Enter press, waiting under the owner lock.
     unit.Press("ENTER");
-    ASSERT_TRUE(unit.Idle());
+    for (int step = 0; step < 20 && !gWaiting; ++step) ASSERT_TRUE(unit.RunFor(5));
+    ASSERT_TRUE(gWaiting.load());
     tCaller callers[2];
     for (tCaller& c : callers) {
         c.server = &server;
@@ -388,7 +392,10 @@ TEST_F(UnitWindowFactoryTest, TwoTasksCallAWindowWhileItOpensAnotherWithoutDeadl
         ASSERT_TRUE(task && task->hasThread);
         unit.AsInterrupt([&] { MakeTaskReady(task); });
         ASSERT_TRUE(unit.Idle());
+        // It waits for the window, whose owner lock the GroupManager task holds.
+        EXPECT_FALSE(c.done.load());
     }
+    EXPECT_FALSE(gOpened.load());
     // The window goes on: it opens the other window while both callers wait for it.
     ASSERT_TRUE(unit.RunFor(2 * tOpeningWindow::kWaitMs));
     unit.Release("ENTER");
