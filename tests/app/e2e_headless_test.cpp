@@ -142,7 +142,7 @@ TEST(HeadlessEndToEnd, OnTheVirtualClock) {
 // The user's first minutes with no page yet: the unit draws its empty screen (not the
 // black of an undrawn buffer), arrows and ENTER change nothing, a POWER click leaves it
 // running, and POWER held for 2.5 s switches it off before the later steps.
-TEST(HeadlessEndToEnd, EmptyScreenKeysAndPowerHeld) {
+TEST(HeadlessEndToEnd, FirstPageKeysAndPowerHeld) {
     const std::string script =
         "wait 300\nidle\nshot lcd first.png\n"
         "click UP\nclick DOWN\nclick LEFT\nclick RIGHT\nclick ENTER\nwait 300\nidle\n"
@@ -161,14 +161,19 @@ TEST(HeadlessEndToEnd, EmptyScreenKeysAndPowerHeld) {
         int w = 0, h = 0;
         ASSERT_TRUE(ReadPngRgbFile(unit.Path("first.png"), first, w, h));
         ASSERT_EQ(w, 480);
-        // Grey 11 of the background, not black.
-        const size_t centre = (size_t(240) * 480 + 240) * 3;
-        EXPECT_NE(first[centre], 0);
-        EXPECT_EQ(first[centre], first[0]);
+        auto at = [](int x, int y) { return (size_t(y) * 480 + size_t(x)) * 3; };
+        // The first page: a full-screen pane, its title bar over its background (not black).
+        EXPECT_NE(first[at(240, 240)], 0);
+        EXPECT_NE(first[at(240, 240)], first[at(240, 5)]);
+        EXPECT_EQ(first[at(240, 240)], first[at(479, 479)]);
         ASSERT_TRUE(ReadPngRgbFile(unit.Path("keys.png"), keys, w, h));
         ASSERT_TRUE(ReadPngRgbFile(unit.Path("after_click.png"), afterClick, w, h));
+        // The arrows and ENTER change nothing on that page.
         EXPECT_EQ(keys, first);
-        EXPECT_EQ(afterClick, first);
+        // A short POWER press opens the power window in the middle; the page stays around it.
+        EXPECT_NE(afterClick, first);
+        EXPECT_EQ(afterClick[at(0, 0)], first[at(0, 0)]);
+        EXPECT_EQ(afterClick[at(479, 479)], first[at(479, 479)]);
         EXPECT_FALSE(std::filesystem::exists(unit.Path("never.png")));
         runs.push_back(first);
     }

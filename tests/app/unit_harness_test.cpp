@@ -12,7 +12,10 @@
 #include "support/host_threads.h"
 #include "support/temp_folder.h"
 #include "support/test_windows.h"
+#include "storage/settings/interface_data_storage.h"
 #include "windows/group_manager/group_manager_core.h"
+#include "windows/group_manager/group_manager_messages.h"
+#include "windows/window_factory/window_factory_servers.h"
 #include "windows/key_server/key_server.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +109,15 @@ TEST_F(UnitHarness, IdleReturnsOnceEveryPostedMessageWasHandled) {
 // Before any window is drawn the frame shown is one flat grey; it reaches a PNG and the
 // golden comparison as shown.
 TEST_F(UnitHarness, LcdFrameOfTheEmptyScreen) {
+    // The unit starts on its first default page: an empty page in its place.
+    ASSERT_TRUE(unit.RunOnTask([] {
+        tInterfaceDataStorage store;
+        store.DeleteGroup(0);
+        u32 group = 0;
+        store.CreateGroup(&group, tString("Empty"), 10, 0, 0);
+        store.SetEntry(0, 0, tString("Empty"), 10, 0, 0);
+    }));
+    ASSERT_EQ(unit.Post<tMsgGMOpenFirstGroup>(kGroupManagerPackageId), 0);
     ASSERT_TRUE(unit.RunFor(200));
     const tGoldenPicture frame = unit.Lcd();
     ASSERT_EQ(frame.width, 480);
@@ -185,9 +197,16 @@ TEST_F(UnitHarness, SeedingMakesTheSharedGeneratorRepeatable) {
 // installed (or none for the identity) is no class; a made window is activated and shown
 // over the page, and its handle number comes back; the interface goes with the unit.
 TEST_F(UnitHarness, OpensWindowsThroughTheInstalledCreationInterface) {
+    // The unit's own factory.
     tWindowHandleId handle{7, 7, 7};
     EXPECT_EQ(unit.OpenWindow(1, 100, &handle), kHarnessNoWindowClass);
     EXPECT_EQ(handle.slot, -1);
+    EXPECT_EQ(unit.OpenWindow(1, 58, &handle), kHarnessWindowOpened);
+    EXPECT_EQ(handle.slot, tWindowFactoryServer::kHandleSlot);
+    ASSERT_NE(GroupManager().Core(), nullptr);
+    EXPECT_EQ(GroupManager().Core()->OverlaidCount(), 1);
+    ASSERT_EQ(unit.Post<tMsgGMCloseAllWindows>(kGroupManagerPackageId), 0);
+    ASSERT_TRUE(unit.Idle());
 
     tEventLog log;
     tGmTestFactory factory(log);
@@ -205,7 +224,8 @@ TEST_F(UnitHarness, OpensWindowsThroughTheInstalledCreationInterface) {
     EXPECT_EQ(seen.front().type, 100u);
 
     ASSERT_TRUE(unit.Boot());
-    EXPECT_EQ(WindowFactory(), nullptr);
+    // The next unit has its own factory again.
+    EXPECT_EQ(WindowFactory(), ActiveWindowFactoryServer());
     // The first unit's window went with it.
     EXPECT_EQ(log.Take().back().event, 1000u);
 }
