@@ -65,4 +65,7 @@ TEST_F(WindowTest, WindowOpenedFromAnotherTakesItsParentsPartsAndRegisters) {
     // The parent outlives its reference here through the child's.
     parentRef.Reset();
     EXPECT_EQ(child->Parent()->Identity(), (tWindowIdentity{0, 1}));
+    // The registered child's handle goes while the factory that numbered it is there: its
+    // release tells the factory.
+    requests.added.clear();
 }

@@ -32,7 +32,8 @@ public:
     // handle (one use) in `handle`. False when refused.
     virtual bool RegisterWindow(tWindow& window, tHandle& handle) = 0;
     // A window this factory registered let go of its last handle (its release hook): its
-    // handle number names nothing from now on.
+    // handle number names nothing from now on. So a factory outlives the windows it
+    // registered.
     virtual void ForgetWindow(tWindow& /*window*/) {}
     // A component the factory waits for became ready (component type: 6 DataStorage,
     // 9 Graphics, 10 GroupManager); the GroupManager task passes the notices on.

@@ -12,15 +12,16 @@ void tWindowFactoryServer::OnComponentReady(u32 type) {
     if (!active_) return;
     bool run = false;
     {
-        tMutexGuard lock(mutex_);
+        if (!mutex_.Lock()) return;
         switch (type) {
         case kReadyDataStorage: dataStorageReady_ = 1; break;
         case kReadyGraphics: graphicsReady_ = 1; break;
         case kReadyGroupManager: groupManagerReady_ = 1; break;
-        default: return;
+        default: mutex_.Unlock(); return;
         }
         run = dataStorageReady_ && graphicsReady_ && groupManagerReady_;
         if (run) groupManagerReady_ = 0;
+        mutex_.Unlock();
     }
     // The graphic resources: the built-in images (loading them again replaces them).
     if (type == kReadyGraphics && LoadBuiltInImages() != 0) DbgPrintf("window factory: images not loaded");

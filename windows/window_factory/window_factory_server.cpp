@@ -8,23 +8,28 @@ namespace {
 
 constexpr u32 Pack(u32 low, u32 high) { return (low & 0xFFFF) | high << 16; }
 
-// Holds the server's mutex, then (for creation) its creation lock, for a scope.
+// Holds the server's mutex, then (for creation) its creation lock, for a scope. A caller
+// the mutex refuses (an interrupt, a thread that is not the running task) holds nothing
+// and does nothing.
 class tServerLocks {
 public:
     tServerLocks(tMutex& mutex, tMutex* creation) : mutex_(mutex), creation_(creation) {
-        mutex_.Lock();
-        if (creation_) creation_->Lock();
+        held_ = mutex_.Lock();
+        if (held_ && creation_ && !creation_->Lock()) creation_ = nullptr;
     }
     ~tServerLocks() {
+        if (!held_) return;
         if (creation_) creation_->Unlock();
         mutex_.Unlock();
     }
+    bool Held() const { return held_; }
     tServerLocks(const tServerLocks&) = delete;
     tServerLocks& operator=(const tServerLocks&) = delete;
 
 private:
     tMutex& mutex_;
     tMutex* creation_;
+    bool held_ = false;
 };
 
 } // namespace
@@ -36,6 +41,7 @@ u32 tWindowFactoryServer::CreateWindow(const tWindowIdentity& identity, tWindowP
                                        tHandle& window) {
     window.Release();
     tServerLocks locks(mutex_, &creationLock_);
+    if (!locks.Held()) return kWindowNoClass;
     const tWindowClassRow* row = FindWindowClass(classes_, identity);
     if (!row || !row->maker) return kWindowNoClass;
 
@@ -69,6 +75,7 @@ u32 tWindowFactoryServer::CreateWindow(const tWindowIdentity& identity, tWindowP
 
 u32 tWindowFactoryServer::AssignHandle(tWindow& window, tHandle& handle) {
     tServerLocks lock(mutex_, nullptr);
+    if (!lock.Held()) return kWindowNoHandle;
     // Ready: its construction got everything it needed (the drawing stream last).
     if (!window.Stream()) return kWindowNoClass;
     const tWindowHandleId id{handleSlot_, handleServer_, serial_};
@@ -87,7 +94,10 @@ bool tWindowFactoryServer::RegisterWindow(tWindow& window, tHandle& handle) {
 }
 
 void tWindowFactoryServer::ForgetWindow(tWindow& window) {
+    // Refused (a release outside a task), the number stays until the window is gone; a
+    // release there is a fault of its own, reported by the mutex.
     tServerLocks lock(mutex_, nullptr);
+    if (!lock.Held()) return;
     for (u32 i = 0; i < numbered_.Count(); ++i) {
         tNumbered* n = numbered_.At(i);
         if (n->window == &window) *n = tNumbered{};
@@ -98,7 +108,7 @@ bool tWindowFactoryServer::CallWindow(const tWindowHandleId& handle, u32 event, 
     tWindowRef window;
     {
         tServerLocks lock(mutex_, nullptr);
-        window.Assign(Find(handle));
+        if (lock.Held()) window.Assign(Find(handle));
     }
     if (!window) return false;
     window->HandleEvent(event, word1, word2);

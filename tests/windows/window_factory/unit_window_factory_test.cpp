@@ -311,7 +311,9 @@ TEST_F(UnitWindowFactoryTest, TheReadyGateWaitsForAllThreeAndEveryGroupManagerNo
         }));
         EXPECT_EQ(Core()->GroupWindowCount(), c.runs ? 1 : 0);
         if (c.runs) {
-            EXPECT_FALSE(server->GroupManagerReady());
+            bool groupManagerFlag = true;
+            ASSERT_TRUE(unit.RunOnTask([&] { groupManagerFlag = server->GroupManagerReady(); }));
+            EXPECT_FALSE(groupManagerFlag);
             // Another GroupManager notice runs it again; another of the others does not.
             emptyFirstPage();
             ASSERT_TRUE(unit.RunOnTask([&] { server->OnComponentReady(9); }));
@@ -408,7 +410,8 @@ TEST_F(UnitWindowFactoryTest, TwoTasksCallAWindowWhileItOpensAnotherWithoutDeadl
 
     // The windows go before the server that numbered them.
     ASSERT_EQ(unit.Post<tMsgGMCloseAllWindows>(kGroupManagerPackageId), 0);
-    ASSERT_TRUE(unit.Idle());
-    EXPECT_EQ(server.NumberedWindowCount(), 0u);
+    u32 numbered = 1;
+    ASSERT_TRUE(unit.RunOnTask([&] { numbered = server.NumberedWindowCount(); }));
+    EXPECT_EQ(numbered, 0u);
     SetWindowFactory(unitFactory);
 }

@@ -235,3 +235,14 @@ TEST_F(WindowFactoryServerTest, AWindowOpenedFromAnotherRegistersThroughTheServe
     requests.added.clear();
     EXPECT_EQ(server.NumberedWindowCount(), 1u);
 }
+
+TEST_F(WindowFactoryServerTest, LoadingTheImagesAgainAtGraphicsReadyReplacesThemInPlace) {
+    // The fixture loaded them once, as the initializer list does before the unit runs.
+    const u32 before = HeapBytesInUse();
+    tWindowFactoryServer server(1);
+    server.OnComponentReady(kReadyGraphics);
+    EXPECT_TRUE(server.GraphicsReady());
+    EXPECT_EQ(HeapBytesInUse(), before);
+    EXPECT_EQ(LoadBuiltInImages(), 0u);
+    EXPECT_EQ(HeapBytesInUse(), before);
+}
