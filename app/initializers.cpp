@@ -28,6 +28,7 @@
 #include "windows/key_server/key_server.h"
 #include "windows/menu_server/menu_state.h"
 #include "windows/menus/menu_item_records.h"
+#include "windows/menus/window_menu.h"
 #include "windows/window/window_layer.h"
 
 namespace {
@@ -126,7 +127,10 @@ const tInitializer kInitializers[] = {
     // (their owners bind them in entries after this one); the menu state, and the window
     // hook through which MENU opens a window's menu.
     {"menu records", &ResetMenuRegistrations},
-    {"menu state", &BuildMenuState},
+    {"menu state", [] {
+         BuildMenuState();
+         InstallWindowMenuHook();
+     }},
 
     // Group 9: sonar and tests (the sonar server and its replay settings, the Tests
     // server): constant-initialised so far.
