@@ -9,6 +9,7 @@
 #include "graphics/colors/color_ids.h"
 #include "graphics/server/graphics_server.h"
 #include "storage/settings/interface_data_storage.h"
+#include "lib/text_table.h"
 #include "support/unit_harness.h"
 #include "windows/group_manager/group_manager_messages.h"
 #include "windows/menus/menu_geometry.h"
@@ -276,6 +277,48 @@ TEST_F(UnitMenuTest, ALongMenuScrollsToKeepTheSelectionShown) {
     EXPECT_EQ(Menu()->FirstShown(), 2u);
     Key("UP");
     EXPECT_EQ(Menu()->FirstShown(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+struct tRowLog {
+    std::vector<u32> codes;
+    i32 On(tMenuCall& call) {
+        codes.push_back(call.code);
+        return 0;
+    }
+};
+
+// A row that is not a record answers through its own callback and does not close the
+// menu; Left at the first level closes nothing. The separator draws only its line.
+TEST_F(UnitMenuTest, AnAddedRowCallsItsCallbackInPlaceAndTheSeparatorIsALine) {
+    tRowLog log;
+    tMenuRowDef row;
+    row.type = 1000;
+    row.title = kTextMenuShow;
+    row.help = kTextMenuShowHelp;
+    row.kind = kMenuKindToggle;
+    row.callbacks[0] = MenuCallback<&tRowLog::On>(log);
+    ASSERT_TRUE(AddMenuRow(row));
+    MenuState().AddMenuEntry({4, 1000}, 100);
+    Key("MENU");
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_EQ(RowTitles(), (std::vector<std::string>{"Show", "Overlay data", "", "Settings"}));
+    Key("RIGHT");
+    Key("ENTER");
+    EXPECT_EQ(log.codes, (std::vector<u32>{3, 6}));
+    EXPECT_EQ(MenuState().GetDepth(), 1);
+    EXPECT_TRUE(factory.answers.empty());
+    Key("LEFT");
+    EXPECT_EQ(MenuState().GetDepth(), 1);
+    // Four rows: height 25 + 112 + 44 + 4 = 185, y (480 - 185) / 2 = 147, rows from 172;
+    // the separator (row 2) at 228..255, its line at y 242 from x 100 to 379.
+    ASSERT_EQ(Menu()->y, 147);
+    EXPECT_EQ(unit.LcdPixel(200, 242), Grey(kColorInk));
+    EXPECT_EQ(unit.LcdPixel(200, 238), Grey(kColorListBack));
+    EXPECT_EQ(unit.LcdPixel(99, 242), Grey(kColorListBack));
 }
 
 } // namespace
