@@ -93,8 +93,15 @@ protected:
         ASSERT_TRUE(unit.Click(name));
         ASSERT_TRUE(unit.RunFor(50));
     }
+    // Runs a call on the menu state on a task (its mutex takes no other thread).
+    template <class F> auto State(F call) {
+        decltype(call(MenuState())) result{};
+        EXPECT_TRUE(unit.RunOnTask([&] { result = call(MenuState()); }));
+        return result;
+    }
+    i16 Depth() { return State([](tMenuState& m) { return m.GetDepth(); }); }
     // The open menu (the last one made while the depth is above 0).
-    tWndMenu* Menu() { return MenuState().GetDepth() > 0 ? factory.lastMenu : nullptr; }
+    tWndMenu* Menu() { return Depth() > 0 ? factory.lastMenu : nullptr; }
     std::vector<std::string> RowTitles() {
         std::vector<std::string> titles;
         for (u32 i = 0; Menu() && i < Menu()->RowCount(); ++i) titles.push_back(Menu()->Row(i)->TitleText());
@@ -118,30 +125,32 @@ protected:
 TEST_F(UnitMenuTest, MenuOnAPaneOpensItsContextMenuAndTheArrowsSkipTheSeparator) {
     Key("MENU");
     ASSERT_NE(Menu(), nullptr);
-    EXPECT_EQ(MenuState().GetDepth(), 1);
-    EXPECT_EQ(MenuState().GetCurrentMenuId(), kContextMenuId);
+    EXPECT_EQ(Depth(), 1);
+    EXPECT_EQ(State([](tMenuState& m) { return m.GetCurrentMenuId(); }), kContextMenuId);
     EXPECT_EQ(MenuTitle(), "Test pane");
     EXPECT_EQ(RowTitles(), (std::vector<std::string>{"Overlay data", "", "Settings"}));
     EXPECT_FALSE(Menu()->Row(1)->Selectable());
     EXPECT_EQ(Menu()->Selected(), 0);
     Key("DOWN");
     EXPECT_EQ(Menu()->Selected(), 2);
-    EXPECT_EQ(MenuState().GetSelectedItem(), 2);
+    EXPECT_EQ(State([](tMenuState& m) { return m.GetSelectedItem(); }), 2);
     Key("DOWN"); // wraps round
     EXPECT_EQ(Menu()->Selected(), 0);
     Key("UP");
     EXPECT_EQ(Menu()->Selected(), 2);
     Key("EXIT");
-    EXPECT_EQ(MenuState().GetDepth(), 0);
-    EXPECT_EQ(MenuState().MenuEntryCount(), 0);
+    EXPECT_EQ(Depth(), 0);
+    EXPECT_EQ(State([](tMenuState& m) { return m.MenuEntryCount(); }), 0);
     EXPECT_TRUE(factory.answers.empty());
 }
 
 TEST_F(UnitMenuTest, EntriesThatAreNoRowsAreLeftOutWithATraceLine) {
     unit.ClearTrace();
-    MenuState().AddMenuEntry({4, 5083}, 1);
-    MenuState().AddMenuEntry({4, 9999}, 2);
-    MenuState().AddMenuEntry({3, 5001}, 3);
+    State([](tMenuState& m) {
+        m.AddMenuEntry({4, 5083}, 1);
+        m.AddMenuEntry({4, 9999}, 2);
+        return m.AddMenuEntry({3, 5001}, 3);
+    });
     Key("MENU");
     ASSERT_NE(Menu(), nullptr);
     EXPECT_EQ(RowTitles(), (std::vector<std::string>{"Overlay data", "", "Settings"}));
@@ -155,7 +164,7 @@ TEST_F(UnitMenuTest, TheHookWithoutEntriesOpensNoMenu) {
         MenuState().ClearMenuEntries();
         OpenWindowMenu(*factory.lastPane);
     }));
-    EXPECT_EQ(MenuState().GetDepth(), 0);
+    EXPECT_EQ(Depth(), 0);
     EXPECT_EQ(factory.menusMade, 0);
 }
 
@@ -163,18 +172,18 @@ TEST_F(UnitMenuTest, RightAndEnterDeliverTheRecordToTheOwnerAfterTheMenuClosed) 
     Key("MENU");
     Key("RIGHT"); // "Overlay data": nothing bound
     EXPECT_EQ(factory.answers, (std::vector<tDialogAnswer>{{36, 3, 0}}));
-    EXPECT_EQ(MenuState().GetDepth(), 0);
+    EXPECT_EQ(Depth(), 0);
     Key("MENU");
     Key("DOWN");
     Key("ENTER"); // "Settings" opens its sub-menu
     EXPECT_EQ(factory.answers.back(), (tDialogAnswer{38, 6, 0}));
     ASSERT_NE(Menu(), nullptr);
-    EXPECT_EQ(MenuState().GetDepth(), 1);
+    EXPECT_EQ(Depth(), 1);
     EXPECT_EQ(MenuTitle(), "Settings");
     EXPECT_EQ(RowTitles(), (std::vector<std::string>{"System", "Alarms", "Units", "Simulator", "Sonar"}));
     EXPECT_EQ(Menu()->Selected(), 0);
     Key("LEFT"); // a record row closes its level
-    EXPECT_EQ(MenuState().GetDepth(), 0);
+    EXPECT_EQ(Depth(), 0);
 }
 
 TEST_F(UnitMenuTest, SettingsMenuGolden) {
@@ -215,7 +224,7 @@ TEST_F(UnitMenuTest, DropDownRowEditsUnderTheEditLockAndEnterDeliversItsSelectio
     ASSERT_EQ(Menu()->Selected(), 2);
     const size_t answers = factory.answers.size();
     Key("ENTER"); // first Enter: edit mode, the lock set, nothing delivered
-    EXPECT_EQ(MenuState().GetEditLock(), 1);
+    EXPECT_EQ(State([](tMenuState& m) { return m.GetEditLock(); }), 1);
     EXPECT_EQ(factory.answers.size(), answers);
     ASSERT_TRUE(Menu()->Row(2)->Editing());
     Key("DOWN"); // the drop-down's selection moves, the menu's does not
@@ -224,10 +233,10 @@ TEST_F(UnitMenuTest, DropDownRowEditsUnderTheEditLockAndEnterDeliversItsSelectio
     EXPECT_TRUE(unit.LcdMatchesGolden("menu_units_depth_editing"));
     Key("DOWN");
     Key("ENTER"); // second Enter: the lock cleared, (49, 6) to the owner with Meters
-    EXPECT_EQ(MenuState().GetEditLock(), 0);
+    EXPECT_EQ(State([](tMenuState& m) { return m.GetEditLock(); }), 0);
     EXPECT_EQ(factory.answers.back(), (tDialogAnswer{49, 6, 0}));
     EXPECT_EQ(settings.depthUnit, 2);
-    EXPECT_EQ(MenuState().GetDepth(), 0);
+    EXPECT_EQ(Depth(), 0);
 }
 
 TEST_F(UnitMenuTest, LeftCancelsADropDownEditAndExitClosesTheLevel) {
@@ -242,13 +251,13 @@ TEST_F(UnitMenuTest, LeftCancelsADropDownEditAndExitClosesTheLevel) {
     Key("ENTER");
     Key("DOWN");
     Key("LEFT");
-    EXPECT_EQ(MenuState().GetEditLock(), 0);
+    EXPECT_EQ(State([](tMenuState& m) { return m.GetEditLock(); }), 0);
     ASSERT_NE(Menu(), nullptr);
     EXPECT_FALSE(Menu()->Row(2)->Editing());
     EXPECT_EQ(Menu()->Row(2)->DropDown()->GetSelection(), 0);
     EXPECT_EQ(settings.depthChoices, 0);
     Key("EXIT");
-    EXPECT_EQ(MenuState().GetDepth(), 0);
+    EXPECT_EQ(Depth(), 0);
 }
 
 TEST_F(UnitMenuTest, ALongMenuScrollsToKeepTheSelectionShown) {
@@ -302,17 +311,17 @@ TEST_F(UnitMenuTest, AnAddedRowCallsItsCallbackInPlaceAndTheSeparatorIsALine) {
     row.kind = kMenuKindToggle;
     row.callbacks[0] = MenuCallback<&tRowLog::On>(log);
     ASSERT_TRUE(AddMenuRow(row));
-    MenuState().AddMenuEntry({4, 1000}, 100);
+    State([](tMenuState& m) { return m.AddMenuEntry({4, 1000}, 100); });
     Key("MENU");
     ASSERT_NE(Menu(), nullptr);
     EXPECT_EQ(RowTitles(), (std::vector<std::string>{"Show", "Overlay data", "", "Settings"}));
     Key("RIGHT");
     Key("ENTER");
     EXPECT_EQ(log.codes, (std::vector<u32>{3, 6}));
-    EXPECT_EQ(MenuState().GetDepth(), 1);
+    EXPECT_EQ(Depth(), 1);
     EXPECT_TRUE(factory.answers.empty());
     Key("LEFT");
-    EXPECT_EQ(MenuState().GetDepth(), 1);
+    EXPECT_EQ(Depth(), 1);
     // Four rows: height 25 + 112 + 44 + 4 = 185, y (480 - 185) / 2 = 147, rows from 172;
     // the separator (row 2) at 228..255, its line at y 242 from x 100 to 379.
     ASSERT_EQ(Menu()->y, 147);
