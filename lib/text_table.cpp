@@ -9,6 +9,10 @@ constexpr const char* kEnglish[] = {
     "Press LEFT/RIGHT to move cursor.",
     "Press UP/DOWN to adjust digit.",
     "Press ENTER to choose a new waypoint symbol.",
+    // The pop-up box's default buttons.
+    "OK",
+    "Yes",
+    "No",
 };
 static_assert(sizeof kEnglish / sizeof kEnglish[0] == kTextIdCount, "English holds every text");
 

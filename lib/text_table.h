@@ -16,6 +16,10 @@ enum tTextId : u16 {
     kTextNumberEditHelpAdjust,
     // The symbol picker's tool tip.
     kTextSymbolPickerToolTip,
+    // The pop-up box's default buttons (windows/popup_box/).
+    kTextPopupOk,
+    kTextPopupYes,
+    kTextPopupNo,
     kTextIdCount
 };
 
