@@ -26,6 +26,7 @@
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_hooks.h"
 #include "windows/key_server/key_server.h"
+#include "windows/keyboard/keyboard.h"
 #include "windows/window/window_layer.h"
 
 namespace {
@@ -118,6 +119,8 @@ const tInitializer kInitializers[] = {
     {"GroupManager timers", &InstallGroupManagerTimers},
     {"KeyServer listeners", [] { KeyServer().ResetForTests(); }},
     {"EventGenerator window listeners", &InstallWindowListeners},
+    // Text edits open the on-screen keyboard through the keyboard port.
+    {"on-screen keyboard", &InstallWindowKeyboard},
 
     // Group 8: menus and modes (menu records, menu state, page registry) and the
     // SerialServer object: none yet.
