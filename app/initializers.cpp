@@ -29,6 +29,7 @@
 #include "windows/menu_server/menu_state.h"
 #include "windows/menus/menu_item_records.h"
 #include "windows/menus/window_menu.h"
+#include "windows/keyboard/keyboard.h"
 #include "windows/window/window_layer.h"
 #include "windows/window_factory/window_factory_servers.h"
 
@@ -124,6 +125,8 @@ const tInitializer kInitializers[] = {
     {"GroupManager timers", &InstallGroupManagerTimers},
     {"KeyServer listeners", [] { KeyServer().ResetForTests(); }},
     {"EventGenerator window listeners", &InstallWindowListeners},
+    // Text edits open the on-screen keyboard through the keyboard port.
+    {"on-screen keyboard", &InstallWindowKeyboard},
 
     // Group 8: menus and modes (menu records, menu state, page registry) and the
     // SerialServer object. The menu records' bound callbacks and added rows start empty

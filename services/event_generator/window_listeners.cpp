@@ -4,6 +4,7 @@
 #include "kernel/kernel_lock.h"
 #include "kernel/ref.h"
 #include "services/event_generator/event_generator_server.h"
+#include "services/event_generator/package_event_generator.h"
 #include "windows/window/window.h"
 #include "windows/window/window_hooks.h"
 
@@ -75,5 +76,7 @@ void InstallWindowListeners() {
     tWindowHooks hooks = WindowHooks();
     hooks.addListener = &AddWindowListener;
     hooks.removeListener = &RemoveWindowListener;
+    // Posted: the EventGenerator task tells the listeners, never the caller's task.
+    hooks.broadcastEvent = [](u32 eventId) { tPackageEventGenerator().RedrawEvent(eventId); };
     SetWindowHooks(hooks);
 }

@@ -6,5 +6,6 @@
 // which does nothing once the window is destroyed.
 #pragma once
 
-// Installs the add and remove hooks of the window base, keeping its other hooks.
+// Installs the add and remove hooks of the window base and its broadcast hook (which
+// posts the event id to the EventGenerator), keeping its other hooks.
 void InstallWindowListeners();

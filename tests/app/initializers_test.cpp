@@ -43,6 +43,9 @@ TEST(GlobalInitializers, EntriesStandInTheirGroupsInOrder) {
         // 7 graphics and windows
         "window layer", "GroupManager", "GroupManager timers", "KeyServer listeners",
         "EventGenerator window listeners",
+        "on-screen keyboard",
+        // 8 menus and modes
+        "menu records", "menu state",
         // 10 window factory
         "window factory servers",
         // 11 host platform

@@ -6,7 +6,9 @@
 //   - adjust mode's move of the current layout item (the layout records of the services):
 //     until installed every move is refused;
 //   - the alarm acknowledgement of an alarm window's Exit;
-//   - the MenuServer's opening of a window's menu.
+//   - the MenuServer's opening of a window's menu;
+//   - the EventGenerator's broadcast of an event id to its listeners (the on-screen
+//     keyboard's accept and cancel sounds).
 #pragma once
 
 #include "kernel/types.h"
@@ -22,6 +24,7 @@ struct tWindowHooks {
     bool (*adjustMove)(tWindow& window, u32 axis, i32 step, i32 bound) = nullptr;
     void (*acknowledgeTopAlarm)() = nullptr;
     void (*openWindowMenu)(tWindow& window) = nullptr;
+    void (*broadcastEvent)(u32 eventId) = nullptr;
 };
 
 // Installs the hooks (null members do nothing; adjustMove null refuses).
