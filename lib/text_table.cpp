@@ -9,6 +9,31 @@ constexpr const char* kEnglish[] = {
     "Press LEFT/RIGHT to move cursor.",
     "Press UP/DOWN to adjust digit.",
     "Press ENTER to choose a new waypoint symbol.",
+    // Settings menus.
+    "Statute",
+    "Nautical",
+    "Metric",
+    "Custom",
+    "Miles",
+    "Nautical miles",
+    "Kilometers",
+    "Feet",
+    "Yards",
+    "Meters",
+    "MPH",
+    "Knots",
+    "KPH",
+    "Fathoms",
+    "Fahrenheit",
+    "Celsius",
+    "Restore all settings to their defaults?",
+    "Yes",
+    "No",
+    // Digit entry.
+    "The value is too large.",
+    "ft",
+    "fa",
+    "m",
 };
 static_assert(sizeof kEnglish / sizeof kEnglish[0] == kTextIdCount, "English holds every text");
 

@@ -16,6 +16,33 @@ enum tTextId : u16 {
     kTextNumberEditHelpAdjust,
     // The symbol picker's tool tip.
     kTextSymbolPickerToolTip,
+    // Settings menus (windows/settings_menus/): the Units rows' values, and the question
+    // of "Restore defaults".
+    kTextUnitsStatute,
+    kTextUnitsNautical,
+    kTextUnitsMetric,
+    kTextUnitsCustom,
+    kTextUnitMiles,
+    kTextUnitNauticalMiles,
+    kTextUnitKilometers,
+    kTextUnitFeet,
+    kTextUnitYards,
+    kTextUnitMeters,
+    kTextUnitMph,
+    kTextUnitKnots,
+    kTextUnitKph,
+    kTextUnitFathoms,
+    kTextUnitFahrenheit,
+    kTextUnitCelsius,
+    kTextRestoreDefaultsQuestion,
+    kTextYes,
+    kTextNo,
+    // The digit entry window (windows/digit_entry/): the refusal and the depth units'
+    // short names.
+    kTextValueTooLarge,
+    kTextDepthFeetShort,
+    kTextDepthFathomsShort,
+    kTextDepthMetersShort,
     kTextIdCount
 };
 
