@@ -26,6 +26,8 @@
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_hooks.h"
 #include "windows/key_server/key_server.h"
+#include "windows/menu_server/menu_state.h"
+#include "windows/menus/menu_item_records.h"
 #include "windows/window/window_layer.h"
 
 namespace {
@@ -120,7 +122,11 @@ const tInitializer kInitializers[] = {
     {"EventGenerator window listeners", &InstallWindowListeners},
 
     // Group 8: menus and modes (menu records, menu state, page registry) and the
-    // SerialServer object: none yet.
+    // SerialServer object. The menu records' bound callbacks and added rows start empty
+    // (their owners bind them in entries after this one); the menu state, and the window
+    // hook through which MENU opens a window's menu.
+    {"menu records", &ResetMenuRegistrations},
+    {"menu state", &BuildMenuState},
 
     // Group 9: sonar and tests (the sonar server and its replay settings, the Tests
     // server): constant-initialised so far.

@@ -14,7 +14,7 @@
 #include "storage/flash/flash_tasks.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/key_server/key_server.h"
-#include "windows/menu_server.h"
+#include "windows/menu_server/menu_server_entry.h"
 #include "windows/mode_server.h"
 
 // Order matters: it is the order of start. Own tasks wait in the ready queue until the

@@ -1,4 +1,4 @@
-#include "windows/menu_server.h"
+#include "windows/menu_server/menu_server_entry.h"
 
 #include "host/startup/package_row_placeholder.h"
 
