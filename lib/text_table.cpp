@@ -126,13 +126,15 @@ constexpr const char* kEnglish[] = {
     "Fahrenheit",
     "Celsius",
     "Restore all settings to their defaults?",
-    "Yes",
-    "No",
     // Digit entry.
     "The value is too large.",
     "ft",
     "fa",
     "m",
+    // The pop-up box's default buttons.
+    "OK",
+    "Yes",
+    "No",
 };
 static_assert(sizeof kEnglish / sizeof kEnglish[0] == kTextIdCount, "English holds every text");
 

@@ -134,14 +134,16 @@ enum tTextId : u16 {
     kTextUnitFahrenheit,
     kTextUnitCelsius,
     kTextRestoreDefaultsQuestion,
-    kTextYes,
-    kTextNo,
     // The digit entry window (windows/digit_entry/): the refusal and the depth units'
     // short names.
     kTextValueTooLarge,
     kTextDepthFeetShort,
     kTextDepthFathomsShort,
     kTextDepthMetersShort,
+    // The pop-up box's default buttons (windows/popup_box/).
+    kTextPopupOk,
+    kTextPopupYes,
+    kTextPopupNo,
     kTextIdCount
 };
 

@@ -3,6 +3,7 @@
 #include "controls/base/control_cast.h"
 #include "windows/window/window.h"
 #include "windows/window/window_hooks.h"
+#include "windows/popup_box/popup_box.h"
 #include "windows/window/window_layer.h"
 
 void tWindow::HandleEvent(u32 event, u32 /*word1*/, u32 /*word2*/) {
@@ -17,6 +18,8 @@ void tWindow::HandleEvent(u32 event, u32 /*word1*/, u32 /*word2*/) {
         if (AdjustMode()) {
             AdjustKey(key, pressed);
         } else {
+            // A page's panes watch for the hidden key sequences.
+            if (pressed && identity_.group == 0) tWndPopupBox::MatchKeySequence(*this, key);
             CallKeyOperation(key, pressed);
         }
         // One key flutter per hold: a release allows the next.
