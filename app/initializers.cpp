@@ -29,6 +29,7 @@
 #include "windows/menu_server/menu_state.h"
 #include "windows/menus/menu_item_records.h"
 #include "windows/window/window_layer.h"
+#include "windows/window_factory/window_factory_servers.h"
 
 namespace {
 
@@ -54,7 +55,9 @@ const tInitializer kInitializers[] = {
 
     // Group 3: the small images of the controls. They need the image groups, the embedded
     // fonts and the graphics server that registers their scheme hook, so those three stand
-    // here rather than in group 7.
+    // here rather than in group 7. They are here before any package runs, so that every
+    // control draws from the start; the window factory loads them again (in place) when
+    // the Graphics package is ready.
     {"embedded fonts", &BuildEmbeddedFonts},
     {"image groups", &BuildImageGroups},
     {"graphics server", [] { BuildGraphicsServer(); GraphicsServer().Reset(); }},
@@ -131,7 +134,9 @@ const tInitializer kInitializers[] = {
     // Group 9: sonar and tests (the sonar server and its replay settings, the Tests
     // server): constant-initialised so far.
 
-    // Group 10: the window factory servers, data values and device entries: none yet.
+    // Group 10: the window factory servers (the first one, active, is the one the
+    // GroupManager creates windows through), data values and device entries.
+    {"window factory servers", &BuildWindowFactoryServers},
 
     // Group 11: the host platform. The COM port object with its empty port slots (and its
     // poll hook), the CPU token that stands for the context switch, the system timer's

@@ -135,6 +135,12 @@ constexpr const char* kEnglish[] = {
     "OK",
     "Yes",
     "No",
+    // Default pages (window factory).
+    "Full Sonar Chart",
+    "Split Zoom Sonar Chart",
+    "Split Frequency Sonar Chart",
+    "Flasher",
+    "Burn-In",
 };
 static_assert(sizeof kEnglish / sizeof kEnglish[0] == kTextIdCount, "English holds every text");
 

@@ -144,6 +144,12 @@ enum tTextId : u16 {
     kTextPopupOk,
     kTextPopupYes,
     kTextPopupNo,
+    // The names of the default pages (window factory).
+    kTextPageFullSonarChart,
+    kTextPageSplitZoomSonarChart,
+    kTextPageSplitFrequencySonarChart,
+    kTextPageFlasher,
+    kTextPageBurnIn,
     kTextIdCount
 };
 

@@ -111,6 +111,10 @@ protected:
 };
 
 TEST_F(UnitPageFocusTest, TheEmptyScreenIsColourId6AllOver) {
+    // The unit starts on its first default page: a page without panes in its place.
+    StorePage(0, {});
+    Send<tMsgGMOpenFirstGroup>();
+    ASSERT_EQ(Core()->GroupWindowCount(), 0);
     // The graphics server is read on a task, as its lock requires.
     u8 grey = 0;
     ASSERT_TRUE(unit.RunOnTask([&] { grey = GraphicsServer().GreyOfColorId(6); }));

@@ -27,10 +27,12 @@ protected:
         SetWindowFactory(&factory);
     }
 
-    // Group `group` with one page of the panes, the pane `selected` focused first.
+    // Group `group` with one page of the panes, the pane `selected` focused first, in
+    // place of what the group held (the unit starts with its default pages in groups 0-4).
     void StorePage(u32 group, const std::vector<tStoredPane>& panes, u16 selected = 0) {
         ASSERT_TRUE(unit.RunOnTask([&] {
             tInterfaceDataStorage store;
+            store.DeleteGroup(group);
             u32 id = group;
             store.CreateGroup(&id, tString("Test"), 0, 0, 0);
             store.SetEntry(group, 0, tString("page"), 0, 0, 0);

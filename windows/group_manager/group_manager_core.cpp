@@ -14,14 +14,17 @@
 #include "windows/group_manager/interface_group_manager.h"
 #include "windows/key_server/key_server.h"
 #include "windows/window/window.h"
+#include "windows/window/window_factory_port.h"
 #include "windows/window/window_layer.h"
 
 namespace {
 
 // Component types whose notices the GroupManager takes: KeyServer, DataStorage,
-// MenuServer, ModeServer, EventGenerator, Flash.
+// MenuServer, ModeServer, EventGenerator, Flash, Graphics.
 constexpr u32 kKeyServerType = 11;
-constexpr u32 kSubscribedTypes[] = {kKeyServerType, 6, 13, 12, 22, 7};
+constexpr u32 kDataStorageType = 6;
+constexpr u32 kGraphicsType = 9;
+constexpr u32 kSubscribedTypes[] = {kKeyServerType, kDataStorageType, 13, 12, 22, 7, kGraphicsType};
 constexpr u32 kFlashPackageId = 7;
 constexpr u16 kMsgFlashFilesChanged = 14;
 constexpr u32 kEventGeneratorPackageId = 22;
@@ -75,6 +78,8 @@ bool tGroupManagerCore::Start() {
     OnRedrawRequest(kRedrawWholeScreen);
     groupEventPending_ = 1;
     lastKeyMs_ = ClockMilliseconds();
+    // Registered, with its screen and owner lock: windows can be made from now on.
+    if (tWindowFactoryPort* factory = WindowFactory()) factory->OnComponentReady(kGroupManagerPackageId);
     return stream_ != nullptr;
 }
 
@@ -141,9 +146,12 @@ void tGroupManagerCore::HandleComponentNotice(const tMessage& notice) {
     const auto& n = static_cast<const tMsgCPComponent&>(notice);
     if (n.type == kKeyServerType) {
         KeyServer().AddListener(0, mailbox_->Id());
-    } else if (auto hook = GroupManagerHooks().componentNotice) {
-        hook(notice);
+        return;
     }
+    // The window factory waits for storage and graphics (and this package) to be ready.
+    if (n.type == kDataStorageType || n.type == kGraphicsType)
+        if (tWindowFactoryPort* factory = WindowFactory()) factory->OnComponentReady(n.type);
+    if (auto hook = GroupManagerHooks().componentNotice) hook(notice);
 }
 
 void tGroupManagerCore::HandleOwn(tMessageRef<>& message) {

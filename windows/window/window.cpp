@@ -82,6 +82,9 @@ void tWindow::InitGeometry(u32 packedPosition, u32 packedSize, u8 centre) {
 }
 
 void tWindow::Destroy() {
+    // Before the owner lock: a caller that found this window through its handle number
+    // holds the factory's lock while it takes a reference.
+    if (factory_ && handleId_.slot != -1) factory_->ForgetWindow(*this);
     tOwnerLockGuard lock(ownerLock_);
     if (pulseRegistration_ > 0) {
         if (auto remove = WindowHooks().removeListener) remove(*this);

@@ -8,6 +8,7 @@
 #include "windows/window/window_types.h"
 
 class tWindow;
+struct tWindowFactorySettings;
 
 // What a window is opened with (tMsgGMOpenWindow's counted parameter object): a base for
 // the factory's own records.
@@ -16,18 +17,28 @@ public:
     virtual ~tWindowParameters() = default;
 };
 
-// CreateWindow's results.
-enum : u32 { kWindowCreated = 0, kWindowNoMemory = 1, kWindowNoClass = 4 };
+// CreateWindow's results: made; the heap or the handle table exhausted (test factories);
+// no class makes the identity, or building the window failed; the window was refused a
+// handle (then released).
+enum : u32 { kWindowCreated = 0, kWindowNoMemory = 1, kWindowNoClass = 4, kWindowNoHandle = 5 };
 
 class tWindowFactoryPort {
 public:
     virtual ~tWindowFactoryPort() = default;
-    // The window of the identity, registered, its handle in `window` (one use): 0; 4 when
-    // no class makes that identity; 1 when the heap or the handle table is exhausted.
+    // The window of the identity, registered, its handle in `window` (one use): 0; else
+    // one of the results above and `window` empty.
     virtual u32 CreateWindow(const tWindowIdentity& identity, tWindowParameters* parameters, tHandle& window) = 0;
     // A window built elsewhere (opened from another window) gets its handle number and a
     // handle (one use) in `handle`. False when refused.
     virtual bool RegisterWindow(tWindow& window, tHandle& handle) = 0;
+    // A window this factory registered let go of its last handle (its release hook): its
+    // handle number names nothing from now on.
+    virtual void ForgetWindow(tWindow& /*window*/) {}
+    // A component the factory waits for became ready (component type: 6 DataStorage,
+    // 9 Graphics, 10 GroupManager); the GroupManager task passes the notices on.
+    virtual void OnComponentReady(u32 /*type*/) {}
+    // The factory's active settings (record 26) into `out`; false for a factory without.
+    virtual bool ActiveSettings(tWindowFactorySettings& /*out*/) { return false; }
 };
 
 // The installed factory (null: none, every identity has no class).

@@ -1,8 +1,8 @@
 // What the window factory hands the class that makes a window of an identity: where the
 // window goes (the layout item's place for a pane; a class places an overlaid window
 // itself when both words are 0), the owner lock and drawing surface of the GroupManager,
-// the factory that makes it, and the caller's creation parameters (null allowed; a pane's
-// are tLayoutItemParameters).
+// the factory that makes it, the caller's creation parameters (null allowed; a pane's
+// are tLayoutItemParameters) and the name of the class.
 #pragma once
 
 #include "kernel/handle.h"
@@ -22,6 +22,8 @@ struct tWindowMaking {
     tHandle surface;
     tWindowFactoryPort* factory = nullptr;
     tWindowParameters* parameters = nullptr;
+    // The name of the class the factory's table gives the identity.
+    const char* className = nullptr;
 };
 
 // Makes the window of one class; null when the heap has no room.

@@ -1,0 +1,21 @@
+// The stand-in for a window class not built yet: a framed window titled with the class
+// name and the base window's behaviour. A pane of group 0 stands at its layout item's
+// place (full screen without one), an overlaid window of groups 1 and 2 is centred, and
+// a menu row of group 4 is a small row at the place it is given.
+#pragma once
+
+#include "windows/window/window.h"
+#include "windows/window/window_making.h"
+
+class tWndPlaceholder : public tWindow {
+public:
+    static constexpr u16 kDialogWidth = 300;
+    static constexpr u16 kDialogHeight = 200;
+    static constexpr u16 kRowWidth = 240;
+    static constexpr u16 kRowHeight = 32;
+    static constexpr u16 kScreenSize = 480;
+
+    explicit tWndPlaceholder(const tWindowMaking& making);
+};
+
+tWindow* MakePlaceholderWindow(const tWindowMaking& making);

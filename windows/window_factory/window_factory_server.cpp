@@ -1,0 +1,164 @@
+#include "windows/window_factory/window_factory_server.h"
+
+#include "kernel/trace.h"
+#include "windows/group_manager/group_manager.h"
+#include "windows/group_manager/layout_item_parameters.h"
+
+namespace {
+
+constexpr u32 Pack(u32 low, u32 high) { return (low & 0xFFFF) | high << 16; }
+
+// Holds the server's mutex, then (for creation) its creation lock, for a scope.
+class tServerLocks {
+public:
+    tServerLocks(tMutex& mutex, tMutex* creation) : mutex_(mutex), creation_(creation) {
+        mutex_.Lock();
+        if (creation_) creation_->Lock();
+    }
+    ~tServerLocks() {
+        if (creation_) creation_->Unlock();
+        mutex_.Unlock();
+    }
+    tServerLocks(const tServerLocks&) = delete;
+    tServerLocks& operator=(const tServerLocks&) = delete;
+
+private:
+    tMutex& mutex_;
+    tMutex* creation_;
+};
+
+} // namespace
+
+tWindowFactoryServer::tWindowFactoryServer(u8 active, const tWindowClassTable& classes)
+    : classes_(classes), handleServer_(active ? 0 : 1), active_(active) {}
+
+u32 tWindowFactoryServer::CreateWindow(const tWindowIdentity& identity, tWindowParameters* parameters,
+                                       tHandle& window) {
+    window.Release();
+    tServerLocks locks(mutex_, &creationLock_);
+    const tWindowClassRow* row = FindWindowClass(classes_, identity);
+    if (!row || !row->maker) return kWindowNoClass;
+
+    tWindowMaking making;
+    making.identity = identity;
+    making.ownerLock = GroupManager().OwnerLock();
+    making.surface = GroupManager().Screen();
+    making.factory = this;
+    making.parameters = parameters;
+    making.className = row->name;
+    // The GroupManager opens the panes of a page (group 0) with their layout item.
+    if (identity.group == 0 && parameters) {
+        const auto* item = static_cast<const tLayoutItemParameters*>(parameters);
+        making.position = Pack(item->x, item->y);
+        making.size = Pack(item->w, item->h);
+    }
+    tWindow* made = row->maker(making);
+    if (!made) {
+        DbgPrintf("window factory: no memory for %s", row->name);
+        return kWindowNoClass;
+    }
+    const u32 result = AssignHandle(*made, window);
+    if (result != kWindowCreated) {
+        // Half made: it goes, and the caller gets nothing.
+        window.Release();
+        made->SetHandleId({});
+        DeleteResourceObject(made);
+    }
+    return result;
+}
+
+u32 tWindowFactoryServer::AssignHandle(tWindow& window, tHandle& handle) {
+    tServerLocks lock(mutex_, nullptr);
+    // Ready: its construction got everything it needed (the drawing stream last).
+    if (!window.Stream()) return kWindowNoClass;
+    const tWindowHandleId id{handleSlot_, handleServer_, serial_};
+    if (!Remember(id, &window)) return kWindowNoHandle;
+    if (tResourceHandle::Attach(&window, handle) != 0) {
+        Remember(id, nullptr);
+        return kWindowNoHandle;
+    }
+    window.SetHandleId(id);
+    ++serial_;
+    return kWindowCreated;
+}
+
+bool tWindowFactoryServer::RegisterWindow(tWindow& window, tHandle& handle) {
+    return AssignHandle(window, handle) == kWindowCreated;
+}
+
+void tWindowFactoryServer::ForgetWindow(tWindow& window) {
+    tServerLocks lock(mutex_, nullptr);
+    for (u32 i = 0; i < numbered_.Count(); ++i) {
+        tNumbered* n = numbered_.At(i);
+        if (n->window == &window) *n = tNumbered{};
+    }
+}
+
+bool tWindowFactoryServer::CallWindow(const tWindowHandleId& handle, u32 event, u32 word1, u32 word2) {
+    tWindowRef window;
+    {
+        tServerLocks lock(mutex_, nullptr);
+        window.Assign(Find(handle));
+    }
+    if (!window) return false;
+    window->HandleEvent(event, word1, word2);
+    return true;
+}
+
+bool tWindowFactoryServer::ActiveSettings(tWindowFactorySettings& out) {
+    out = Settings();
+    return true;
+}
+
+void tWindowFactoryServer::SetSettings(const tWindowFactorySettings& settings) {
+    tServerLocks lock(mutex_, nullptr);
+    settings_ = settings;
+}
+
+tWindowFactorySettings tWindowFactoryServer::Settings() {
+    tServerLocks lock(mutex_, nullptr);
+    return settings_;
+}
+
+bool tWindowFactoryServer::DataStorageReady() {
+    tServerLocks lock(mutex_, nullptr);
+    return dataStorageReady_ != 0;
+}
+
+bool tWindowFactoryServer::GraphicsReady() {
+    tServerLocks lock(mutex_, nullptr);
+    return graphicsReady_ != 0;
+}
+
+bool tWindowFactoryServer::GroupManagerReady() {
+    tServerLocks lock(mutex_, nullptr);
+    return groupManagerReady_ != 0;
+}
+
+u32 tWindowFactoryServer::NumberedWindowCount() {
+    tServerLocks lock(mutex_, nullptr);
+    u32 n = 0;
+    for (u32 i = 0; i < numbered_.Count(); ++i) n += numbered_.At(i)->window != nullptr;
+    return n;
+}
+
+// A null window frees the number's row.
+bool tWindowFactoryServer::Remember(const tWindowHandleId& id, tWindow* window) {
+    for (u32 i = 0; i < numbered_.Count(); ++i) {
+        tNumbered* n = numbered_.At(i);
+        if (window ? n->window == nullptr : n->id == id) {
+            *n = window ? tNumbered{id, window} : tNumbered{};
+            return true;
+        }
+    }
+    return window && numbered_.Append(tNumbered{id, window});
+}
+
+tWindow* tWindowFactoryServer::Find(const tWindowHandleId& id) const {
+    if (id.slot == -1) return nullptr;
+    for (u32 i = 0; i < numbered_.Count(); ++i) {
+        const tNumbered* n = numbered_.At(i);
+        if (n->window && n->id == id) return n->window;
+    }
+    return nullptr;
+}
