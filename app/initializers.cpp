@@ -29,6 +29,7 @@
 #include "windows/key_server/key_server.h"
 #include "windows/menu_server/menu_state.h"
 #include "windows/menus/menu_item_records.h"
+#include "windows/menus/window_menu.h"
 #include "windows/settings_menus/settings_menu_hooks.h"
 #include "windows/settings_menus/settings_menus.h"
 #include "windows/window/window_layer.h"
@@ -132,7 +133,10 @@ const tInitializer kInitializers[] = {
     // (their owners bind them in entries after this one); the menu state, and the window
     // hook through which MENU opens a window's menu.
     {"menu records", &ResetMenuRegistrations},
-    {"menu state", &BuildMenuState},
+    {"menu state", [] {
+         BuildMenuState();
+         InstallWindowMenuHook();
+     }},
     // The settings menus' actions bound to the records, and the hooks through which they
     // reach the EventGenerator (the sonar's reset stays empty until the sonar installs it).
     {"settings menus", [] {

@@ -32,6 +32,7 @@
 #include "windows/window/window_types.h"
 
 class tEnterableControl;
+struct tMenuEntry;
 class tWindowFactoryPort;
 class tWindowParameters;
 struct tLayoutTable;
@@ -76,8 +77,9 @@ public:
 
     // ---- Hooks for the subclasses --------------------------------------------------------
     // A menu row's answer to the window that opened the menu: the row's item and the code
-    // of the key that chose it (3 Right, 6 Enter).
-    virtual void OnDialogResult(u32 /*item*/, u32 /*code*/) {}
+    // of the key that chose it (3 Right, 6 Enter). The base runs the record's slot 0 with
+    // the drop-down's chosen selection (windows/menus/window_menu.cpp).
+    virtual void OnDialogResult(u32 item, u32 code);
     // A pop-up box's answer to its owner: the pressed button's id (1-4), 0 when cancelled.
     // Called under the owner lock (OnPopupResultLocked).
     virtual void OnPopupResult(u32 /*button*/) {}
@@ -158,6 +160,12 @@ public:
     // SendKeyFlutter only when no flutter was sent since the last key release.
     void KeyFlutterOnce();
     void OpenWindow(const tWindowIdentity& identity, tWindowParameters* parameters = nullptr);
+    // Opens a menu of this window (windows/menus/window_menu.cpp): the rows go to the
+    // MenuServer's entry list B (emptied first), this window becomes the menu's owner with
+    // `argument` as its value and the menu argument, and a menu with id `argument` is
+    // pushed. A sub-menu record passes its own type (5000 + index), so the menu shows its
+    // title.
+    void OpenMenu(const tMenuEntry* rows, u32 count, u32 argument);
 
     // ---- Controls and focus (window_focus.cpp) ------------------------------------------
     // Appends a control (owned from now on; deleted on failure); its index, or -1 when

@@ -1,0 +1,281 @@
+// Menus on a booted unit: MENU on a pane opens its context menu through the window hook,
+// the arrows move over the selectable rows, Enter on a row delivers the record to the
+// pane (after the menu closed) whose bound slot opens a sub-menu, a drop-down row edits
+// under the edit lock, Exit closes, entries that are no rows are left out, long menus
+// scroll. Two steps are goldens (tests/golden/windows/).
+#include "menu_test_factory.h"
+
+#include "controls/drop_down/drop_down_box.h"
+#include "graphics/colors/color_ids.h"
+#include "graphics/server/graphics_server.h"
+#include "storage/settings/interface_data_storage.h"
+#include "support/unit_harness.h"
+#include "windows/group_manager/group_manager_messages.h"
+#include "windows/menus/menu_geometry.h"
+#include "windows/window/window_layer.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr tWindowIdentity kPane{0, 20};
+
+tMenuEntry Row(u32 type, i16 key) { return {{kMenuRowGroup, type}, key}; }
+
+// The settings the test binds to the records: Settings and Units open sub-menus, Depth
+// is a drop-down of three units, Advanced mode a toggle, Shallow depth a value.
+struct tTestSettings {
+    i32 depthUnit = 0;
+    bool advanced = true;
+    i32 depthChoices = 0;
+
+    i32 OpenSettings(tMenuCall& call) {
+        const tMenuEntry rows[] = {Row(5003, 1), Row(5039, 2), Row(5040, 3), Row(5041, 4), Row(5058, 5)};
+        call.owner->OpenMenu(rows, 5, MenuRecordType(38));
+        return 0;
+    }
+    i32 OpenUnits(tMenuCall& call) {
+        const tMenuEntry rows[] = {Row(5045, 1), Row(5046, 2), Row(5049, 3), Row(35, 4), Row(5042, 5), Row(5078, 6)};
+        call.owner->OpenMenu(rows, 6, MenuRecordType(40));
+        return 0;
+    }
+    i32 FillDepth(tMenuCall& call) {
+        if (!call.dropDown) return 0;
+        call.dropDown->Clear();
+        for (const char* unit : {"Feet", "Fathoms", "Meters"}) call.dropDown->AddItem(tString(unit));
+        call.dropDown->SetSelection(depthUnit);
+        return 0;
+    }
+    i32 ChooseDepth(tMenuCall& call) {
+        depthUnit = call.selection;
+        ++depthChoices;
+        return 0;
+    }
+    i32 Advanced(tMenuCall&) { return advanced ? 1 : 0; }
+    i32 ShallowText(tMenuCall& call) {
+        if (call.valueText) *call.valueText = tString("10.0 ft");
+        return 0;
+    }
+};
+
+class UnitMenuTest : public UnitHarnessTest {
+protected:
+    void SetUp() override {
+        UnitHarnessTest::SetUp();
+        SetWindowFactory(&factory);
+        BindMenuRecordSlot(38, 0, MenuCallback<&tTestSettings::OpenSettings>(settings));
+        BindMenuRecordSlot(40, 0, MenuCallback<&tTestSettings::OpenUnits>(settings));
+        BindMenuRecordSlot(49, 4, MenuCallback<&tTestSettings::FillDepth>(settings));
+        BindMenuRecordSlot(49, 0, MenuCallback<&tTestSettings::ChooseDepth>(settings));
+        BindMenuRecordSlot(42, 3, MenuCallback<&tTestSettings::Advanced>(settings));
+        BindMenuRecordSlot(78, 4, MenuCallback<&tTestSettings::ShallowText>(settings));
+        ASSERT_TRUE(unit.RunOnTask([] {
+            tInterfaceDataStorage store;
+            u32 id = 1;
+            store.CreateGroup(&id, tString("Test"), 0, 0, 0);
+            store.SetEntry(1, 0, tString("page"), 0, 0, 0);
+            u16 index = 0;
+            store.AddEntryItem(1, 0, kPane.group, kPane.type, tLayoutPoint{0, 0}, tLayoutPoint{480, 480},
+                               tItemParams{}, &index);
+            store.SetGroupEntryValue(1, 0, 0);
+        }));
+        ASSERT_EQ(unit.Post<tMsgGMOpenGroup>(kGroupManagerPackageId, 1u, 0u), 0);
+        ASSERT_TRUE(unit.RunFor(100));
+    }
+    void TearDown() override {
+        ResetMenuRegistrations();
+        UnitHarnessTest::TearDown();
+    }
+
+    void Key(const char* name) {
+        ASSERT_TRUE(unit.Click(name));
+        ASSERT_TRUE(unit.RunFor(50));
+    }
+    // The open menu (the last one made while the depth is above 0).
+    tWndMenu* Menu() { return MenuState().GetDepth() > 0 ? factory.lastMenu : nullptr; }
+    std::vector<std::string> RowTitles() {
+        std::vector<std::string> titles;
+        for (u32 i = 0; Menu() && i < Menu()->RowCount(); ++i) titles.push_back(Menu()->Row(i)->TitleText());
+        return titles;
+    }
+    std::string MenuTitle() {
+        char text[128] = {};
+        if (Menu()) Menu()->title.ToUtf8(text, sizeof text);
+        return text;
+    }
+    u8 Grey(u32 colorId) {
+        u8 grey = 0;
+        EXPECT_TRUE(unit.RunOnTask([&] { grey = GraphicsServer().GreyOfColorId(colorId); }));
+        return grey;
+    }
+
+    tMenuTestFactory factory;
+    tTestSettings settings;
+};
+
+TEST_F(UnitMenuTest, MenuOnAPaneOpensItsContextMenuAndTheArrowsSkipTheSeparator) {
+    Key("MENU");
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_EQ(MenuState().GetDepth(), 1);
+    EXPECT_EQ(MenuState().GetCurrentMenuId(), kContextMenuId);
+    EXPECT_EQ(MenuTitle(), "Test pane");
+    EXPECT_EQ(RowTitles(), (std::vector<std::string>{"Overlay data", "", "Settings"}));
+    EXPECT_FALSE(Menu()->Row(1)->Selectable());
+    EXPECT_EQ(Menu()->Selected(), 0);
+    Key("DOWN");
+    EXPECT_EQ(Menu()->Selected(), 2);
+    EXPECT_EQ(MenuState().GetSelectedItem(), 2);
+    Key("DOWN"); // wraps round
+    EXPECT_EQ(Menu()->Selected(), 0);
+    Key("UP");
+    EXPECT_EQ(Menu()->Selected(), 2);
+    Key("EXIT");
+    EXPECT_EQ(MenuState().GetDepth(), 0);
+    EXPECT_EQ(MenuState().MenuEntryCount(), 0);
+    EXPECT_TRUE(factory.answers.empty());
+}
+
+TEST_F(UnitMenuTest, EntriesThatAreNoRowsAreLeftOutWithATraceLine) {
+    unit.ClearTrace();
+    MenuState().AddMenuEntry({4, 5083}, 1);
+    MenuState().AddMenuEntry({4, 9999}, 2);
+    MenuState().AddMenuEntry({3, 5001}, 3);
+    Key("MENU");
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_EQ(RowTitles(), (std::vector<std::string>{"Overlay data", "", "Settings"}));
+    EXPECT_EQ(unit.TraceCount("is no menu row"), 3u);
+}
+
+TEST_F(UnitMenuTest, TheHookWithoutEntriesOpensNoMenu) {
+    ASSERT_NE(factory.lastPane, nullptr);
+    ASSERT_TRUE(unit.RunOnTask([&] {
+        tOwnerLockGuard lock(factory.lastPane->OwnerLock());
+        MenuState().ClearMenuEntries();
+        OpenWindowMenu(*factory.lastPane);
+    }));
+    EXPECT_EQ(MenuState().GetDepth(), 0);
+    EXPECT_EQ(factory.menusMade, 0);
+}
+
+TEST_F(UnitMenuTest, RightAndEnterDeliverTheRecordToTheOwnerAfterTheMenuClosed) {
+    Key("MENU");
+    Key("RIGHT"); // "Overlay data": nothing bound
+    EXPECT_EQ(factory.answers, (std::vector<tDialogAnswer>{{36, 3, 0}}));
+    EXPECT_EQ(MenuState().GetDepth(), 0);
+    Key("MENU");
+    Key("DOWN");
+    Key("ENTER"); // "Settings" opens its sub-menu
+    EXPECT_EQ(factory.answers.back(), (tDialogAnswer{38, 6, 0}));
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_EQ(MenuState().GetDepth(), 1);
+    EXPECT_EQ(MenuTitle(), "Settings");
+    EXPECT_EQ(RowTitles(), (std::vector<std::string>{"System", "Alarms", "Units", "Simulator", "Sonar"}));
+    EXPECT_EQ(Menu()->Selected(), 0);
+    Key("LEFT"); // a record row closes its level
+    EXPECT_EQ(MenuState().GetDepth(), 0);
+}
+
+TEST_F(UnitMenuTest, SettingsMenuGolden) {
+    Key("MENU");
+    Key("DOWN");
+    Key("ENTER");
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_TRUE(unit.LcdMatchesGolden("menu_settings"));
+    // Pixels: the menu is 300 wide, centred: x 90..389; 5 rows under a 25-pixel title,
+    // the help box below: height 25 + 140 + 44 + 4 = 213, y (480 - 213) / 2 = 133.
+    ASSERT_EQ(LayoutMetrics().titleRowHeight, 25);
+    const tWndMenu& m = *Menu();
+    EXPECT_EQ(m.x, 90);
+    EXPECT_EQ(m.y, 133);
+    EXPECT_EQ(m.h, 213);
+    // Row 0 (selected) at y 158..185, row 1 at 186..213; a pixel left of the titles.
+    EXPECT_EQ(unit.LcdPixel(100, 160), Grey(kColorShade));
+    EXPECT_EQ(unit.LcdPixel(100, 188), Grey(kColorListBack));
+    // The sub-menu mark of row 1: right edge x 387, mark from 387 - 8 - 6 = 373, its
+    // middle row (y = 186 + 14) filled at columns 4..6 (x 377..379), empty at column 0.
+    EXPECT_EQ(unit.LcdPixel(378, 200), Grey(kColorText));
+    EXPECT_EQ(unit.LcdPixel(373, 200), Grey(kColorListBack));
+}
+
+TEST_F(UnitMenuTest, DropDownRowEditsUnderTheEditLockAndEnterDeliversItsSelection) {
+    Key("MENU");
+    Key("DOWN");
+    Key("ENTER"); // Settings
+    Key("DOWN");
+    Key("DOWN");
+    Key("ENTER"); // Units
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_EQ(MenuTitle(), "Units");
+    EXPECT_EQ(RowTitles(),
+              (std::vector<std::string>{"Mode", "Distance", "Depth", "", "Advanced mode", "Depth"}));
+    Key("DOWN");
+    Key("DOWN");
+    ASSERT_EQ(Menu()->Selected(), 2);
+    const size_t answers = factory.answers.size();
+    Key("ENTER"); // first Enter: edit mode, the lock set, nothing delivered
+    EXPECT_EQ(MenuState().GetEditLock(), 1);
+    EXPECT_EQ(factory.answers.size(), answers);
+    ASSERT_TRUE(Menu()->Row(2)->Editing());
+    Key("DOWN"); // the drop-down's selection moves, the menu's does not
+    EXPECT_EQ(Menu()->Selected(), 2);
+    EXPECT_EQ(Menu()->Row(2)->DropDown()->GetSelection(), 1);
+    EXPECT_TRUE(unit.LcdMatchesGolden("menu_units_depth_editing"));
+    Key("DOWN");
+    Key("ENTER"); // second Enter: the lock cleared, (49, 6) to the owner with Meters
+    EXPECT_EQ(MenuState().GetEditLock(), 0);
+    EXPECT_EQ(factory.answers.back(), (tDialogAnswer{49, 6, 0}));
+    EXPECT_EQ(settings.depthUnit, 2);
+    EXPECT_EQ(MenuState().GetDepth(), 0);
+}
+
+TEST_F(UnitMenuTest, LeftCancelsADropDownEditAndExitClosesTheLevel) {
+    Key("MENU");
+    Key("DOWN");
+    Key("ENTER");
+    Key("DOWN");
+    Key("DOWN");
+    Key("ENTER"); // Units
+    Key("DOWN");
+    Key("DOWN");
+    Key("ENTER");
+    Key("DOWN");
+    Key("LEFT");
+    EXPECT_EQ(MenuState().GetEditLock(), 0);
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_FALSE(Menu()->Row(2)->Editing());
+    EXPECT_EQ(Menu()->Row(2)->DropDown()->GetSelection(), 0);
+    EXPECT_EQ(settings.depthChoices, 0);
+    Key("EXIT");
+    EXPECT_EQ(MenuState().GetDepth(), 0);
+}
+
+TEST_F(UnitMenuTest, ALongMenuScrollsToKeepTheSelectionShown) {
+    ASSERT_TRUE(unit.RunOnTask([] {
+        tMenuEntry rows[14];
+        const u32 types[14] = {5001, 5002, 5003, 5005, 5007, 5015, 5036, 5037, 5038, 5039, 5040, 5041, 5042, 5043};
+        for (u32 i = 0; i < 14; ++i) rows[i] = Row(types[i], i16(i));
+        tMenuState& menus = MenuState();
+        menus.ClearMenuItemEntries();
+        for (const tMenuEntry& r : rows) menus.AddMenuItemEntry(r.identity, u16(r.key));
+        menus.PushMenu(7);
+    }));
+    ASSERT_TRUE(unit.RunFor(50));
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_EQ(Menu()->RowCount(), 14u);
+    for (int i = 0; i < 11; ++i) Key("DOWN");
+    EXPECT_EQ(Menu()->Selected(), 11);
+    EXPECT_EQ(Menu()->FirstShown(), 2u);
+    EXPECT_EQ(Menu()->h, 25 + 10 * kMenuItemHeight + kMenuHelpHeight + 4);
+    Key("UP");
+    Key("UP");
+    Key("UP");
+    EXPECT_EQ(Menu()->FirstShown(), 2u);
+    for (int i = 0; i < 6; ++i) Key("UP");
+    EXPECT_EQ(Menu()->Selected(), 2);
+    EXPECT_EQ(Menu()->FirstShown(), 2u);
+    Key("UP");
+    EXPECT_EQ(Menu()->FirstShown(), 1u);
+}
+
+} // namespace
