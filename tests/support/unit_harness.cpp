@@ -58,7 +58,8 @@ constexpr u32 kProbeStackBytes = 8192;
 } // namespace
 
 struct tUnitHarness::tState {
-    tTempFolder folder{"ff-unit-"};
+    std::unique_ptr<tTempFolder> folder;
+    tHarnessOptions options;
     tFrontEndCore core{0, 0, false};
 
     mutable std::mutex traceLock;
@@ -148,10 +149,23 @@ tUnitHarness::tUnitHarness() = default;
 tUnitHarness::~tUnitHarness() { ShutDown(); }
 
 ::testing::AssertionResult tUnitHarness::Boot(const tHarnessOptions& options) {
+    return BootIn(options, std::make_unique<tTempFolder>("ff-unit-"));
+}
+
+::testing::AssertionResult tUnitHarness::Restart() {
+    if (!state_ || !booted_) return ::testing::AssertionFailure() << "no unit to restart";
+    std::unique_ptr<tTempFolder> folder = std::move(state_->folder);
+    const tHarnessOptions options = state_->options;
+    return BootIn(options, std::move(folder));
+}
+
+::testing::AssertionResult tUnitHarness::BootIn(const tHarnessOptions& options, std::unique_ptr<tTempFolder> folder) {
     ShutDown();
     state_ = std::make_unique<tState>();
+    state_->folder = std::move(folder);
+    state_->options = options;
     ResetUnitState();
-    const std::string executable = state_->folder / options.model;
+    const std::string executable = *state_->folder / options.model;
     BuildFreshGlobals(executable.c_str());
     SetUnitLink(MakeUnitLink());
     if (options.testMode != 0) {
@@ -457,4 +471,6 @@ i32 tUnitHarness::OpenWindow(u32 group, u32 type, tWindowHandleId* handle) {
 
 u32 tUnitHarness::HeapInUse() const { return HeapBytesInUse(); }
 
-std::string tUnitHarness::Folder() const { return state_ && booted_ ? state_->folder.Path() : std::string(); }
+std::string tUnitHarness::Folder() const {
+    return state_ && booted_ && state_->folder ? state_->folder->Path() : std::string();
+}

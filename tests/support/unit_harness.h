@@ -32,6 +32,8 @@
 #include <utility>
 #include <vector>
 
+class tTempFolder;
+
 // What a boot may change from the emulator's defaults.
 struct tHarnessOptions {
     // The executable's base name, which selects the model (the default model's name).
@@ -70,6 +72,10 @@ public:
     // A fresh unit, run to idle. Fails (with the reason) when the unit did not start or
     // did not become idle; a unit already booted is shut down first.
     ::testing::AssertionResult Boot(const tHarnessOptions& options = {});
+    // The unit switched off and on: shut down, then booted again with the same options
+    // on the same host files (the ".dat" and the rest stay). Fails as Boot does, or when
+    // no unit was booted.
+    ::testing::AssertionResult Restart();
     // Tears the unit down (nothing when none is booted).
     void ShutDown();
     bool Booted() const { return booted_; }
@@ -158,11 +164,11 @@ public:
     void SeedRandom(u32 seed);
 
     // Opens a window by group and type as the unit does: the GroupManager is asked to open
-    // it, makes it through the installed window creation interface (SetWindowFactory;
-    // tests install their own until the unit has a factory) and shows it over the page.
+    // it, makes it through the installed window creation interface (the unit's window
+    // factory, or one a test installed with SetWindowFactory) and shows it over the page.
     // Runs to idle. Gives the interface's result for that identity and, when made, the
     // window's handle number (slot -1 otherwise). The interface goes with the unit: the
-    // initializer list clears it at the next boot and at shut-down.
+    // initializer list installs the unit's factory again at the next boot and at shut-down.
     i32 OpenWindow(u32 group, u32 type, tWindowHandleId* handle = nullptr);
 
     // Bytes of the firmware heap in use now.
@@ -175,6 +181,7 @@ public:
     struct tState;
 
 private:
+    ::testing::AssertionResult BootIn(const tHarnessOptions& options, std::unique_ptr<tTempFolder> folder);
     i32 PostLocked(u32 package, tMessage* message);
     int SkinRow(i32 keyCode) const;
     void PressRow(int row, bool down);

@@ -35,6 +35,8 @@ bool LoadWindowFactorySettings(tWindowFactorySettings& out) {
 
 void SaveWindowFactorySettings(const tWindowFactorySettings& settings) {
     WriteSettings(settings);
+    u32 record = kWindowFactorySettingsRecord;
+    tInterfaceDataStorage().SaveItem(&record, 0);
     SetWindowFactorySettings(settings);
 }
 

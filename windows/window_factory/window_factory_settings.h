@@ -19,7 +19,8 @@ struct tWindowFactorySettings {
 // Reads record 26 into `out`. A record that is missing or not eight bytes long gives the
 // defaults, which are written back; true when the stored record was used.
 bool LoadWindowFactorySettings(tWindowFactorySettings& out);
-// Writes record 26 and makes it the active factory's copy.
+// Writes record 26, saves it to the settings image and makes it the active factory's
+// copy.
 void SaveWindowFactorySettings(const tWindowFactorySettings& settings);
 // Makes `settings` the active factory's copy (under the factory's lock); nothing is stored.
 void SetWindowFactorySettings(const tWindowFactorySettings& settings);
