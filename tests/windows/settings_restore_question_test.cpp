@@ -1,11 +1,13 @@
 // "Restore defaults" asks first: choosing it opens a question box over the menu's owner
 // ("Yes" and "No", "No" focused), and the box's answer reaches the record's slot 1 with
-// the button; the Units rows' drop-downs are filled from the units record.
+// the button; the Units rows' drop-downs are filled from the units record; a sub-menu
+// record opens its rows as a menu of the owner.
 #include "test_window_factory.h"
 #include "window_fixture.h"
 
 #include "controls/drop_down/drop_down_box.h"
 #include "lib/units.h"
+#include "windows/menu_server/menu_state.h"
 #include "windows/menus/menu_item_records.h"
 #include "windows/popup_box/popup_box.h"
 #include "windows/settings_menus/settings_menus.h"
@@ -125,6 +127,29 @@ TEST_F(SettingsMenuRows, AUnitsRowFillsItsDropDownAndTakesTheChosenSelection) {
     choose.selection = -1;
     EXPECT_EQ(RunMenuSlot(MenuRecordType(kUnitsDepthItem), 0, choose), 0);
     DeleteObject<tControl>(box);
+}
+
+TEST_F(SettingsMenuRows, ASubMenuRecordOpensItsRowsAsAMenuOfTheOwner) {
+    BuildMenuState();
+    for (u32 item : {38u, 40u}) {
+        tMenuCall call;
+        call.owner = owner.Get();
+        EXPECT_EQ(RunMenuSlot(MenuRecordType(item), 0, call), 1);
+    }
+    tMenuEntry entries[16];
+    const u32 n = MenuState().SnapshotEntries(entries, 16);
+    std::vector<u32> types;
+    for (u32 i = 0; i < n; ++i) types.push_back(entries[i].identity.type);
+    EXPECT_EQ(types, (std::vector<u32>{5045, 5046, 5047, 5048, 5049, 5050, 5051}));
+    EXPECT_EQ(MenuState().GetCurrentMenuId(), 5040u);
+    EXPECT_EQ(MenuState().GetDepth(), 2);
+    EXPECT_EQ(MenuState().MenuOwner().Get(), owner.Get());
+    // Without an owner nothing opens.
+    tMenuCall none;
+    EXPECT_EQ(RunMenuSlot(MenuRecordType(36), 0, none), 0);
+    EXPECT_EQ(MenuState().GetDepth(), 2);
+    MenuState().ClearMenuItemEntries();
+    MenuState().ResetDepth();
 }
 
 } // namespace

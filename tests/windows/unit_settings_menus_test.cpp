@@ -1,5 +1,5 @@
 // The settings menus' actions on a whole unit (bound at start-up as the emulator binds
-// them): record 26's advanced and ice mode, record 9's shallow alarm, the sub-menus, and
+// them): record 26's advanced and ice mode, record 9's shallow alarm, the sub-menu table, and
 // "Restore defaults" running its steps in order and keeping the factory tests' records.
 #include "support/unit_harness.h"
 
@@ -7,8 +7,6 @@
 #include "lib/units.h"
 #include "storage/settings/interface_data_storage.h"
 #include "windows/group_manager/interface_group_manager.h"
-#include "windows/menu_server/interface_menu_server.h"
-#include "windows/menu_server/menu_state.h"
 #include "windows/menus/menu_item_records.h"
 #include "windows/settings_menus/restore_defaults.h"
 #include "windows/settings_menus/settings_menu_hooks.h"
@@ -103,21 +101,6 @@ TEST_F(SettingsMenusUnit, ShallowEnabledIsBitZeroAndItsDepthTheFirstLimitOfRecor
     RunSlot(unit, kShallowEnabledItem, 0);
     ASSERT_TRUE(unit.RunOnTask([&] { record = Stored(9); }));
     EXPECT_EQ(record[0], 0x0A);
-}
-
-TEST_F(SettingsMenusUnit, ChoosingASubMenuRecordOpensItsRowsOverTheOwner) {
-    EXPECT_EQ(RunSlot(unit, 40, 0), 1);
-    std::vector<u32> types;
-    u32 menuId = 0;
-    ASSERT_TRUE(unit.RunOnTask([&] {
-        tMenuEntry entries[16];
-        const u32 n = MenuState().SnapshotEntries(entries, 16);
-        for (u32 i = 0; i < n; ++i) types.push_back(entries[i].identity.type);
-        menuId = MenuState().GetCurrentMenuId();
-        tInterfaceMenuServer().CloseAllMenus();
-    }));
-    EXPECT_EQ(types, (std::vector<u32>{5045, 5046, 5047, 5048, 5049, 5050, 5051}));
-    EXPECT_EQ(menuId, 5040u);
 }
 
 TEST_F(SettingsMenusUnit, RestoreDefaultsRunsItsStepsInOrderKeepingRecords0_97And154) {

@@ -1,15 +1,17 @@
 #include "windows/settings_menus/sub_menus.h"
 
-#include "windows/menu_server/interface_menu_server.h"
-#include "windows/menu_server/menu_state.h"
+#include "windows/menu_server/menu_entry_list.h"
 #include "windows/menus/menu_item_records.h"
+#include "windows/window/window.h"
 
 namespace {
+
+constexpr u32 kMaxSubMenuRows = 16;
 
 struct tSubMenuDef {
     u8 item;
     u8 count;
-    u8 rows[16];
+    u8 rows[kMaxSubMenuRows];
 };
 
 constexpr tSubMenuDef kSubMenus[] = {
@@ -60,13 +62,10 @@ i32 SubMenuOf(u32 item) {
 bool OpenSubMenu(tWindow* owner, u32 item) {
     u32 count = 0;
     const u8* rows = SubMenuRows(item, &count);
-    if (!rows) return false;
-    tInterfaceMenuServer menus;
-    menus.ClearMenuItemEntries();
+    if (!rows || !owner) return false;
+    tMenuEntry entries[kMaxSubMenuRows];
     for (u32 i = 0; i < count; ++i)
-        menus.AddMenuItemEntry({kMenuRowGroup, MenuRecordType(rows[i])}, u16((i + 1) * kRowKeyStep));
-    MenuState().SetMenuOwner(0, owner);
-    MenuState().SetMenuArgument(item);
-    menus.PushMenu(MenuRecordType(item));
+        entries[i] = {{kMenuRowGroup, MenuRecordType(rows[i])}, i16((i + 1) * kRowKeyStep)};
+    owner->OpenMenu(entries, count, MenuRecordType(item));
     return true;
 }

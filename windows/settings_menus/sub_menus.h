@@ -15,6 +15,6 @@ class tWindow;
 const u8* SubMenuRows(u32 item, u32* count);
 // The sub-menu record that lists `item`; -1 for none.
 i32 SubMenuOf(u32 item);
-// Fills the menu entry list with the sub-menu's rows, makes `owner` the menu's owner and
-// pushes the menu. False (nothing opened) for a record that opens none.
+// Opens the sub-menu's rows as a menu of `owner` (tWindow::OpenMenu). False (nothing
+// opened) for a record that opens none or without an owner.
 bool OpenSubMenu(tWindow* owner, u32 item);
