@@ -60,7 +60,9 @@ TEST_F(SettingsMenusUnit, AdvancedAndIceModeSwitchBytesZeroAndTwoOfRecord26) {
     RunSlot(unit, kIceModeItem, 0);
     ASSERT_TRUE(unit.RunOnTask([&] { record = Stored(kWindowFactorySettingsRecord); }));
     EXPECT_EQ(record, (Bytes{1, 0, 0, 0, 0, 0, 1, 0}));
-    EXPECT_EQ(WindowFactorySettings().iceFishing, 1);
+    u8 ice = 0;
+    ASSERT_TRUE(unit.RunOnTask([&] { ice = WindowFactorySettings().iceFishing; }));
+    EXPECT_EQ(ice, 1) << "the factory's copy";
 
     RunSlot(unit, kAdvancedModeItem, 0);
     ASSERT_TRUE(unit.RunOnTask([&] { record = Stored(kWindowFactorySettingsRecord); }));
