@@ -17,6 +17,7 @@
 #include "services/event_generator/event_generator_hooks.h"
 #include "services/event_generator/event_generator_server.h"
 #include "services/event_generator/group_manager_timers.h"
+#include "services/event_generator/settings_menu_ties.h"
 #include "services/event_generator/window_listeners.h"
 #include "services/services_globals.h"
 #include "storage/devices/device_kinds.h"
@@ -30,6 +31,8 @@
 #include "windows/menus/menu_item_records.h"
 #include "windows/menus/window_menu.h"
 #include "windows/keyboard/keyboard.h"
+#include "windows/settings_menus/settings_menu_hooks.h"
+#include "windows/settings_menus/settings_menus.h"
 #include "windows/window/window_layer.h"
 #include "windows/window_factory/window_factory_servers.h"
 
@@ -136,6 +139,13 @@ const tInitializer kInitializers[] = {
     {"menu state", [] {
          BuildMenuState();
          InstallWindowMenuHook();
+     }},
+    // The settings menus' actions bound to the records, and the hooks through which they
+    // reach the EventGenerator (the sonar's reset stays empty until the sonar installs it).
+    {"settings menus", [] {
+         SetSettingsMenuHooks({});
+         InstallSettingsMenus();
+         InstallEventGeneratorSettingsMenuHooks();
      }},
 
     // Group 9: sonar and tests (the sonar server and its replay settings, the Tests

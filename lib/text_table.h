@@ -121,6 +121,31 @@ enum tTextId : u16 {
     kTextMenuFishHelp,
     kTextMenuNewWaypoint,
     kTextMenuNewWaypointHelp,
+    // Settings menus (windows/settings_menus/): the Units rows' values, and the question
+    // of "Restore defaults".
+    kTextUnitsStatute,
+    kTextUnitsNautical,
+    kTextUnitsMetric,
+    kTextUnitsCustom,
+    kTextUnitMiles,
+    kTextUnitNauticalMiles,
+    kTextUnitKilometers,
+    kTextUnitFeet,
+    kTextUnitYards,
+    kTextUnitMeters,
+    kTextUnitMph,
+    kTextUnitKnots,
+    kTextUnitKph,
+    kTextUnitFathoms,
+    kTextUnitFahrenheit,
+    kTextUnitCelsius,
+    kTextRestoreDefaultsQuestion,
+    // The digit entry window (windows/digit_entry/): the refusal and the depth units'
+    // short names.
+    kTextValueTooLarge,
+    kTextDepthFeetShort,
+    kTextDepthFathomsShort,
+    kTextDepthMetersShort,
     // The pop-up box's default buttons (windows/popup_box/).
     kTextPopupOk,
     kTextPopupYes,

@@ -1,0 +1,145 @@
+#include "windows/settings_menus/settings_menus.h"
+
+#include "controls/drop_down/drop_down_box.h"
+#include "lib/settings_record.h"
+#include "lib/text_table.h"
+#include "lib/units.h"
+#include "storage/settings/interface_data_storage.h"
+#include "windows/digit_entry/digit_entry_window.h"
+#include "windows/group_manager/interface_group_manager.h"
+#include "windows/menus/menu_item_records.h"
+#include "windows/settings_menus/restore_defaults.h"
+#include "windows/settings_menus/settings_menu_hooks.h"
+#include "windows/settings_menus/sub_menus.h"
+#include "windows/settings_menus/units_rows.h"
+#include "windows/window_factory/window_factory_settings.h"
+
+namespace {
+
+constexpr u32 kRestoreDefaultsItem = 2;
+
+tMenuCallback Callback(tMenuCallbackFunction function) { return {function, nullptr}; }
+
+// ---- Sub-menus -----------------------------------------------------------------------------
+i32 ChooseSubMenu(void*, tMenuCall& call) { return OpenSubMenu(call.owner, call.item) ? 1 : 0; }
+
+// ---- Units rows --------------------------------------------------------------------------
+i32 ChooseUnits(void*, tMenuCall& call) {
+    return call.selection >= 0 && ChooseUnitsRowEntry(call.item, u32(call.selection)) ? 1 : 0;
+}
+
+i32 FillUnits(void*, tMenuCall& call) {
+    if (!call.dropDown) return 0;
+    UnitsSettings units;
+    LoadUnitsSettings(units);
+    const u32 language = call.owner ? call.owner->language : 0;
+    call.dropDown->Clear();
+    const u32 count = UnitsRowEntryCount(call.item, units);
+    for (u32 i = 0; i < count; ++i) call.dropDown->AddItem(UnitsRowEntryText(call.item, i, language));
+    call.dropDown->SetSelection(i32(UnitsRowSelection(call.item, units)));
+    return 1;
+}
+
+// ---- Language ------------------------------------------------------------------------------
+i32 ChooseLanguage(void*, tMenuCall&) {
+    tInterfaceGroupManager().OpenWindow({kLanguageWindowGroup, kLanguageWindowType});
+    return 1;
+}
+
+// ---- Record 26: advanced mode (b0) and ice mode (b2) ------------------------------------
+u8& FactoryByte(tWindowFactorySettings& s, u32 item) { return item == kIceModeItem ? s.iceFishing : s.advancedUser; }
+
+i32 FactoryToggleState(void*, tMenuCall& call) {
+    tWindowFactorySettings s = WindowFactorySettings();
+    return FactoryByte(s, call.item) ? 1 : 0;
+}
+
+i32 ChooseFactoryToggle(void*, tMenuCall& call) {
+    tWindowFactorySettings s = WindowFactorySettings();
+    u8& byte = FactoryByte(s, call.item);
+    byte = byte ? 0 : 1;
+    SaveWindowFactorySettings(s);
+    u32 record = kWindowFactorySettingsRecord;
+    tInterfaceDataStorage().SaveItem(&record, 0);
+    return 1;
+}
+
+// ---- Shallow-water alarm -----------------------------------------------------------------
+bool ReadShallow(tShallowAlarm& alarm) {
+    auto read = SettingsMenuHooks().readShallowAlarm;
+    return read && read(alarm);
+}
+
+void WriteShallow(const tShallowAlarm& alarm) {
+    if (auto write = SettingsMenuHooks().writeShallowAlarm) write(alarm);
+}
+
+i32 ShallowEnabledState(void*, tMenuCall&) {
+    tShallowAlarm alarm;
+    return ReadShallow(alarm) && alarm.enabled ? 1 : 0;
+}
+
+i32 ChooseShallowEnabled(void*, tMenuCall&) {
+    tShallowAlarm alarm;
+    if (!ReadShallow(alarm)) return 0;
+    alarm.enabled = alarm.enabled ? 0 : 1;
+    WriteShallow(alarm);
+    return 1;
+}
+
+void AcceptShallowDepth(f32 feet, u32) {
+    tShallowAlarm alarm;
+    if (!ReadShallow(alarm)) return;
+    alarm.depthFeet = feet;
+    WriteShallow(alarm);
+}
+
+i32 ChooseShallowDepth(void*, tMenuCall& call) {
+    tShallowAlarm alarm;
+    if (!call.owner || !ReadShallow(alarm)) return 0;
+    tDigitEntryRequest request;
+    request.title = tString(MenuRowText(kTextMenuShallowDepth, call.owner->language));
+    request.feet = alarm.depthFeet;
+    request.accept = &AcceptShallowDepth;
+    return OpenDigitEntry(*call.owner, request) ? 1 : 0;
+}
+
+i32 ShallowDepthText(void*, tMenuCall& call) {
+    tShallowAlarm alarm;
+    if (!call.valueText || !ReadShallow(alarm)) return 0;
+    UnitsSettings units;
+    LoadUnitsSettings(units);
+    const u32 language = call.owner ? call.owner->language : 0;
+    *call.valueText = DigitEntryValueText(alarm.depthFeet, units, language);
+    return 1;
+}
+
+// ---- Restore defaults --------------------------------------------------------------------
+i32 ChooseRestoreDefaults(void*, tMenuCall& call) { return call.owner && AskRestoreDefaults(*call.owner) ? 1 : 0; }
+
+i32 AnswerRestore(void*, tMenuCall& call) {
+    AnswerRestoreDefaults(call.code);
+    return 1;
+}
+
+} // namespace
+
+void InstallSettingsMenus() {
+    for (u32 item = 0; item < kMenuRecordCount; ++item)
+        if (SubMenuRows(item, nullptr)) BindMenuRecordSlot(item, 0, Callback(&ChooseSubMenu));
+    for (u32 item = kUnitsModeItem; item <= kUnitsTemperatureItem; ++item) {
+        BindMenuRecordSlot(item, 0, Callback(&ChooseUnits));
+        BindMenuRecordSlot(item, 4, Callback(&FillUnits));
+    }
+    BindMenuRecordSlot(kLanguageItem, 0, Callback(&ChooseLanguage));
+    for (u32 item : {kAdvancedModeItem, kIceModeItem}) {
+        BindMenuRecordSlot(item, 0, Callback(&ChooseFactoryToggle));
+        BindMenuRecordSlot(item, 3, Callback(&FactoryToggleState));
+    }
+    BindMenuRecordSlot(kShallowEnabledItem, 0, Callback(&ChooseShallowEnabled));
+    BindMenuRecordSlot(kShallowEnabledItem, 3, Callback(&ShallowEnabledState));
+    BindMenuRecordSlot(kShallowDepthItem, 0, Callback(&ChooseShallowDepth));
+    BindMenuRecordSlot(kShallowDepthItem, 4, Callback(&ShallowDepthText));
+    BindMenuRecordSlot(kRestoreDefaultsItem, 0, Callback(&ChooseRestoreDefaults));
+    BindMenuRecordSlot(kRestoreDefaultsItem, 1, Callback(&AnswerRestore));
+}

@@ -1,0 +1,28 @@
+// The settings menus: the actions behind the item records, bound to their slots through
+// the menus' registration call.
+//
+// Bound here: the sub-menus (sub_menus.h); the Units rows (units_rows.h); "Language"
+// opens the language window (1, 10); "Advanced mode" and "Ice mode" switch bytes b0 and
+// b2 of the window factory's record 26; under "Shallow", "Enabled" switches the shallow
+// alarm and "Depth" edits its depth in the digit entry window; "Restore defaults" asks,
+// then restores (restore_defaults.h). Other records are bound by the packages they act
+// on ("Show" and "Mute audio" by the services); until then their toggles read off.
+#pragma once
+
+#include "kernel/types.h"
+
+// Binds every slot above. Runs in the menus' initializer group, after the records' reset.
+void InstallSettingsMenus();
+
+// Record indices bound here besides the sub-menus and the Units rows.
+enum : u32 {
+    kLanguageItem = 5,
+    kAdvancedModeItem = 42,
+    kIceModeItem = 60,
+    kShallowDepthItem = 78,
+    kShallowEnabledItem = 79,
+};
+
+// The language window.
+inline constexpr u32 kLanguageWindowGroup = 1;
+inline constexpr u32 kLanguageWindowType = 10;
