@@ -45,7 +45,7 @@ TEST(GlobalInitializers, EntriesStandInTheirGroupsInOrder) {
         "EventGenerator window listeners",
         "on-screen keyboard",
         // 8 menus and modes
-        "menu records", "menu state",
+        "menu records", "menu state", "settings menus",
         // 10 window factory
         "window factory servers",
         // 11 host platform

@@ -79,8 +79,10 @@ protected:
     void TearDown() override {
         boxRef.Reset();
         ownerRef.Reset();
-        factory.reset();
+        // The requests recorded by the fixture hold handles of the boxes: the factory that
+        // registered them outlives them.
         WindowTest::TearDown();
+        factory.reset();
     }
 
     // Opens a box owned by `owner` and activates it as the GroupManager does.

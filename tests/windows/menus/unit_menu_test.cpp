@@ -65,6 +65,8 @@ protected:
     void SetUp() override {
         UnitHarnessTest::SetUp();
         SetWindowFactory(&factory);
+        // The menus alone: the unit's own settings bindings are taken away.
+        ResetMenuRegistrations();
         BindMenuRecordSlot(38, 0, MenuCallback<&tTestSettings::OpenSettings>(settings));
         BindMenuRecordSlot(40, 0, MenuCallback<&tTestSettings::OpenUnits>(settings));
         BindMenuRecordSlot(49, 4, MenuCallback<&tTestSettings::FillDepth>(settings));
