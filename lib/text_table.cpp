@@ -9,6 +9,12 @@ constexpr const char* kEnglish[] = {
     "Press LEFT/RIGHT to move cursor.",
     "Press UP/DOWN to adjust digit.",
     "Press ENTER to choose a new waypoint symbol.",
+    // The page chooser.
+    "Choose Page",
+    "Tap pages again to operate Sonar.",
+    "Tap pages again to operate Chart.",
+    "Tap pages again to close this dialog.",
+    "Press the cursor pad in the direction indicated to view a new page.",
 };
 static_assert(sizeof kEnglish / sizeof kEnglish[0] == kTextIdCount, "English holds every text");
 

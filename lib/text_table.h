@@ -16,6 +16,12 @@ enum tTextId : u16 {
     kTextNumberEditHelpAdjust,
     // The symbol picker's tool tip.
     kTextSymbolPickerToolTip,
+    // The page chooser (window 1, 1): its title and help lines.
+    kTextPageChooserTitle,
+    kTextPageChooserOperateSonar,
+    kTextPageChooserOperateChart,
+    kTextPageChooserClose,
+    kTextPageChooserDirections,
     kTextIdCount
 };
 
