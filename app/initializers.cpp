@@ -27,6 +27,7 @@
 #include "windows/group_manager/group_manager_hooks.h"
 #include "windows/key_server/key_server.h"
 #include "windows/mode_server/page_registry.h"
+#include "windows/page_chooser/page_chooser_flags.h"
 #include "windows/window/window_layer.h"
 
 namespace {
@@ -121,8 +122,12 @@ const tInitializer kInitializers[] = {
     {"EventGenerator window listeners", &InstallWindowListeners},
 
     // Group 8: menus and modes (menu records, menu state, page registry) and the
-    // SerialServer object. The page registry starts empty (the GroupManager fills it).
-    {"page registry", &BuildPageRegistry},
+    // SerialServer object. The page registry starts empty (the GroupManager fills it);
+    // the page chooser's pane and service flags start clear.
+    {"page registry", [] {
+         BuildPageRegistry();
+         ResetPageChooserFlags();
+     }},
 
     // Group 9: sonar and tests (the sonar server and its replay settings, the Tests
     // server): constant-initialised so far.
