@@ -43,6 +43,8 @@ TEST(GlobalInitializers, EntriesStandInTheirGroupsInOrder) {
         // 7 graphics and windows
         "window layer", "GroupManager", "GroupManager timers", "KeyServer listeners",
         "EventGenerator window listeners",
+        // 8 menus and modes
+        "page registry",
         // 11 host platform
         "COM ports", "CPU token", "system timer thread", "idle event group", "host exit flag",
         "clipboard service", "virtual clock", "screen buffer"};

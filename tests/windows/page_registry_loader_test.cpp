@@ -22,8 +22,12 @@ struct tSeenGroup {
 
 class PageRegistryLoaderTest : public UnitWindowsTest {
 protected:
+    void SetUp() override {
+        UnitWindowsTest::SetUp();
+        kept_ = GroupManagerHooks();
+    }
     void TearDown() override {
-        SetGroupManagerHooks({});
+        SetGroupManagerHooks(kept_);
         UnitWindowsTest::TearDown();
     }
 
@@ -48,6 +52,8 @@ protected:
         }
         return seen;
     }
+
+    tGroupManagerHooks kept_;
 };
 
 TEST_F(PageRegistryLoaderTest, TheDefaultPagesFillTheRegistryInPositionOrderWithTheBurnInPageShut) {
@@ -71,7 +77,7 @@ TEST_F(PageRegistryLoaderTest, TheDefaultPagesFillTheRegistryInPositionOrderWith
 }
 
 TEST_F(PageRegistryLoaderTest, BurnInModeOpensTheBurnInPage) {
-    tGroupManagerHooks hooks;
+    tGroupManagerHooks hooks = GroupManagerHooks();
     hooks.burnInMode = [] { return true; };
     SetGroupManagerHooks(hooks);
     std::vector<tStoredPageSpec> specs = DefaultPageSpecs();
