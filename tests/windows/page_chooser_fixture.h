@@ -5,6 +5,7 @@
 #pragma once
 
 #include "stored_pages.h"
+#include "graphics/server/graphics_server.h"
 #include "support/test_windows.h"
 #include "support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
@@ -40,6 +41,20 @@ public:
 
 inline std::atomic<int> gChooserFlutters{0};
 
+// What the open chooser shows, read on a task (its choices read the layout store).
+struct tChooserView {
+    bool open = false;
+    u32 target[kChooserDirections] = {};  // the group id; kNoStoredPage: none
+    tChooserBox box[kChooserDirections];
+    u32 currentGroup = kNoStoredPage;
+    u32 currentPage = kNoStoredPage;
+    bool split = false;
+    std::string help;
+    std::string title;
+    tRect area;
+    tIntPoint centre;
+};
+
 class PageChooserTest : public ::testing::Test {
 protected:
     void TearDown() override { unit.ShutDown(); }
@@ -67,7 +82,40 @@ protected:
         tWindow* w = Core() ? Core()->FocusedWindow() : nullptr;
         return w && w->Identity() == kPageChooserIdentity ? static_cast<tWndMode*>(w) : nullptr;
     }
-    // The group the unit shows and the index of its page.
+    tChooserView View() {
+        tChooserView v;
+        EXPECT_TRUE(unit.RunOnTask([&] {
+            tWndMode* w = Chooser();
+            if (!w) return;
+            v.open = true;
+            for (u8 d = 0; d < kChooserDirections; ++d) {
+                tModeGroupRef g = w->Target(d);
+                v.target[d] = g ? g->groupId : kNoStoredPage;
+                v.box[d] = w->Box(d);
+            }
+            if (w->CurrentGroup()) v.currentGroup = w->CurrentGroup()->groupId;
+            if (w->CurrentPage()) v.currentPage = w->CurrentPage()->pageId;
+            v.split = w->SplitPage();
+            v.help = Utf8(w->ControlCount() > 0 ? w->Control(0)->text : tString());
+            v.title = Utf8(w->title);
+            v.area = w->ChoiceArea();
+            v.centre = w->CrossCentre();
+        }));
+        return v;
+    }
+    // The grey a colour id shows as (the graphics server takes its lock: on a task).
+    u8 Grey(u32 colorId) {
+        u8 grey = 0xFF;
+        EXPECT_TRUE(unit.RunOnTask([&] { grey = GraphicsServer().GreyOfColorId(colorId); }));
+        return grey;
+    }
+    static std::string Utf8(const tString& s) {
+        char text[256];
+        s.ToUtf8(text, sizeof text);
+        return text;
+    }
+
+    // The group the unit shows and the id of its page.
     u32 ShownGroup() {
         u32 group = kNoStoredPage;
         EXPECT_TRUE(unit.RunOnTask([&] { group = StoredCurrentGroup(); }));

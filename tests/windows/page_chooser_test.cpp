@@ -11,42 +11,29 @@
 
 namespace {
 
-std::string Utf8(const tString& s) {
-    char text[256];
-    s.ToUtf8(text, sizeof text);
-    return text;
-}
-
-u32 TargetId(const tWndMode& w, u8 direction) {
-    tModeGroupRef g = w.Target(direction);
-    return g ? g->groupId : 999;
-}
-
 TEST_F(PageChooserTest, DefaultPagesShowFourBoxesTheCurrentOneHighlighted) {
     Boot(DefaultPageSpecs());
     Keys({"PAGES"});
-    tWndMode* w = Chooser();
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(Utf8(w->title), "Choose Page");
+    const tChooserView w = View();
+    ASSERT_TRUE(w.open);
+    EXPECT_EQ(w.title, "Choose Page");
     // Visible groups 0, 1, 2, 4 (3 is hidden): up, down, right, left.
-    EXPECT_EQ(TargetId(*w, kChooseUp), 0u);
-    EXPECT_EQ(TargetId(*w, kChooseDown), 1u);
-    EXPECT_EQ(TargetId(*w, kChooseRight), 2u);
-    EXPECT_EQ(TargetId(*w, kChooseLeft), 4u);
-    ASSERT_TRUE(w->CurrentGroup());
-    EXPECT_EQ(w->CurrentGroup()->groupId, 0u);
-    EXPECT_EQ(w->CurrentPage()->pageId, 0u);
-    EXPECT_TRUE(w->Box(kChooseUp).current);
-    EXPECT_FALSE(w->Box(kChooseDown).current);
-    ASSERT_GE(w->ControlCount(), 1);
-    EXPECT_EQ(Utf8(w->Control(0)->text),
+    EXPECT_EQ(w.target[kChooseUp], 0u);
+    EXPECT_EQ(w.target[kChooseDown], 1u);
+    EXPECT_EQ(w.target[kChooseRight], 2u);
+    EXPECT_EQ(w.target[kChooseLeft], 4u);
+    EXPECT_EQ(w.currentGroup, 0u);
+    EXPECT_EQ(w.currentPage, 0u);
+    EXPECT_TRUE(w.box[kChooseUp].current);
+    EXPECT_FALSE(w.box[kChooseDown].current);
+    EXPECT_EQ(w.help,
               "Tap pages again to close this dialog.\nPress the cursor pad in the direction indicated to view a new page.");
 
     // Every box inside the area above the help text, clear of the cross and of the others.
-    const tRect area = w->ChoiceArea();
-    const tIntPoint c = w->CrossCentre();
+    const tRect area = w.area;
+    const tIntPoint c = w.centre;
     for (u8 d = 0; d < kChooserDirections; ++d) {
-        const tChooserBox b = w->Box(d);
+        const tChooserBox& b = w.box[d];
         ASSERT_TRUE(b.shown) << int(d);
         EXPECT_GE(b.rect.left, area.left + 5) << int(d);
         EXPECT_LE(b.rect.right, area.right - 5) << int(d);
@@ -59,7 +46,7 @@ TEST_F(PageChooserTest, DefaultPagesShowFourBoxesTheCurrentOneHighlighted) {
         EXPECT_GE(b.textRect.left, b.rect.left + 10) << int(d);
         EXPECT_LE(b.textRect.right, b.rect.right - 10) << int(d);
         for (u8 e = u8(d + 1); e < kChooserDirections; ++e) {
-            const tChooserBox o = w->Box(e);
+            const tChooserBox& o = w.box[e];
             EXPECT_FALSE(b.rect.left <= o.rect.right && o.rect.left <= b.rect.right && b.rect.top <= o.rect.bottom &&
                          o.rect.top <= b.rect.bottom)
                 << int(d) << " " << int(e);
@@ -73,18 +60,17 @@ TEST_F(PageChooserTest, DefaultPagesShowFourBoxesTheCurrentOneHighlighted) {
     // at 24 + 5 above. The up box (the current one) ends 42 above the middle: its face two
     // rows above the bevel's five is dark; the down box's face, 42 + 6 below, is light;
     // the background beside the cross is colour 5 and the title bar stands above 25.
-    tGraphicsServer& server = GraphicsServer();
     EXPECT_EQ(c.x, 240);
     EXPECT_EQ(c.y, 215);
-    EXPECT_EQ(unit.LcdPixel(240, 215 - 16), server.GreyOfColorId(kColorText));
-    EXPECT_EQ(unit.LcdPixel(240, 215 - 24 - 5), server.GreyOfColorId(kColorText));
-    EXPECT_EQ(unit.LcdPixel(240, 215), server.GreyOfColorId(kColorListBack));
-    EXPECT_EQ(unit.LcdPixel(100, 215 - 60), server.GreyOfColorId(kColorListBack));
-    EXPECT_EQ(w->Box(kChooseUp).rect.bottom, 215 - 42);
-    EXPECT_EQ(unit.LcdPixel(w->Box(kChooseUp).rect.left + 6, 215 - 42 - 6), server.GreyOfColorId(kColorInk));
-    EXPECT_EQ(w->Box(kChooseDown).rect.top, 215 + 42);
-    EXPECT_EQ(unit.LcdPixel(w->Box(kChooseDown).rect.left + 6, 215 + 42 + 6), server.GreyOfColorId(kColorPaper));
-    EXPECT_EQ(unit.LcdPixel(0, 215 + 42), server.GreyOfColorId(kColorListBack));
+    EXPECT_EQ(unit.LcdPixel(240, 215 - 16), Grey(kColorText));
+    EXPECT_EQ(unit.LcdPixel(240, 215 - 24 - 5), Grey(kColorText));
+    EXPECT_EQ(unit.LcdPixel(240, 215), Grey(kColorListBack));
+    EXPECT_EQ(unit.LcdPixel(100, 215 - 60), Grey(kColorListBack));
+    EXPECT_EQ(w.box[kChooseUp].rect.bottom, 215 - 42);
+    EXPECT_EQ(unit.LcdPixel(w.box[kChooseUp].rect.left + 6, 215 - 42 - 6), Grey(kColorInk));
+    EXPECT_EQ(w.box[kChooseDown].rect.top, 215 + 42);
+    EXPECT_EQ(unit.LcdPixel(w.box[kChooseDown].rect.left + 6, 215 + 42 + 6), Grey(kColorPaper));
+    EXPECT_EQ(unit.LcdPixel(0, 215 + 42), Grey(kColorListBack));
 }
 
 // Each direction opens its group's page and closes the chooser.
@@ -99,7 +85,7 @@ TEST_F(PageChooserTest, TheCursorPadOpensTheGroupOfItsDirection) {
     };
     for (const tCase& c : cases) {
         Keys({"PAGES"});
-        ASSERT_NE(Chooser(), nullptr) << c.key;
+        ASSERT_TRUE(View().open) << c.key;
         Keys({c.key});
         EXPECT_EQ(Chooser(), nullptr) << c.key;
         EXPECT_EQ(Core()->OverlaidCount(), 0) << c.key;
@@ -117,16 +103,16 @@ TEST_F(PageChooserTest, PagesOnASplitPageMovesTheFocusToTheOtherPane) {
     const u16 before = Core()->FocusedWindowIndex();
     const bool chart = PageChooserOperatesChart();
     Keys({"PAGES"});
-    ASSERT_NE(Chooser(), nullptr);
-    EXPECT_TRUE(Chooser()->SplitPage());
+    ASSERT_TRUE(View().open);
+    EXPECT_TRUE(View().split);
     Keys({"PAGES"});
     EXPECT_EQ(Chooser(), nullptr);
     EXPECT_NE(Core()->FocusedWindowIndex(), before);
     EXPECT_NE(PageChooserOperatesChart(), chart);
     // On a page of one pane PAGES only closes.
     Keys({"PAGES", "UP", "PAGES"});
-    ASSERT_NE(Chooser(), nullptr);
-    EXPECT_FALSE(Chooser()->SplitPage());
+    ASSERT_TRUE(View().open);
+    EXPECT_FALSE(View().split);
     Keys({"PAGES"});
     EXPECT_EQ(Chooser(), nullptr);
     EXPECT_EQ(PageChooserOperatesChart(), !chart);
@@ -138,11 +124,11 @@ TEST_F(PageChooserTest, TheTwoPanePageNamesThePanePagesOperatesNext) {
     Boot({{0, "Sonar", 10, 0, 0, 4, "Sonar Chart", 10, 0, 0, {{1001, 0, 0, 240, 480}, {1002, 240, 0, 240, 480}}},
           {1, "Flasher", 20, 0, 0, 5, "Flasher", 10, 0, 0, {{1005, 0, 0, 480, 480}}}});
     Keys({"PAGES"});
-    ASSERT_NE(Chooser(), nullptr);
-    const std::string first = Utf8(Chooser()->Control(0)->text);
+    ASSERT_TRUE(View().open);
+    const std::string first = View().help;
     Keys({"PAGES", "PAGES"});
-    ASSERT_NE(Chooser(), nullptr);
-    const std::string second = Utf8(Chooser()->Control(0)->text);
+    ASSERT_TRUE(View().open);
+    const std::string second = View().help;
     const std::string sonar = "Tap pages again to operate Sonar.\n", chart = "Tap pages again to operate Chart.\n";
     EXPECT_TRUE(first.rfind(PageChooserOperatesChart() ? sonar : chart, 0) == 0) << first;
     EXPECT_TRUE(second.rfind(PageChooserOperatesChart() ? chart : sonar, 0) == 0) << second;
@@ -204,13 +190,13 @@ TEST_F(PageChooserTest, HiddenAndDisabledGroupsGetNoDirection) {
           {3, "Second", 40, 0, 0, 0, "d", 10, 0, 0, {{1004, 0, 0, 480, 480}}},
           {4, "Flasher", 50, 0, 0, 5, "Flasher", 10, 0, 0, {{1005, 0, 0, 480, 480}}}});
     Keys({"PAGES"});
-    tWndMode* w = Chooser();
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(TargetId(*w, kChooseUp), 0u);
-    EXPECT_EQ(TargetId(*w, kChooseDown), 3u);
-    EXPECT_EQ(TargetId(*w, kChooseRight), 4u);
-    EXPECT_FALSE(w->Target(kChooseLeft));
-    EXPECT_FALSE(w->Box(kChooseLeft).shown);
+    const tChooserView w = View();
+    ASSERT_TRUE(w.open);
+    EXPECT_EQ(w.target[kChooseUp], 0u);
+    EXPECT_EQ(w.target[kChooseDown], 3u);
+    EXPECT_EQ(w.target[kChooseRight], 4u);
+    EXPECT_EQ(w.target[kChooseLeft], kNoStoredPage);
+    EXPECT_FALSE(w.box[kChooseLeft].shown);
 
     Keys({"LEFT"});
     EXPECT_EQ(Chooser(), nullptr);
@@ -220,8 +206,8 @@ TEST_F(PageChooserTest, HiddenAndDisabledGroupsGetNoDirection) {
     EXPECT_EQ(ShownGroup(), 4u);
     // Down passes over a group whose last page is a flasher page.
     Keys({"PAGES"});
-    ASSERT_NE(Chooser(), nullptr);
-    EXPECT_EQ(TargetId(*Chooser(), kChooseDown), 3u);
+    ASSERT_TRUE(View().open);
+    EXPECT_EQ(View().target[kChooseDown], 3u);
     Keys({"EXIT"});
     EXPECT_EQ(Chooser(), nullptr);
 }
@@ -233,8 +219,12 @@ TEST_F(PageChooserTest, AThirdGroupThatIsHiddenGivesRightNothing) {
           {2, "Second", 30, 0, 0, 0, "c", 10, 0, 0, {{1003, 0, 0, 480, 480}}}});
     for (const char* key : {"RIGHT", "LEFT"}) {
         Keys({"PAGES"});
-        ASSERT_NE(Chooser(), nullptr) << key;
-        EXPECT_FALSE(Chooser()->Box(kChooseRight).shown);
+        const tChooserView w = View();
+        ASSERT_TRUE(w.open) << key;
+        EXPECT_FALSE(w.box[kChooseRight].shown);
+        EXPECT_FALSE(w.box[kChooseLeft].shown);
+        EXPECT_TRUE(w.box[kChooseUp].shown);
+        EXPECT_TRUE(w.box[kChooseDown].shown);
         Keys({key});
         EXPECT_EQ(Chooser(), nullptr) << key;
         EXPECT_EQ(ShownGroup(), 0u) << key;
