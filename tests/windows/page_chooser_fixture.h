@@ -60,7 +60,7 @@ protected:
     void TearDown() override { unit.ShutDown(); }
 
     // A unit of the model with the pages stored and the first group open.
-    void Boot(const std::vector<tStoredPageSpec>& pages, const char* model = "Fishfinder") {
+    void Boot(const std::vector<tStoredPageRow>& pages, const char* model = "Fishfinder") {
         tHarnessOptions options;
         options.model = model;
         ASSERT_TRUE(unit.Boot(options));
@@ -70,7 +70,7 @@ protected:
         SetGroupManagerHooks(hooks);
         gChooserFlutters = 0;
         bool stored = false;
-        ASSERT_TRUE(unit.RunOnTask([&] { stored = StorePageSpecs(pages); }));
+        ASSERT_TRUE(unit.RunOnTask([&] { stored = StorePageRows(pages); }));
         ASSERT_TRUE(stored);
         ASSERT_EQ(unit.Post<tMsgGMOpenFirstGroup>(kGroupManagerPackageId), 0);
         ASSERT_TRUE(unit.Idle());

@@ -12,7 +12,7 @@
 namespace {
 
 TEST_F(PageChooserTest, DefaultPagesShowFourBoxesTheCurrentOneHighlighted) {
-    Boot(DefaultPageSpecs());
+    Boot(DefaultPageRows());
     Keys({"PAGES"});
     const tChooserView w = View();
     ASSERT_TRUE(w.open);
@@ -75,7 +75,7 @@ TEST_F(PageChooserTest, DefaultPagesShowFourBoxesTheCurrentOneHighlighted) {
 
 // Each direction opens its group's page and closes the chooser.
 TEST_F(PageChooserTest, TheCursorPadOpensTheGroupOfItsDirection) {
-    Boot(DefaultPageSpecs());
+    Boot(DefaultPageRows());
     struct tCase {
         const char* key;
         u32 group, page;
@@ -97,7 +97,7 @@ TEST_F(PageChooserTest, TheCursorPadOpensTheGroupOfItsDirection) {
 }
 
 TEST_F(PageChooserTest, PagesOnASplitPageMovesTheFocusToTheOtherPane) {
-    Boot(DefaultPageSpecs());
+    Boot(DefaultPageRows());
     Keys({"PAGES", "LEFT"});
     ASSERT_EQ(Core()->GroupWindowCount(), 2);
     const u16 before = Core()->FocusedWindowIndex();
@@ -135,7 +135,7 @@ TEST_F(PageChooserTest, TheTwoPanePageNamesThePanePagesOperatesNext) {
 }
 
 TEST_F(PageChooserTest, TheLongServiceSequenceOpensTheSonarDebugWindowTheShortOneSetsTheServiceFlag) {
-    Boot(DefaultPageSpecs());
+    Boot(DefaultPageRows());
     EXPECT_FALSE(ServiceMode());
     // A wrong key restarts the sequence.
     Keys({"PAGES", "ZIN", "ZOUT", "ENTER", "ZIN", "ENTER"});
@@ -248,7 +248,7 @@ TEST_F(PageChooserTest, AnEmptyRegistryFluttersAndCloses) {
 // A model whose chooser capability is off: PAGES steps to the next visible group at once,
 // round the registry, passing the hidden one.
 TEST_F(PageChooserTest, TheCapabilityZeroModelCyclesTheGroups) {
-    Boot(DefaultPageSpecs(), "FF100");
+    Boot(DefaultPageRows(), "FF100");
     const u32 expected[] = {1, 2, 4, 0, 1};
     for (u32 group : expected) {
         Keys({"PAGES"});

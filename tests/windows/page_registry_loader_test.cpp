@@ -31,9 +31,9 @@ protected:
         UnitWindowsTest::TearDown();
     }
 
-    void Store(const std::vector<tStoredPageSpec>& specs) {
+    void Store(const std::vector<tStoredPageRow>& rows) {
         bool stored = false;
-        ASSERT_TRUE(unit.RunOnTask([&] { stored = StorePageSpecs(specs); }));
+        ASSERT_TRUE(unit.RunOnTask([&] { stored = StorePageRows(rows); }));
         ASSERT_TRUE(stored);
     }
     void OpenFirstGroup() { Send<tMsgGMOpenFirstGroup>(); }
@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(PageRegistryLoaderTest, TheDefaultPagesFillTheRegistryInPositionOrderWithTheBurnInPageShut) {
-    Store(DefaultPageSpecs());
+    Store(DefaultPageRows());
     OpenFirstGroup();
     const std::vector<tSeenGroup> seen = Walk();
     ASSERT_EQ(seen.size(), 5u);
@@ -80,9 +80,9 @@ TEST_F(PageRegistryLoaderTest, BurnInModeOpensTheBurnInPage) {
     tGroupManagerHooks hooks = GroupManagerHooks();
     hooks.burnInMode = [] { return true; };
     SetGroupManagerHooks(hooks);
-    std::vector<tStoredPageSpec> specs = DefaultPageSpecs();
-    specs[3].pageFlagA = specs[3].pageFlagB = 1; // stored shut: burn-in mode still opens it
-    Store(specs);
+    std::vector<tStoredPageRow> rows = DefaultPageRows();
+    rows[3].pageFlagA = rows[3].pageFlagB = 1; // stored shut: burn-in mode still opens it
+    Store(rows);
     OpenFirstGroup();
     const std::vector<tSeenGroup> seen = Walk();
     ASSERT_EQ(seen.size(), 5u);
@@ -117,7 +117,7 @@ TEST_F(PageRegistryLoaderTest, DisabledEntriesAreLoggedAndClearedUnlistedOnesLef
 }
 
 TEST_F(PageRegistryLoaderTest, EachLoadStartsFromAnEmptyRegistry) {
-    Store(DefaultPageSpecs());
+    Store(DefaultPageRows());
     OpenFirstGroup();
     ASSERT_EQ(Walk().size(), 5u);
     ASSERT_TRUE(unit.RunOnTask([] {

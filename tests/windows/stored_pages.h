@@ -12,7 +12,7 @@ struct tStoredPaneRect {
     u16 x, y, w, h;
 };
 
-struct tStoredPageSpec {
+struct tStoredPageRow {
     u32 group;
     const char* groupName;
     u16 groupPosition;
@@ -28,7 +28,7 @@ struct tStoredPageSpec {
 
 // The default pages: groups 0-4 hold pages 0, 2, 1, 8 and 5; group 3 (the burn-in page)
 // is hidden and disabled.
-inline std::vector<tStoredPageSpec> DefaultPageSpecs() {
+inline std::vector<tStoredPageRow> DefaultPageRows() {
     return {
         {0, "Full Sonar Chart", 10, 0, 0, 0, "Full Sonar Chart", 10, 0, 0, {{1001, 0, 0, 480, 480}}},
         {1, "Split Frequency Sonar Chart", 20, 0, 0, 2, "Split Frequency Sonar Chart", 20, 0, 0, {{1004, 0, 0, 480, 480}}},
@@ -39,9 +39,9 @@ inline std::vector<tStoredPageSpec> DefaultPageSpecs() {
 }
 
 // Writes the pages (a group met again only gains the page). False when the store refused.
-inline bool StorePageSpecs(const std::vector<tStoredPageSpec>& specs) {
+inline bool StorePageRows(const std::vector<tStoredPageRow>& rows) {
     tInterfaceDataStorage store;
-    for (const tStoredPageSpec& s : specs) {
+    for (const tStoredPageRow& s : rows) {
         tString groupName(s.groupName);
         tString name;
         u16 position = 0;
