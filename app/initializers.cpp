@@ -33,6 +33,8 @@
 #include "windows/keyboard/keyboard.h"
 #include "windows/settings_menus/settings_menu_hooks.h"
 #include "windows/settings_menus/settings_menus.h"
+#include "windows/mode_server/page_registry.h"
+#include "windows/page_chooser/page_chooser_flags.h"
 #include "windows/window/window_layer.h"
 #include "windows/window_factory/window_factory_servers.h"
 
@@ -146,6 +148,12 @@ const tInitializer kInitializers[] = {
          SetSettingsMenuHooks({});
          InstallSettingsMenus();
          InstallEventGeneratorSettingsMenuHooks();
+     }},
+    // The page registry starts empty (the GroupManager fills it); the page chooser's
+    // pane and service flags start clear.
+    {"page registry", [] {
+         BuildPageRegistry();
+         ResetPageChooserFlags();
      }},
 
     // Group 9: sonar and tests (the sonar server and its replay settings, the Tests

@@ -15,7 +15,7 @@
 #include "windows/group_manager/group_manager.h"
 #include "windows/key_server/key_server.h"
 #include "windows/menu_server/menu_server_entry.h"
-#include "windows/mode_server.h"
+#include "windows/mode_server/mode_server_package.h"
 
 // Order matters: it is the order of start. Own tasks wait in the ready queue until the
 // Initialization task (priority 250) blocks; only the ComponentServer (255) runs at once.

@@ -7,6 +7,7 @@
 #include "lib/lib_globals.h"
 #include "services/services_globals.h"
 #include "storage/storage_globals.h"
+#include "windows/mode_server/page_registry.h"
 
 namespace {
 

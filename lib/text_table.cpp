@@ -169,6 +169,12 @@ constexpr const char* kEnglish[] = {
     "Accept the text as it is shown, or reject it?",
     "Accept",
     "Reject",
+    // The page chooser.
+    "Choose Page",
+    "Tap pages again to operate Sonar.",
+    "Tap pages again to operate Chart.",
+    "Tap pages again to close this dialog.",
+    "Press the cursor pad in the direction indicated to view a new page.",
 };
 static_assert(sizeof kEnglish / sizeof kEnglish[0] == kTextIdCount, "English holds every text");
 

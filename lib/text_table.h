@@ -178,6 +178,12 @@ enum tTextId : u16 {
     kTextKeyboardConfirmText,
     kTextKeyboardConfirmAccept,
     kTextKeyboardConfirmReject,
+    // The page chooser (window 1, 1): its title and help lines.
+    kTextPageChooserTitle,
+    kTextPageChooserOperateSonar,
+    kTextPageChooserOperateChart,
+    kTextPageChooserClose,
+    kTextPageChooserDirections,
     kTextIdCount
 };
 

@@ -1,5 +1,6 @@
 #include "host/identity/board.h"
 
+#include "host/identity/model.h"
 #include "kernel/interrupt.h"
 
 #include <atomic>
@@ -87,7 +88,7 @@ void GetSonarTestLimits(u16 table[5][4]) {
 u32 BoardConstant9() { return 9; }
 u32 BoardConstant1() { return 1; }
 u32 BoardConstant256() { return 256; }
-u32 GetModelRowCount() { return 17; }
+u32 GetModelRowCount() { return u32(kModelRowCount); }
 u32 BoardConstant110() { return 110; }
 f32 BoardConstantZero() { return 0.0f; }
 void GetBoardTriple66(u32* a, u32* b, u32* c) { *a = *b = *c = 66; }

@@ -28,7 +28,7 @@ void GetSonarTestLimits(u16 table[5][4]);
 u32 BoardConstant9();
 u32 BoardConstant1();
 u32 BoardConstant256();
-u32 GetModelRowCount(); // 17, the model table's row count
+u32 GetModelRowCount(); // the model table's row count
 u32 BoardConstant110();
 f32 BoardConstantZero();
 void GetBoardTriple66(u32* a, u32* b, u32* c);

@@ -32,6 +32,9 @@ constexpr tModelRow kModelTable[kModelRowCount] = {
     {"FF260",         0, 2, 400,  {1, 1, 1, 1, 0, 0}, 0, 0, 1, 0, {0, 0}, 2, 1, 0, {0, 0}, 0, 0, 0, 0},
     {"FF170",         0, 1, 1000, {0, 0, 1, 1, 1, 0}, 0, 0, 1, 0, {0, 0}, 1, 1, 0, {0, 0}, 0, 0, 0, 1},
     {"FFDEMO",        0, 1, 400,  {0, 0, 1, 0, 0, 1}, 0, 0, 1, 0, {0, 0}, 1, 1, 0, {0, 0}, 0, 0, 0, 0},
+    // Capability 0: no page chooser (PAGES steps to the next group at once) and no
+    // fish-finder functions.
+    {"FF100",         0, 1, 400,  {0, 0, 1, 0, 0, 0}, 0, 0, 0, 0, {0, 0}, 1, 1, 0, {0, 0}, 0, 0, 0, 0},
 };
 
 // Answers of the queries; without a matching row they keep these defaults.

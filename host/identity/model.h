@@ -8,7 +8,7 @@
 
 #include "kernel/types.h"
 
-inline constexpr int kModelRowCount = 17;
+inline constexpr int kModelRowCount = 18;
 
 // Feature byte whose value switches the sonar's built-in demo scene on at start.
 inline constexpr int kDemoFeatureByte = 5;

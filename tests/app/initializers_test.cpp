@@ -45,7 +45,7 @@ TEST(GlobalInitializers, EntriesStandInTheirGroupsInOrder) {
         "EventGenerator window listeners",
         "on-screen keyboard",
         // 8 menus and modes
-        "menu records", "menu state", "settings menus",
+        "menu records", "menu state", "settings menus", "page registry",
         // 10 window factory
         "window factory servers",
         // 11 host platform

@@ -54,7 +54,7 @@ TEST_F(PackageTable, EveryPackageIsFoundInTheRegistry) {
     EXPECT_EQ(Registered(13), kNoMailbox);
     // The task-less packages are served by the Initialization task.
     EXPECT_EQ(PackageHandlerForSlot(Registered(11).slot), &PlaceholderMessageHandler);
-    EXPECT_EQ(PackageHandlerForSlot(Registered(12).slot), nullptr); // ModeServer: no handler yet
+    EXPECT_EQ(PackageHandlerForSlot(Registered(12).slot), nullptr); // ModeServer: serves no message
     EXPECT_EQ(KeyServer().ListenerCount(), 1);                      // the GroupManager
     EXPECT_GE(unit.TraceIndex("start mode 0"), 0);
 }

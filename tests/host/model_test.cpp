@@ -42,7 +42,7 @@ TEST(ModelTest, TableCoversEveryFeatureCombinationAndUniqueNames) {
     std::set<std::string> names;
     std::set<u32> channels, levels;
     std::set<u16> ranges;
-    std::set<u8> variants, serials, demos;
+    std::set<u8> variants, serials, demos, capabilities;
     for (int i = 0; i < kModelRowCount; ++i) {
         names.insert(t[i].name);
         channels.insert(t[i].channelCount);
@@ -51,6 +51,7 @@ TEST(ModelTest, TableCoversEveryFeatureCombinationAndUniqueNames) {
         variants.insert(t[i].variantFlag);
         serials.insert(t[i].serialFlag);
         demos.insert(t[i].featureBytes[kDemoFeatureByte]);
+        capabilities.insert(t[i].capability);
         // Every row must be reachable: no earlier row's name is a prefix of it.
         EXPECT_EQ(MatchModelRow(t[i].name), i) << t[i].name;
     }
@@ -61,6 +62,7 @@ TEST(ModelTest, TableCoversEveryFeatureCombinationAndUniqueNames) {
     EXPECT_EQ(variants, (std::set<u8>{0, 1}));
     EXPECT_EQ(serials, (std::set<u8>{0, 1}));
     EXPECT_EQ(demos, (std::set<u8>{0, 1}));
+    EXPECT_EQ(capabilities, (std::set<u8>{0, 1}));
     EXPECT_EQ(GetModelRowCount(), u32(kModelRowCount));
 }
 
@@ -110,6 +112,15 @@ TEST(ModelTest, FeatureMaskMapsTheFeatureBytes) {
     EXPECT_EQ(GetProductMaxRange(), 400);
     SetProductOptionLevelDefault(7); // a matched row keeps its own level
     EXPECT_EQ(GetProductOptionLevel(), 1u);
+}
+
+TEST(ModelTest, CapabilityZeroModelHasNeitherChooserNorSonarFeatures) {
+    SelectProductModel("FF100");
+    ASSERT_NE(GetProductModelRow(), nullptr);
+    EXPECT_EQ(GetModelCapabilityByte(0), 0);
+    EXPECT_EQ(GetModelCapabilityByte(1), 0);
+    EXPECT_EQ(GetProductMaxRange(), 0);
+    EXPECT_FALSE(HasProductFeature(0));
 }
 
 TEST(ModelTest, NoMatchGivesTheDefaults) {

@@ -6,6 +6,7 @@
 #include "storage/settings/interface_data_storage.h"
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/group_manager/layout_item_parameters.h"
+#include "windows/group_manager/page_registry_loader.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ void tGroupManagerCore::OpenGroup(u32 group, u32 page) {
 }
 
 void tGroupManagerCore::OpenFirstGroup() {
+    // Sent once the stored pages are written or changed: the page registry follows them.
+    LoadPageRegistry();
     tInterfaceDataStorage store;
     u16 count = 0;
     store.GetGroupCount(&count);

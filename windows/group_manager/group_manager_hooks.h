@@ -7,6 +7,7 @@
 //   - the Audio package's key beep and key flutter sounds;
 //   - the sonar's standby;
 //   - the status bar's battery state (Tests server) and simulation flag (Sonar);
+//   - the Tests package's burn-in mode, which lets the burn-in page be chosen;
 //   - the notices of the components other than the KeyServer (DataStorage, MenuServer,
 //     ModeServer, EventGenerator, Flash) and the Flash package's files-changed message.
 #pragma once
@@ -31,6 +32,7 @@ struct tGroupManagerHooks {
     void (*sonarStandby)(bool on) = nullptr;
     u32 (*batteryState)() = nullptr;
     bool (*simulating)() = nullptr;
+    bool (*burnInMode)() = nullptr;
 
     // A component notice (package 1) for a type other than the KeyServer's.
     void (*componentNotice)(const tMessage& notice) = nullptr;

@@ -1,4 +1,4 @@
-#include "windows/mode_server.h"
+#include "windows/mode_server/mode_server_package.h"
 
 #include "host/startup/package_row_placeholder.h"
 
