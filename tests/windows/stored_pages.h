@@ -38,9 +38,11 @@ inline std::vector<tStoredPageRow> DefaultPageRows() {
     };
 }
 
-// Writes the pages (a group met again only gains the page). False when the store refused.
+// Writes the pages in place of every stored one (the unit writes its default pages at
+// start); a group met again only gains the page. False when the store refused.
 inline bool StorePageRows(const std::vector<tStoredPageRow>& rows) {
     tInterfaceDataStorage store;
+    if (store.DeleteAllGroups() != kLayoutDone) return false;
     for (const tStoredPageRow& s : rows) {
         tString groupName(s.groupName);
         tString name;

@@ -1,5 +1,7 @@
 #include "windows/window_factory/placeholder_window.h"
 
+#include "windows/menus/window_menu.h"
+
 namespace {
 
 constexpr u32 Pack(u32 low, u32 high) { return (low & 0xFFFF) | high << 16; }
@@ -17,7 +19,6 @@ tPlacement PlacementOf(const tWindowMaking& m) {
     case 0:
         if (placed) return {m.position, m.size, 0};
         return {0, Pack(tWndPlaceholder::kScreenSize, tWndPlaceholder::kScreenSize), 0};
-    case 4: return {m.position, Pack(tWndPlaceholder::kRowWidth, tWndPlaceholder::kRowHeight), 0};
     default: return {0, Pack(tWndPlaceholder::kDialogWidth, tWndPlaceholder::kDialogHeight), 1};
     }
 }
@@ -28,6 +29,10 @@ tWndPlaceholder::tWndPlaceholder(const tWindowMaking& making)
     : tWindow(making.identity, PlacementOf(making).position, PlacementOf(making).size, PlacementOf(making).centre, 0,
               making.ownerLock, making.surface, making.factory, 0) {
     if (making.className) title = tString(making.className);
+}
+
+void tWndPlaceholder::OpenContextMenu() {
+    if (Identity().group == 0) AddStandardContextMenuEntries();
 }
 
 tWindow* MakePlaceholderWindow(const tWindowMaking& making) { return new tWndPlaceholder(making); }

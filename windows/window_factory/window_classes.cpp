@@ -1,5 +1,8 @@
 #include "windows/window_factory/window_classes.h"
 
+#include "windows/menus/menu_item_window.h"
+#include "windows/menus/menu_window.h"
+#include "windows/page_chooser/page_chooser.h"
 #include "windows/window_factory/placeholder_window.h"
 
 namespace {
@@ -16,8 +19,8 @@ constexpr tWindowClassRow kUnitWindowClasses[] = {
     {0, 1000, 1004, "tWndSonarSonar", &MakePlaceholderWindow},
     {0, 1005, 1006, "tWndSonarFlasher", &MakePlaceholderWindow},
     {0, 2000, 2003, "tWndDigitalData", &MakePlaceholderWindow},
-    {1, 0, 0, "tWndMenu", &MakePlaceholderWindow},
-    {1, 1, 1, "tWndMode", &MakePlaceholderWindow},
+    {1, 0, 0, "tWndMenu", &MakeMenuWindow},
+    {1, 1, 1, "tWndMode", &MakePageChooserWindow},
     {1, 5, 5, "tWndInternalSystemInformation", &MakePlaceholderWindow},
     {1, 7, 7, "tWndBrowseFiles", &MakePlaceholderWindow},
     {1, 10, 10, "tWndLanguage", &MakePlaceholderWindow},
@@ -34,7 +37,7 @@ constexpr tWindowClassRow kUnitWindowClasses[] = {
     {1, 1007, 1007, "tWndSonarAdjustSonar", &MakePlaceholderWindow},
     {1, 1008, 1008, "tWndSonarInstallation", &MakePlaceholderWindow},
     {2, 0, kAnyWindowType, "tWndAlarm", &MakePlaceholderWindow},
-    {4, 0, kAnyWindowType, "tWndMenuItem", &MakePlaceholderWindow},
+    {4, 0, kAnyWindowType, "tWndMenuItem", &MakeMenuItemWindow},
 };
 
 constexpr tWindowClassTable kUnitTable{kUnitWindowClasses, sizeof kUnitWindowClasses / sizeof kUnitWindowClasses[0]};

@@ -121,7 +121,8 @@ TEST_F(WindowFactoryServerTest, EveryIdentityGivesItsClassOrFour) {
         tWindow* w = WindowOfHandle(made);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->Identity(), c.identity);
-        EXPECT_EQ(w->title, tString(c.className));
+        // A stand-in shows its class name (the classes built show their own titles).
+        if (row->maker == &MakePlaceholderWindow) EXPECT_EQ(w->title, tString(c.className));
         EXPECT_EQ(w->Factory(), &server);
     }
     // Every window made was let go again.
@@ -134,11 +135,10 @@ TEST_F(WindowFactoryServerTest, PlaceholdersStandWhereTheirGroupPutsThem) {
     item.x = 320;
     item.w = 160;
     item.h = 480;
-    tHandle pane, paneWithoutItem, dialog, row;
+    tHandle pane, paneWithoutItem, dialog;
     ASSERT_EQ(server.CreateWindow({0, 1000}, &item, pane), kWindowCreated);
     ASSERT_EQ(server.CreateWindow({0, 1001}, nullptr, paneWithoutItem), kWindowCreated);
     ASSERT_EQ(server.CreateWindow({1, 58}, nullptr, dialog), kWindowCreated);
-    ASSERT_EQ(server.CreateWindow({4, 5000}, nullptr, row), kWindowCreated);
     const tWindow* p = WindowOfHandle(pane);
     EXPECT_EQ((std::vector<int>{p->x, p->y, p->w, p->h}), (std::vector<int>{320, 0, 160, 480}));
     const tWindow* full = WindowOfHandle(paneWithoutItem);
@@ -146,8 +146,6 @@ TEST_F(WindowFactoryServerTest, PlaceholdersStandWhereTheirGroupPutsThem) {
     const tWindow* d = WindowOfHandle(dialog);
     EXPECT_EQ(d->w, tWndPlaceholder::kDialogWidth);
     EXPECT_EQ(d->h, tWndPlaceholder::kDialogHeight);
-    const tWindow* r = WindowOfHandle(row);
-    EXPECT_EQ(r->h, tWndPlaceholder::kRowHeight);
 }
 
 TEST_F(WindowFactoryServerTest, HandleNumbersAreTheServersPairAndARisingSerial) {
