@@ -5,10 +5,10 @@
 
 // A row: the title 33 pixels in from the left edge, the value part ending 8 pixels in from
 // the right edge (24 for a sub-menu row, whose mark stands 8 pixels in), the value box
-// 120 pixels wide and 20 high, the check box 22 square.
+// 140 pixels wide and 20 high, the check box 22 square.
 inline constexpr i32 kMenuTitleLeft = 33;
 inline constexpr i32 kMenuEdgeGap = 8;
-inline constexpr i32 kMenuValueWidth = 120;
+inline constexpr i32 kMenuValueWidth = 140;
 inline constexpr i32 kMenuBoxHeight = 20;
 inline constexpr i32 kMenuCheckSize = 22;
 inline constexpr i32 kMenuMarkWidth = 7;
@@ -17,11 +17,11 @@ inline constexpr i32 kMenuMarkHeight = 11;
 inline constexpr i32 kImageSubMenuMark = 120;
 
 // The menu window: rows 28 high, at most 10 shown (longer menus scroll), the help text
-// below them, 300 wide, centred on the screen.
+// below them, 360 wide, centred on the screen.
 inline constexpr i32 kMenuItemHeight = 28;
 inline constexpr i32 kMenuVisibleRows = 10;
 inline constexpr i32 kMenuHelpHeight = 44;
-inline constexpr i32 kMenuWindowWidth = 300;
+inline constexpr i32 kMenuWindowWidth = 360;
 inline constexpr i32 kMenuBorder = 2;
 inline constexpr u32 kMaxMenuRows = 48;
 

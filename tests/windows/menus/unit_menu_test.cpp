@@ -194,20 +194,20 @@ TEST_F(UnitMenuTest, SettingsMenuGolden) {
     Key("ENTER");
     ASSERT_NE(Menu(), nullptr);
     EXPECT_TRUE(unit.LcdMatchesGolden("menu_settings"));
-    // Pixels: the menu is 300 wide, centred: x 90..389; 5 rows under a 25-pixel title,
+    // Pixels: the menu is 360 wide, centred: x 60..419; 5 rows under a 25-pixel title,
     // the help box below: height 25 + 140 + 44 + 4 = 213, y (480 - 213) / 2 = 133.
     ASSERT_EQ(LayoutMetrics().titleRowHeight, 25);
     const tWndMenu& m = *Menu();
-    EXPECT_EQ(m.x, 90);
+    EXPECT_EQ(m.x, 60);
     EXPECT_EQ(m.y, 133);
     EXPECT_EQ(m.h, 213);
     // Row 0 (selected) at y 158..185, row 1 at 186..213; a pixel left of the titles.
-    EXPECT_EQ(unit.LcdPixel(100, 160), Grey(kColorShade));
-    EXPECT_EQ(unit.LcdPixel(100, 188), Grey(kColorListBack));
-    // The sub-menu mark of row 1: right edge x 387, mark from 387 - 8 - 6 = 373, its
-    // middle row (y = 186 + 14) filled at columns 4..6 (x 377..379), empty at column 0.
-    EXPECT_EQ(unit.LcdPixel(378, 200), Grey(kColorText));
-    EXPECT_EQ(unit.LcdPixel(373, 200), Grey(kColorListBack));
+    EXPECT_EQ(unit.LcdPixel(70, 160), Grey(kColorShade));
+    EXPECT_EQ(unit.LcdPixel(70, 188), Grey(kColorListBack));
+    // The sub-menu mark of row 1: right edge x 417, mark from 417 - 8 - 6 = 403, its
+    // middle row (y = 186 + 14) filled at columns 4..6 (x 407..409), empty at column 0.
+    EXPECT_EQ(unit.LcdPixel(408, 200), Grey(kColorText));
+    EXPECT_EQ(unit.LcdPixel(403, 200), Grey(kColorListBack));
 }
 
 TEST_F(UnitMenuTest, DropDownRowEditsUnderTheEditLockAndEnterDeliversItsSelection) {
@@ -325,11 +325,13 @@ TEST_F(UnitMenuTest, AnAddedRowCallsItsCallbackInPlaceAndTheSeparatorIsALine) {
     Key("LEFT");
     EXPECT_EQ(Depth(), 1);
     // Four rows: height 25 + 112 + 44 + 4 = 185, y (480 - 185) / 2 = 147, rows from 172;
-    // the separator (row 2) at 228..255, its line at y 242 from x 100 to 379.
+    // the separator (row 2) at 228..255, its line at y 242 from x 70 to 409.
     ASSERT_EQ(Menu()->y, 147);
     EXPECT_EQ(unit.LcdPixel(200, 242), Grey(kColorInk));
     EXPECT_EQ(unit.LcdPixel(200, 238), Grey(kColorListBack));
-    EXPECT_EQ(unit.LcdPixel(99, 242), Grey(kColorListBack));
+    EXPECT_EQ(unit.LcdPixel(69, 242), Grey(kColorListBack));
+    EXPECT_EQ(unit.LcdPixel(409, 242), Grey(kColorInk));
+    EXPECT_EQ(unit.LcdPixel(410, 242), Grey(kColorListBack));
 }
 
 } // namespace
