@@ -15,6 +15,7 @@
 #include "windows/page_chooser/page_chooser.h"
 #include "windows/page_chooser/stored_pages.h"
 #include "windows/window/window_factory_port.h"
+#include "windows/window_factory/screen_window_making.h"
 
 #include <atomic>
 #include <string>
@@ -26,14 +27,8 @@ public:
 
     u32 CreateWindow(const tWindowIdentity& id, tWindowParameters* parameters, tHandle& window) override {
         if (!(id == kPageChooserIdentity)) return tGmTestFactory::CreateWindow(id, parameters, window);
-        tWindowMaking making;
-        making.identity = id;
-        making.ownerLock = GroupManager().OwnerLock();
-        making.surface = GroupManager().Screen();
-        making.factory = this;
-        making.parameters = parameters;
         ++choosersMade;
-        return HandOver(MakePageChooserWindow(making), window);
+        return HandOver(MakePageChooserWindow(ScreenWindowMaking(id, this, parameters)), window);
     }
 
     int choosersMade = 0;

@@ -1,12 +1,9 @@
 #include "windows/window_factory/window_factory_server.h"
 
 #include "kernel/trace.h"
-#include "windows/group_manager/group_manager.h"
-#include "windows/group_manager/layout_item_parameters.h"
+#include "windows/window_factory/screen_window_making.h"
 
 namespace {
-
-constexpr u32 Pack(u32 low, u32 high) { return (low & 0xFFFF) | high << 16; }
 
 // Holds the server's mutex, then (for creation) its creation lock, for a scope. A caller
 // the mutex refuses (an interrupt, a thread that is not the running task) holds nothing
@@ -45,19 +42,8 @@ u32 tWindowFactoryServer::CreateWindow(const tWindowIdentity& identity, tWindowP
     const tWindowClassRow* row = FindWindowClass(classes_, identity);
     if (!row || !row->maker) return kWindowNoClass;
 
-    tWindowMaking making;
-    making.identity = identity;
-    making.ownerLock = GroupManager().OwnerLock();
-    making.surface = GroupManager().Screen();
-    making.factory = this;
-    making.parameters = parameters;
+    tWindowMaking making = ScreenWindowMaking(identity, this, parameters);
     making.className = row->name;
-    // The GroupManager opens the panes of a page (group 0) with their layout item.
-    if (identity.group == 0 && parameters) {
-        const auto* item = static_cast<const tLayoutItemParameters*>(parameters);
-        making.position = Pack(item->x, item->y);
-        making.size = Pack(item->w, item->h);
-    }
     tWindow* made = row->maker(making);
     if (!made) {
         DbgPrintf("window factory: no memory for %s", row->name);

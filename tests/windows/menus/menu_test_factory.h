@@ -4,13 +4,12 @@
 #pragma once
 
 #include "support/numbering_window_factory.h"
-#include "windows/group_manager/group_manager.h"
-#include "windows/group_manager/layout_item_parameters.h"
 #include "windows/menu_server/menu_state.h"
 #include "windows/menus/menu_item_window.h"
 #include "windows/menus/menu_window.h"
 #include "windows/menus/window_menu.h"
 #include "windows/window/window_making.h"
+#include "windows/window_factory/screen_window_making.h"
 
 #include <vector>
 
@@ -40,17 +39,8 @@ private:
 class tMenuTestFactory : public tNumberingWindowFactory {
 public:
     u32 CreateWindow(const tWindowIdentity& id, tWindowParameters* parameters, tHandle& window) override {
-        tWindowMaking m;
-        m.identity = id;
-        m.ownerLock = GroupManager().OwnerLock();
-        m.surface = GroupManager().Screen();
-        m.factory = this;
-        m.parameters = parameters;
+        const tWindowMaking m = ScreenWindowMaking(id, this, parameters);
         if (id.group == 0) {
-            if (auto* item = static_cast<tLayoutItemParameters*>(parameters)) {
-                m.position = u32(item->x) | u32(item->y) << 16;
-                m.size = u32(item->w) | u32(item->h) << 16;
-            }
             lastPane = new tMenuTestPane(m, answers);
             return HandOver(lastPane, window);
         }
