@@ -9,6 +9,7 @@
 #include "kernel/interrupt.h"
 #include "kernel/random.h"
 #include "kernel/trace.h"
+#include "support/empty_first_page.h"
 #include "support/host_threads.h"
 #include "support/temp_folder.h"
 #include "support/test_windows.h"
@@ -110,13 +111,7 @@ TEST_F(UnitHarness, IdleReturnsOnceEveryPostedMessageWasHandled) {
 // golden comparison as shown.
 TEST_F(UnitHarness, LcdFrameOfTheEmptyScreen) {
     // The unit starts on its first default page: an empty page in its place.
-    ASSERT_TRUE(unit.RunOnTask([] {
-        tInterfaceDataStorage store;
-        store.DeleteGroup(0);
-        u32 group = 0;
-        store.CreateGroup(&group, tString("Empty"), 10, 0, 0);
-        store.SetEntry(0, 0, tString("Empty"), 10, 0, 0);
-    }));
+    ASSERT_TRUE(unit.RunOnTask(&StoreEmptyFirstPage));
     ASSERT_EQ(unit.Post<tMsgGMOpenFirstGroup>(kGroupManagerPackageId), 0);
     ASSERT_TRUE(unit.RunFor(200));
     const tGoldenPicture frame = unit.Lcd();

@@ -91,14 +91,10 @@ TEST(KeyGridTest, TheHighlightLeavesAKeyOnlyWhereItsMaskAllows) {
     for (const tCase& c : cases) EXPECT_EQ(KeyMove(c.from, c.direction), c.to) << c.from << " " << int(c.direction);
 }
 
-class KeyboardTest : public WindowTest {
+class KeyboardTest : public FullScreenWindowTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        canvas = nullptr;
-        screen.Release();
-        ASSERT_TRUE(MakeScreen(480, 480));
-        factory = std::make_unique<tTestWindowFactory>(ownerLock, screen);
+        FullScreenWindowTest::SetUp();
         // The edit's text field finds its padding blank in the character sets.
         BuildMaskCharSets();
         stream.AttachCanvas(screen);
@@ -125,8 +121,7 @@ protected:
         keyboardRef.Reset();
         requests.added.clear();
         delete edit;
-        factory.reset();
-        WindowTest::TearDown();
+        FullScreenWindowTest::TearDown();
     }
 
     // The keyboard over the edit (its text `text`, at most maxLength characters), opened
@@ -163,7 +158,6 @@ protected:
     void PressCell(tWndKeyboard& k, i32 cell) { Press(k, k.KeyIndexOfCell(cell)); }
     void PressCommand(tWndKeyboard& k, u8 command) { Press(k, k.CommandIndex(command)); }
 
-    std::unique_ptr<tTestWindowFactory> factory;
     tGraphicStream stream;
     tTextEdit* edit = nullptr;
     tCountedRef<tWndKeyboard, &DeleteResourceObject> keyboardRef;

@@ -64,14 +64,10 @@ TEST(PopupButtonsTest, LabelsChooseTheButtonsForEachIcon) {
     }
 }
 
-class PopupBoxTest : public WindowTest {
+class PopupBoxTest : public FullScreenWindowTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        canvas = nullptr;
-        screen.Release();
-        ASSERT_TRUE(MakeScreen(480, 480));
-        factory = std::make_unique<tTestWindowFactory>(ownerLock, screen);
+        FullScreenWindowTest::SetUp();
         owner = new tOwnerWindow({0, 1001}, 0, 480u | 480u << 16, 0, 0, ownerLock, screen, factory.get(), 0);
         ownerRef.Assign(owner);
         tWndPopupBox::ResetKeySequences();
@@ -79,10 +75,7 @@ protected:
     void TearDown() override {
         boxRef.Reset();
         ownerRef.Reset();
-        // The requests recorded by the fixture hold handles of the boxes: the factory that
-        // registered them outlives them.
-        WindowTest::TearDown();
-        factory.reset();
+        FullScreenWindowTest::TearDown();
     }
 
     // Opens a box owned by `owner` and activates it as the GroupManager does.
@@ -102,7 +95,6 @@ protected:
         w.HandleEvent(KeyReleaseEvent(key), 0, 0);
     }
 
-    std::unique_ptr<tTestWindowFactory> factory;
     tOwnerWindow* owner = nullptr;
     tWindowRef ownerRef;
     tWindowRef boxRef;

@@ -6,6 +6,7 @@
 #include "support/numbering_window_factory.h"
 #include "window_fixture.h"
 
+#include <memory>
 #include <vector>
 
 class tTestWindowFactory : public tNumberingWindowFactory {
@@ -28,4 +29,24 @@ public:
 private:
     tMutex* ownerLock_;
     tHandle screen_;
+};
+
+// A window test on a 480 x 480 screen with a test factory, for windows that register
+// themselves (pop-up boxes, the keyboard). The handles the recorded requests hold are
+// let go before the factory that registered them.
+class FullScreenWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        canvas = nullptr;
+        screen.Release();
+        ASSERT_TRUE(MakeScreen(480, 480));
+        factory = std::make_unique<tTestWindowFactory>(ownerLock, screen);
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        factory.reset();
+    }
+
+    std::unique_ptr<tTestWindowFactory> factory;
 };

@@ -3,6 +3,7 @@
 // 26, the ready gate, and CallWindow from two tasks while a window opens another.
 #include "support/unit_harness.h"
 
+#include "support/empty_first_page.h"
 #include "kernel/scheduler.h"
 #include "kernel/task.h"
 #include "lib/packed_options.h"
@@ -279,13 +280,7 @@ TEST_F(UnitWindowFactoryTest, TheReadyGateWaitsForAllThreeAndEveryGroupManagerNo
     // Group 0 holds an empty page, shown: the gate's run stores the default panes there
     // again and opens the first group, which then has its pane.
     auto emptyFirstPage = [&] {
-        ASSERT_TRUE(unit.RunOnTask([] {
-            tInterfaceDataStorage store;
-            store.DeleteGroup(0);
-            u32 id = 0;
-            store.CreateGroup(&id, tString("Empty"), 10, 0, 0);
-            store.SetEntry(0, 0, tString("Empty"), 10, 0, 0);
-        }));
+        ASSERT_TRUE(unit.RunOnTask(&StoreEmptyFirstPage));
         ASSERT_EQ(unit.Post<tMsgGMOpenFirstGroup>(kGroupManagerPackageId), 0);
         ASSERT_TRUE(unit.Idle());
         ASSERT_EQ(Core()->GroupWindowCount(), 0);
