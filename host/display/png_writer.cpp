@@ -10,7 +10,8 @@
 
 namespace {
 
-bool EncodePng(const u8* pixels, int width, int height, int stride, png_uint_32 format, std::vector<u8>& png) {
+bool EncodePng(const u8* pixels, int width, int height, int stride, png_uint_32 format, tPngSpeed speed,
+               std::vector<u8>& png) {
     int bytes = format == PNG_FORMAT_RGBA ? 4 : 3;
     if (!pixels || width <= 0 || height <= 0 || stride < width * bytes) return false;
     png_image image;
@@ -19,11 +20,10 @@ bool EncodePng(const u8* pixels, int width, int height, int stride, png_uint_32 
     image.width = png_uint_32(width);
     image.height = png_uint_32(height);
     image.format = format;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels, stride, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
+    if (speed == tPngSpeed::kFast) image.flags |= PNG_IMAGE_FLAG_FAST;
+    // One pass into a buffer of the largest size the image can take (asking for the size
+    // first would compress the image twice).
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     png.resize(size);
     bool ok = png_image_write_to_memory(&image, png.data(), &size, 0, pixels, stride, nullptr) != 0;
     png_image_free(&image);
@@ -57,18 +57,18 @@ bool WritePngFile(const std::string& path, const std::vector<u8>& png, std::stri
 
 } // namespace
 
-bool EncodePngRgb(const u8* rgb, int width, int height, int stride, std::vector<u8>& png) {
-    return EncodePng(rgb, width, height, stride, PNG_FORMAT_RGB, png);
+bool EncodePngRgb(const u8* rgb, int width, int height, int stride, std::vector<u8>& png, tPngSpeed speed) {
+    return EncodePng(rgb, width, height, stride, PNG_FORMAT_RGB, speed, png);
 }
 
-bool EncodePngRgba(const u8* rgba, int width, int height, int stride, std::vector<u8>& png) {
-    return EncodePng(rgba, width, height, stride, PNG_FORMAT_RGBA, png);
+bool EncodePngRgba(const u8* rgba, int width, int height, int stride, std::vector<u8>& png, tPngSpeed speed) {
+    return EncodePng(rgba, width, height, stride, PNG_FORMAT_RGBA, speed, png);
 }
 
 bool WritePngRgbFile(const std::string& path, const u8* rgb, int width, int height, int stride,
-                     std::string* error) {
+                     std::string* error, tPngSpeed speed) {
     std::vector<u8> png;
-    if (!EncodePngRgb(rgb, width, height, stride, png)) {
+    if (!EncodePngRgb(rgb, width, height, stride, png, speed)) {
         if (error) *error = "cannot encode the picture";
         return false;
     }
@@ -76,9 +76,9 @@ bool WritePngRgbFile(const std::string& path, const u8* rgb, int width, int heig
 }
 
 bool WritePngRgbaFile(const std::string& path, const u8* rgba, int width, int height, int stride,
-                      std::string* error) {
+                      std::string* error, tPngSpeed speed) {
     std::vector<u8> png;
-    if (!EncodePngRgba(rgba, width, height, stride, png)) {
+    if (!EncodePngRgba(rgba, width, height, stride, png, speed)) {
         if (error) *error = "cannot encode the picture";
         return false;
     }

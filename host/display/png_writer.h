@@ -6,17 +6,23 @@
 #include <string>
 #include <vector>
 
+// Small files (pictures that are kept or handed on), or files written several times
+// faster and about twice as large (the headless emulator's screenshots).
+enum class tPngSpeed : u8 { kSmallFile, kFast };
+
 // Encodes width x height packed RGB pixels (stride bytes a row) as a PNG. False on error.
-bool EncodePngRgb(const u8* rgb, int width, int height, int stride, std::vector<u8>& png);
+bool EncodePngRgb(const u8* rgb, int width, int height, int stride, std::vector<u8>& png,
+                  tPngSpeed speed = tPngSpeed::kSmallFile);
 // The same for packed RGBA pixels (4 bytes each, alpha last, not premultiplied).
-bool EncodePngRgba(const u8* rgba, int width, int height, int stride, std::vector<u8>& png);
+bool EncodePngRgba(const u8* rgba, int width, int height, int stride, std::vector<u8>& png,
+                   tPngSpeed speed = tPngSpeed::kSmallFile);
 
 // Writes the PNG to path through a temporary file and a rename, so that a reader never
 // sees half a picture. False (and errno-style text in *error when given) on failure.
 bool WritePngRgbFile(const std::string& path, const u8* rgb, int width, int height, int stride,
-                     std::string* error = nullptr);
+                     std::string* error = nullptr, tPngSpeed speed = tPngSpeed::kSmallFile);
 bool WritePngRgbaFile(const std::string& path, const u8* rgba, int width, int height, int stride,
-                      std::string* error = nullptr);
+                      std::string* error = nullptr, tPngSpeed speed = tPngSpeed::kSmallFile);
 
 // Decodes a PNG (any colour type) into packed RGB. False when it is not a readable PNG.
 bool DecodePngRgb(const u8* data, size_t size, std::vector<u8>& rgb, int& width, int& height);

@@ -106,11 +106,13 @@ private:
             bool pressed[kSkinKeyCount];
             for (int k = 0; k < kSkinKeyCount; ++k) pressed[k] = core_.KeyPressed(k);
             skin_.ComposeRgba(pressed, lcd, pixels);
-            ok = WritePngRgbaFile(step.text, pixels.data(), kSkinWidth, kSkinHeight, kSkinWidth * 4, &error);
+            ok = WritePngRgbaFile(step.text, pixels.data(), kSkinWidth, kSkinHeight, kSkinWidth * 4, &error,
+                                  tPngSpeed::kFast);
         } else {
             pixels.resize(size_t(kLcdWidth) * kLcdHeight * 3);
             ComposeLcdRgb(lcd.pixels, lcd.palette, pixels.data(), kLcdWidth * 3);
-            ok = WritePngRgbFile(step.text, pixels.data(), kLcdWidth, kLcdHeight, kLcdWidth * 3, &error);
+            ok = WritePngRgbFile(step.text, pixels.data(), kLcdWidth, kLcdHeight, kLcdWidth * 3, &error,
+                                 tPngSpeed::kFast);
         }
         if (!ok) {
             std::fprintf(stderr, "line %d: cannot write %s: %s\n", step.line, step.text.c_str(), error.c_str());

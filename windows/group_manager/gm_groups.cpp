@@ -77,6 +77,10 @@ void tGroupManagerCore::OpenGroup(u32 group, u32 page) {
     focusedPane_ = selected < groupCount_ ? selected : 0;
     store.SetCurrentGroup(group);
     store.SetGroupValue(group, page);
+    char name[128];
+    flags.name.ToUtf8(name, sizeof name);
+    DbgPrintf("page opened: group %u page %u \"%s\", %u panes, pane %u focused", unsigned(group), unsigned(page),
+              name, unsigned(groupCount_), unsigned(focusedPane_));
     groupEventPending_ = 1;
     OnRedrawRequest(kRedrawWholeScreen);
 }

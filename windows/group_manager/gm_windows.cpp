@@ -152,6 +152,7 @@ void tGroupManagerCore::CycleFocus() {
         focusedPane_ = next;
         break;
     }
+    DbgPrintf("pane %u focused", unsigned(focusedPane_));
     groupEventPending_ = 1;
     OnRedrawRequest(kRedrawWholeScreen);
 }

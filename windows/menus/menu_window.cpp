@@ -50,6 +50,9 @@ void tWndMenu::OnOpen() {
     tWndMenuItem* row = Row(u32(start));
     if (!row || !row->Selectable() || !row->Enabled()) start = NextSelectable(start, 1);
     Select(start);
+    char text[128];
+    title.ToUtf8(text, sizeof text);
+    DbgPrintf("menu \"%s\" opened: %u rows, row %d selected", text, unsigned(rowCount_), int(selected_));
 }
 
 void tWndMenu::MakeRows() {

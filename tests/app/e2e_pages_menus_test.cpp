@@ -1,0 +1,362 @@
+// A user's first journeys through the pages and the settings menus: the emulator started
+// headless on the virtual clock from fresh folders, a screenshot after every step, the
+// settings image read back after it quit.
+#include "emulator_process.h"
+
+#include "host/files/image_file.h"
+#include "lib/packed_options.h"
+#include "lib/units.h"
+#include "storage/settings/data_store.h"
+#include "storage/settings/group_layout.h"
+#include "storage/settings/persistant.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+namespace {
+
+using namespace fftest;
+
+// The greys the screen shows: ink (frames, the current chooser box, the focus frame),
+// the selected menu row's bar, a menu's other rows and the chooser's ground, a pane's
+// ground.
+constexpr u8 kInk = 0;
+constexpr u8 kSelectedBar = 48;
+constexpr u8 kLightGround = 159;
+constexpr u8 kPaneGround = 112;
+
+struct tRun {
+    int status = -1;
+    std::string output;
+};
+
+tRun RunJourney(const tUnitFolder& unit, const std::string& script) {
+    WriteFile(unit.Path("s.txt"), script);
+    tProcess p;
+    if (!p.Start({unit.Exe(), "--headless", "--script", "s.txt", "--virtual-time"}, {"FISHFINDER_TRACE=1"},
+                 unit.Path("out.txt"), unit.Path("")))
+        return {};
+    const int status = p.Wait(60000);
+    return {status, p.Output()};
+}
+
+// Empty when every text shows in the output in this order, else what is missing.
+std::string MissingInOrder(const std::string& output, const std::vector<std::string>& texts) {
+    size_t at = 0;
+    for (const std::string& text : texts) {
+        const size_t found = output.find(text, at);
+        if (found == std::string::npos) return "no \"" + text + "\" after offset " + std::to_string(at);
+        at = found + text.size();
+    }
+    return "";
+}
+
+struct tShot {
+    std::vector<u8> rgb;
+    int w = 0, h = 0;
+    // The grey at a point (the screen has only greys).
+    u8 At(int x, int y) const { return rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]; }
+    bool operator==(const tShot& o) const { return rgb == o.rgb; }
+};
+
+std::map<std::string, tShot> ReadShots(const tUnitFolder& unit, const std::vector<std::string>& names) {
+    std::map<std::string, tShot> shots;
+    for (const std::string& name : names) {
+        tShot s;
+        if (ReadPngRgbFile(unit.Path(name + ".png"), s.rgb, s.w, s.h) && s.w == 480 && s.h == 480) shots[name] = s;
+    }
+    return shots;
+}
+
+// The bounding box of the pixels two shots differ in; left > right when none.
+struct tBox {
+    int left = 480, top = 480, right = -1, bottom = -1;
+};
+tBox Difference(const tShot& a, const tShot& b) {
+    tBox box;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 480; ++x) {
+            const size_t i = (size_t(y) * 480 + size_t(x)) * 3;
+            if (a.rgb[i] == b.rgb[i] && a.rgb[i + 1] == b.rgb[i + 1] && a.rgb[i + 2] == b.rgb[i + 2]) continue;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+        }
+    }
+    return box;
+}
+
+// What the settings image a run left behind holds, read with the store's own reader
+// from a copy (reading never touches the unit's file).
+struct tStoredSettings {
+    bool unitsFound = false;
+    UnitsSettings units;
+    u16 groups = 0;
+    std::map<u32, u16> itemsOfGroup; // items summed over the group's pages
+};
+
+tStoredSettings ReadStoredSettings(const tUnitFolder& unit) {
+    tStoredSettings out;
+    const std::string copy = unit.Path("copy.dat");
+    std::filesystem::copy_file(unit.Path("fishfinder.dat"), copy, std::filesystem::copy_options::overwrite_existing);
+    {
+        tPersistant image;
+        tDataStore store(image);
+        store.SetImage(HostImageFileSystem(), copy.c_str());
+        u8 buffer[tDataStore::kMaxContent];
+        u32 n = 0;
+        if (store.ReadItem(kUnitsRecord, 0, buffer, sizeof buffer, &n) == 0) {
+            tPackedOptions record;
+            out.unitsFound = record.Load(buffer, i32(n));
+            record >> out.units;
+        }
+        tGroupLayout& layout = store.Layout();
+        layout.GetGroupCount(&out.groups);
+        for (u32 i = 0; i < out.groups; ++i) {
+            u32 group = 0;
+            u16 entries = 0;
+            if (layout.GetGroupIdAt(i, &group) != 0 || layout.GetGroupEntryCount(group, &entries) != 0) continue;
+            u16& sum = out.itemsOfGroup[group];
+            for (u32 e = 0; e < entries; ++e) {
+                u32 entry = 0;
+                u16 items = 0;
+                if (layout.GetGroupEntryAt(group, e, &entry) == 0 && layout.GetGroupEntryExtra(group, entry, &items) == 0)
+                    sum = u16(sum + items);
+            }
+        }
+    }
+    std::filesystem::remove(copy);
+    return out;
+}
+
+// The default pages: groups 0-4 with one pane each, the flasher page (group 4) with two.
+const std::map<u32, u16> kDefaultItems = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 2}};
+
+// --- Journey (a): the page chooser -------------------------------------------------------
+
+const char kPagesJourney[] =
+    "wait 500\nidle\nshot lcd a1_full.png\n"
+    "click PAGES\nidle\nshot lcd a2_chooser.png\n"
+    "click DOWN\nidle\nshot lcd a3_split.png\n"
+    "click PAGES\nidle\nshot lcd a4_chooser.png\n"
+    "click LEFT\nidle\nshot lcd a5_flasher.png\n"
+    "click PAGES\nidle\nshot lcd a6_chooser.png\n"
+    "click PAGES\nidle\nshot lcd a7_focus.png\n"
+    "quit\n";
+const std::vector<std::string> kPagesShots = {"a1_full",    "a2_chooser", "a3_split", "a4_chooser",
+                                              "a5_flasher", "a6_chooser", "a7_focus"};
+
+// The chooser (480 x 480, title row 25, help text 70 high a margin of 5 above the bottom)
+// has its cross in the middle of the space between: (240, 215). Each box's near edge
+// stands 42 from there, in ink; 7 further out lies the box's padding, dark in the current
+// box only.
+constexpr int kCrossX = 240, kCrossY = 215;
+struct tChooserBoxPoints {
+    int edgeX, edgeY, insideX, insideY;
+};
+constexpr tChooserBoxPoints kUpBox{kCrossX, kCrossY - 42, kCrossX, kCrossY - 49};
+constexpr tChooserBoxPoints kDownBox{kCrossX, kCrossY + 42, kCrossX, kCrossY + 49};
+constexpr tChooserBoxPoints kLeftBox{kCrossX - 42, kCrossY, kCrossX - 49, kCrossY};
+constexpr tChooserBoxPoints kRightBox{kCrossX + 42, kCrossY, kCrossX + 49, kCrossY};
+
+void ExpectChooser(const tShot& shot, const tChooserBoxPoints& current, const char* name) {
+    for (const tChooserBoxPoints& box : {kUpBox, kDownBox, kLeftBox, kRightBox}) {
+        EXPECT_EQ(shot.At(box.edgeX, box.edgeY), kInk) << name << ": a box's edge at " << box.edgeX << "," << box.edgeY;
+        const bool isCurrent = box.insideX == current.insideX && box.insideY == current.insideY;
+        EXPECT_EQ(shot.At(box.insideX, box.insideY), isCurrent ? kInk : kLightGround)
+            << name << ": inside the box at " << box.insideX << "," << box.insideY;
+    }
+    // The help text (rows 405-474) holds text.
+    int inked = 0;
+    for (int y = 410; y < 470; ++y) {
+        for (int x = 10; x < 470; ++x) inked += shot.At(x, y) == kInk;
+    }
+    EXPECT_GT(inked, 200) << name;
+}
+
+TEST(HeadlessJourneys, PageChooserWalksThePagesAndMovesTheFocus) {
+    std::vector<std::map<std::string, tShot>> runs;
+    for (int run = 0; run < 2; ++run) {
+        tUnitFolder unit;
+        ASSERT_TRUE(unit.Ok());
+        const tRun r = RunJourney(unit, kPagesJourney);
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(MissingInOrder(r.output,
+                                 {"page opened: group 0 page 0 \"Full Sonar Chart\", 1 panes", "key down 8",
+                                  "key down 1", "page opened: group 1 page 0 \"Split Frequency Sonar Chart\", 1 panes",
+                                  "key down 8", "key down 2", "page opened: group 4 page 0 \"Flasher\", 2 panes, pane 0",
+                                  "key down 8", "key down 8", "pane 1 focused", "power off"}),
+                  "")
+            << r.output;
+        EXPECT_EQ(r.output.find("Headless:"), std::string::npos) << r.output; // always idle in time
+        std::map<std::string, tShot> shots = ReadShots(unit, kPagesShots);
+        ASSERT_EQ(shots.size(), kPagesShots.size()) << r.output;
+
+        // The full sonar chart's stand-in fills the screen: its title bar over its ground.
+        const tShot& full = shots["a1_full"];
+        EXPECT_EQ(full.At(240, 240), kPaneGround);
+        EXPECT_NE(full.At(240, 5), kPaneGround);
+        // PAGES: the chooser over it, the current page's box (up) dark.
+        ExpectChooser(shots["a2_chooser"], kUpBox, "first chooser");
+        // DOWN chose the split frequency page: the same stand-in class fills the screen.
+        EXPECT_EQ(shots["a3_split"], full);
+        // The chooser again, now with the down box current; LEFT chose the flasher.
+        ExpectChooser(shots["a4_chooser"], kDownBox, "second chooser");
+        ExpectChooser(shots["a6_chooser"], kLeftBox, "third chooser");
+
+        // The flasher page: panes 0..319 and 320..479, each with a one-pixel frame; the
+        // focused pane has a second ink line inside its frame.
+        const tShot& flasher = shots["a5_flasher"];
+        const tShot& moved = shots["a7_focus"];
+        EXPECT_NE(flasher, full);
+        EXPECT_EQ(flasher.At(1, 240), kInk);      // pane 0 focused
+        EXPECT_EQ(flasher.At(318, 240), kInk);
+        EXPECT_EQ(flasher.At(160, 478), kInk);
+        EXPECT_EQ(flasher.At(321, 240), kPaneGround);
+        EXPECT_EQ(flasher.At(478, 240), kPaneGround);
+        EXPECT_EQ(moved.At(1, 240), kPaneGround); // PAGES twice: pane 1 focused
+        EXPECT_EQ(moved.At(318, 240), kPaneGround);
+        EXPECT_EQ(moved.At(321, 240), kInk);
+        EXPECT_EQ(moved.At(478, 240), kInk);
+        EXPECT_EQ(moved.At(400, 478), kInk);
+        // Nothing else changed: the difference lies on the two focus lines.
+        const tBox d = Difference(flasher, moved);
+        EXPECT_EQ(d.left, 1);
+        EXPECT_EQ(d.right, 478);
+        runs.push_back(std::move(shots));
+    }
+    // Two runs of one script give the same pictures.
+    for (const std::string& name : kPagesShots) EXPECT_TRUE(runs[0][name] == runs[1][name]) << name;
+}
+
+// --- Journey (b): the settings menus ------------------------------------------------------
+
+const char kMenusJourney[] =
+    "wait 500\nidle\n"
+    "click MENU\nidle\nshot lcd b01_menu.png\n"
+    "click DOWN\nidle\nshot lcd b02_menu_down.png\n"
+    "click ENTER\nidle\nshot lcd b03_settings.png\n"
+    "click DOWN\nclick DOWN\nidle\nshot lcd b04_settings_units.png\n"
+    "click ENTER\nidle\nshot lcd b05_units_feet.png\n"
+    "click DOWN\nclick DOWN\nclick DOWN\nclick DOWN\nidle\nshot lcd b06_depth.png\n"
+    "click ENTER\nidle\nshot lcd b07_depth_open.png\n"
+    "click DOWN\nclick DOWN\nidle\nshot lcd b08_meters.png\n"
+    "click ENTER\nidle\nshot lcd b09_chosen.png\n"
+    // At 500 + 20 clicks of 100 ms: Units again.
+    "click MENU\nclick DOWN\nclick ENTER\nclick DOWN\nclick DOWN\nclick ENTER\nidle\nshot lcd b10_units_meters.png\n"
+    "quit\n";
+const std::vector<std::string> kMenusShots = {"b01_menu",       "b02_menu_down",  "b03_settings", "b04_settings_units",
+                                              "b05_units_feet", "b06_depth",      "b07_depth_open", "b08_meters",
+                                              "b09_chosen",     "b10_units_meters"};
+// Straight to Units at the same virtual time as the journey's second visit.
+const char kUnitsAgain[] =
+    "wait 1900\n"
+    "click MENU\nclick DOWN\nclick ENTER\nclick DOWN\nclick DOWN\nclick ENTER\nidle\nshot lcd c1_units.png\n"
+    "quit\n";
+
+// A menu is 360 wide, centred: x 60..419; rows 28 high below a 25-pixel title, at x 62
+// (inside the 2-pixel border). The context menu's 3 rows make it 157 high: y 161, rows
+// from 186. Units' 7 rows make it 269 high: y 105, rows from 130, each row's value box
+// 140 wide ending 8 in from the row's right edge: x 270..409.
+constexpr int kMenuRowX = 72;
+constexpr int kContextRowsTop = 186;
+constexpr int kUnitsRowsTop = 130;
+constexpr int kRowHeight = 28;
+int RowMiddle(int rowsTop, int row) { return rowsTop + row * kRowHeight + kRowHeight / 2; }
+
+TEST(HeadlessJourneys, SettingsMenusChooseMetersForDepthAndKeepIt) {
+    tUnitFolder unit;
+    ASSERT_TRUE(unit.Ok());
+    const tRun r = RunJourney(unit, kMenusJourney);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(MissingInOrder(r.output, {"page opened: group 0 page 0 \"Full Sonar Chart\"", "key down 4",
+                                        "menu \"tWndSonarSonar\" opened: 3 rows, row 0 selected", "key down 6",
+                                        "menu \"Settings\" opened: 5 rows, row 0 selected", "key down 6",
+                                        "menu \"Units\" opened: 7 rows, row 0 selected", "key down 4",
+                                        "menu \"tWndSonarSonar\" opened", "menu \"Settings\" opened",
+                                        "menu \"Units\" opened", "power off"}),
+              "")
+        << r.output;
+    EXPECT_EQ(r.output.find("Headless:"), std::string::npos) << r.output;
+    std::map<std::string, tShot> shots = ReadShots(unit, kMenusShots);
+    ASSERT_EQ(shots.size(), kMenusShots.size()) << r.output;
+
+    // MENU: "Overlay data" selected (the dark bar), the separator's line, "Settings".
+    const tShot& menu = shots["b01_menu"];
+    EXPECT_EQ(menu.At(60, 161), kInk);
+    EXPECT_EQ(menu.At(59, 161), kPaneGround);
+    EXPECT_EQ(menu.At(419, 161), kInk);
+    EXPECT_EQ(menu.At(420, 161), kPaneGround);
+    EXPECT_EQ(menu.At(kMenuRowX, RowMiddle(kContextRowsTop, 0)), kSelectedBar);
+    EXPECT_EQ(menu.At(kMenuRowX, RowMiddle(kContextRowsTop, 1)), kInk);
+    EXPECT_EQ(menu.At(kMenuRowX, RowMiddle(kContextRowsTop, 2)), kLightGround);
+    // DOWN skips the separator: "Settings" selected.
+    const tShot& down = shots["b02_menu_down"];
+    EXPECT_EQ(down.At(kMenuRowX, RowMiddle(kContextRowsTop, 0)), kLightGround);
+    EXPECT_EQ(down.At(kMenuRowX, RowMiddle(kContextRowsTop, 2)), kSelectedBar);
+    // Settings: 5 rows, 213 high (y 133, rows from 158); DOWN twice selects Units.
+    EXPECT_EQ(shots["b03_settings"].At(kMenuRowX, RowMiddle(158, 0)), kSelectedBar);
+    EXPECT_EQ(shots["b04_settings_units"].At(kMenuRowX, RowMiddle(158, 0)), kLightGround);
+    EXPECT_EQ(shots["b04_settings_units"].At(kMenuRowX, RowMiddle(158, 2)), kSelectedBar);
+    // Units: Mode selected; DOWN four times selects Depth.
+    const tShot& feet = shots["b05_units_feet"];
+    EXPECT_EQ(feet.At(kMenuRowX, RowMiddle(kUnitsRowsTop, 0)), kSelectedBar);
+    EXPECT_EQ(shots["b06_depth"].At(kMenuRowX, RowMiddle(kUnitsRowsTop, 4)), kSelectedBar);
+    EXPECT_EQ(shots["b06_depth"].At(kMenuRowX, RowMiddle(kUnitsRowsTop, 0)), kLightGround);
+    // ENTER opens Depth's list below its box; DOWN twice moves its highlight.
+    EXPECT_NE(shots["b07_depth_open"], shots["b06_depth"]);
+    EXPECT_NE(shots["b08_meters"], shots["b07_depth_open"]);
+    const tBox listMove = Difference(shots["b07_depth_open"], shots["b08_meters"]);
+    EXPECT_GE(listMove.left, 270);
+    EXPECT_LE(listMove.right, 409);
+    EXPECT_GT(listMove.top, RowMiddle(kUnitsRowsTop, 4) + 20 / 2 - 1); // below Depth's 20-pixel box
+    // ENTER takes Meters: the record row answers its owner and the menus close.
+    EXPECT_EQ(Difference(shots["b09_chosen"], shots["b01_menu"]).top, 161);
+    EXPECT_EQ(shots["b09_chosen"].At(240, 240), kPaneGround);
+    EXPECT_EQ(shots["b09_chosen"].At(kMenuRowX, RowMiddle(kContextRowsTop, 0)), kPaneGround);
+    // Units again: only the Mode value (now custom) and the Depth value changed.
+    const tShot& meters = shots["b10_units_meters"];
+    const tBox changed = Difference(feet, meters);
+    EXPECT_GE(changed.left, 270);
+    EXPECT_LE(changed.right, 409);
+    EXPECT_GE(changed.top, kUnitsRowsTop);
+    EXPECT_LT(changed.bottom, kUnitsRowsTop + 5 * kRowHeight);
+    for (int y = kUnitsRowsTop + kRowHeight; y < kUnitsRowsTop + 4 * kRowHeight; ++y) {
+        for (int x = 270; x <= 409; ++x) ASSERT_EQ(feet.At(x, y), meters.At(x, y)) << x << "," << y;
+    }
+
+    // After quit: record 4 holds depth 2 (metres), a custom choice; the default pages once.
+    const tStoredSettings first = ReadStoredSettings(unit);
+    ASSERT_TRUE(first.unitsFound);
+    EXPECT_EQ(first.units.choice[kUnitsDepth], kDepthMetres);
+    EXPECT_EQ(first.units.custom, 1);
+    EXPECT_EQ(first.groups, 5);
+    EXPECT_EQ(first.itemsOfGroup, kDefaultItems);
+
+    // A second run on that folder reaches Units at the same virtual time: the same picture,
+    // and the pages did not grow.
+    const tRun again = RunJourney(unit, kUnitsAgain);
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(MissingInOrder(again.output, {"menu \"Units\" opened: 7 rows", "power off"}), "") << again.output;
+    std::map<std::string, tShot> second = ReadShots(unit, {"c1_units"});
+    ASSERT_EQ(second.size(), 1u) << again.output;
+    EXPECT_TRUE(second["c1_units"] == meters);
+    const tStoredSettings after = ReadStoredSettings(unit);
+    EXPECT_EQ(after.units.choice[kUnitsDepth], kDepthMetres);
+    EXPECT_EQ(after.groups, 5);
+    EXPECT_EQ(after.itemsOfGroup, kDefaultItems);
+
+    // Two runs of one script from fresh folders give the same pictures.
+    tUnitFolder other;
+    ASSERT_TRUE(other.Ok());
+    const tRun repeat = RunJourney(other, kMenusJourney);
+    ASSERT_EQ(repeat.status, 0) << repeat.output;
+    std::map<std::string, tShot> repeated = ReadShots(other, kMenusShots);
+    ASSERT_EQ(repeated.size(), kMenusShots.size());
+    for (const std::string& name : kMenusShots) EXPECT_TRUE(repeated[name] == shots[name]) << name;
+}
+
+} // namespace
