@@ -47,7 +47,7 @@ public:
         m.factory = this;
         m.parameters = parameters;
         if (id.group == 0) {
-            if (auto* item = static_cast<tLayoutItemParameters*>(parameters)) {
+            if (auto* item = ParametersOf<tLayoutItemParameters>(parameters)) {
                 m.position = u32(item->x) | u32(item->y) << 16;
                 m.size = u32(item->w) | u32(item->h) << 16;
             }
