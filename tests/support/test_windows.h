@@ -96,7 +96,7 @@ public:
     u32 CreateWindow(const tWindowIdentity& id, tWindowParameters* parameters, tHandle& window) override {
         if (id.group == 3 || (id.group == 1 && id.type == 58)) return kWindowNoClass;
         u32 position = 100u | 100u << 16, size = 100u | 60u << 16;
-        if (auto* item = static_cast<tLayoutItemParameters*>(parameters); item && id.group == 0) {
+        if (auto* item = ParametersOf<tLayoutItemParameters>(parameters); item && id.group == 0) {
             position = u32(item->x) | u32(item->y) << 16;
             size = u32(item->w) | u32(item->h) << 16;
         }

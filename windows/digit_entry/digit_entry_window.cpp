@@ -146,7 +146,7 @@ bool OpenDigitEntry(tWindow& parent, const tDigitEntryRequest& request) {
 
 tWindow* MakeDigitEntryWindow(const tWindowMaking& making) {
     tDigitEntryRequest request;
-    if (making.parameters) request = static_cast<const tDigitEntryParameters*>(making.parameters)->request;
+    if (const auto* p = ParametersOf<tDigitEntryParameters>(making.parameters)) request = p->request;
     return new tWndDigitEntry(making, request);
 }
 

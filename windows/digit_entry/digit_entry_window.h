@@ -34,6 +34,9 @@ struct tDigitEntryRequest {
 // The creation parameters of the factory form.
 class tDigitEntryParameters : public tWindowParameters {
 public:
+    static constexpr u32 kKind = kWindowParametersDigitEntry;
+    u32 Kind() const override { return kKind; }
+
     tDigitEntryRequest request;
 };
 

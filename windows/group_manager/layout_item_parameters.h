@@ -9,6 +9,9 @@
 
 class tLayoutItemParameters : public tWindowParameters {
 public:
+    static constexpr u32 kKind = kWindowParametersLayoutItem;
+    u32 Kind() const override { return kKind; }
+
     u32 group = 0;
     u32 page = 0;
     u32 item = 0;

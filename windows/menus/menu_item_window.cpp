@@ -11,7 +11,7 @@
 tWndMenuItem::tWndMenuItem(const tWindowMaking& making)
     : tWindow(making.identity, making.position, making.size, 0, 0, making.ownerLock, making.surface, making.factory,
               0) {
-    if (auto* p = static_cast<tMenuRowParameters*>(making.parameters)) {
+    if (const auto* p = ParametersOf<tMenuRowParameters>(making.parameters)) {
         menu_ = p->menu;
         x = p->x;
         y = p->y;

@@ -9,6 +9,9 @@ class tWindow;
 
 class tMenuRowParameters : public tWindowParameters {
 public:
+    static constexpr u32 kKind = kWindowParametersMenuRow;
+    u32 Kind() const override { return kKind; }
+
     tWindow* menu = nullptr;
     u16 x = 0, y = 0, w = 0, h = 0;
 };

@@ -10,12 +10,32 @@
 class tWindow;
 struct tWindowFactorySettings;
 
+// The kinds of creation parameters (there is no RTTI: each kind names itself).
+enum : u32 {
+    kWindowParametersOther = 0,
+    kWindowParametersLayoutItem = 1, // tLayoutItemParameters: a pane of a stored page
+    kWindowParametersMenuRow = 2,    // tMenuRowParameters: a row of a menu window
+    kWindowParametersDigitEntry = 3, // tDigitEntryParameters
+};
+
 // What a window is opened with (tMsgGMOpenWindow's counted parameter object): a base for
-// the factory's own records.
+// the factory's own records. Whoever opens a window may hand any kind with any identity
+// (a stored page names any identity for its panes), so a class reads its parameters
+// through ParametersOf, never by a plain cast.
 class tWindowParameters : public tHeapObject {
 public:
     virtual ~tWindowParameters() = default;
+    virtual u32 Kind() const { return kWindowParametersOther; }
 };
+
+// The parameters as the kind T (which names its kKind), or null when they are of another
+// kind or none.
+template <class T> T* ParametersOf(tWindowParameters* parameters) {
+    return parameters && parameters->Kind() == T::kKind ? static_cast<T*>(parameters) : nullptr;
+}
+template <class T> const T* ParametersOf(const tWindowParameters* parameters) {
+    return parameters && parameters->Kind() == T::kKind ? static_cast<const T*>(parameters) : nullptr;
+}
 
 // CreateWindow's results: made; the heap or the handle table exhausted (test factories);
 // no class makes the identity, or building the window failed; the window was refused a

@@ -17,9 +17,9 @@ tWindowMaking ScreenWindowMaking(const tWindowIdentity& identity, tWindowFactory
     making.surface = GroupManager().Screen();
     making.factory = factory;
     making.parameters = parameters;
-    // The GroupManager opens the panes of a page (group 0) with their layout item.
-    if (identity.group == 0 && parameters) {
-        const auto* item = static_cast<const tLayoutItemParameters*>(parameters);
+    // The GroupManager opens the panes of a page with their layout item (a stored page may
+    // name a window of any group for a pane).
+    if (const auto* item = ParametersOf<tLayoutItemParameters>(parameters)) {
         making.position = Pack(item->x, item->y);
         making.size = Pack(item->w, item->h);
     }

@@ -1,6 +1,6 @@
 // The creation record of a window on the unit's screen: the GroupManager's owner lock and
-// screen, the factory that makes it, its parameters, and for a pane of a page (group 0)
-// its layout item's place and size.
+// screen, the factory that makes it, its parameters, and for a pane of a page its layout
+// item's place and size.
 #pragma once
 
 #include "windows/window/window_making.h"

@@ -138,6 +138,11 @@ u32 tWindowFactoryServer::NumberedWindowCount() {
     return n;
 }
 
+u32 tWindowFactoryServer::NumberTableBytes() {
+    tServerLocks lock(mutex_, nullptr);
+    return numbered_.Capacity() * u32(sizeof(tNumbered));
+}
+
 // A null window frees the number's row.
 bool tWindowFactoryServer::Remember(const tWindowHandleId& id, tWindow* window) {
     for (u32 i = 0; i < numbered_.Count(); ++i) {

@@ -65,6 +65,9 @@ public:
     bool GraphicsReady();
     bool GroupManagerReady();
     u32 NumberedWindowCount();
+    // Bytes the table of handle numbers holds: it keeps its largest size, reusing the
+    // rows of released windows.
+    u32 NumberTableBytes();
 
     // The first word of every handle number this server gives.
     static constexpr i16 kHandleSlot = i16(kWindowFactoryPackageId);

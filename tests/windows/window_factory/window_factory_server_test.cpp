@@ -5,6 +5,7 @@
 
 #include "kernel/heap.h"
 #include "windows/group_manager/layout_item_parameters.h"
+#include "windows/menus/menu_row_parameters.h"
 #include "windows/window_factory/placeholder_window.h"
 #include "windows/window_factory/window_classes.h"
 #include "windows/window_factory/window_factory_server.h"
@@ -146,6 +147,37 @@ TEST_F(WindowFactoryServerTest, PlaceholdersStandWhereTheirGroupPutsThem) {
     const tWindow* d = WindowOfHandle(dialog);
     EXPECT_EQ(d->w, tWndPlaceholder::kDialogWidth);
     EXPECT_EQ(d->h, tWndPlaceholder::kDialogHeight);
+}
+
+TEST_F(WindowFactoryServerTest, CreationParametersOfAnotherKindAreNotTakenForAWindowsOwn) {
+    tWindowFactoryServer server(1);
+    tLayoutItemParameters item;
+    item.group = 6;
+    item.x = 100;
+    item.y = 120;
+    item.w = 200;
+    item.h = 30;
+    tMenuRowParameters row;
+    row.menu = nullptr;
+    row.x = 10;
+    row.y = 20;
+    row.w = 30;
+    row.h = 40;
+    // A stored page may name any identity for a pane: a menu row stands at its item's
+    // place, with no menu around it; a pane handed a menu row's parameters stands as one
+    // handed none.
+    tHandle menuRowPane, paneWithRow;
+    ASSERT_EQ(server.CreateWindow({4, 5036}, &item, menuRowPane), kWindowCreated);
+    ASSERT_EQ(server.CreateWindow({0, 1000}, &row, paneWithRow), kWindowCreated);
+    tWindow* r = WindowOfHandle(menuRowPane);
+    ASSERT_EQ((std::vector<int>{r->x, r->y, r->w, r->h}), (std::vector<int>{100, 120, 200, 30}));
+    const tWindow* p = WindowOfHandle(paneWithRow);
+    EXPECT_EQ((std::vector<int>{p->x, p->y, p->w, p->h}), (std::vector<int>{0, 0, 480, 480}));
+
+    // Its keys redraw the row itself.
+    requests.Take();
+    EXPECT_TRUE(server.CallWindow(r->HandleId(), kEventFirstKey + 2 * kWindowKeyUp, 0, 0));
+    EXPECT_EQ(requests.Take(), (std::vector<std::string>{"redraw window " + std::to_string(r->HandleId().slot)}));
 }
 
 TEST_F(WindowFactoryServerTest, HandleNumbersAreTheServersPairAndARisingSerial) {
