@@ -15,12 +15,11 @@
 // the input.
 #include "fuzz_input.h"
 
-#include "controls/buttons/button.h"
-#include "controls/text_edit/text_edit.h"
 #include "kernel/heap.h"
 #include "kernel/mailbox_registry.h"
 #include "storage/settings/interface_data_storage.h"
 #include "support/unit_harness.h"
+#include "support/unit_test_windows.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/menu_server/interface_menu_server.h"
@@ -60,15 +59,7 @@ public:
     void CreateControls() override {
         tGraphicStream* s = Stream();
         if (!s) return;
-        tTextEdit* edit = new tTextEdit({60, 100}, {300, 26}, *s, nullptr, 0);
-        AddControl(edit);
-        if (!edit) return;
-        edit->SetLengthLimits(1, 12);
-        edit->SetText(tString("Dock"));
-        edit->title = tString("Name");
-        AddControl(new tButton({60, 140}, {120, 30}, *s));
-        SetRectEntry(0, 0, 1, 0, 0);
-        SetRectEntry(1, 0, 1, 1, 1);
+        if (!AddNameEditAndButton(*this, *s)) return;
         EnableNavigation();
         SetFocusedControl(0);
     }

@@ -12,6 +12,7 @@
 #include "controls/buttons/button.h"
 #include "controls/buttons/check_box.h"
 #include "controls/slider/slider.h"
+#include "controls/text_edit/text_edit.h"
 #include "kernel/resource_object.h"
 #include "storage/settings/interface_data_storage.h"
 #include "windows/group_manager/group_manager.h"
@@ -151,4 +152,20 @@ inline bool StoreUnitTestPage() {
         x = u16(x + 240);
     }
     return store.SetGroupEntryValue(kUnitTestGroup, 0, 0) == kLayoutDone;
+}
+
+// A text edit "Name" holding "Dock" (at most 12 characters) above a button, for windows
+// whose ENTER opens the on-screen keyboard. The button keeps the edit from starting to
+// edit when the window opens (a lone in-place edit would). The edit, or null without
+// memory.
+inline tTextEdit* AddNameEditAndButton(tWindow& window, tGraphicStream& stream) {
+    tTextEdit* edit = new tTextEdit({60, 100}, {300, 26}, stream, nullptr, 0);
+    if (window.AddControl(edit) < 0) return nullptr;
+    edit->SetLengthLimits(1, 12);
+    edit->SetText(tString("Dock"));
+    edit->title = tString("Name");
+    window.AddControl(new tButton({60, 140}, {120, 30}, stream));
+    window.SetRectEntry(0, 0, 1, 0, 0);
+    window.SetRectEntry(1, 0, 1, 1, 1);
+    return edit;
 }

@@ -31,16 +31,7 @@ public:
         tGraphicStream* s = Stream();
         if (!s) return;
         if (Identity() == kEditHost) {
-            edit = new tTextEdit({60, 100}, {300, 26}, *s, nullptr, 0);
-            AddControl(edit);
-            edit->SetLengthLimits(1, 12);
-            edit->SetText(tString("Dock"));
-            edit->title = tString("Name");
-            // A second control, so that the edit does not start editing when the window
-            // opens (a lone in-place edit would).
-            AddControl(new tButton({60, 140}, {120, 30}, *s));
-            SetRectEntry(0, 0, 1, 0, 0);
-            SetRectEntry(1, 0, 1, 1, 1);
+            edit = AddNameEditAndButton(*this, *s);
         } else {
             AddControl(new tButton({60, 100}, {120, 30}, *s));
         }
