@@ -93,8 +93,8 @@ private:
         Check(unit_.Idle());
     }
 
-    // What the messages changed set back, the page opened afresh, and half a second for
-    // the deferred redraw and the blink.
+    // What the messages changed set back, the page registry loaded, the page opened
+    // afresh, and half a second for the deferred redraw and the blink.
     bool BackToThePage() {
         Send<tMsgGMExitStandby>();
         Send<tMsgGMCloseAllWindows>();
@@ -103,6 +103,9 @@ private:
         Send<tMsgGMSetToolTipOptions>(u8(1));
         Send<tMsgGMSetInitialSetupComplete>(u8(0));
         Send<tMsgGMOptionsChanged>();
+        // The first group's opening loads the page registry from the whole store (the
+        // default pages and the test page), as an input's own may have done.
+        Send<tMsgGMOpenFirstGroup>();
         Send<tMsgGMOpenGroup>(kUnitTestGroup, 0u);
         return unit_.RunFor(500);
     }
