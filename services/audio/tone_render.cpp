@@ -23,21 +23,24 @@ inline i16 ToneSample(tToneRenderState& s, f64 step) {
     if (s.phase >= 1) s.phase -= 1;
     s.step = step;
     s.sounding = true;
-    s.dieAwayEnd = 0;
+    s.dyingAway = false;
     return v;
 }
 
 // One sample of silence: a tone that was sounding runs on to the end of its half wave.
 inline i16 SilentSample(tToneRenderState& s) {
     if (!s.sounding) return 0;
-    if (s.dieAwayEnd == 0) {
+    if (!s.dyingAway) {
+        // The half wave of the last sample (at phase - step) ends at the next multiple of
+        // 0.5; when a zero was crossed since, or that sample was 0, it ends now.
+        const f64 last = s.phase - s.step;
+        s.dieAwayEnd = std::ceil(2 * last - 1e-9) / 2;
+        s.dyingAway = true;
         if (s.step < kMinDieAwayStep) s.step = kMinDieAwayStep;
-        s.dieAwayEnd = s.phase < 0.5 ? 0.5 : 1.0;
-        if (s.phase == 0 || s.phase == 0.5) s.phase = s.dieAwayEnd;
     }
     if (s.phase >= s.dieAwayEnd) {
         s.sounding = false;
-        s.dieAwayEnd = 0;
+        s.dyingAway = false;
         s.phase = 0;
         return 0;
     }
@@ -75,7 +78,7 @@ void RenderTone(tToneRenderState& s, i16* out, u32 n) {
     s.phase = phase;
     s.step = step;
     s.sounding = true;
-    s.dieAwayEnd = 0;
+    s.dyingAway = false;
 }
 
 // A sweep that crosses the audible limit: decided sample by sample.

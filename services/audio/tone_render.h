@@ -56,12 +56,14 @@ struct tToneRenderState {
     bool segmentSilent = true;
     bool sweepMayBeInaudible = false; // the segment crosses 20 kHz: checked per sample
 
-    // The oscillator: phase in cycles (0 <= phase < 1 while sounding), whether the last
-    // sample was of a tone, and the half wave's end while it dies away.
+    // The oscillator: phase in cycles (0 <= phase < 1 while sounding) and the step that
+    // led to it, whether the last sample was of a tone, and the phase at which its half
+    // wave ends while it dies away.
     f64 phase = 0;
     f64 step = 0;
     bool sounding = false;
-    f64 dieAwayEnd = 0; // 0: not dying away
+    bool dyingAway = false;
+    f64 dieAwayEnd = 0;
     f32 amplitude = 0;
 
     tToneRepeatFrame frames[kToneMaxRepeatDepth];
