@@ -85,5 +85,6 @@ u32 RenderToneSamples(tToneRenderState& state, i16* out, u32 count);
 // now finish its half wave.
 void ReleaseToneRender(tToneRenderState& state);
 
-// True when RenderToneSamples has nothing more to give.
+// True once RenderToneSamples has come to the end (gave fewer samples than asked, or
+// none): it has nothing more to give.
 bool ToneRenderFinished(const tToneRenderState& state);
