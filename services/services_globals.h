@@ -4,6 +4,7 @@
 #pragma once
 
 void BuildEventGeneratorServer(); // tEventGeneratorServer, its timer and listener tables
+void BuildSonarLogRecorder();     // tSonarLogRecorder
 
 // The lower layers' globals, then every entry above; a second call leaves built objects
 // alone.
