@@ -20,7 +20,9 @@
 #include "services/event_generator/group_manager_timers.h"
 #include "services/event_generator/settings_menu_ties.h"
 #include "services/event_generator/window_listeners.h"
+#include "services/demo_mode/demo_mode.h"
 #include "services/services_globals.h"
+#include "services/sonar_log/sonar_log_recorder.h"
 #include "storage/devices/device_kinds.h"
 #include "storage/fat_device/fat_device.h"
 #include "storage/settings/interface_data_storage.h"
@@ -111,6 +113,9 @@ const tInitializer kInitializers[] = {
      }},
     // The data values registry (its mutex), empty at every boot.
     {"data values", &BuildDataValues},
+    // Demo mode and the sonar log recorder join the EventGenerator's hooks.
+    {"demo mode", &InstallDemoMode},
+    {"sonar log recorder", &InstallSonarLogRecorder},
     // XML files are read through the host file table.
     {"XML file access", &InstallHostXmlFileAccess},
 

@@ -38,6 +38,7 @@ i32 tFileWrite::Create(i16 slot, const tString& name, const tCreateAttributes& a
     handle_ = handle;
     fileId_ = device_ ? device_->LockedGetFileId(handle) : fileId;
     filePosition_ = 0;
+    keptLength_ = 0;
     if (!buffer_) {
         // No unit to write in, or no memory: the file stays empty.
         if (device_) device_->LockedSetFileLength(handle, 0);
@@ -90,6 +91,7 @@ bool tFileWrite::OpenForAppend(u32 fileId) {
     writeUnit_ = unit;
     buffer_ = buffer;
     filePosition_ = i32(start);
+    keptLength_ = u32(length);
     Attach(buffer_, i32(unit) + kSlack);
     SetWritePosition(i32(remainder));
     state_ = 0;
@@ -108,7 +110,8 @@ void tFileWrite::Scratch() {
 }
 
 void tFileWrite::Fail(u32 lengthOnDevice) {
-    // The file keeps what reached the device.
+    // The file keeps what reached the device, and what it held before.
+    if (lengthOnDevice < keptLength_) lengthOnDevice = keptLength_;
     if (device_) device_->LockedSetFileLength(handle_, lengthOnDevice);
     FlashServer().SetOpenFlag(fileId_, 0);
     filePosition_ = i32(lengthOnDevice);

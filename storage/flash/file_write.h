@@ -3,7 +3,8 @@
 // The stream buffers one write unit of the device (plus 8 bytes, so that a value never
 // straddles a flush) and writes whole units. A unit that does not reach the device, or
 // a device without room for the next unit, fails the stream: the file keeps the length
-// that reached the device, later writes are absorbed, and the state field becomes 1.
+// that reached the device (never less than it had when it was opened for appending),
+// later writes are absorbed, and the state field becomes 1.
 #pragma once
 
 #include "kernel/counted_ref.h"
@@ -55,6 +56,9 @@ private:
     u8* buffer_ = nullptr; // counted, unit + 8 bytes
     u8* scratch_ = nullptr; // counted, absorbs writes after a failure
     i32 filePosition_ = 0;
+    // The length the file had when opened for appending: those bytes are on the device
+    // whatever becomes of the unit that is written over them again.
+    u32 keptLength_ = 0;
     u32 fileId_ = 0xFFFFFFFF;
     u16 handle_ = 0;
     tDeviceRef device_;

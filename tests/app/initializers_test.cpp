@@ -39,7 +39,8 @@ TEST(GlobalInitializers, EntriesStandInTheirGroupsInOrder) {
         "host file table", "host image file system", "settings records in memory", "settings flash image",
         "settings store", "settings storage", "file-system lock", "drive sources", "slot table override",
         "device kind table", "storage device kinds", "FAT device kinds", "Flash server", "ATA read-ahead",
-        "chart-library adapter mutex", "EventGenerator server", "XML file access",
+        "chart-library adapter mutex", "EventGenerator server", "data values", "demo mode", "sonar log recorder",
+        "XML file access",
         // 7 graphics and windows
         "window layer", "GroupManager", "GroupManager timers", "KeyServer listeners",
         "EventGenerator window listeners",

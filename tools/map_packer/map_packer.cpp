@@ -1,10 +1,11 @@
 // map_packer: packs files into a demo map.
 //
 //   map_packer OUT TYPE=FILE...   packs each FILE under its type code
-//   map_packer --demo OUT         writes the demo map with demo files made here
+//   map_packer --demo OUT [TYPE=FILE...]
+//                                 writes the demo map: the files given, then the demo
+//                                 files made here
 #include "tools/map_packer/map_format.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,24 +40,9 @@ std::vector<std::uint8_t> Text(const char* text) {
     return std::vector<std::uint8_t>(text, text + std::strlen(text));
 }
 
-// A recorded-looking sonar strip: 200 columns of 256 samples with a bottom echo that
-// wanders between 90 and 150 and a few fish arches.
-std::vector<std::uint8_t> DemoSonarLog() {
-    std::vector<std::uint8_t> out = Text("DEMOSONAR1");
-    for (int column = 0; column < 200; ++column) {
-        int bottom = 120 + int(30 * std::sin(column / 23.0));
-        for (int s = 0; s < 256; ++s) {
-            int v = s < 4 ? 255 : s >= bottom ? 200 - (s - bottom) / 2 : 8;
-            if (std::abs(s - 60 - (column % 40) / 4) < 2 && column % 40 < 12) v = 180;
-            out.push_back(std::uint8_t(v < 0 ? 0 : v));
-        }
-    }
-    return out;
-}
-
-int PackDemo(const char* outPath) {
-    std::vector<mapfile::Entry> entries;
-    entries.push_back({2000, DemoSonarLog()});
+// The demo files given on the command line (the demo sonar log comes from slgtool), then
+// those made here.
+int PackDemo(const char* outPath, std::vector<mapfile::Entry> entries) {
     entries.push_back({5000, Text("<?xml version=\"1.0\"?>\n<overlay>\n"
                                   "  <item data=\"depth\" x=\"10\" y=\"10\" w=\"120\" h=\"40\"/>\n"
                                   "  <item data=\"water temperature\" x=\"10\" y=\"60\" w=\"120\" h=\"40\"/>\n"
@@ -68,16 +54,9 @@ int PackDemo(const char* outPath) {
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--demo") == 0) return PackDemo(argv[2]);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: map_packer OUT TYPE=FILE...\n       map_packer --demo OUT\n");
-        return 2;
-    }
-    std::vector<mapfile::Entry> entries;
-    for (int i = 2; i < argc; ++i) {
+// Reads the TYPE=FILE arguments from `first` on; 0, or the exit status of the failure.
+int ReadEntries(int argc, char** argv, int first, std::vector<mapfile::Entry>& entries) {
+    for (int i = first; i < argc; ++i) {
         const char* eq = std::strchr(argv[i], '=');
         char* end = nullptr;
         long type = std::strtol(argv[i], &end, 10);
@@ -93,6 +72,20 @@ int main(int argc, char** argv) {
         }
         entries.push_back(std::move(e));
     }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool demo = argc >= 2 && std::strcmp(argv[1], "--demo") == 0;
+    if (argc < 2 || (demo && argc < 3)) {
+        std::fprintf(stderr, "usage: map_packer OUT TYPE=FILE...\n       map_packer --demo OUT [TYPE=FILE...]\n");
+        return 2;
+    }
+    std::vector<mapfile::Entry> entries;
+    if (int status = ReadEntries(argc, argv, demo ? 3 : 2, entries)) return status;
+    if (demo) return PackDemo(argv[2], std::move(entries));
     if (entries.size() > mapfile::kMaxEntries) {
         std::fprintf(stderr, "map_packer: at most %u files\n", unsigned(mapfile::kMaxEntries));
         return 2;
