@@ -82,16 +82,17 @@ bool ImportOverlayLayoutBytes(const char* text, i32 length) {
     return true;
 }
 
-bool ImportOverlayLayoutFile(u32 fileId) {
-    tFileRead file;
-    if (!file.Open(fileId, false)) return false;
-    const i32 length = file.Length();
+bool ImportOverlayLayoutStream(tFileRead& file) {
+    const i32 length = file.Length() - file.Position();
     if (length <= 0 || length > kOverlayFileMaxBytes) return false;
     tBlockBuffer buffer;
     buffer.bytes = static_cast<u8*>(MemAlloc(u32(length)));
     if (!buffer.bytes) return false;
-    const i32 read = file.Read(buffer.bytes, length);
-    file.Close();
-    if (read != length) return false;
+    if (file.Read(buffer.bytes, length) != length) return false;
     return ImportOverlayLayoutBytes(reinterpret_cast<const char*>(buffer.bytes), length);
+}
+
+bool ImportOverlayLayoutFile(u32 fileId) {
+    tFileRead file;
+    return file.Open(fileId, false) && ImportOverlayLayoutStream(file);
 }

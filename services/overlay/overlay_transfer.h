@@ -12,4 +12,7 @@
 
 bool ExportOverlayLayout(const char* path);
 bool ImportOverlayLayoutFile(u32 fileId);
+// The same from an open read stream, read from its position to its end.
+class tFileRead;
+bool ImportOverlayLayoutStream(tFileRead& file);
 bool ImportOverlayLayoutBytes(const char* text, i32 length);

@@ -2,6 +2,7 @@
 //
 //   map_packer OUT TYPE=FILE...   packs each FILE under its type code
 //   map_packer --demo OUT         writes the demo map with demo files made here
+#include "tools/map_packer/demo_overlay_layout.h"
 #include "tools/map_packer/map_format.h"
 
 #include <cmath>
@@ -57,10 +58,7 @@ std::vector<std::uint8_t> DemoSonarLog() {
 int PackDemo(const char* outPath) {
     std::vector<mapfile::Entry> entries;
     entries.push_back({2000, DemoSonarLog()});
-    entries.push_back({5000, Text("<?xml version=\"1.0\"?>\n<overlay>\n"
-                                  "  <item data=\"depth\" x=\"10\" y=\"10\" w=\"120\" h=\"40\"/>\n"
-                                  "  <item data=\"water temperature\" x=\"10\" y=\"60\" w=\"120\" h=\"40\"/>\n"
-                                  "</overlay>\n")});
+    entries.push_back({5000, Text(kDemoOverlayLayout)});
     if (!WriteFile(outPath, mapfile::Pack(entries))) {
         std::fprintf(stderr, "map_packer: cannot write %s\n", outPath);
         return 1;

@@ -8,12 +8,16 @@
 #include "services/overlay/overlay_transfer.h"
 
 #include "../event_generator_fixture.h"
+#include "lib/byte_buffer_block.h"
 #include "lib/packed_options.h"
+#include "storage/flash/file_read.h"
+#include "tools/map_packer/demo_overlay_layout.h"
 #include "storage/settings/interface_data_storage.h"
 #include "tests/storage/fat_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -283,4 +287,50 @@ TEST_F(OverlayFile, AFailedExportLeavesNoFile) {
     std::vector<u8> bytes;
     EXPECT_FALSE(GetFile("A:\\fail.xml", &bytes));
     EXPECT_FALSE(ExportOverlayLayout("A:\\nowhere\\x.xml"));
+}
+
+TEST_F(OverlayFile, TheDemoLayoutIsTheUnitsOwnForm) {
+    const std::string doc = kDemoOverlayLayout;
+    tLayoutHolder read;
+    ASSERT_TRUE(ReadOverlayLayoutXml(doc.data(), i32(doc.size()), *read.layout));
+    EXPECT_EQ(Write(*read.layout), doc);
+    const tOverlayItemArray& a = read.layout->arrays[0];
+    ASSERT_EQ(a.Count(), 3);
+    EXPECT_EQ(a.At(0)->ident.data.datatype, 5u);
+    EXPECT_EQ(a.At(0)->overlaysize, kOverlayLarge);
+    EXPECT_EQ(a.At(1)->ident.data.datatype, 4u);
+    EXPECT_EQ(a.At(2)->ident.data.datatype, 3u);
+    EXPECT_EQ(a.At(2)->ident.data.datamodifier, 1);
+    EXPECT_TRUE(a.At(2)->Has(kOverlayHideWhenAbsent));
+    for (i32 k = 0; k < 3; ++k) EXPECT_NE(a.At(k)->ident.data.dataflags & kDataFlagFollowAny, 0);
+}
+
+TEST_F(OverlayFile, ImportFromAStreamReadsAtMostOneMebibyte) {
+    auto streamOf = [](const std::string& bytes, tFileRead& file) {
+        u8* block = lib::NewCountedBlock(i32(bytes.size()));
+        ASSERT_NE(block, nullptr);
+        std::memcpy(block, bytes.data(), bytes.size());
+        ASSERT_EQ(file.OpenMemory(block, i32(bytes.size())), 1);
+        lib::ReleaseCountedBlock(block);
+    };
+    {
+        tFileRead file;
+        streamOf(kDemoOverlayLayout, file);
+        ASSERT_TRUE(ImportOverlayLayoutStream(file));
+        tOverlayItemArray demo;
+        LoadOverlayArray(demo, 0);
+        EXPECT_EQ(demo.Count(), 3);
+    }
+    tInterfaceDataStorage().DeleteAllRecords();
+    {
+        // The same layout behind a comment that makes the file one byte too long.
+        std::string big = kDemoOverlayLayout;
+        const size_t pad = size_t(kOverlayFileMaxBytes) + 1 - big.size() - 7;
+        big.insert(big.find("<overlaydata>"), "<!--" + std::string(pad, 'x') + "-->");
+        ASSERT_EQ(big.size(), size_t(kOverlayFileMaxBytes) + 1);
+        tFileRead file;
+        streamOf(big, file);
+        EXPECT_FALSE(ImportOverlayLayoutStream(file));
+        EXPECT_EQ(StoredRecord(0), "");
+    }
 }
