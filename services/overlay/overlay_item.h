@@ -6,7 +6,7 @@
 #pragma once
 
 #include "lib/device_ident.h"
-#include "services/overlay/overlay_readout.h"
+#include "services/data/data_value_format.h"
 
 // overlayflags bits.
 enum : u16 {

@@ -2,7 +2,8 @@
 
 #include "lib/packed_options.h"
 #include "lib/time_clock.h"
-#include "host/identity/model.h"
+#include "services/data/data_catalogue.h"
+#include "services/data/data_values.h"
 #include "services/overlay/overlay_hooks.h"
 #include "services/overlay/overlay_record.h"
 #include "storage/settings/interface_data_storage.h"
@@ -21,9 +22,9 @@ tOverlayItem DefaultItem(u32 dataType, i32 size) {
 } // namespace
 
 void AddDefaultOverlayItems(tOverlayItemArray& array) {
-    array.Append(DefaultItem(5, kOverlayLarge));
+    array.Append(DefaultItem(kDataDepth, kOverlayLarge));
     const auto suppress = OverlayHooks().suppressDefaultTemperature;
-    if (!(suppress && suppress())) array.Append(DefaultItem(4, kOverlaySmall));
+    if (!(suppress && suppress())) array.Append(DefaultItem(kDataTemperature, kOverlaySmall));
 }
 
 void LoadOverlayArray(tOverlayItemArray& array, u16 instance) {
@@ -35,7 +36,7 @@ void LoadOverlayArray(tOverlayItemArray& array, u16 instance) {
         ReadOverlayRecord(stored, array);
     } else {
         array = tOverlayItemArray();
-        if (GetModelCapabilityByte(0) != 0) AddDefaultOverlayItems(array);
+        if (HasOwnDepthSource()) AddDefaultOverlayItems(array);
     }
     array.instance = instance;
     array.drawCount = 0;
