@@ -250,5 +250,8 @@ bool ReadOverlayLayoutXml(const char* text, i32 length, tOverlayLayout& out) {
             item.height = Scale(item.height, out.screenHeight);
         }
     }
+    // The items are in the unit's units now.
+    out.screenWidth = kScreenUnits;
+    out.screenHeight = kScreenUnits;
     return true;
 }

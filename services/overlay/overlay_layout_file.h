@@ -37,5 +37,5 @@ bool WriteOverlayLayoutXml(const tOverlayLayout& layout, tXmlLineSink sink, void
 // ends it (a file cut short is refused) and whose screen is 1..32767 units each way;
 // `out` then holds every instance 0..15 the file names, its items (at most 99, further
 // ones skipped) scaled from the file's screen to 480 x 480. Instances outside 0..15 are
-// skipped. On false `out` is left in an unspecified state.
+// skipped; its screen is then 480 x 480. On false `out` is left in an unspecified state.
 bool ReadOverlayLayoutXml(const char* text, i32 length, tOverlayLayout& out);

@@ -151,6 +151,9 @@ TEST_F(OverlayFile, AnotherScreenIsScaledTo480) {
     EXPECT_EQ(a.At(1)->width, 2); // 3 * 480 / 640, rounded down
     EXPECT_EQ(a.At(1)->overlayflags, 0x0004); // a blank item's
     for (i32 i = 0; i < kOverlayInstanceCount; ++i) EXPECT_EQ(read.layout->present[i], i == 2);
+    // What was read is in the unit's units now, and writes out so.
+    EXPECT_EQ(read.layout->screenWidth, 480);
+    EXPECT_EQ(read.layout->screenHeight, 480);
 }
 
 TEST_F(OverlayFile, InstancesOutsideZeroTo15AndItemsPast99AreSkipped) {
