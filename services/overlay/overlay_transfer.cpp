@@ -9,6 +9,7 @@
 #include "storage/fat/fat.h"
 #include "storage/fat_device/block_writer.h"
 #include "storage/flash/file_read.h"
+#include "storage/flash/flash_messages.h"
 #include "storage/settings/interface_data_storage.h"
 #include "windows/group_manager/interface_group_manager.h"
 
@@ -93,6 +94,8 @@ bool ImportOverlayLayoutStream(tFileRead& file) {
 }
 
 bool ImportOverlayLayoutFile(u32 fileId) {
-    tFileRead file;
-    return file.Open(fileId, false) && ImportOverlayLayoutStream(file);
+    auto* file = new tFileRead;
+    if (!file) return false;
+    tFileReadRef hold(file);
+    return file->Open(fileId, false) && ImportOverlayLayoutStream(*file);
 }
