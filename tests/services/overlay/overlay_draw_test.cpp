@@ -151,8 +151,10 @@ TEST_F(OverlayDraw, HiddenItemsAreSkippedUnlessAlwaysDrawn) {
         }
         EXPECT_GT(a.At(i)->width, 2 * kOverlayPadding) << i;
         EXPECT_GE(a.At(i)->x, 5);
-        for (i32 k = 0; k < i; ++k)
-            if (cases[k].drawn) EXPECT_FALSE(OverlayRectsOverlap(OverlayItemRect(*a.At(i)), OverlayItemRect(*a.At(k))));
+        for (i32 k = 0; k < i; ++k) {
+            if (!cases[k].drawn) continue;
+            EXPECT_FALSE(OverlayRectsOverlap(OverlayItemRect(*a.At(i)), OverlayItemRect(*a.At(k))));
+        }
     }
     // The pass leaves the overlay colours in slots 1 and 2.
     const u8 slot1 = canvas->Slot(1), slot2 = canvas->Slot(2);
