@@ -21,6 +21,10 @@
 #include "services/event_generator/settings_menu_ties.h"
 #include "services/event_generator/window_listeners.h"
 #include "services/demo_mode/demo_mode.h"
+#include "services/overlay/overlay_data_task.h"
+#include "services/overlay/overlay_hooks.h"
+#include "services/overlay/overlay_show_row.h"
+#include "services/overlay/overlay_state.h"
 #include "services/services_globals.h"
 #include "services/sonar_log/sonar_log_recorder.h"
 #include "storage/devices/device_kinds.h"
@@ -158,6 +162,8 @@ const tInitializer kInitializers[] = {
          InstallSettingsMenus();
          InstallEventGeneratorSettingsMenuHooks();
      }},
+    // The "Show" row of the overlay data menu, over record 153.
+    {"overlay Show row", &InstallOverlayShowRow},
     // The page registry starts empty (the GroupManager fills it); the page chooser's
     // pane and service flags start clear.
     {"page registry", [] {
@@ -171,6 +177,13 @@ const tInitializer kInitializers[] = {
     // Group 10: the window factory servers (the first one, active, is the one the
     // GroupManager creates windows through), data values and device entries.
     {"window factory servers", &BuildWindowFactoryServers},
+    // The overlay module's switch and flags, its sonar-side hooks (empty until the sonar
+    // installs them) and the "Overlay Data" task's mailbox and last result.
+    {"overlays", [] {
+         ResetOverlayState();
+         SetOverlayHooks({});
+         ResetOverlayDataTask();
+     }},
 
     // Group 11: the host platform. The COM port object with its empty port slots (and its
     // poll hook), the CPU token that stands for the context switch, the system timer's

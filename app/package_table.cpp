@@ -7,7 +7,7 @@
 #include "services/alarms.h"
 #include "services/audio_placeholder.h"
 #include "services/event_generator/event_generator_task.h"
-#include "services/overlay_data_placeholder.h"
+#include "services/overlay/overlay_data_task.h"
 #include "services/serial_server_placeholder.h"
 #include "sonar/sonar_placeholder.h"
 #include "storage/settings/data_storage_task.h"

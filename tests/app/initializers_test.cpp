@@ -46,9 +46,9 @@ TEST(GlobalInitializers, EntriesStandInTheirGroupsInOrder) {
         "EventGenerator window listeners",
         "on-screen keyboard",
         // 8 menus and modes
-        "menu records", "menu state", "settings menus", "page registry",
+        "menu records", "menu state", "settings menus", "overlay Show row", "page registry",
         // 10 window factory
-        "window factory servers",
+        "window factory servers", "overlays",
         // 11 host platform
         "COM ports", "CPU token", "system timer thread", "idle event group", "host exit flag",
         "clipboard service", "virtual clock", "screen buffer"};

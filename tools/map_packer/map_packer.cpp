@@ -4,6 +4,7 @@
 //   map_packer --demo OUT [TYPE=FILE...]
 //                                 writes the demo map: the files given, then the demo
 //                                 files made here
+#include "tools/map_packer/demo_overlay_layout.h"
 #include "tools/map_packer/map_format.h"
 
 #include <cstdio>
@@ -43,10 +44,7 @@ std::vector<std::uint8_t> Text(const char* text) {
 // The demo files given on the command line (the demo sonar log comes from slgtool), then
 // those made here.
 int PackDemo(const char* outPath, std::vector<mapfile::Entry> entries) {
-    entries.push_back({5000, Text("<?xml version=\"1.0\"?>\n<overlay>\n"
-                                  "  <item data=\"depth\" x=\"10\" y=\"10\" w=\"120\" h=\"40\"/>\n"
-                                  "  <item data=\"water temperature\" x=\"10\" y=\"60\" w=\"120\" h=\"40\"/>\n"
-                                  "</overlay>\n")});
+    entries.push_back({5000, Text(kDemoOverlayLayout)});
     if (!WriteFile(outPath, mapfile::Pack(entries))) {
         std::fprintf(stderr, "map_packer: cannot write %s\n", outPath);
         return 1;
