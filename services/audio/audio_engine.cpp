@@ -1,11 +1,13 @@
 #include "services/audio/audio_engine.h"
 
 #include "host/audio/wave_ring.h"
+#include "kernel/clock.h"
 #include "kernel/global_object.h"
 #include "kernel/interrupt.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/trace.h"
 #include "services/audio/audio_messages.h"
+#include "services/audio/tone_sequence.h"
 
 namespace {
 
@@ -16,7 +18,6 @@ constinit tMailboxId gAudioMailbox = kNoMailbox;
 // Wave clock posts waiting at most; more would only repeat the same work.
 constexpr i16 kWaveClockBacklog = 2;
 
-u16 PlayLevel(const tSoundOptions& options) { return options.level > 1024 ? 1024 : options.level; }
 
 // Runs file work off the CPU; where a host wait is refused (kernel lock held), at once.
 template <class F> void FileWork(F&& work) {
@@ -53,7 +54,7 @@ void tAudioEngine::StartRecording(const char* path) {
         FileWork([&] { opened = wav_.Open(path, kWaveRate); });
     }
     if (opened) {
-        DbgPrintf("Sound recording to %s", path);
+        DbgPrintf("Sound recording to %s from %u ms", path, unsigned(ClockMilliseconds()));
     } else {
         DbgPrintf("Sound recording: cannot write %s", path);
     }
@@ -71,20 +72,26 @@ void tAudioEngine::SetOptions(const tSoundOptions& options) {
 
 void tAudioEngine::Play(const tMsgAUPlay& request) {
     if (!options_.soundOn) return;
+    tAudioSequenceRef sequence;
     switch (request.kind) {
-    case tSoundKind::kAlarm:
-        player_.PlayAlarm(request.alarmId, request.style == kStyleOfRecord ? options_.alarmStyle : request.style);
+    case tSoundKind::kAlarm: {
+        const u32 style = request.style == kStyleOfRecord ? options_.alarmStyle : request.style;
+        // Ids and styles out of range play as 0 (the table's rule).
+        sequence = BuildAlarmToneSequence(request.alarmId > 0x7FFFFFFF ? 0 : i32(request.alarmId),
+                                          style > 0x7FFFFFFF ? 0 : i32(style));
         break;
-    case tSoundKind::kKeyBeep: player_.PlayKeyBeep(); break;
-    case tSoundKind::kKeyFlutter: player_.PlayKeyFlutter(); break;
     }
+    case tSoundKind::kKeyBeep: sequence = KeyBeepSequence(); break;
+    case tSoundKind::kKeyFlutter: sequence = KeyFlutterSequence(); break;
+    case tSoundKind::kSequence: sequence = request.sequence; break;
+    }
+    player_.Play(sequence, options_.level);
     // The queued buffers of the old sound go; the new one follows the buffer in play.
     WaveRing().Retract();
     Pump();
 }
 
 void tAudioEngine::Stop() {
-    if (!player_.Playing()) return;
     player_.Stop();
     WaveRing().Retract();
     Pump();
@@ -103,9 +110,8 @@ void tAudioEngine::Pump() {
     std::lock_guard<std::mutex> hold(lock_);
     RecordPlayed();
     tWaveRing& ring = WaveRing();
-    const u16 level = PlayLevel(options_);
     for (u32 free = ring.FreeBuffers(); free > 0; --free) {
-        player_.Render(ring.WriteBuffer(), kWaveBufferSamples, level);
+        player_.Render(ring.WriteBuffer(), kWaveBufferSamples);
         ring.Commit();
     }
 }
@@ -118,7 +124,11 @@ void tAudioEngine::Shut() {
     if (wav_.IsOpen()) {
         bool ok = false;
         FileWork([&] { ok = wav_.Close(); });
-        DbgPrintf("%s", ok ? "Sound recording complete" : "Sound recording: could not be completed");
+        if (ok) {
+            DbgPrintf("Sound recording complete at %u ms", unsigned(ClockMilliseconds()));
+        } else {
+            DbgPrintf("Sound recording: could not be completed");
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "kernel/message.h"
 #include "kernel/types.h"
+#include "services/audio/audio_object.h"
 #include "services/audio/audio_package.h"
 
 enum : u16 {
@@ -14,15 +15,18 @@ enum : u16 {
 };
 
 // What a play message asks for.
-enum class tSoundKind : u8 { kAlarm, kKeyBeep, kKeyFlutter };
+enum class tSoundKind : u8 { kAlarm, kKeyBeep, kKeyFlutter, kSequence };
 
 class tMsgAUPlay : public tMessage {
 public:
     tMsgAUPlay(tSoundKind kind, u32 alarmId = 0, u32 style = kStyleOfRecord)
         : tMessage(kAudioPackageId, kMsgAUPlay), kind(kind), alarmId(alarmId), style(style) {}
+    explicit tMsgAUPlay(const tAudioSequenceRef& sequence)
+        : tMessage(kAudioPackageId, kMsgAUPlay), kind(tSoundKind::kSequence), sequence(sequence) {}
     tSoundKind kind;
-    u32 alarmId;
-    u32 style;
+    u32 alarmId = 0;
+    u32 style = kStyleOfRecord;
+    tAudioSequenceRef sequence; // kSequence
 };
 
 class tMsgAUStop : public tMessage {

@@ -8,16 +8,17 @@
 #pragma once
 
 #include "kernel/types.h"
+#include "services/audio/audio_object.h"
 
 inline constexpr u32 kAudioPackageId = 3;
 inline constexpr u32 kSoundOptionsRecord = 3;
 
-// Record 3. The level scales the output: full level (1024) is half of full scale.
+// Record 3. The level scales the output (services/audio/tone_render.h).
 struct tSoundOptions {
     u8 soundOn = 1;
     u8 keyBeep = 1;
     u32 alarmStyle = 0; // 0..2; any other value plays as 0
-    u16 level = 1024;   // 0..1024; more plays as 1024
+    u16 level = 1024;   // 1024: half of full scale; 2048 and more: full scale
     bool operator==(const tSoundOptions&) const = default;
 };
 
@@ -40,6 +41,9 @@ public:
     // Plays alarm `alarmId`'s built-in tone sequence (0..18) in `style`, by default in
     // record 3's alarm style, replacing what plays. False when it could not be posted.
     static bool PlayAlarmSequence(u32 alarmId, u32 style = kStyleOfRecord);
+    // Plays a tone sequence a caller built (services/audio/audio_object.h); the Audio
+    // task holds a reference to it while it plays. A null sequence only stops.
+    static bool PlaySequence(const tAudioSequenceRef& sequence);
     // The key feedbacks: a beep (2048 Hz, 40 ms) and a flutter (512 Hz, twice 30 ms with
     // 30 ms between). Not gated by the key-beep byte: the GroupManager's hooks are.
     static bool PlayKeyBeep();

@@ -70,6 +70,10 @@ bool tPackageAudio::PlayAlarmSequence(u32 alarmId, u32 style) {
     return AudioEngine().Post<tMsgAUPlay>(tSoundKind::kAlarm, alarmId, style);
 }
 
+bool tPackageAudio::PlaySequence(const tAudioSequenceRef& sequence) {
+    return AudioEngine().Post<tMsgAUPlay>(sequence);
+}
+
 bool tPackageAudio::PlayKeyBeep() { return AudioEngine().Post<tMsgAUPlay>(tSoundKind::kKeyBeep); }
 
 bool tPackageAudio::PlayKeyFlutter() { return AudioEngine().Post<tMsgAUPlay>(tSoundKind::kKeyFlutter); }
