@@ -20,8 +20,11 @@ namespace {
 // handed to it (and to the EventGenerator) once it is there.
 constexpr u32 kGroupManagerType = 10;
 
-void Dispatch(const tMessage& m) {
+void Dispatch(const tMessageRef<>& message) {
+    const tMessage& m = *message;
     tAudioEngine& engine = AudioEngine();
+    // No request is served here: a client waiting for an answer gets the error at once.
+    if (AnswerRequestWithError(message)) return;
     if (m.packageId == kComponentServerPackageId) {
         if (m.messageId != kMsgCPNewPrimaryComponent) return;
         if (static_cast<const tMsgCPComponent&>(m).type != kGroupManagerType) return;
@@ -60,7 +63,7 @@ void AudioTask() {
     while (true) {
         tMessageRef<> message;
         if (mailbox->Receive(kWaitForever, message) != 0 || !message) continue;
-        Dispatch(*message);
+        Dispatch(message);
         // Every message is a chance to record what played and top the buffers up.
         engine.Pump();
     }
