@@ -84,7 +84,7 @@ TEST_F(AudioPackageTest, RecordThreeDefaultsRoundTripAndWordsHandedOn) {
     SetOptions(set);
     EXPECT_EQ(Options(), set);
     u32 words[3] = {};
-    EventGenerator().GetSoundOptions(words);
+    OnTask([&] { EventGenerator().GetSoundOptions(words); });
     EXPECT_EQ(words[0], 0x100u);
     EXPECT_EQ(words[1], 2u);
     EXPECT_EQ(words[2], 700u);
