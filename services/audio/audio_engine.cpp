@@ -60,11 +60,6 @@ void tAudioEngine::StartRecording(const char* path) {
     }
 }
 
-bool tAudioEngine::Recording() {
-    std::lock_guard<std::mutex> hold(lock_);
-    return wav_.IsOpen();
-}
-
 void tAudioEngine::SetOptions(const tSoundOptions& options) {
     options_ = options;
     if (!options_.soundOn) Stop();

@@ -53,8 +53,6 @@ public:
     // recorded after it.
     void Shut();
 
-    bool Recording();
-
 private:
     void RecordPlayed();
 
