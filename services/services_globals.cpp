@@ -7,4 +7,5 @@ void BuildServicesGlobals() {
     BuildEventGeneratorServer();
     BuildDataValues();
     BuildSonarLogRecorder();
+    BuildAudioEngine();
 }

@@ -6,6 +6,7 @@
 void BuildEventGeneratorServer(); // tEventGeneratorServer, its timer and listener tables
 void BuildDataValues();           // the data values registry (services/data/data_values.h), empty
 void BuildSonarLogRecorder();     // tSonarLogRecorder
+void BuildAudioEngine();          // the Audio package's engine (services/audio/audio_engine.h)
 
 // The lower layers' globals, then every entry above; a second call leaves built objects
 // alone.

@@ -29,6 +29,8 @@ TEST(GlobalInitializers, EntriesStandInTheirGroupsInOrder) {
     const std::vector<std::string> expected = {
         // ahead of the groups
         "real clock", "executable name",
+        // 1 the Audio engine
+        "Audio engine",
         // 2 ComponentServer
         "component registry",
         // 3 control images (with what they need from graphics)
@@ -42,11 +44,11 @@ TEST(GlobalInitializers, EntriesStandInTheirGroupsInOrder) {
         "chart-library adapter mutex", "EventGenerator server", "data values", "demo mode", "sonar log recorder",
         "XML file access",
         // 7 graphics and windows
-        "window layer", "GroupManager", "GroupManager timers", "KeyServer listeners",
+        "window layer", "GroupManager", "GroupManager timers", "Audio key sounds", "KeyServer listeners",
         "EventGenerator window listeners",
         "on-screen keyboard",
         // 8 menus and modes
-        "menu records", "menu state", "settings menus", "overlay Show row", "page registry",
+        "menu records", "menu state", "settings menus", "overlay Show row", "Mute audio", "page registry",
         // 10 window factory
         "window factory servers", "overlays",
         // 11 host platform
