@@ -14,6 +14,7 @@
 #include "kernel/package.h"
 #include "lib/lib_globals.h"
 #include "service/tests_package.h"
+#include "services/alarms/alarms_package.h"
 #include "services/event_generator/event_generator_hooks.h"
 #include "services/event_generator/event_generator_server.h"
 #include "services/event_generator/group_manager_timers.h"
@@ -132,6 +133,9 @@ const tInitializer kInitializers[] = {
     {"EventGenerator window listeners", &InstallWindowListeners},
     // Text edits open the on-screen keyboard through the keyboard port.
     {"on-screen keyboard", &InstallWindowKeyboard},
+    // The Alarms package: its switch on, no alarm active; Exit on an alarm window
+    // acknowledges the top alarm.
+    {"Alarms package", &ResetAlarms},
 
     // Group 8: menus and modes (menu records, menu state, page registry) and the
     // SerialServer object. The menu records' bound callbacks and added rows start empty

@@ -184,6 +184,25 @@ enum tTextId : u16 {
     kTextPageChooserOperateChart,
     kTextPageChooserClose,
     kTextPageChooserDirections,
+    // The alarm windows (windows/alarm_window/): the titles of the built-in alarms and
+    // the line under them.
+    kTextAlarmShallowWater,
+    kTextAlarmDeepWater,
+    kTextAlarmAnchorDrift,
+    kTextAlarmFish,
+    kTextAlarmDepthZone,
+    kTextAlarmLowBattery,
+    kTextAlarmSettingsMemoryLow,
+    kTextAlarmCardInserted,
+    kTextAlarmCardRemoved,
+    kTextAlarmNotice,
+    kTextAlarmLogStopped,
+    kTextAlarmCardFull,
+    kTextAlarmSonarFault,
+    kTextAlarmNmeaLost,
+    kTextAlarmWaterTemperature,
+    kTextAlarmHighVoltage,
+    kTextAlarmPressExit,
     kTextIdCount
 };
 
