@@ -15,6 +15,8 @@
 #include "lib/lib_globals.h"
 #include "service/tests_package.h"
 #include "services/alarms/alarms_package.h"
+#include "services/audio/audio_engine.h"
+#include "services/audio/audio_ties.h"
 #include "services/event_generator/event_generator_hooks.h"
 #include "services/event_generator/event_generator_server.h"
 #include "services/event_generator/group_manager_timers.h"
@@ -54,8 +56,10 @@ const tInitializer kInitializers[] = {
     {"real clock", &BuildRealClock},
     {"executable name", &BuildExecutableName},
 
-    // Group 1: the objects of the events, alarms and sound packages that come first (the
-    // Audio engine): none yet.
+    // Group 1: the objects of the events, alarms and sound packages that come first: the
+    // Audio engine (its state; the wave output's ring is constant-initialised and reset
+    // with it).
+    {"Audio engine", &BuildAudioEngine},
 
     // Group 2: the ComponentServer's registry with its 40 type lists, mutex and subscriber
     // lists; its lookup hook is installed with it.
@@ -129,12 +133,14 @@ const tInitializer kInitializers[] = {
          tPackageGroupManager::SetPowerOffRoutine(&tTestsServer::PowerOff);
      }},
     {"GroupManager timers", &InstallGroupManagerTimers},
+    // The GroupManager's key beep and key flutter are the Audio package's.
+    {"Audio key sounds", &InstallAudioKeySounds},
     {"KeyServer listeners", [] { KeyServer().ResetForTests(); }},
     {"EventGenerator window listeners", &InstallWindowListeners},
     // Text edits open the on-screen keyboard through the keyboard port.
     {"on-screen keyboard", &InstallWindowKeyboard},
-    // The Alarms package: its switch on, no alarm active; Exit on an alarm window
-    // acknowledges the top alarm.
+    // The Alarms package: its switch on, no alarm active, sounding through the Audio
+    // package; Exit on an alarm window acknowledges the top alarm.
     {"Alarms package", &ResetAlarms},
 
     // Group 8: menus and modes (menu records, menu state, page registry) and the
@@ -153,6 +159,8 @@ const tInitializer kInitializers[] = {
          InstallSettingsMenus();
          InstallEventGeneratorSettingsMenuHooks();
      }},
+    // "Mute audio" toggles the Audio package's sound byte.
+    {"Mute audio", &InstallMuteAudioRow},
     // The page registry starts empty (the GroupManager fills it); the page chooser's
     // pane and service flags start clear.
     {"page registry", [] {

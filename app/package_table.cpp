@@ -5,7 +5,7 @@
 #include "kernel/idle.h"
 #include "service/tests_package.h"
 #include "services/alarms/alarms_package.h"
-#include "services/audio_placeholder.h"
+#include "services/audio/audio_package.h"
 #include "services/event_generator/event_generator_task.h"
 #include "services/overlay_data_placeholder.h"
 #include "services/serial_server_placeholder.h"

@@ -16,6 +16,7 @@ namespace {
 
 constinit std::atomic<tTimerHook> gComPoll{nullptr};
 constinit std::atomic<tTimerHook> gTick20{nullptr};
+constinit std::atomic<tTimerHook> gWaveClock{nullptr};
 constinit std::atomic<tTimerHook> gTick50{nullptr};
 constinit std::atomic<tTimerHook> gPing{nullptr};
 constinit std::atomic<tTestsTickHook> gTestsTick{nullptr};
@@ -48,6 +49,7 @@ void TimerThreadMain(void*) {
 
 void SetComPollHook(tTimerHook hook) { gComPoll.store(hook); }
 void SetTick20msHook(tTimerHook hook) { gTick20.store(hook); }
+void SetWaveClockHook(tTimerHook hook) { gWaveClock.store(hook); }
 void SetSonarTick50msHook(tTimerHook hook) { gTick50.store(hook); }
 void SetFlashPingHook(tTimerHook hook) { gPing.store(hook); }
 void SetTestsTickHook(tTestsTickHook hook) { gTestsTick.store(hook); }
@@ -84,6 +86,7 @@ void tTimerSchedule::RunDueWorks() {
     if (now - lastTick20_ >= 20) {
         lastTick20_ = now;
         Call(gTick20);
+        Call(gWaveClock);
     }
     if (now - lastTick50_ >= 50) {
         lastTick50_ = now;
@@ -125,6 +128,7 @@ void TimerResetForTests() {
     StopTimerThread();
     SetComPollHook(nullptr);
     SetTick20msHook(nullptr);
+    SetWaveClockHook(nullptr);
     SetSonarTick50msHook(nullptr);
     SetFlashPingHook(nullptr);
     SetTestsTickHook(nullptr);

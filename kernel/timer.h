@@ -2,7 +2,8 @@
 // of the unit, each timed from its own last run:
 //   every pass   the tests server's supply monitor (1170, 0)
 //   10 ms        the COM port poll
-//   20 ms        the EventGenerator interval
+//   20 ms        the EventGenerator interval, then the wave output's clock (the Audio
+//                package plays a buffer of sound when no audio device does)
 //   50 ms        the sonar tick
 //   100 ms       KernelTick: the mailbox time-out pass, then the scheduler tick
 //   1000 ms      the Flash device ping
@@ -18,6 +19,7 @@ using tTestsTickHook = void (*)(u32 value, u32 mode);
 
 void SetComPollHook(tTimerHook hook);
 void SetTick20msHook(tTimerHook hook);
+void SetWaveClockHook(tTimerHook hook);
 void SetSonarTick50msHook(tTimerHook hook);
 void SetFlashPingHook(tTimerHook hook);
 void SetTestsTickHook(tTestsTickHook hook);

@@ -3,7 +3,7 @@
 #include "host/startup/exit_flag.h"
 #include "host/startup/package_row_placeholder.h"
 #include "kernel/trace.h"
-#include "services/audio_placeholder.h"
+#include "services/audio/audio_package.h"
 #include "storage/flash/flash_tasks.h"
 
 void tTestsServer::PowerOff() {

@@ -4,6 +4,7 @@
 #pragma once
 
 void BuildEventGeneratorServer(); // tEventGeneratorServer, its timer and listener tables
+void BuildAudioEngine();          // the Audio package's engine (services/audio/audio_engine.h)
 
 // The lower layers' globals, then every entry above; a second call leaves built objects
 // alone.

@@ -1,5 +1,7 @@
 #include "host/sdl/skin_window.h"
 
+#include "host/sdl/sdl_audio.h"
+
 #include "host/startup/executable_name.h"
 #include "host/startup/exit_flag.h"
 #include "host/frontend/front_end_core.h"
@@ -480,6 +482,7 @@ int RunSkinWindow() {
         return 1;
     }
     DbgPrintf("Window system: %s", driver);
+    OpenWaveDevice(); // without it the unit runs silently
     std::string ini = ExeSiblingPath(".ini");
     std::optional<int> x, y;
     ReadWindowPosition(ini, x, y);
@@ -510,6 +513,7 @@ int RunSkinWindow() {
     SetLcdChangedHook(nullptr);
     SetExitHook(nullptr);
     gRelay.Stop();
+    CloseWaveDevice();
     SDL_Quit();
     return status;
 }

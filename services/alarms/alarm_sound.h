@@ -12,7 +12,8 @@ struct tAlarmSound {
     void (*stop)() = nullptr;
 };
 
-// Null members do nothing (soundOn null: sound off). The unit installs the Audio package's
-// calls; tests may install their own.
+// The Audio package's calls (the start); tests may install their own. Null members do
+// nothing (soundOn null: sound off).
 void SetAlarmSound(const tAlarmSound& sound);
+void UseAudioForAlarms();
 const tAlarmSound& AlarmSound();

@@ -179,6 +179,7 @@ void ResetAlarms() {
     gActive.Clear();
     gTop.store(kNoAlarm);
     gLastCookie = kNoTimeoutCookie;
+    UseAudioForAlarms();
     tWindowHooks hooks = WindowHooks();
     hooks.acknowledgeTopAlarm = &tPackageAlarms::AcknowledgeTop;
     SetWindowHooks(hooks);

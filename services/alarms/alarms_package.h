@@ -28,6 +28,6 @@ public:
 
 void AlarmsEntry(tPackageStartRecord& record);
 
-// The package's state back to before start-up (switch on, nothing active, no mailbox),
-// and the window hook through which Exit on an alarm window acknowledges.
+// The package's state back to before start-up (switch on, nothing active, no mailbox,
+// sounding through the Audio package), and the window hook through which Exit on an alarm window acknowledges.
 void ResetAlarms();

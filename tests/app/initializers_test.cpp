@@ -29,6 +29,8 @@ TEST(GlobalInitializers, EntriesStandInTheirGroupsInOrder) {
     const std::vector<std::string> expected = {
         // ahead of the groups
         "real clock", "executable name",
+        // 1 the Audio engine
+        "Audio engine",
         // 2 ComponentServer
         "component registry",
         // 3 control images (with what they need from graphics)
@@ -41,11 +43,11 @@ TEST(GlobalInitializers, EntriesStandInTheirGroupsInOrder) {
         "device kind table", "storage device kinds", "FAT device kinds", "Flash server", "ATA read-ahead",
         "chart-library adapter mutex", "EventGenerator server", "XML file access",
         // 7 graphics and windows
-        "window layer", "GroupManager", "GroupManager timers", "KeyServer listeners",
+        "window layer", "GroupManager", "GroupManager timers", "Audio key sounds", "KeyServer listeners",
         "EventGenerator window listeners",
         "on-screen keyboard", "Alarms package",
         // 8 menus and modes
-        "menu records", "menu state", "settings menus", "page registry",
+        "menu records", "menu state", "settings menus", "Mute audio", "page registry",
         // 10 window factory
         "window factory servers",
         // 11 host platform
