@@ -1,18 +1,23 @@
 // The Alarms package on a whole unit: raises posted as interrupts (and by the
 // EventGenerator's storage check), the alarm windows on the GroupManager's stack, their
-// sound, time-outs, Exit and the models that refuse alarms 0-8. The sound is recorded by
-// a stand-in installed after the boot.
+// sound, time-outs, Exit and the models that refuse alarms 0-8. The sound calls are
+// heard by a stand-in installed after the boot; the sequences themselves through the
+// Audio package's recording.
 #include "kernel/kernel_lock.h"
 #include "lib/packed_options.h"
 #include "services/alarms/alarm_sound.h"
 #include "services/alarms/alarms_package.h"
+#include "services/audio/audio_package.h"
 #include "storage/settings/interface_data_storage.h"
+#include "support/temp_folder.h"
 #include "support/unit_harness.h"
+#include "support/wav_analysis.h"
 #include "windows/alarm_window/alarm_window.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/window/window.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -205,6 +210,81 @@ TEST_F(UnitAlarms, StorageRunningLowShowsSettingsMemoryLowAtTheFirstCheck) {
     ASSERT_TRUE(unit.RunFor(11000 - unit.Now()));
     EXPECT_EQ(Focused(), "2/9");
     EXPECT_EQ(unit.TraceCount("alarm 9 raised"), 1u);
+}
+
+// The real Audio package recording to a WAV file: which sequence a raise plays.
+TEST(UnitAlarmSound, TheRaisePlaysTheAlarmsSequenceInRecordThreesStyle) {
+    tTempFolder folder{"ff_alarms_"};
+    const std::string wavPath = folder / "sound.wav";
+    tUnitHarness unit;
+    ::setenv("FISHFINDER_AUDIO_WAV", wavPath.c_str(), 1);
+    const ::testing::AssertionResult booted = unit.Boot();
+    ::unsetenv("FISHFINDER_AUDIO_WAV");
+    ASSERT_TRUE(booted);
+
+    // Fish alarm 3: style 0 (and 2) plays seven notes 2048, 1933, ... Hz of 100 ms each;
+    // style 1 six sweeps of 100 ms, the first 2048 -> 1933 Hz. Its pitch 60-100 ms after
+    // the start tells them apart. 0: nothing heard.
+    struct tCase {
+        bool alarmsOn;
+        u8 soundOn;
+        u32 style;
+        double latePitch;
+    };
+    const tCase cases[] = {
+        {true, 1, 0, 2048}, {true, 1, 1, 1956}, {true, 1, 2, 2048}, {true, 1, 7, 2048},
+        {true, 0, 0, 0},    {false, 1, 0, 0},   {false, 0, 1, 0},
+    };
+    std::vector<u32> raisedAt;
+    for (const tCase& c : cases) {
+        ASSERT_TRUE(unit.RunOnTask([&] { tPackageAudio::SetSoundOptions({c.soundOn, 0, c.style, 1024}); }));
+        tPackageAlarms::SetAlarmsOn(c.alarmsOn);
+        ASSERT_TRUE(unit.RunFor(200));
+        raisedAt.push_back(unit.Now());
+        unit.AsInterrupt([] { tPackageAlarms::Raise(3); });
+        ASSERT_TRUE(unit.RunFor(1000));
+        const tWindow* focused = GroupManager().Core()->FocusedWindow();
+        ASSERT_TRUE(focused && focused->Identity() == (tWindowIdentity{2, 3}));
+        ASSERT_TRUE(unit.Click("EXIT"));
+        EXPECT_EQ(GroupManager().Core()->OverlaidCount(), 0);
+    }
+    // Alarm 7 repeats for ever until Exit stops it.
+    ASSERT_TRUE(unit.RunOnTask([&] { tPackageAudio::SetSoundOptions({1, 0, 0, 1024}); }));
+    tPackageAlarms::SetAlarmsOn(true);
+    ASSERT_TRUE(unit.RunFor(200));
+    const u32 endlessAt = unit.Now();
+    unit.AsInterrupt([] { tPackageAlarms::Raise(7); });
+    ASSERT_TRUE(unit.RunFor(2000));
+    const u32 exitAt = unit.Now();
+    ASSERT_TRUE(unit.Click("EXIT"));
+    ASSERT_TRUE(unit.RunFor(1000));
+    ASSERT_TRUE(unit.RunOnTask([] { AudioEngineStop(); }));
+    const fftest::tWav wav = fftest::ReadWav(wavPath);
+    ASSERT_TRUE(wav.ok);
+    const auto at = [&](double ms) { return size_t(ms * wav.rate / 1000); };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const tCase& c = cases[i];
+        SCOPED_TRACE("alarms " + std::to_string(c.alarmsOn) + ", sound " + std::to_string(c.soundOn) + ", style " +
+                     std::to_string(c.style));
+        std::vector<fftest::tSound> heard;
+        for (const fftest::tSound& s : fftest::Sounds(wav.samples))
+            if (wav.Ms(s.begin) >= raisedAt[i] - 20.0 && wav.Ms(s.begin) < raisedAt[i] + 900.0) heard.push_back(s);
+        if (c.latePitch == 0) {
+            EXPECT_TRUE(heard.empty());
+            continue;
+        }
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_NEAR(wav.Ms(heard[0].Length()), c.style == 1 ? 600 : 700, 20);
+        const size_t start = heard[0].begin;
+        EXPECT_NEAR(fftest::Pitch(wav.samples, start, start + at(40), wav.rate), c.style == 1 ? 2025 : 2048, 10);
+        EXPECT_NEAR(fftest::Pitch(wav.samples, start + at(60), start + at(100), wav.rate), c.latePitch, 10);
+    }
+    std::vector<fftest::tSound> endless;
+    for (const fftest::tSound& s : fftest::Sounds(wav.samples))
+        if (wav.Ms(s.begin) >= endlessAt - 20.0) endless.push_back(s);
+    ASSERT_EQ(endless.size(), 1u);
+    // It sounded until the release of EXIT (held 100 ms), then stopped within a buffer or two.
+    EXPECT_NEAR(wav.Ms(endless[0].end), exitAt + 100.0, 50);
 }
 
 } // namespace
