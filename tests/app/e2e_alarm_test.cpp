@@ -1,16 +1,19 @@
 // A user whose settings memory is nearly full: the emulator started headless on the
 // virtual clock from a fresh folder whose ".dat" the test filled past the store's low
-// mark. The storage check raises "Settings Memory Low" about 10 s after start; EXIT
-// closes it, or it goes by itself after 5 s.
+// mark. The storage check raises "Settings Memory Low" about 10 s after start with two
+// 1024 Hz notes (heard in the recording, FISHFINDER_AUDIO_WAV); EXIT closes it, or it
+// goes by itself after 5 s.
 #include "emulator_process.h"
 
 #include "host/display/png_writer.h"
 #include "host/files/image_file.h"
 #include "storage/settings/data_store.h"
 #include "storage/settings/persistant.h"
+#include "support/wav_analysis.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <vector>
 
 namespace {
@@ -35,16 +38,25 @@ bool WriteLowSettings(const std::string& path) {
 struct tRun {
     int status = -1;
     std::string output;
+    tWav wav;
+    long recordingFromMs = -1; // the clock when the recording began
 };
 
 tRun RunJourney(const tUnitFolder& unit, const std::string& script) {
     WriteFile(unit.Path("s.txt"), script);
     tProcess p;
-    if (!p.Start({unit.Exe(), "--headless", "--script", "s.txt", "--virtual-time"}, {"FISHFINDER_TRACE=1"},
-                 unit.Path("out.txt"), unit.Path("")))
+    const std::string wav = unit.Path("sound.wav");
+    if (!p.Start({unit.Exe(), "--headless", "--script", "s.txt", "--virtual-time"},
+                 {"FISHFINDER_TRACE=1", "FISHFINDER_AUDIO_WAV=" + wav}, unit.Path("out.txt"), unit.Path("")))
         return {};
-    const int status = p.Wait(60000);
-    return {status, p.Output()};
+    tRun run;
+    run.status = p.Wait(60000);
+    run.output = p.Output();
+    run.wav = ReadWav(wav);
+    std::smatch m;
+    if (std::regex_search(run.output, m, std::regex("Sound recording to .* from (\\d+) ms")))
+        run.recordingFromMs = std::stol(m[1]);
+    return run;
 }
 
 struct tShot {
@@ -89,6 +101,18 @@ TEST_F(AlarmJourney, SettingsMemoryLowShowsAfterTheStorageCheckAndExitClosesIt) 
     ASSERT_NE(raised, std::string::npos) << r.output;
     EXPECT_NE(r.output.find("alarm 9 acknowledged", raised), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("timed out"), std::string::npos) << r.output;
+
+    // The first sound is the alarm's at the first storage check (interval 501 of the
+    // EventGenerator, about 10 s in): 1024 Hz for twice 128 ms. EXIT's key beep follows.
+    ASSERT_TRUE(r.wav.ok);
+    ASSERT_GE(r.recordingFromMs, 0) << r.output;
+    const std::vector<tSound> sounds = Sounds(r.wav.samples);
+    ASSERT_GE(sounds.size(), 1u);
+    const double startMs = r.wav.Ms(sounds[0].begin) + double(r.recordingFromMs);
+    EXPECT_GT(startMs, 9900);
+    EXPECT_LT(startMs, 10500);
+    EXPECT_NEAR(r.wav.Ms(sounds[0].Length()), 256, 20);
+    EXPECT_NEAR(Pitch(r.wav.samples, sounds[0].begin, sounds[0].end, r.wav.rate), 1024, 10);
 
     const tShot page = Shot("b0_page"), alarm = Shot("b1_alarm"), closed = Shot("b2_closed");
     ASSERT_FALSE(page.rgb.empty() || alarm.rgb.empty() || closed.rgb.empty());
