@@ -15,6 +15,7 @@
 #include "lib/lib_globals.h"
 #include "service/tests_package.h"
 #include "services/data/data_values.h"
+#include "services/alarms/alarms_package.h"
 #include "services/audio/audio_engine.h"
 #include "services/audio/audio_ties.h"
 #include "services/event_generator/event_generator_hooks.h"
@@ -151,6 +152,9 @@ const tInitializer kInitializers[] = {
     {"EventGenerator window listeners", &InstallWindowListeners},
     // Text edits open the on-screen keyboard through the keyboard port.
     {"on-screen keyboard", &InstallWindowKeyboard},
+    // The Alarms package: its switch on, no alarm active, sounding through the Audio
+    // package; Exit on an alarm window acknowledges the top alarm.
+    {"Alarms package", &ResetAlarms},
 
     // Group 8: menus and modes (menu records, menu state, page registry) and the
     // SerialServer object. The menu records' bound callbacks and added rows start empty

@@ -4,7 +4,7 @@
 #include "kernel/component_server.h"
 #include "kernel/idle.h"
 #include "service/tests_package.h"
-#include "services/alarms.h"
+#include "services/alarms/alarms_package.h"
 #include "services/audio/audio_package.h"
 #include "services/event_generator/event_generator_task.h"
 #include "services/overlay/overlay_data_task.h"

@@ -218,6 +218,24 @@ constexpr const char* kEnglish[] = {
     "km",
     "K",
     "-.-",
+    // The alarm windows.
+    "Shallow Water",
+    "Deep Water",
+    "Anchor Drift",
+    "Fish Alarm",
+    "Depth Zone",
+    "Low Battery",
+    "Settings Memory Low",
+    "Memory Card Inserted",
+    "Memory Card Removed",
+    "Notice",
+    "Sonar Log Stopped",
+    "Memory Card Full",
+    "Sonar Fault",
+    "NMEA Data Lost",
+    "Water Temperature",
+    "High Supply Voltage",
+    "Press EXIT",
 };
 static_assert(sizeof kEnglish / sizeof kEnglish[0] == kTextIdCount, "English holds every text");
 

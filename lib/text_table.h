@@ -212,6 +212,25 @@ enum tTextId : u16 {
     kTextDataUnitKilometers,
     kTextDataUnitKelvin,
     kTextDataInvalidValue,
+    // The alarm windows (windows/alarm_window/): the titles of the built-in alarms and
+    // the line under them.
+    kTextAlarmShallowWater,
+    kTextAlarmDeepWater,
+    kTextAlarmAnchorDrift,
+    kTextAlarmFish,
+    kTextAlarmDepthZone,
+    kTextAlarmLowBattery,
+    kTextAlarmSettingsMemoryLow,
+    kTextAlarmCardInserted,
+    kTextAlarmCardRemoved,
+    kTextAlarmNotice,
+    kTextAlarmLogStopped,
+    kTextAlarmCardFull,
+    kTextAlarmSonarFault,
+    kTextAlarmNmeaLost,
+    kTextAlarmWaterTemperature,
+    kTextAlarmHighVoltage,
+    kTextAlarmPressExit,
     kTextIdCount
 };
 

@@ -1,5 +1,5 @@
 // The interval step: the handler of tMsgEGProcessInterval, once per 20 ms.
-#include "services/alarms.h"
+#include "services/alarms/alarms_package.h"
 #include "services/event_generator/event_generator_hooks.h"
 #include "services/event_generator/event_generator_server.h"
 #include "services/event_generator/server_lock.h"

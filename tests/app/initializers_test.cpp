@@ -46,7 +46,7 @@ TEST(GlobalInitializers, EntriesStandInTheirGroupsInOrder) {
         // 7 graphics and windows
         "window layer", "GroupManager", "GroupManager timers", "Audio key sounds", "KeyServer listeners",
         "EventGenerator window listeners",
-        "on-screen keyboard",
+        "on-screen keyboard", "Alarms package",
         // 8 menus and modes
         "menu records", "menu state", "settings menus", "overlay Show row", "Mute audio", "page registry",
         // 10 window factory

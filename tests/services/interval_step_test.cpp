@@ -71,6 +71,7 @@ TEST_F(IntervalStep, BlinkSecondsAndEvent45KeepTheirPeriods) {
 }
 
 TEST_F(IntervalStep, StorageRunningLowRaisesAlarmNineOncePerSpell) {
+    // No Alarms package runs here: each raise of alarm 9 is traced as lost.
     // Fill the settings store past its low mark.
     OnTask([] {
         tInterfaceDataStorage storage;
@@ -86,17 +87,17 @@ TEST_F(IntervalStep, StorageRunningLowRaisesAlarmNineOncePerSpell) {
         }
     });
     Steps(500);
-    EXPECT_EQ(TraceCount("alarm 9 raised"), 0u) << "first check at interval 501";
+    EXPECT_EQ(TraceCount("alarm 9 lost"), 0u) << "first check at interval 501";
     Steps(1);
-    EXPECT_EQ(TraceCount("alarm 9 raised"), 1u);
+    EXPECT_EQ(TraceCount("alarm 9 lost"), 1u);
     Steps(501);
-    EXPECT_EQ(TraceCount("alarm 9 raised"), 1u) << "still low: not raised again";
+    EXPECT_EQ(TraceCount("alarm 9 lost"), 1u) << "still low: not raised again";
     OnTask([] {
         tInterfaceDataStorage storage;
         storage.DeleteAllRecords();
     });
     Steps(501 + 501);
-    EXPECT_EQ(TraceCount("alarm 9 raised"), 1u);
+    EXPECT_EQ(TraceCount("alarm 9 lost"), 1u);
 }
 
 TEST_F(IntervalStep, ActivityMonitorSendsEvent53WhileIdleAndBacksOffWhileBusy) {

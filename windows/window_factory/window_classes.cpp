@@ -1,5 +1,6 @@
 #include "windows/window_factory/window_classes.h"
 
+#include "windows/alarm_window/alarm_window.h"
 #include "windows/menus/menu_item_window.h"
 #include "windows/menus/menu_window.h"
 #include "windows/page_chooser/page_chooser.h"
@@ -36,7 +37,7 @@ constexpr tWindowClassRow kUnitWindowClasses[] = {
     {1, 1005, 1005, "tWndSonarTest", &MakePlaceholderWindow},
     {1, 1007, 1007, "tWndSonarAdjustSonar", &MakePlaceholderWindow},
     {1, 1008, 1008, "tWndSonarInstallation", &MakePlaceholderWindow},
-    {2, 0, kAnyWindowType, "tWndAlarm", &MakePlaceholderWindow},
+    {2, 0, kAnyWindowType, "tWndAlarm", &MakeAlarmWindow},
     {4, 0, kAnyWindowType, "tWndMenuItem", &MakeMenuItemWindow},
 };
 

@@ -1,0 +1,148 @@
+// A user whose settings memory is nearly full: the emulator started headless on the
+// virtual clock from a fresh folder whose ".dat" the test filled past the store's low
+// mark. The storage check raises "Settings Memory Low" about 10 s after start with two
+// 1024 Hz notes (heard in the recording, FISHFINDER_AUDIO_WAV); EXIT closes it, or it
+// goes by itself after 5 s.
+#include "emulator_process.h"
+
+#include "host/display/png_writer.h"
+#include "host/files/image_file.h"
+#include "storage/settings/data_store.h"
+#include "storage/settings/persistant.h"
+#include "support/wav_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <vector>
+
+namespace {
+
+using namespace fftest;
+
+// Writes a settings image with records 160 on, 4000 bytes an instance, until the store
+// reports that it runs low.
+bool WriteLowSettings(const std::string& path) {
+    tPersistant image;
+    tDataStore store(image);
+    store.SetImage(HostImageFileSystem(), path.c_str());
+    const std::vector<u8> bytes(4000, 0x5A);
+    for (u32 record = 160; record < tDataStore::kRecordIds && !store.IsStorageLow(); ++record) {
+        for (u32 instance = 0; instance < tDataStore::kInstances; ++instance)
+            if (store.WriteItem(record, instance, bytes.data(), u32(bytes.size())) != 0) return false;
+    }
+    store.SaveAll();
+    return store.IsStorageLow();
+}
+
+struct tRun {
+    int status = -1;
+    std::string output;
+    tWav wav;
+    long recordingFromMs = -1; // the clock when the recording began
+};
+
+tRun RunJourney(const tUnitFolder& unit, const std::string& script) {
+    WriteFile(unit.Path("s.txt"), script);
+    tProcess p;
+    const std::string wav = unit.Path("sound.wav");
+    if (!p.Start({unit.Exe(), "--headless", "--script", "s.txt", "--virtual-time"},
+                 {"FISHFINDER_TRACE=1", "FISHFINDER_AUDIO_WAV=" + wav}, unit.Path("out.txt"), unit.Path("")))
+        return {};
+    tRun run;
+    run.status = p.Wait(60000);
+    run.output = p.Output();
+    run.wav = ReadWav(wav);
+    std::smatch m;
+    if (std::regex_search(run.output, m, std::regex("Sound recording to .* from (\\d+) ms")))
+        run.recordingFromMs = std::stol(m[1]);
+    return run;
+}
+
+struct tShot {
+    std::vector<u8> rgb;
+    int w = 0, h = 0;
+    bool Read(const std::string& path) { return ReadPngRgbFile(path, rgb, w, h) && w == 480 && h == 480; }
+    u8 At(int x, int y) const { return rgb[(size_t(y) * 480 + size_t(x)) * 3]; }
+};
+
+// The alarm window: 300 x 110, centred.
+constexpr int kLeft = 90, kTop = 185, kRight = 389, kBottom = 294;
+constexpr u8 kInk = 0;
+
+// Pixels inside the box (its frame left out) that differ from the page under it.
+int ChangedInside(const tShot& page, const tShot& shot) {
+    int changed = 0;
+    for (int y = kTop + 2; y < kBottom - 1; ++y)
+        for (int x = kLeft + 2; x < kRight - 1; ++x) changed += page.At(x, y) != shot.At(x, y);
+    return changed;
+}
+
+class AlarmJourney : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(unit.Ok());
+        ASSERT_TRUE(WriteLowSettings(unit.Path("fishfinder.dat")));
+    }
+    tShot Shot(const std::string& name) {
+        tShot s;
+        EXPECT_TRUE(s.Read(unit.Path(name + ".png"))) << name;
+        return s;
+    }
+    tUnitFolder unit;
+};
+
+TEST_F(AlarmJourney, SettingsMemoryLowShowsAfterTheStorageCheckAndExitClosesIt) {
+    const tRun r = RunJourney(unit, "wait 9000\nidle\nshot lcd b0_page.png\n"
+                             "wait 2000\nidle\nshot lcd b1_alarm.png\n"
+                             "click EXIT\nidle\nshot lcd b2_closed.png\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const size_t raised = r.output.find("alarm 9 raised");
+    ASSERT_NE(raised, std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("alarm 9 acknowledged", raised), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("timed out"), std::string::npos) << r.output;
+
+    // The first sound is the alarm's at the first storage check (interval 501 of the
+    // EventGenerator, about 10 s in): 1024 Hz for twice 128 ms. EXIT's key beep follows.
+    ASSERT_TRUE(r.wav.ok);
+    ASSERT_GE(r.recordingFromMs, 0) << r.output;
+    const std::vector<tSound> sounds = Sounds(r.wav.samples);
+    ASSERT_GE(sounds.size(), 1u);
+    const double startMs = r.wav.Ms(sounds[0].begin) + double(r.recordingFromMs);
+    EXPECT_GT(startMs, 9900);
+    EXPECT_LT(startMs, 10500);
+    EXPECT_NEAR(r.wav.Ms(sounds[0].Length()), 256, 20);
+    EXPECT_NEAR(Pitch(r.wav.samples, sounds[0].begin, sounds[0].end, r.wav.rate), 1024, 10);
+
+    const tShot page = Shot("b0_page"), alarm = Shot("b1_alarm"), closed = Shot("b2_closed");
+    ASSERT_FALSE(page.rgb.empty() || alarm.rgb.empty() || closed.rgb.empty());
+    // The box's frame in ink on all four sides, the title and "Press EXIT" inside.
+    EXPECT_EQ(alarm.At(kLeft, 240), kInk);
+    EXPECT_EQ(alarm.At(kRight, 240), kInk);
+    EXPECT_EQ(alarm.At(240, kTop), kInk);
+    EXPECT_EQ(alarm.At(240, kBottom), kInk);
+    EXPECT_GT(ChangedInside(page, alarm), 1000);
+    // Outside the box the page is as it was; after EXIT the box is gone.
+    EXPECT_EQ(alarm.At(kLeft - 10, 240), page.At(kLeft - 10, 240));
+    EXPECT_EQ(ChangedInside(page, closed), 0);
+}
+
+TEST_F(AlarmJourney, SettingsMemoryLowGoesByItselfAfterFiveSeconds) {
+    const tRun r = RunJourney(unit, "wait 9000\nidle\nshot lcd c0_page.png\n"
+                             "wait 2000\nidle\nshot lcd c1_alarm.png\n"
+                             "wait 3500\nidle\nshot lcd c2_still.png\n"
+                             "wait 1600\nidle\nshot lcd c3_gone.png\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const size_t raised = r.output.find("alarm 9 raised");
+    ASSERT_NE(raised, std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("alarm 9 timed out", raised), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("acknowledged"), std::string::npos) << r.output;
+
+    const tShot page = Shot("c0_page"), alarm = Shot("c1_alarm"), still = Shot("c2_still"), gone = Shot("c3_gone");
+    ASSERT_FALSE(page.rgb.empty() || alarm.rgb.empty() || still.rgb.empty() || gone.rgb.empty());
+    EXPECT_GT(ChangedInside(page, alarm), 1000);
+    EXPECT_EQ(ChangedInside(alarm, still), 0);
+    EXPECT_EQ(ChangedInside(page, gone), 0);
+}
+
+} // namespace
