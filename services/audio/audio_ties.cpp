@@ -5,6 +5,7 @@
 #include "storage/settings/interface_data_storage.h"
 #include "windows/group_manager/group_manager_hooks.h"
 #include "windows/menus/menu_item_records.h"
+#include "windows/settings_menus/settings_menu_hooks.h"
 
 namespace {
 
@@ -34,6 +35,13 @@ i32 MuteState(void*, tMenuCall&) {
     return options.soundOn ? 0 : 1;
 }
 
+// After "Restore defaults" deleted record 3: its defaults written back and handed on.
+void ReloadSoundOptions() {
+    tSoundOptions options;
+    tPackageAudio::GetSoundOptions(&options);
+    tPackageAudio::SetSoundOptions(options);
+}
+
 } // namespace
 
 void InstallAudioKeySounds() {
@@ -46,4 +54,7 @@ void InstallAudioKeySounds() {
 void InstallMuteAudioRow() {
     BindMenuRecordSlot(kMuteAudioRecord, 0, tMenuCallback{&ToggleMute, nullptr});
     BindMenuRecordSlot(kMuteAudioRecord, 3, tMenuCallback{&MuteState, nullptr});
+    tSettingsMenuHooks hooks = SettingsMenuHooks();
+    hooks.reloadSoundOptions = &ReloadSoundOptions;
+    SetSettingsMenuHooks(hooks);
 }

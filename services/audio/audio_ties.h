@@ -7,5 +7,6 @@
 void InstallAudioKeySounds();
 
 // "Mute audio" (menu record 15): choosing it toggles record 3's sound byte (written and
-// saved); it shows on while the sound is off.
+// saved); it shows on while the sound is off. "Restore defaults" has the sound options
+// read again, so that a muted unit sounds once more.
 void InstallMuteAudioRow();

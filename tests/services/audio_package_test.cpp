@@ -15,6 +15,7 @@
 #include "support/wav_analysis.h"
 #include "windows/group_manager/group_manager_messages.h"
 #include "windows/menus/menu_item_records.h"
+#include "windows/settings_menus/restore_defaults.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -245,6 +246,20 @@ TEST_F(AudioPackageTest, MuteAudioRowTogglesTheSoundByteAndShowsItsState) {
     slot(0);
     ASSERT_TRUE(unit.Restart());
     EXPECT_EQ(Options().soundOn, 0);
+}
+
+// Restore defaults deletes record 3: a muted unit sounds again at once, not only after
+// the next change of its sound options.
+TEST_F(AudioPackageTest, RestoreDefaultsUnmutesAMutedUnit) {
+    SetOptions({0, 1, 0, 1024});
+    OnTask([] { RestoreDefaults(); });
+    ASSERT_TRUE(unit.RunFor(500));
+    EXPECT_EQ(Options(), tSoundOptions{});
+    const double beepAt = unit.Now();
+    ASSERT_EQ(unit.Post<tMsgGMKeyBeep>(kGroupManagerPackageId), 0);
+    ASSERT_TRUE(unit.RunFor(200));
+    const std::vector<tSound> sounds = SoundsBetween(Recording(), beepAt - 1, beepAt + 200);
+    ASSERT_EQ(sounds.size(), 1u);
 }
 
 } // namespace

@@ -82,6 +82,7 @@ void RestoreDefaults() {
     Step("menus");
     const tSettingsMenuHooks& hooks = SettingsMenuHooks();
     if (hooks.reloadEventGeneratorSettings) hooks.reloadEventGeneratorSettings();
+    if (hooks.reloadSoundOptions) hooks.reloadSoundOptions();
     Step("events");
     if (hooks.resetSonarChannelDefaults) hooks.resetSonarChannelDefaults();
     Step("sonar");

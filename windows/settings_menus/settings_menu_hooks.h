@@ -1,6 +1,6 @@
 // What the settings menus reach in packages above the window layer, as hooks those
-// packages install (the EventGenerator's records and its reload, the sonar's channel
-// defaults). Until a hook is installed its row reads off or zero, a change is dropped and
+// packages install (the EventGenerator's records and its reload, the sound options'
+// reload, the sonar's channel defaults). Until a hook is installed its row reads off or zero, a change is dropped and
 // its step of "Restore defaults" does nothing.
 //
 // Hooks are set while no task runs (initializers, test set-up) and read on the
@@ -21,8 +21,11 @@ struct tSettingsMenuHooks {
     bool (*readShallowAlarm)(tShallowAlarm& out) = nullptr;
     void (*writeShallowAlarm)(const tShallowAlarm& alarm) = nullptr;
     // "Restore defaults": the EventGenerator reads its records again (writing back the
-    // defaults of the deleted ones); the sonar's channels go back to their defaults.
+    // defaults of the deleted ones), and so does the Audio package its sound options
+    // (which it hands the GroupManager and the EventGenerator); the sonar's channels go
+    // back to their defaults.
     void (*reloadEventGeneratorSettings)() = nullptr;
+    void (*reloadSoundOptions)() = nullptr;
     void (*resetSonarChannelDefaults)() = nullptr;
 };
 
