@@ -15,6 +15,8 @@
 #include "storage/settings/interface_data_storage.h"
 #include "tests/storage/fat_test_support.h"
 
+#include "same_overlay_item.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -66,17 +68,6 @@ tOverlayItem AsRead(tOverlayItem item) {
     return item;
 }
 
-void ExpectSameItem(const tOverlayItem& a, const tOverlayItem& b) {
-    EXPECT_EQ(a.ident, b.ident);
-    EXPECT_EQ(a.overlaysize, b.overlaysize);
-    EXPECT_EQ(a.overlaystyle, b.overlaystyle);
-    EXPECT_EQ(a.overlayflags, b.overlayflags);
-    EXPECT_EQ(a.x, b.x);
-    EXPECT_EQ(a.y, b.y);
-    EXPECT_EQ(a.width, b.width);
-    EXPECT_EQ(a.height, b.height);
-}
-
 struct tLayoutHolder {
     tLayoutHolder() : layout(new tOverlayLayout) {}
     ~tLayoutHolder() { delete layout; }
@@ -119,7 +110,7 @@ TEST_F(OverlayFile, SixteenInstancesRoundTrip) {
         const tOverlayItemArray& b = read.layout->arrays[i];
         EXPECT_EQ(b.instance, i);
         ASSERT_EQ(b.Count(), a.Count());
-        for (i32 k = 0; k < a.Count(); ++k) ExpectSameItem(*b.At(k), AsRead(*a.At(k)));
+        for (i32 k = 0; k < a.Count(); ++k) ExpectSameStoredFields(*b.At(k), AsRead(*a.At(k)));
     }
     // What was read writes the same file again (less the marks reading adds).
     tLayoutHolder again;

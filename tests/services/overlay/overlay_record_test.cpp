@@ -4,6 +4,8 @@
 
 #include "lib/packed_options.h"
 
+#include "same_overlay_item.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,17 +28,6 @@ tOverlayItemArray Array(i32 n) {
     tOverlayItemArray a;
     for (i32 i = 0; i < n; ++i) a.Append(Item(i));
     return a;
-}
-
-void ExpectSameStoredFields(const tOverlayItem& a, const tOverlayItem& b) {
-    EXPECT_EQ(a.ident, b.ident);
-    EXPECT_EQ(a.overlaysize, b.overlaysize);
-    EXPECT_EQ(a.overlaystyle, b.overlaystyle);
-    EXPECT_EQ(a.overlayflags, b.overlayflags);
-    EXPECT_EQ(a.x, b.x);
-    EXPECT_EQ(a.y, b.y);
-    EXPECT_EQ(a.width, b.width);
-    EXPECT_EQ(a.height, b.height);
 }
 
 // The stored bytes of a record of `count` items, with the count word replaced.
