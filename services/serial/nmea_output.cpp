@@ -29,11 +29,14 @@ bool Append(const char* body, char* out, i32 size, i32* used) {
     return n > 0;
 }
 
-// A body that does not fit (a reading far out of range) is not sent.
+// A sentence holds at most 82 characters: "$", the body, "*hh" and CR LF.
+constexpr int kMaxBody = 82 - 6;
+
+// A body too long for a sentence (a reading far out of range) is not sent.
 template <class... A>
 bool Format(char (&body)[96], const char* format, A... values) {
     const int n = std::snprintf(body, sizeof body, format, values...);
-    return n > 0 && size_t(n) < sizeof body;
+    return n > 0 && n <= kMaxBody;
 }
 
 } // namespace
