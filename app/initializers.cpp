@@ -14,6 +14,7 @@
 #include "kernel/package.h"
 #include "lib/lib_globals.h"
 #include "service/tests_package.h"
+#include "services/data/data_values.h"
 #include "services/event_generator/event_generator_hooks.h"
 #include "services/event_generator/event_generator_server.h"
 #include "services/event_generator/group_manager_timers.h"
@@ -101,12 +102,15 @@ const tInitializer kInitializers[] = {
          BuildEventGeneratorServer();
          EventGenerator().Reset();
          tEventGeneratorHooks hooks;
+         hooks.storeDataValue = &StoreEventGeneratorDataValue;
          hooks.requestRedraw = [](u32 scope) {
              tMessageRef<tMsgGMRequestRedraw> redraw;
              if (NewMessage(redraw, scope)) tMailboxRegistry::Post(GroupManager().Mailbox(), redraw, kPostTimeoutMs);
          };
          SetEventGeneratorHooks(hooks);
      }},
+    // The data values registry (its mutex), empty at every boot.
+    {"data values", &BuildDataValues},
     // XML files are read through the host file table.
     {"XML file access", &InstallHostXmlFileAccess},
 

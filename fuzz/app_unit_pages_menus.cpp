@@ -140,7 +140,7 @@ void WriteItems(tInterfaceDataStorage& store, tFuzzInput& in, u32 group, u32 ent
         const tWindowIdentity id = Identity(in);
         const u16 x = Extent(in), y = Extent(in), w = Extent(in), h = Extent(in);
         u16 index = 0;
-        store.AddEntryItem(group, entry, id.group, id.type, tLayoutPoint{x, y}, tLayoutPoint{w, h}, tItemParams{},
+        store.AddEntryItem(group, entry, id.group, id.type, tLayoutPoint{x, y}, tLayoutPoint{w, h}, tDeviceDataIdent{},
                            &index);
     }
     store.SetGroupEntryValue(group, entry, in.Flag() ? kNoSelectedItem : u16(in.Byte() % 6));

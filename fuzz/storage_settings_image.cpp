@@ -45,8 +45,8 @@ std::vector<u8> MakeSeed(int which) {
             for (u32 entry = 0; entry < 4; ++entry) {
                 layout.SetEntry(1, entry, tString("Page"), static_cast<u16>(entry), 1, 2);
                 u16 index = 0;
-                tItemParams params;
-                params.dataType = entry;
+                tDeviceDataIdent params;
+                params.data.datatype = entry;
                 layout.AddEntryItem(1, entry, entry, round, {1, 2}, {3, 4}, params, &index);
                 layout.SetGroupEntryValue(1, entry, 0);
             }
@@ -112,10 +112,10 @@ std::string Snapshot(tDataStore& store) {
             for (u32 i = 0; i < items; ++i) {
                 u32 a = 0, b = 0;
                 tLayoutPoint p, s;
-                tItemParams params;
+                tDeviceDataIdent params;
                 layout.GetEntryItem(group, entry, i, &a, &b, &p, &s, &params);
                 std::snprintf(line, sizeof line, "  i%u:%u:%u:%u:%u:%u:%u:%u:%u\n", a, b, p.x, p.y, s.x, s.y,
-                              params.dataType, params.nameLow, params.dataFlags);
+                              params.data.datatype, params.device.devicename.word0, params.data.dataflags);
                 out += line;
             }
         }

@@ -184,6 +184,34 @@ enum tTextId : u16 {
     kTextPageChooserOperateChart,
     kTextPageChooserClose,
     kTextPageChooserDirections,
+    // The data-source catalogue (services/data/): per data type 0 to 7 its name,
+    // abbreviation and description (type 3, speed, has an empty name and abbreviation and
+    // so no ids for them), the texts of types without an entry, the modifier labels of
+    // speed and temperature, and the read-outs' unit texts.
+    kTextDataName0, kTextDataName1, kTextDataName2,
+    kTextDataName4, kTextDataName5, kTextDataName6, kTextDataName7,
+    kTextDataAbbreviation0, kTextDataAbbreviation1, kTextDataAbbreviation2,
+    kTextDataAbbreviation4, kTextDataAbbreviation5, kTextDataAbbreviation6, kTextDataAbbreviation7,
+    kTextDataDescription0, kTextDataDescription1, kTextDataDescription2, kTextDataDescription3,
+    kTextDataDescription4, kTextDataDescription5, kTextDataDescription6, kTextDataDescription7,
+    kTextDataNone,
+    kTextDataSpeedOverGround,
+    kTextDataSpeedWater,
+    kTextDataSpeedPitot,
+    kTextDataTemperatureWater,
+    kTextDataTemperatureOutside,
+    kTextDataTemperatureInside,
+    kTextDataTemperatureEngineRoom,
+    kTextDataUnitVolts,
+    kTextDataUnitOhms,
+    kTextDataUnitMph,
+    kTextDataUnitKnots,
+    kTextDataUnitKph,
+    kTextDataUnitMiles,
+    kTextDataUnitNauticalMiles,
+    kTextDataUnitKilometers,
+    kTextDataUnitKelvin,
+    kTextDataInvalidValue,
     kTextIdCount
 };
 

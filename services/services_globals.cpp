@@ -5,4 +5,5 @@
 void BuildServicesGlobals() {
     BuildStorageGlobals();
     BuildEventGeneratorServer();
+    BuildDataValues();
 }

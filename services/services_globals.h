@@ -4,6 +4,7 @@
 #pragma once
 
 void BuildEventGeneratorServer(); // tEventGeneratorServer, its timer and listener tables
+void BuildDataValues();           // the data values registry (services/data/data_values.h), empty
 
 // The lower layers' globals, then every entry above; a second call leaves built objects
 // alone.

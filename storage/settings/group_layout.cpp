@@ -385,7 +385,7 @@ bool tGroupLayout::IsEntrySaved(u32 group, u32 entry) {
 // Items
 
 u32 tGroupLayout::AddEntryItem(u32 group, u32 entry, u32 ident1, u32 ident2, tLayoutPoint position,
-                               tLayoutPoint size, const tItemParams& params, u16* index) {
+                               tLayoutPoint size, const tDeviceDataIdent& params, u16* index) {
     store_.EnsureLoaded();
     tServerLockGuard guard(store_.mutex_);
     *index = 0;
@@ -413,7 +413,7 @@ u32 tGroupLayout::AddEntryItem(u32 group, u32 entry, u32 ident1, u32 ident2, tLa
 }
 
 u32 tGroupLayout::GetEntryItem(u32 group, u32 entry, u32 index, u32* ident1, u32* ident2,
-                               tLayoutPoint* position, tLayoutPoint* size, tItemParams* params) {
+                               tLayoutPoint* position, tLayoutPoint* size, tDeviceDataIdent* params) {
     store_.EnsureLoaded();
     tServerLockGuard guard(store_.mutex_);
     tEntry* e = FindEntry(group, entry);
@@ -421,7 +421,7 @@ u32 tGroupLayout::GetEntryItem(u32 group, u32 entry, u32 index, u32* ident1, u32
         *ident1 = *ident2 = 0;
         *position = tLayoutPoint{};
         *size = tLayoutPoint{};
-        *params = tItemParams{};
+        *params = tDeviceDataIdent{};
         return kLayoutMissing;
     }
     const tItem& item = e->items[index];

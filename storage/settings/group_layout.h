@@ -10,9 +10,9 @@
 #pragma once
 
 #include "kernel/heap_object.h"
+#include "lib/device_ident.h"
 #include "lib/serialize.h"
 #include "lib/string.h"
-#include "storage/settings/item_params.h"
 
 class tDataStore;
 
@@ -73,9 +73,9 @@ public:
     u32 GetGroupEntryExtra(u32 group, u32 entry, u16* itemCount);
 
     u32 AddEntryItem(u32 group, u32 entry, u32 ident1, u32 ident2, tLayoutPoint position,
-                     tLayoutPoint size, const tItemParams& params, u16* index);
+                     tLayoutPoint size, const tDeviceDataIdent& params, u16* index);
     u32 GetEntryItem(u32 group, u32 entry, u32 index, u32* ident1, u32* ident2,
-                     tLayoutPoint* position, tLayoutPoint* size, tItemParams* params);
+                     tLayoutPoint* position, tLayoutPoint* size, tDeviceDataIdent* params);
     u32 RemoveEntryItem(u32 group, u32 entry, u32 index);
     u32 CommitEntry(u32 group, u32 entry);
 
@@ -94,7 +94,7 @@ private:
         u32 ident2 = 0;
         tLayoutPoint position;
         tLayoutPoint size;
-        tItemParams params;
+        tDeviceDataIdent params;
     };
     struct tEntry : tHeapObject {
         i16 position = 0;

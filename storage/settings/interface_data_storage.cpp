@@ -154,12 +154,12 @@ u32 tInterfaceDataStorage::GetGroupEntryExtra(u32 group, u32 entry, u16* itemCou
 }
 
 u32 tInterfaceDataStorage::AddEntryItem(u32 group, u32 entry, u32 ident1, u32 ident2, tLayoutPoint position,
-                                         tLayoutPoint size, const tItemParams& params, u16* index) {
+                                         tLayoutPoint size, const tDeviceDataIdent& params, u16* index) {
     return SettingsStore().Layout().AddEntryItem(group, entry, ident1, ident2, position, size, params, index);
 }
 
 u32 tInterfaceDataStorage::GetEntryItem(u32 group, u32 entry, u32 index, u32* ident1, u32* ident2,
-                                         tLayoutPoint* position, tLayoutPoint* size, tItemParams* params) {
+                                         tLayoutPoint* position, tLayoutPoint* size, tDeviceDataIdent* params) {
     return SettingsStore().Layout().GetEntryItem(group, entry, index, ident1, ident2, position, size, params);
 }
 

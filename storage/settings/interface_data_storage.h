@@ -5,10 +5,10 @@
 #pragma once
 
 #include "kernel/package.h"
+#include "lib/device_ident.h"
 #include "lib/packed_options.h"
 #include "lib/string.h"
 #include "storage/settings/group_layout.h"
-#include "storage/settings/item_params.h"
 
 inline constexpr u32 kPackageDataStorage = 6;
 
@@ -59,9 +59,9 @@ public:
     u32 SetGroupEntryValue(u32 group, u32 entry, u16 selectedItem);
     u32 GetGroupEntryExtra(u32 group, u32 entry, u16* itemCount);
     u32 AddEntryItem(u32 group, u32 entry, u32 ident1, u32 ident2, tLayoutPoint position,
-                     tLayoutPoint size, const tItemParams& params, u16* index);
+                     tLayoutPoint size, const tDeviceDataIdent& params, u16* index);
     u32 GetEntryItem(u32 group, u32 entry, u32 index, u32* ident1, u32* ident2,
-                     tLayoutPoint* position, tLayoutPoint* size, tItemParams* params);
+                     tLayoutPoint* position, tLayoutPoint* size, tDeviceDataIdent* params);
     u32 RemoveEntryItem(u32 group, u32 entry, u32 index);
     u32 CommitEntry(u32 group, u32 entry);
 

@@ -20,8 +20,8 @@ protected:
     tGroupLayout& L() { return store->Layout(); }
     u32 AddItem(u32 group, u32 entry, u32 ident, u16* index = nullptr) {
         u16 i = 0;
-        tItemParams params;
-        params.dataType = ident;
+        tDeviceDataIdent params;
+        params.data.datatype = ident;
         return L().AddEntryItem(group, entry, ident, ident + 1, {static_cast<u16>(ident), 2}, {3, 4}, params,
                                 index ? index : &i);
     }
@@ -58,12 +58,12 @@ TEST_F(GroupLayoutTest, BadIdsAndMissingThings) {
     EXPECT_EQ(L().CommitEntry(3, 1), kLayoutBadGroup);
     u32 i1 = 1, i2 = 1;
     tLayoutPoint p{5, 5}, s{5, 5};
-    tItemParams params;
-    params.dataType = 3;
+    tDeviceDataIdent params;
+    params.data.datatype = 3;
     EXPECT_EQ(L().GetEntryItem(0, 0, 0, &i1, &i2, &p, &s, &params), kLayoutMissing);
     EXPECT_EQ(i1, 0u);
     EXPECT_EQ(p.x, 0);
-    EXPECT_EQ(params, tItemParams{});
+    EXPECT_EQ(params, tDeviceDataIdent{});
 }
 
 TEST_F(GroupLayoutTest, ItemsFillUpAndTheLastTakesARemovedSlot) {
@@ -79,7 +79,7 @@ TEST_F(GroupLayoutTest, ItemsFillUpAndTheLastTakesARemovedSlot) {
     EXPECT_EQ(count, 2);
     u32 a = 0, b = 0;
     tLayoutPoint p, s;
-    tItemParams params;
+    tDeviceDataIdent params;
     L().GetEntryItem(3, 0, 0, &a, &b, &p, &s, &params);
     EXPECT_EQ(a, 2u);
     L().GetEntryItem(3, 0, 1, &a, &b, &p, &s, &params);
@@ -91,14 +91,17 @@ TEST_F(GroupLayoutTest, LayoutSurvivesARestart) {
     ASSERT_EQ(L().CreateGroup(&group, tString("Pages"), 0x1234, 5, 6), kLayoutDone);
     ASSERT_EQ(L().SetEntry(1, 3, tString("Sonar"), 7, 8, 9), kLayoutDone);
     ASSERT_EQ(L().SetEntry(1, 0, tString("Flasher"), 1, 0, 0), kLayoutDone);
-    tItemParams params;
-    params.deviceClass = 1;
-    params.nameLow = 0x12345678;
-    params.nameHigh = 0x8ABCDEF0;
-    params.deviceAddress = 7;
-    params.dataType = 5;
-    params.dataInstance = 2;
-    params.dataFlags = 0x11;
+    tDeviceDataIdent params;
+    params.device.deviceclass = 1;
+    params.device.devicename.word0 = 0x12345678;
+    params.device.devicename.instance = 0xF0;
+    params.device.devicename.function = 0xDE;
+    params.device.devicename.classCode = 0xBC;
+    params.device.devicename.systemAndIndustry = 0x8A;
+    params.device.address = 7;
+    params.data.datatype = 5;
+    params.data.datainstance = 2;
+    params.data.dataflags = 0x11;
     u16 index = 0;
     ASSERT_EQ(L().AddEntryItem(1, 3, 10, 20, {30, 40}, {50, 60}, params, &index), kLayoutDone);
     AddItem(1, 3, 77);
@@ -130,7 +133,7 @@ TEST_F(GroupLayoutTest, LayoutSurvivesARestart) {
     EXPECT_EQ(b2, 9);
     u32 a = 0, b = 0;
     tLayoutPoint p, s;
-    tItemParams back;
+    tDeviceDataIdent back;
     ASSERT_EQ(L().GetEntryItem(1, 3, 0, &a, &b, &p, &s, &back), kLayoutDone);
     EXPECT_EQ(a, 10u);
     EXPECT_EQ(b, 20u);

@@ -87,7 +87,7 @@ TEST_F(InterfaceDataStorageTest, LayoutGoesToTheStore) {
     u32 group = 2;
     EXPECT_EQ(storage.CreateGroup(&group, tString("Pages"), 1, 2, 3), 0u);
     u16 index = 9;
-    EXPECT_EQ(storage.AddEntryItem(2, 0, 5, 6, {1, 2}, {3, 4}, tItemParams{}, &index), 0u);
+    EXPECT_EQ(storage.AddEntryItem(2, 0, 5, 6, {1, 2}, {3, 4}, tDeviceDataIdent{}, &index), 0u);
     EXPECT_EQ(index, 0);
     EXPECT_EQ(storage.CommitEntry(2, 0), 0u);
     EXPECT_TRUE(SettingsStore().Layout().IsEntrySaved(2, 0));

@@ -73,7 +73,7 @@ void WriteLine(int fd, const char* format, u32 a, u32 b) {
     for (u32 e = 0; e < kEntries; ++e) {
         u32 a = 0, b = 0;
         tLayoutPoint p, sz;
-        tItemParams params;
+        tDeviceDataIdent params;
         nextEntry[e] = store.Layout().GetEntryItem(0, e, 0, &a, &b, &p, &sz, &params) == 0 ? a + 1 : 1;
     }
     WriteLine(1, "R %u %u\n", 0, 0);
@@ -93,7 +93,7 @@ void WriteLine(int fd, const char* format, u32 a, u32 b) {
                 layout.GetGroupEntryExtra(0, entry, &count);
                 while (count-- > 0) layout.RemoveEntryItem(0, entry, 0);
                 u16 index = 0;
-                layout.AddEntryItem(0, entry, generation, EntryCheck(generation), {1, 2}, {3, 4}, tItemParams{},
+                layout.AddEntryItem(0, entry, generation, EntryCheck(generation), {1, 2}, {3, 4}, tDeviceDataIdent{},
                                     &index);
                 WriteLine(1, "L %u %u\n", entry, generation);
                 if (layout.CommitEntry(0, entry) != 0) std::_Exit(6);
@@ -256,7 +256,7 @@ TEST(SettingsTorture, KillNineAtRandomMomentsLosesNothing) {
             const tExpectation& e = expected[kEntryKey + entry];
             u32 generation = 0, check = 0;
             tLayoutPoint p, sz;
-            tItemParams params;
+            tDeviceDataIdent params;
             if (store.Layout().GetEntryItem(0, entry, 0, &generation, &check, &p, &sz, &params) != 0) {
                 ASSERT_LT(e.acknowledged, 0) << "round " << round << ": page " << entry << " lost";
                 continue;
@@ -288,7 +288,7 @@ TEST(SettingsTorture, KillNineAtRandomMomentsLosesNothing) {
             tExpectation now;
             u32 generation = 0, check = 0;
             tLayoutPoint p, sz;
-            tItemParams params;
+            tDeviceDataIdent params;
             if (store.Layout().GetEntryItem(0, entry, 0, &generation, &check, &p, &sz, &params) == 0) {
                 now.acknowledged = generation;
             }

@@ -147,7 +147,7 @@ inline bool StoreUnitTestPage() {
     for (const tWindowIdentity& pane : kUnitTestPanes) {
         u16 index = 0;
         if (store.AddEntryItem(kUnitTestGroup, 0, pane.group, pane.type, tLayoutPoint{x, 0}, tLayoutPoint{240, 480},
-                               tItemParams{}, &index) != kLayoutDone)
+                               tDeviceDataIdent{}, &index) != kLayoutDone)
             return false;
         x = u16(x + 240);
     }

@@ -22,7 +22,7 @@ void StorePage(u32 group, const char* name, u8 hidden, u8 disabled, std::vector<
     u16 x = 0;
     for (const tWindowIdentity& pane : panes) {
         u16 index = 0;
-        store.AddEntryItem(group, 0, pane.group, pane.type, tLayoutPoint{x, 0}, tLayoutPoint{240, 480}, tItemParams{},
+        store.AddEntryItem(group, 0, pane.group, pane.type, tLayoutPoint{x, 0}, tLayoutPoint{240, 480}, tDeviceDataIdent{},
                            &index);
         x = u16(x + 240);
     }

@@ -59,7 +59,7 @@ inline bool StorePageRows(const std::vector<tStoredPageRow>& rows) {
         for (const tStoredPaneRect& p : s.panes) {
             u16 index = 0;
             if (store.AddEntryItem(s.group, s.page, 0, p.type, tLayoutPoint{p.x, p.y}, tLayoutPoint{p.w, p.h},
-                                   tItemParams{}, &index) != kLayoutDone)
+                                   tDeviceDataIdent{}, &index) != kLayoutDone)
                 return false;
         }
     }

@@ -39,7 +39,7 @@ protected:
             for (const tStoredPane& p : panes) {
                 u16 index = 0;
                 store.AddEntryItem(group, 0, p.identity.group, p.identity.type, tLayoutPoint{p.x, p.y},
-                                   tLayoutPoint{p.w, p.h}, tItemParams{}, &index);
+                                   tLayoutPoint{p.w, p.h}, tDeviceDataIdent{}, &index);
             }
             store.SetGroupEntryValue(group, 0, selected);
         }));

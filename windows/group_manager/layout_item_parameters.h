@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "storage/settings/item_params.h"
+#include "lib/device_ident.h"
 #include "windows/window/window_factory_port.h"
 
 class tLayoutItemParameters : public tWindowParameters {
@@ -19,5 +19,5 @@ public:
     u16 y = 0;
     u16 w = 0;
     u16 h = 0;
-    tItemParams params;
+    tDeviceDataIdent params;
 };

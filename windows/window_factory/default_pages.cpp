@@ -52,7 +52,7 @@ u32 WritePage(tInterfaceDataStorage& store, const tDefaultPage& p, const tString
         const tDefaultPane& pane = p.panes[i];
         u16 index = 0;
         const u32 r = store.AddEntryItem(p.group, p.page, 0, pane.type, tLayoutPoint{pane.x, pane.y},
-                                         tLayoutPoint{pane.w, pane.h}, tItemParams{}, &index);
+                                         tLayoutPoint{pane.w, pane.h}, tDeviceDataIdent{}, &index);
         if (r != kLayoutDone) return r;
     }
     return kLayoutDone;

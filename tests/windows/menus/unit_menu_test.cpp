@@ -80,7 +80,7 @@ protected:
             store.SetEntry(1, 0, tString("page"), 0, 0, 0);
             u16 index = 0;
             store.AddEntryItem(1, 0, kPane.group, kPane.type, tLayoutPoint{0, 0}, tLayoutPoint{480, 480},
-                               tItemParams{}, &index);
+                               tDeviceDataIdent{}, &index);
             store.SetGroupEntryValue(1, 0, 0);
         }));
         ASSERT_EQ(unit.Post<tMsgGMOpenGroup>(kGroupManagerPackageId, 1u, 0u), 0);

@@ -67,13 +67,13 @@ tStoredPage ReadStoredPage(u32 group) {
     for (u16 i = 0; i < count; ++i) {
         tStoredItem item{};
         tLayoutPoint at, size;
-        tItemParams params;
+        tDeviceDataIdent params;
         store.GetEntryItem(group, p.entry, i, &item.ident1, &item.ident2, &at, &size, &params);
         item.x = at.x;
         item.y = at.y;
         item.w = size.x;
         item.h = size.y;
-        item.blankParams = params == tItemParams{};
+        item.blankParams = params == tDeviceDataIdent{};
         p.items.push_back(item);
     }
     return p;
@@ -174,7 +174,7 @@ TEST_F(UnitWindowFactoryTest, StartingAgainDoesNotAddPanesAndEraseRebuildsThePag
         u32 extra = 7;
         store.CreateGroup(&extra, tString("Mine"), 5, 0, 0);
         u16 index = 0;
-        store.AddEntryItem(4, 5, 0, 2001, tLayoutPoint{0, 0}, tLayoutPoint{100, 100}, tItemParams{}, &index);
+        store.AddEntryItem(4, 5, 0, 2001, tLayoutPoint{0, 0}, tLayoutPoint{100, 100}, tDeviceDataIdent{}, &index);
         without = RestoreDefaultPages(false);
         store.GetGroupCount(&groups);
         for (u32 g = 0; g < kDefaultPageCount; ++g) counts.push_back(u16(ReadStoredPage(g).items.size()));
