@@ -6,4 +6,5 @@ void BuildServicesGlobals() {
     BuildStorageGlobals();
     BuildEventGeneratorServer();
     BuildDataValues();
+    BuildSerialServer();
 }

@@ -5,6 +5,7 @@
 
 void BuildEventGeneratorServer(); // tEventGeneratorServer, its timer and listener tables
 void BuildDataValues();           // the data values registry (services/data/data_values.h), empty
+void BuildSerialServer();         // the SerialServer (services/serial/serial_server.h)
 
 // The lower layers' globals, then every entry above; a second call leaves built objects
 // alone.
