@@ -39,13 +39,13 @@ TEST(GlobalInitializers, EntriesStandInTheirGroupsInOrder) {
         "host file table", "host image file system", "settings records in memory", "settings flash image",
         "settings store", "settings storage", "file-system lock", "drive sources", "slot table override",
         "device kind table", "storage device kinds", "FAT device kinds", "Flash server", "ATA read-ahead",
-        "chart-library adapter mutex", "EventGenerator server", "XML file access",
+        "chart-library adapter mutex", "EventGenerator server", "data values", "XML file access",
         // 7 graphics and windows
         "window layer", "GroupManager", "GroupManager timers", "KeyServer listeners",
         "EventGenerator window listeners",
         "on-screen keyboard",
         // 8 menus and modes
-        "menu records", "menu state", "settings menus", "page registry",
+        "menu records", "menu state", "settings menus", "page registry", "SerialServer",
         // 10 window factory
         "window factory servers",
         // 11 host platform
