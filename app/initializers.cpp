@@ -182,6 +182,8 @@ const tInitializer kInitializers[] = {
          BuildPageRegistry();
          ResetPageChooserFlags();
      }},
+    // The SerialServer object, with the serial command channel's flag clear.
+    {"SerialServer", &BuildSerialServer},
 
     // Group 9: sonar and tests (the sonar server and its replay settings, the Tests
     // server): constant-initialised so far.

@@ -8,7 +8,7 @@
 #include "services/audio/audio_package.h"
 #include "services/event_generator/event_generator_task.h"
 #include "services/overlay/overlay_data_task.h"
-#include "services/serial_server_placeholder.h"
+#include "services/serial/serial_server.h"
 #include "sonar/sonar_placeholder.h"
 #include "storage/settings/data_storage_task.h"
 #include "storage/flash/flash_tasks.h"

@@ -8,4 +8,5 @@ void BuildServicesGlobals() {
     BuildDataValues();
     BuildSonarLogRecorder();
     BuildAudioEngine();
+    BuildSerialServer();
 }

@@ -7,6 +7,7 @@ void BuildEventGeneratorServer(); // tEventGeneratorServer, its timer and listen
 void BuildDataValues();           // the data values registry (services/data/data_values.h), empty
 void BuildSonarLogRecorder();     // tSonarLogRecorder
 void BuildAudioEngine();          // the Audio package's engine (services/audio/audio_engine.h)
+void BuildSerialServer();         // the SerialServer (services/serial/serial_server.h)
 
 // The lower layers' globals, then every entry above; a second call leaves built objects
 // alone.

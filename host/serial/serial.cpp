@@ -544,7 +544,7 @@ tSerialPort* tSerial::Acquire(i16 port) const {
 }
 
 bool tSerial::Open(i16 port, u32 bitsPerSecond, tSerialReceive receive, void* context) {
-    if (port < 0 || port >= kPorts) return false;
+    if (port < 0 || port >= kPorts || IsSerialPortDisabled(port)) return false;
     if (tSerialPort* open = Acquire(port)) {
         open->SetSpeed(bitsPerSecond, true);
         DropPort(open);

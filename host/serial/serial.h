@@ -54,7 +54,8 @@ public:
 
     // Opens a closed port (true; its thread opens the device and reports a failure in
     // the trace) or, for an open port, changes its speed with fill bytes (false). A port
-    // number outside 0..3 gives false.
+    // number outside 0..3, or a port whose device is "none" ($FISHFINDER_COM<n>), gives
+    // false and leaves the port closed.
     bool Open(i16 port, u32 bitsPerSecond, tSerialReceive receive, void* context);
     // Queues a copy of the bytes; false when the port is not open, closing, or already
     // holds kMaxQueuedBlocks blocks (the bytes are dropped).

@@ -52,6 +52,8 @@ std::string SerialDevicePath(i16 port) {
     return "/dev/ttyS" + std::to_string(port);
 }
 
+bool IsSerialPortDisabled(i16 port) { return SerialDevicePath(port) == "none"; }
+
 bool IsSupportedSerialSpeed(u32 bitsPerSecond) {
     speed_t code;
     return SpeedCode(bitsPerSecond, &code);

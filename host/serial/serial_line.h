@@ -12,6 +12,8 @@
 
 // Device of COM port `port` (0..3): $FISHFINDER_COM<port>, else /dev/ttyS<port>.
 std::string SerialDevicePath(i16 port);
+// True when $FISHFINDER_COM<port> is "none": the port stays closed.
+bool IsSerialPortDisabled(i16 port);
 
 // True for the speeds a line can be set to: 300 to 921600 bits per second in the usual
 // steps.

@@ -46,6 +46,11 @@ public:
     static void GetRecord86(tRecord86* out);
     static void SetRecord86(const tRecord86& record);
 
+    // The serial command channel's received flag: set when a command arrives on a
+    // command port (from any task), cleared by the serial port test.
+    static void SetSerialCommandReceived(bool received);
+    static bool SerialCommandReceived();
+
 private:
     template <class T>
     i32 PostToServer(tMessageRef<T>& message);

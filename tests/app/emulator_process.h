@@ -85,6 +85,13 @@ struct tProcess {
             env.push_back(v);
         }
         for (const std::string& v : extraEnv) env.push_back(v);
+        // COM ports that the test does not name stay closed (not the machine's lines).
+        for (int port = 0; port < 4; ++port) {
+            const std::string name = "FISHFINDER_COM" + std::to_string(port) + "=";
+            bool named = false;
+            for (const std::string& v : env) named = named || v.rfind(name, 0) == 0;
+            if (!named) env.push_back(name + "none");
+        }
         std::vector<char*> envp, args;
         for (std::string& v : env) envp.push_back(v.data());
         envp.push_back(nullptr);

@@ -48,7 +48,7 @@ TEST(GlobalInitializers, EntriesStandInTheirGroupsInOrder) {
         "EventGenerator window listeners",
         "on-screen keyboard", "Alarms package",
         // 8 menus and modes
-        "menu records", "menu state", "settings menus", "overlay Show row", "Mute audio", "page registry",
+        "menu records", "menu state", "settings menus", "overlay Show row", "Mute audio", "page registry", "SerialServer",
         // 10 window factory
         "window factory servers", "overlays",
         // 11 host platform

@@ -162,6 +162,19 @@ TEST_F(ComPortTest, RefusedCalls) {
     EXPECT_FALSE(serial_.Open(0, 4800, Receive, this)); // open already: only the speed
 }
 
+// FISHFINDER_COM<n>=none keeps the port closed: no thread, no device, no trace.
+TEST_F(ComPortTest, PortNamedNoneStaysClosed) {
+    ::setenv("FISHFINDER_COM0", "none", 1);
+    EXPECT_TRUE(IsSerialPortDisabled(0));
+    EXPECT_FALSE(IsSerialPortDisabled(1));
+    EXPECT_FALSE(serial_.Open(0, 4800, Receive, this));
+    EXPECT_FALSE(serial_.IsOpen(0));
+    EXPECT_EQ(serial_.Users(), 0);
+    const char b = 'b';
+    EXPECT_FALSE(serial_.Write(0, &b, 1));
+    EXPECT_EQ(CountTraces("COM1"), 0);
+}
+
 TEST_F(ComPortTest, SecondOpenOfTheSameDeviceIsRefused) {
     ASSERT_TRUE(serial_.Open(0, 4800, Receive, this));
     ::setenv("FISHFINDER_COM1", slaveName_[0].c_str(), 1);

@@ -9,6 +9,7 @@
 #include "host/frontend/pc_keys.h"
 #include "host/frontend/unit_link.h"
 #include "host/host_globals.h"
+#include "host/serial/serial.h"
 #include "host/startup/executable_name.h"
 #include "host/startup/exit_flag.h"
 #include "host/startup/init_task.h"
@@ -34,9 +35,11 @@
 #include "windows/window/window.h"
 #include "windows/window/window_factory_port.h"
 
+#include <cstdlib>
 #include <list>
 #include <mutex>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -165,6 +168,12 @@ tUnitHarness::~tUnitHarness() { ShutDown(); }
     state_->folder = std::move(folder);
     state_->options = options;
     ResetUnitState();
+    // The unit opens its COM ports: those a test does not name stay closed, so that no
+    // test touches the machine's own serial lines.
+    for (int port = 0; port < tSerial::kPorts; ++port) {
+        const std::string name = "FISHFINDER_COM" + std::to_string(port);
+        ::setenv(name.c_str(), "none", 0);
+    }
     const std::string executable = *state_->folder / options.model;
     BuildFreshGlobals(executable.c_str());
     SetUnitLink(MakeUnitLink());
@@ -193,6 +202,10 @@ void tUnitHarness::ShutDown() {
             GroupManager().SetCore(nullptr);
             RunOnTask([core] { delete core; });
         }
+        // Open COM ports end their threads while the kernel still serves their entries.
+        RunOnTask([] {
+            for (i16 port = 0; port < tSerial::kPorts; ++port) Serial().Close(port);
+        });
         // References held by the test thread go while the heap still serves them.
         ClearNotices();
         ResetUnitState();

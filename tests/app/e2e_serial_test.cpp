@@ -1,0 +1,79 @@
+// Journey: a PC on COM port 0 asks the headless emulator (real time) for its serial
+// number over a socat pseudo-terminal pair, and gets the NMEA answer.
+#include "emulator_process.h"
+
+#include "services/data/device_identity.h"
+#include "services/serial/nmea_output.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace fftest;
+using namespace std::chrono_literals;
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+TEST(SerialJourney, PcAsksForTheSerialNumberOnPortZero) {
+    const char* socat = "/usr/bin/socat";
+    if (!Exists(socat)) GTEST_SKIP() << "socat is not installed (scripts/setup installs it)";
+    tUnitFolder unit;
+    ASSERT_TRUE(unit.Ok());
+    const std::string com0 = unit.Path("com0"), pc = unit.Path("pc");
+
+    // The cable: two pseudo-terminals joined by socat, one end for the unit, one for the PC.
+    tProcess cable;
+    ASSERT_TRUE(cable.Start({socat, "pty,raw,echo=0,link=" + com0, "pty,raw,echo=0,link=" + pc}, {},
+                            unit.Path("socat.txt"), unit.Path("")));
+    for (int i = 0; i < 200 && !(Exists(com0) && Exists(pc)); ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(Exists(com0) && Exists(pc)) << ReadFile(unit.Path("socat.txt"));
+
+    WriteFile(unit.Path("s.txt"), "wait 6000\n");
+    tProcess emulator;
+    ASSERT_TRUE(emulator.Start({unit.Exe(), "--headless", "--script", "s.txt"},
+                               {"FISHFINDER_TRACE=1", "FISHFINDER_COM0=" + com0}, unit.Path("out.txt"),
+                               unit.Path("")));
+
+    const int fd = ::open(pc.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    termios t;
+    ::tcgetattr(fd, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(fd, TCSANOW, &t);
+
+    // Ask every 300 ms until the answer line comes (the unit opens its port when it starts).
+    char want[64];
+    ASSERT_GT(BuildSerialNumberAnswer(DeviceNameOfModel("Fishfinder").word0 & 0x1FFFFF, want, i32(sizeof want)), 0);
+    std::string received;
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    auto nextAsk = std::chrono::steady_clock::now();
+    while (received.find(want) == std::string::npos && std::chrono::steady_clock::now() < end) {
+        if (std::chrono::steady_clock::now() >= nextAsk) {
+            const char query[] = "$PBRMSNUM*08\r\n";
+            ASSERT_EQ(::write(fd, query, sizeof query - 1), ssize_t(sizeof query - 1));
+            nextAsk += 300ms;
+        }
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) {
+            char buffer[256];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) received.append(buffer, size_t(n));
+        }
+    }
+    ::close(fd);
+    EXPECT_NE(received.find(want), std::string::npos) << "got: " << received << "\n" << ReadFile(unit.Path("out.txt"));
+    EXPECT_EQ(emulator.Wait(20000), 0) << ReadFile(unit.Path("out.txt"));
+}
+
+} // namespace

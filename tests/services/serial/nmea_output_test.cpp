@@ -1,0 +1,93 @@
+// The sentences the SerialServer sends each second, exactly as they go out, and read back
+// by python3-nmea2 as an independent reader.
+#include "services/serial/nmea_output.h"
+#include "services/serial/serial_port_settings.h"
+
+#include "support/run_command.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr u32 kAll = kSerialOutputDPT | kSerialOutputDBT | kSerialOutputMTW | kSerialOutputVHW;
+
+tNmeaReadings Readings(bool depth = true, bool temperature = true, bool speed = true) {
+    tNmeaReadings r;
+    r.depthValid = depth;
+    r.depthFeet = 12.0;
+    r.temperatureValid = temperature;
+    r.celsius = 10.0;
+    r.speedValid = speed;
+    r.knots = 5.2;
+    return r;
+}
+
+std::string Output(const tNmeaReadings& readings, u32 mask, u16 talkers = kSerialTalkersBySentence) {
+    char out[kNmeaOutputBytes];
+    const i32 n = BuildNmeaOutput(readings, mask, talkers, out, i32(sizeof out));
+    return std::string(out, size_t(n));
+}
+
+const std::string kDpt = "$SDDPT,3.7,0.0*53\r\n";
+const std::string kDbt = "$SDDBT,12.0,f,3.7,M,2.0,F*33\r\n";
+const std::string kMtw = "$YXMTW,10.0,C*13\r\n";
+const std::string kVhw = "$VWVHW,,T,,M,5.2,N,9.6,K*5C\r\n";
+
+TEST(NmeaOutput, TwelveFeetTenDegreesAndFivePointTwoKnots) {
+    EXPECT_EQ(Output(Readings(), kAll), kDpt + kDbt + kMtw + kVhw);
+}
+
+TEST(NmeaOutput, MaskAndValidityChooseTheSentences) {
+    EXPECT_EQ(Output(Readings(), kSerialOutputDBT | kSerialOutputVHW), kDbt + kVhw);
+    EXPECT_EQ(Output(Readings(false, true, true), kAll), kMtw + kVhw);
+    EXPECT_EQ(Output(Readings(true, false, false), kAll), kDpt + kDbt);
+    EXPECT_EQ(Output(Readings(false, false, false), kAll), "");
+    EXPECT_EQ(Output(Readings(), 0), "");
+    tNmeaReadings nan = Readings();
+    nan.depthFeet = 0.0 / 0.0;
+    nan.knots = 1e300; // too long for a sentence
+    EXPECT_EQ(Output(nan, kAll), kMtw);
+}
+
+TEST(NmeaOutput, IntegratedTalkers) {
+    EXPECT_EQ(Output(Readings(), kAll, kSerialTalkersIntegrated),
+              "$IIDPT,3.7,0.0*44\r\n$IIDBT,12.0,f,3.7,M,2.0,F*24\r\n$IIMTW,10.0,C*12\r\n$IIVHW,,T,,M,5.2,N,9.6,K*5D\r\n");
+}
+
+TEST(NmeaOutput, SerialNumberAnswerAndWrapping) {
+    char out[64];
+    ASSERT_GT(BuildSerialNumberAnswer(0, out, i32(sizeof out)), 0);
+    EXPECT_STREQ(out, "$PBRMSNUM,0*14\r\n");
+    ASSERT_GT(BuildSerialNumberAnswer(18446744073709551615ull, out, i32(sizeof out)), 0);
+    EXPECT_STREQ(out, "$PBRMSNUM,18446744073709551615*25\r\n");
+    char small[8];
+    EXPECT_EQ(WrapNmeaSentence("PBRMSNUM", small, i32(sizeof small)), 0) << "does not fit";
+    EXPECT_STREQ(small, "");
+}
+
+// python3-nmea2 parses each sentence with its checksum checked and reads the values.
+TEST(NmeaOutput, Python3Nmea2ReadsTheSentences) {
+    if (RunCommand("/usr/bin/python3 -c 'import pynmea2' 2>/dev/null").status != 0) {
+        GTEST_SKIP() << "python3-nmea2 is not installed (scripts/setup installs it)";
+    }
+    tTempFolder folder("ff-nmea-");
+    const std::string file = folder / "sentences.txt";
+    std::ofstream(file, std::ios::binary) << Output(Readings(), kAll);
+    const std::string script =
+        "import pynmea2, sys\n"
+        "lines = open(sys.argv[1], newline='').read().split('\\r\\n')[:-1]\n"
+        "for s in lines:\n"
+        "    m = pynmea2.parse(s, check=True)\n"
+        "    print(type(m).__name__, ' '.join(m.data))\n";
+    const std::string scriptFile = folder / "read.py";
+    std::ofstream(scriptFile) << script;
+    const tRun run = RunCommand("/usr/bin/python3 " + scriptFile + " " + file + " 2>&1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "DPT 3.7 0.0\nDBT 12.0 f 3.7 M 2.0 F\nMTW 10.0 C\nVHW  T  M 5.2 N 9.6 K\n");
+}
+
+} // namespace
