@@ -236,6 +236,15 @@ constexpr const char* kEnglish[] = {
     "Water Temperature",
     "High Supply Voltage",
     "Press EXIT",
+    // The sonar's preset names.
+    "General use",
+    "Shallow water",
+    "Fresh water",
+    "Deep water",
+    "Slow trolling",
+    "Fast trolling",
+    "Clear water",
+    "Brackish water",
 };
 static_assert(sizeof kEnglish / sizeof kEnglish[0] == kTextIdCount, "English holds every text");
 

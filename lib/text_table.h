@@ -231,6 +231,15 @@ enum tTextId : u16 {
     kTextAlarmWaterTemperature,
     kTextAlarmHighVoltage,
     kTextAlarmPressExit,
+    // The sonar's eight preset (water type) names, in preset order.
+    kTextPresetGeneralUse,
+    kTextPresetShallowWater,
+    kTextPresetFreshWater,
+    kTextPresetDeepWater,
+    kTextPresetSlowTrolling,
+    kTextPresetFastTrolling,
+    kTextPresetClearWater,
+    kTextPresetBrackishWater,
     kTextIdCount
 };
 
