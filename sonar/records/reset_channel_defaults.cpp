@@ -25,7 +25,7 @@ void tInterfaceSonar::ResetChannelDefaults(u32 preset) {
 
     tSonarPresetNames names;
     GetWaterTypePreset(&names);
-    names.name[preset] = DefaultPresetName(SonarUserLanguage(), preset);
+    names.name[PresetRow(preset)] = DefaultPresetName(SonarUserLanguage(), preset);
     PutSonarRecord(kSonarPresetNamesRecord, 0, names, EncodePresetNames);
 
     PutSonarRecord(kSonarLimitsRecord, item, DefaultRecord77(), EncodeRecord77);

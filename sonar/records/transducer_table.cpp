@@ -51,6 +51,6 @@ const tTransducerRow& FindTransducer(u32 id) {
 u32 FirstOfferedFrequency(u32 mask) {
     if (OffersFrequency(mask, 0)) return 0;
     for (u32 i = 1; i < 32; ++i)
-        if (OffersFrequency(mask, i)) return i;
+        if (OffersFrequency(mask, i)) return FrequencyRow(i);
     return 0;
 }
