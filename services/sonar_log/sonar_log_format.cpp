@@ -68,8 +68,12 @@ bool ReadSonarLogHeader(tSerialize& in, i32 fileLength, tSonarLogHeader& out) {
         h.compressedSamples = u32(GetI32(head + 6));
         h.dataStart = kSonarLogHeaderBytes;
     }
-    // A record must at least hold its fixed part; and the file one whole record.
-    if (h.recordSize < kSonarLogFixedBytes) return false;
+    // A record must hold its fixed part and the column's sample count (plain) or scale
+    // (compressed), and a compressed column no more than the decoder's buffers take;
+    // the file must hold one whole record.
+    if (h.compressedSamples > kSonarLogMaxCompressedSamples) return false;
+    const i32 columnHead = h.compressedSamples ? kSonarLogScaleBytes : kSonarLogCountBytes;
+    if (h.recordSize < kSonarLogFixedBytes + columnHead) return false;
     h.recordCount = (fileLength - h.dataStart) / h.recordSize;
     if (h.recordCount < 1) return false;
     out = h;
