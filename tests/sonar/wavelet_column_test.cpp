@@ -1,4 +1,5 @@
 #include "sonar/replay/wavelet_column.h"
+#include "sonar/replay/wavelet_encoder.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,41 @@ TEST(WaveletColumn, ForwardThenInverseGivesTheSamplesBack) {
     i32 worst = 0;
     for (i32 i = 0; i < kWaveletBlock; ++i) worst = std::max(worst, std::abs(work->block[i] - original[size_t(i)]) >> 8);
     EXPECT_LE(worst, 10) << "samples";
+}
+
+} // namespace
+
+namespace {
+
+TEST(WaveletEncoder, EncodeThenDecodeWithinTheStatedError) {
+    auto work = std::make_unique<tWaveletWork>();
+    std::mt19937 random(5);
+    for (int shape = 0; shape < 3; ++shape) {
+        SCOPED_TRACE(shape);
+        std::vector<u8> samples(2048, 0);
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const int bottom = 900 + 200 * shape;
+            int v = i < 60 ? 250 - 4 * int(i) : int(random() % 20);
+            if (int(i) >= bottom) v = 240 - (int(i) - bottom) / 5;
+            if (shape == 2 && i % 300 < 6) v = 255; // thin fish echoes
+            samples[i] = u8(v < 0 ? 0 : v);
+        }
+        std::vector<u8> codes(2048);
+        u32 scale = 0;
+        const i32 n = EncodeWaveletColumn(samples.data(), 2048, codes.data(), &scale, *work);
+        ASSERT_LE(n, 2048);
+        ASSERT_GE(scale, 1u);
+        std::vector<u8> back(2048);
+        DecodeWaveletColumn(codes.data(), n, scale, back.data(), 2048, *work);
+        int worst = 0;
+        for (size_t i = 0; i < back.size(); ++i) {
+            // Samples below 8 decode as 0.
+            const int expected = samples[i] < 8 ? 0 : samples[i];
+            worst = std::max(worst, std::abs(int(back[i]) - expected));
+        }
+        EXPECT_LE(worst, kWaveletRoundTripError);
+        EXPECT_LT(n, 2048) << "zero runs save bytes";
+    }
 }
 
 } // namespace
