@@ -32,12 +32,17 @@ void WriteSonarLogHeader(tSerialize& out) {
     out << kSonarLogVersion << u16(0) << kSonarLogRecordBytes << u32(0);
 }
 
+void WriteSonarLogFixedPart(tSerialize& out, const tSonarLogRecord& r) {
+    out << r.rangeStart << r.rangeEnd;
+    for (const tSonarLogSensor& s : r.sensors) out << s.present << s.value;
+    out << r.depth << r.depthValid << r.depthFlag << r.check << r.checkValue;
+}
+
 void WriteSonarLogRecord(tSerialize& out, const tSonarLogRecord& r, const u8* samples, u16 count) {
     if (count > kSonarLogColumnSamples) count = kSonarLogColumnSamples;
     if (!samples) count = 0;
-    out << r.rangeStart << r.rangeEnd;
-    for (const tSonarLogSensor& s : r.sensors) out << s.present << s.value;
-    out << r.depth << r.depthValid << r.depthFlag << r.check << r.checkValue << count;
+    WriteSonarLogFixedPart(out, r);
+    out << count;
     if (count) out.Write(samples, count);
     static constexpr u8 kZeros[256] = {};
     for (i32 rest = kSonarLogColumnSamples - count; rest > 0;) {

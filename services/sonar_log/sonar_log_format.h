@@ -67,6 +67,8 @@ inline constexpr u16 kSonarLogNoVersion = 0xFFFF;
 
 // Writes the recorder's header: version 1, header word 0, record size 1961, plain.
 void WriteSonarLogHeader(tSerialize& out);
+// Writes the fixed part of a record (what a compressed record's scale and codes follow).
+void WriteSonarLogFixedPart(tSerialize& out, const tSonarLogRecord& record);
 // Writes one plain record of the recorder's size: the fixed part, n (at most 1920) and the
 // samples, zeros up to the record's end.
 void WriteSonarLogRecord(tSerialize& out, const tSonarLogRecord& record, const u8* samples, u16 count);

@@ -1,5 +1,7 @@
 #include "sonar/replay/wavelet_column.h"
 
+#include "lib/serialize.h"
+
 #include <cstring>
 
 namespace {
@@ -21,7 +23,7 @@ i32 tWaveletCodeReader::Next() {
         --zeros_;
         return 0;
     }
-    if (left_ <= 0) return 0;
+    if (left_ <= 0 && !Refill()) return 0;
     const u8 b = *codes_++;
     --left_;
     if (b & 0x80) {
@@ -29,6 +31,20 @@ i32 tWaveletCodeReader::Next() {
         return 0;
     }
     return ClampToI32(i64(i32(b) - 64) * i64(scale_));
+}
+
+bool tWaveletCodeReader::Refill() {
+    if (!in_ || failed_ || streamLeft_ <= 0) return false;
+    const i32 n = streamLeft_ < kWaveletCodeChunk ? streamLeft_ : kWaveletCodeChunk;
+    if (!in_->ReadExact(chunk_, n)) {
+        failed_ = true;
+        streamLeft_ = 0;
+        return false;
+    }
+    streamLeft_ -= n;
+    codes_ = chunk_;
+    left_ = n;
+    return true;
 }
 
 void InverseWaveletStep(i32* c, i32 length, i32* scratch) {
@@ -63,9 +79,9 @@ void ForwardWavelet(i32* c, i32 length, i32* scratch) {
     for (i32 l = length; l >= 4; l /= 2) ForwardWaveletStep(c, l, scratch);
 }
 
-void DecodeWaveletColumn(const u8* codes, i32 codeCount, u32 scale, u8* samples, i32 sampleCount,
-                         tWaveletWork& work) {
-    tWaveletCodeReader reader(codes, codeCount, scale);
+namespace {
+
+void DecodeFrom(tWaveletCodeReader& reader, u8* samples, i32 sampleCount, tWaveletWork& work) {
     for (i32 start = 0; start < sampleCount; start += kWaveletBlock) {
         const i32 n = sampleCount - start < kWaveletBlock ? sampleCount - start : kWaveletBlock;
         for (i32 i = 0; i < n; ++i) work.block[i] = reader.Next();
@@ -73,4 +89,24 @@ void DecodeWaveletColumn(const u8* codes, i32 codeCount, u32 scale, u8* samples,
         InverseWavelet(work.block, kWaveletBlock, work.scratch);
         for (i32 i = 0; i < n; ++i) samples[start + i] = WaveletSampleByte(work.block[i]);
     }
+}
+
+} // namespace
+
+void DecodeWaveletColumn(const u8* codes, i32 codeCount, u32 scale, u8* samples, i32 sampleCount,
+                         tWaveletWork& work) {
+    tWaveletCodeReader reader(codes, codeCount, scale);
+    DecodeFrom(reader, samples, sampleCount, work);
+}
+
+bool ReadWaveletColumn(tSerialize& in, i32 codeBytes, u32 scale, u8* samples, i32 sampleCount, tWaveletWork& work) {
+    tWaveletCodeReader reader(in, codeBytes, scale, work.codes);
+    DecodeFrom(reader, samples, sampleCount, work);
+    // Codes left over after the last sample are skipped, so the stream stands after them.
+    for (i32 rest = reader.StreamUnread(); rest > 0 && !reader.StreamFailed();) {
+        const i32 n = rest < kWaveletCodeChunk ? rest : kWaveletCodeChunk;
+        if (!in.ReadExact(work.codes, n)) return false;
+        rest -= n;
+    }
+    return !reader.StreamFailed();
 }

@@ -14,23 +14,42 @@
 
 inline constexpr i32 kWaveletBlock = 1024;
 
-// Scratch for a column decode: one block and the copy a step works from.
+class tSerialize;
+
+inline constexpr i32 kWaveletCodeChunk = 256;
+
+// Scratch for a column decode: one block, the copy a step works from, and code bytes
+// read from a stream.
 struct tWaveletWork {
     i32 block[kWaveletBlock];
     i32 scratch[kWaveletBlock];
+    u8 codes[kWaveletCodeChunk];
 };
 
-// Reads coefficients from code bytes; past the last byte every coefficient is 0.
+// Reads coefficients from code bytes in memory, or from the next `count` bytes of a
+// stream (through `chunk`, kWaveletCodeChunk bytes at a time). Past the last byte, or
+// where the stream ends, every coefficient is 0.
 class tWaveletCodeReader {
 public:
     tWaveletCodeReader(const u8* codes, i32 count, u32 scale) : codes_(codes), left_(count), scale_(scale) {}
+    tWaveletCodeReader(tSerialize& in, i32 count, u32 scale, u8* chunk)
+        : codes_(chunk), scale_(scale), in_(&in), chunk_(chunk), streamLeft_(count) {}
     i32 Next();
+    // The stream's code bytes not yet read into the chunk.
+    i32 StreamUnread() const { return streamLeft_; }
+    bool StreamFailed() const { return failed_; }
 
 private:
+    bool Refill();
+
     const u8* codes_;
-    i32 left_;
+    i32 left_ = 0;
     u32 scale_;
     i32 zeros_ = 0; // zero coefficients still owed by a run byte
+    tSerialize* in_ = nullptr;
+    u8* chunk_ = nullptr;
+    i32 streamLeft_ = 0;
+    bool failed_ = false;
 };
 
 // One inverse step on the first `length` coefficients (a power of two, 4..1024);
@@ -52,3 +71,7 @@ inline u8 WaveletSampleByte(i32 c) {
 // Decodes `sampleCount` samples from the code bytes that follow a record's scale.
 void DecodeWaveletColumn(const u8* codes, i32 codeCount, u32 scale, u8* samples, i32 sampleCount,
                          tWaveletWork& work);
+// The same from the next `codeBytes` bytes of a stream, which it then stands after (codes
+// left over are skipped). False when the stream ends first (the samples are then those of
+// the codes read).
+bool ReadWaveletColumn(tSerialize& in, i32 codeBytes, u32 scale, u8* samples, i32 sampleCount, tWaveletWork& work);

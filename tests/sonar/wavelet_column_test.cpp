@@ -1,5 +1,6 @@
 #include "sonar/replay/wavelet_column.h"
 #include "sonar/replay/wavelet_encoder.h"
+#include "tests/services/sonar_log_streams.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,36 @@ TEST(WaveletEncoder, EncodeThenDecodeWithinTheStatedError) {
         EXPECT_LE(worst, kWaveletRoundTripError);
         EXPECT_LT(n, 2048) << "zero runs save bytes";
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(WaveletColumn, FromAStreamToTheEndOfTheRecord) {
+    auto work = std::make_unique<tWaveletWork>();
+    // 300 zero runs of 4 (more than the 1024 samples need), then the next record's byte;
+    // the codes cross the reader's chunks.
+    std::vector<u8> bytes(300, 0x83);
+    bytes.push_back(0xEE);
+    tVectorReadStream in(bytes);
+    std::vector<u8> samples(1024, 0x55);
+    ASSERT_TRUE(ReadWaveletColumn(in, 300, 9, samples.data(), 1024, *work));
+    EXPECT_EQ(samples, std::vector<u8>(1024, 0));
+    u8 next = 0;
+    in >> next;
+    EXPECT_EQ(next, 0xEE) << "left-over codes skipped";
+
+    // The same codes from memory and from a stream give the same column.
+    const tModelCase& c = kModelCases[1];
+    tVectorReadStream model(std::vector<u8>(c.codes, c.codes + c.codeCount));
+    std::vector<u8> fromStream(size_t(c.count));
+    ASSERT_TRUE(ReadWaveletColumn(model, c.codeCount, c.scale, fromStream.data(), c.count, *work));
+    EXPECT_EQ(fromStream, std::vector<u8>(c.samples, c.samples + c.count));
+
+    // A stream that ends inside the codes fails.
+    tVectorReadStream cut(std::vector<u8>(10, 65));
+    EXPECT_FALSE(ReadWaveletColumn(cut, 2000, 9, samples.data(), 1024, *work));
 }
 
 } // namespace
