@@ -32,12 +32,17 @@ void WriteSonarLogHeader(tSerialize& out) {
     out << kSonarLogVersion << u16(0) << kSonarLogRecordBytes << u32(0);
 }
 
+void WriteSonarLogFixedPart(tSerialize& out, const tSonarLogRecord& r) {
+    out << r.rangeStart << r.rangeEnd;
+    for (const tSonarLogSensor& s : r.sensors) out << s.present << s.value;
+    out << r.depth << r.depthValid << r.depthFlag << r.check << r.checkValue;
+}
+
 void WriteSonarLogRecord(tSerialize& out, const tSonarLogRecord& r, const u8* samples, u16 count) {
     if (count > kSonarLogColumnSamples) count = kSonarLogColumnSamples;
     if (!samples) count = 0;
-    out << r.rangeStart << r.rangeEnd;
-    for (const tSonarLogSensor& s : r.sensors) out << s.present << s.value;
-    out << r.depth << r.depthValid << r.depthFlag << r.check << r.checkValue << count;
+    WriteSonarLogFixedPart(out, r);
+    out << count;
     if (count) out.Write(samples, count);
     static constexpr u8 kZeros[256] = {};
     for (i32 rest = kSonarLogColumnSamples - count; rest > 0;) {
@@ -68,8 +73,12 @@ bool ReadSonarLogHeader(tSerialize& in, i32 fileLength, tSonarLogHeader& out) {
         h.compressedSamples = u32(GetI32(head + 6));
         h.dataStart = kSonarLogHeaderBytes;
     }
-    // A record must at least hold its fixed part; and the file one whole record.
-    if (h.recordSize < kSonarLogFixedBytes) return false;
+    // A record must hold its fixed part and the column's sample count (plain) or scale
+    // (compressed), and a compressed column no more than the decoder's buffers take;
+    // the file must hold one whole record.
+    if (h.compressedSamples > kSonarLogMaxCompressedSamples) return false;
+    const i32 columnHead = h.compressedSamples ? kSonarLogScaleBytes : kSonarLogCountBytes;
+    if (h.recordSize < kSonarLogFixedBytes + columnHead) return false;
     h.recordCount = (fileLength - h.dataStart) / h.recordSize;
     if (h.recordCount < 1) return false;
     out = h;

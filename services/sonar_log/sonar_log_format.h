@@ -12,7 +12,8 @@
 //   28 f32 depth (feet), 32 u8 depth valid, 33 u8 depth flag
 //   34 u8 check, 35 i32 check value
 // then, for plain columns, a u16 sample count n and n sample bytes; the rest of the
-// record up to its size is filler.
+// record up to its size is filler. For compressed columns: a u32 scale and code bytes up
+// to the end of the record (sonar/replay/wavelet_column.h decodes them).
 //
 // The recorder writes version 1, header word 0, records of 1961 bytes (room for 1920
 // samples) and plain columns.
@@ -25,7 +26,9 @@ class tSerialize;
 inline constexpr u16 kSonarLogVersion = 1;
 inline constexpr u16 kSonarLogFirstRecordSize = 101; // a first word from here on is a size
 inline constexpr i32 kSonarLogFixedBytes = 39;
-inline constexpr i32 kSonarLogCountBytes = 2;
+inline constexpr i32 kSonarLogCountBytes = 2;  // plain columns: u16 n
+inline constexpr i32 kSonarLogScaleBytes = 4;  // compressed columns: u32 scale
+inline constexpr u32 kSonarLogMaxCompressedSamples = 65536;
 inline constexpr u16 kSonarLogColumnSamples = 1920;
 inline constexpr u16 kSonarLogRecordBytes = kSonarLogFixedBytes + kSonarLogCountBytes + kSonarLogColumnSamples;
 inline constexpr i32 kSonarLogHeaderBytes = 10;
@@ -64,13 +67,17 @@ inline constexpr u16 kSonarLogNoVersion = 0xFFFF;
 
 // Writes the recorder's header: version 1, header word 0, record size 1961, plain.
 void WriteSonarLogHeader(tSerialize& out);
+// Writes the fixed part of a record (what a compressed record's scale and codes follow).
+void WriteSonarLogFixedPart(tSerialize& out, const tSonarLogRecord& record);
 // Writes one plain record of the recorder's size: the fixed part, n (at most 1920) and the
 // samples, zeros up to the record's end.
 void WriteSonarLogRecord(tSerialize& out, const tSonarLogRecord& record, const u8* samples, u16 count);
 
 // Reads a header from the start of a file of fileLength bytes. False (and `out` as it
 // was) when the file is empty or shorter than its header, the version is above 1, the
-// record size is below the fixed part of a record, or the file holds no whole record.
+// record size is below the fixed part of a record plus the column's count (plain) or
+// scale (compressed), the compressed sample count is above 65536, or the file holds no
+// whole record.
 bool ReadSonarLogHeader(tSerialize& in, i32 fileLength, tSonarLogHeader& out);
 // Reads the fixed part of one record; false (and `out` as it was) when the stream ends
 // first.

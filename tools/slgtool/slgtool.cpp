@@ -1,26 +1,40 @@
-// slgtool: writes sonar log files in the recorder's form.
+// slgtool: writes sonar log files in the recorder's form and the other forms replay reads.
 //
 //   slgtool write OUT N [VARIANT]
 //
-// writes a header and N plain records of a demo scene (a bottom between 20 and 40 feet
-// under a 60-foot range, fish arches, water temperature and speed). VARIANT spoils the
-// file on purpose, for tests of the readers:
-//   plain         the recorder's file (the default)
-//   truncated     the last record cut in half
-//   bad-count     every record claims 65535 samples, more than its record holds
-//   bad-version   header version 2
-//   small-record  a record size (20) below the fixed part of a record
-//   header-only   the header and no record
-//   short-header  the header form without a version: the first word is the record size
-//   checked       every record's check byte set with a check value out of bounds
+// writes a header and N records of a demo scene (a bottom between 20 and 40 feet under a
+// 60-foot range, fish arches, water temperature and speed). VARIANT picks the form:
+//   plain            the recorder's file (the default): version 1, plain columns
+//   version0         plain columns under a version 0 header (header word 0x5A17)
+//   short-header     plain columns under the header form without a version: the first
+//                    word is the record size
+//   compressed       version 1, compressed columns: 2048 samples (the 1920 of the column
+//                    and zeros, over 0..64 feet), a scale per record and code bytes with
+//                    zero runs, in records of 2091 bytes
+//   compressed-v0    the same under a version 0 header
+//   compressed-short the same under the header form without a version
+// or spoils the file on purpose, for tests of the readers:
+//   truncated        the last record cut in half
+//   bad-count        every record claims 65535 samples, more than its record holds
+//   zero-count       every record claims 0 samples
+//   bad-version      header version 2
+//   small-record     a record size (20) below the fixed part of a record
+//   no-count-room    a plain record size (40) without room for the sample count
+//   no-scale-room    a compressed record size (42) without room for the scale
+//   huge-count       65537 compressed samples
+//   overflow         compressed records whose scale is 0xFFFFFFFF, codes 0 and 127 by turns
+//   header-only      the header and no record
+//   checked          every record's check byte set with a check value out of bounds
 // Exit status 0 written, 1 not written, 2 bad arguments.
 #include "services/sonar_log/sonar_log_format.h"
 #include "lib/serialize.h"
+#include "sonar/replay/wavelet_encoder.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,16 +86,58 @@ void PutU16(std::vector<u8>& b, size_t at, u16 v) {
     b[at + 1] = u8(v >> 8);
 }
 
+constexpr u16 kCompressedSamples = 2048; // whole blocks of 1024
+constexpr u16 kCompressedRecordBytes = u16(kSonarLogFixedBytes + kSonarLogScaleBytes + kCompressedSamples);
+
+// A header in any form; version kSonarLogNoVersion writes the form without a version.
+void WriteHeader(tSerialize& s, u16 version, u16 recordSize, u32 compressedSamples) {
+    if (version == kSonarLogNoVersion) {
+        s << recordSize << compressedSamples;
+    } else {
+        s << version << u16(version == 0 ? 0x5A17 : 0) << recordSize << compressedSamples;
+    }
+}
+
+// One compressed record of the column: its 1920 samples and zeros up to 2048, the range
+// widened to match.
+void WriteCompressedRecord(tSerialize& s, tSonarLogRecord r, const std::vector<u8>& column, bool overflow,
+                           tWaveletWork& work) {
+    std::vector<u8> samples(column);
+    samples.resize(kCompressedSamples, 0);
+    r.rangeEnd = r.rangeStart + (r.rangeEnd - r.rangeStart) * f32(kCompressedSamples) / f32(column.size());
+    std::vector<u8> codes(kCompressedSamples, 0);
+    u32 scale = 0;
+    if (overflow) {
+        scale = 0xFFFFFFFFu;
+        for (size_t i = 0; i < codes.size(); ++i) codes[i] = i % 2 ? 127 : 0;
+    } else {
+        EncodeWaveletColumn(samples.data(), kCompressedSamples, codes.data(), &scale, work);
+    }
+    WriteSonarLogFixedPart(s, r);
+    s << scale;
+    s.Write(codes.data(), i32(codes.size())); // the bytes after the last code are zero filler
+}
+
 bool Build(const std::string& variant, int n, std::vector<u8>& out) {
-    static const char* const kVariants[] = {"plain", "truncated", "bad-count", "bad-version", "small-record",
-                                            "header-only", "short-header", "checked"};
+    static const char* const kVariants[] = {
+        "plain",       "version0",     "short-header", "compressed",    "compressed-v0", "compressed-short",
+        "truncated",   "bad-count",    "zero-count",   "bad-version",   "small-record",  "no-count-room",
+        "no-scale-room", "huge-count", "overflow",     "header-only",   "checked"};
     bool known = false;
     for (const char* v : kVariants) known = known || variant == v;
     if (!known) return false;
     if (variant == "header-only") n = 0;
+    const bool compressed = variant.rfind("compressed", 0) == 0 || variant == "no-scale-room" ||
+                            variant == "huge-count" || variant == "overflow";
+    u16 version = kSonarLogVersion;
+    if (variant == "version0" || variant == "compressed-v0") version = 0;
+    if (variant == "short-header" || variant == "compressed-short") version = kSonarLogNoVersion;
+    const u16 recordSize = compressed ? kCompressedRecordBytes : kSonarLogRecordBytes;
+    const size_t header = version == kSonarLogNoVersion ? kSonarLogShortHeaderBytes : kSonarLogHeaderBytes;
 
     tVectorStream s;
-    WriteSonarLogHeader(s);
+    WriteHeader(s, version, recordSize, compressed ? kCompressedSamples : 0);
+    auto work = std::make_unique<tWaveletWork>();
     std::vector<u8> samples;
     for (int i = 0; i < n; ++i) {
         tSonarLogRecord r;
@@ -90,22 +146,30 @@ bool Build(const std::string& variant, int n, std::vector<u8>& out) {
             r.check = 1;
             r.checkValue = 19970326;
         }
-        WriteSonarLogRecord(s, r, samples.data(), u16(samples.size()));
+        if (compressed) {
+            WriteCompressedRecord(s, r, samples, variant == "overflow", *work);
+        } else {
+            WriteSonarLogRecord(s, r, samples.data(), u16(samples.size()));
+        }
     }
     out = s.Bytes();
-    const size_t header = kSonarLogHeaderBytes;
-    if (variant == "bad-count") {
-        for (int i = 0; i < n; ++i) PutU16(out, header + size_t(i) * kSonarLogRecordBytes + kSonarLogFixedBytes, 0xFFFF);
+    const size_t countAt = kSonarLogFixedBytes;
+    if (variant == "bad-count" || variant == "zero-count") {
+        const u16 count = variant == "bad-count" ? 0xFFFF : 0;
+        for (int i = 0; i < n; ++i) PutU16(out, header + size_t(i) * recordSize + countAt, count);
     } else if (variant == "bad-version") {
         PutU16(out, 0, 2);
     } else if (variant == "small-record") {
         PutU16(out, 4, 20);
+    } else if (variant == "no-count-room") {
+        PutU16(out, 4, u16(kSonarLogFixedBytes + kSonarLogCountBytes - 1));
+    } else if (variant == "no-scale-room") {
+        PutU16(out, 4, u16(kSonarLogFixedBytes + kSonarLogScaleBytes - 1));
+    } else if (variant == "huge-count") {
+        PutU16(out, 6, 1); // 65536 + 1
+        PutU16(out, 8, 1);
     } else if (variant == "truncated" && n > 0) {
-        out.resize(out.size() - kSonarLogRecordBytes / 2);
-    } else if (variant == "short-header") {
-        // {record size, compressed count} in place of {version, word, size, count}.
-        out.erase(out.begin(), out.begin() + 4);
-        PutU16(out, 0, kSonarLogRecordBytes);
+        out.resize(out.size() - recordSize / 2);
     }
     return true;
 }
@@ -123,8 +187,9 @@ bool WriteFile(const char* path, const std::vector<u8>& bytes) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: slgtool write OUT N [plain|truncated|bad-count|bad-version|small-record|header-only|"
-                 "short-header|checked]\n");
+                 "usage: slgtool write OUT N [plain|version0|short-header|compressed|compressed-v0|"
+                 "compressed-short|truncated|bad-count|zero-count|bad-version|small-record|no-count-room|"
+                 "no-scale-room|huge-count|overflow|header-only|checked]\n");
     return 2;
 }
 
