@@ -6,7 +6,7 @@ namespace {
 
 // The reading `update` makes of a slot that held `last`.
 tSonarReading SensorReading(tSonarReading last, tSonarReading update) {
-    (void)last;
+    if (!std::isfinite(update.value)) return tSonarReading{last.value, 0};
     return update;
 }
 
@@ -14,7 +14,9 @@ tSonarReading SensorReading(tSonarReading last, tSonarReading update) {
 
 const tSonarDepths& tSonarReadings::ApplyDepth(f32 depth, u8 valid, u32 tag, bool simulation, u32 channelB) {
     tSonarReading& named = tag == channelB ? depths_.depth : depths_.alternate;
-    tSonarReading result = depth < kSonarMinimumValidDepth ? tSonarReading{named.value, 0} : tSonarReading{depth, valid};
+    // Written so that NaN fails the test as well as infinity.
+    bool usable = std::isfinite(depth) && depth >= kSonarMinimumValidDepth;
+    tSonarReading result = usable ? tSonarReading{depth, valid} : tSonarReading{named.value, 0};
     if (simulation) {
         depths_.depth = result;
         depths_.alternate = result;

@@ -69,3 +69,24 @@ TEST_F(SonarMessages, UpdatesReachTheirSubscribers) {
     EXPECT_EQ(As<tMsgSNNewTemperature>(got[1], kMsgSNNewTemperature).temperatures, t);
     EXPECT_EQ(As<tMsgSNNewWaterSpeed>(got[2], kMsgSNNewWaterSpeed).speed, 3.5f);
 }
+
+TEST_F(SonarMessages, NonFiniteReadingsAreNeverValid) {
+    const f32 kNonFinite[] = {std::numeric_limits<f32>::quiet_NaN(), std::numeric_limits<f32>::infinity(),
+                              -std::numeric_limits<f32>::infinity()};
+    for (f32 bad : kNonFinite) {
+        SCOPED_TRACE(bad);
+        for (bool simulation : {false, true}) {
+            tSonarReadings readings;
+            readings.ApplyDepth(20.0f, 1, kB, false, kB);
+            tSonarDepths got = readings.ApplyDepth(bad, 1, kB, simulation, kB);
+            EXPECT_EQ(got.depth, (tSonarReading{20.0f, 0})) << "simulation " << simulation;
+        }
+
+        tSonarReadings readings;
+        readings.ApplyTemperatures({{{10.0f, 1}, {11.0f, 1}, {12.0f, 1}}});
+        readings.ApplySpeed({3.0f, 1});
+        EXPECT_EQ(readings.ApplyTemperatures({{{bad, 1}, {11.5f, 1}, {bad, 0}}}),
+                  (tSonarTemperatures{{{10.0f, 0}, {11.5f, 1}, {12.0f, 0}}}));
+        EXPECT_EQ(readings.ApplySpeed({bad, 1}), (tSonarReading{3.0f, 0}));
+    }
+}
