@@ -40,7 +40,9 @@ protected:
     void TearDown() override {
         lists_.reset();
         boxes_.clear();
-        EXPECT_EQ(HeapBytesInUse(), heapBefore_) << "lists, payloads and notices are freed";
+        if (checkHeap_) {
+            EXPECT_EQ(HeapBytesInUse(), heapBefore_) << "lists, payloads and notices are freed";
+        }
         KernelFixture::TearDown();
     }
 
@@ -50,6 +52,7 @@ protected:
     }
 
     std::unique_ptr<tSonarSubscriberLists> lists_;
+    bool checkHeap_ = true; // off for tests whose tasks the kernel reset frees
     std::vector<std::unique_ptr<tMailbox>> boxes_;
 
 private:

@@ -90,3 +90,37 @@ TEST_F(SonarMessages, NonFiniteReadingsAreNeverValid) {
         EXPECT_EQ(readings.ApplySpeed({bad, 1}), (tSonarReading{3.0f, 0}));
     }
 }
+
+TEST_F(SonarMessages, DepthUpdatesPostedToTheSonarTaskReachASubscriberTask) {
+    checkHeap_ = false;
+    tMailbox& sonarBox = NewBox();
+    tMailbox& clientBox = NewBox();
+    lists_->AddDepthClient(5, clientBox.Id());
+    tSonarReadings readings;
+    tTask* sonar = Spawn(190, "Sonar", [&] {
+        for (int served = 0; served < 2; ++served) {
+            tMessageRef<> m;
+            if (sonarBox.Receive(kWaitForever, m) != 0 || m->messageId != kMsgSNDepthUpdate) continue;
+            HandleDepthUpdate(*static_cast<tMsgSNDepthUpdate*>(m.Get()), {false, kB, kC}, readings, *lists_);
+        }
+    });
+    tTask* client = Spawn(100, "Client", [&] {
+        for (f32 depth : {14.0f, 0.0f}) {
+            tMessageRef<tMsgSNDepthUpdate> update;
+            if (NewMessage(update, depth, u8(1), kB)) tMailboxRegistry::Post(sonarBox.Id(), update, 12000);
+        }
+        for (int i = 0; i < 2; ++i) {
+            tMessageRef<> m;
+            if (clientBox.Receive(1000, m) != 0) {
+                Log("no notice");
+                continue;
+            }
+            const auto* n = static_cast<const tMsgSNNewDepth*>(m.Get());
+            Log("code %u depth %.1f valid %u", n->code, double(n->depth), n->valid);
+        }
+    });
+    Start(sonar);
+    AsInterrupt([&] { MakeTaskReady(client); });
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(Logged(), (std::vector<std::string>{"code 5 depth 14.0 valid 1", "code 5 depth 14.0 valid 0"}));
+}
