@@ -7,6 +7,7 @@
 //
 // The unit is booted once per process: booting one per input would cost far more than
 // the input.
+#include "booted_unit.h"
 #include "fuzz_input.h"
 
 #include "kernel/mailbox_registry.h"
@@ -191,24 +192,6 @@ private:
     u32 quietHeap_ = 0;
 };
 
-tFuzzUnit* gUnit = nullptr;
-
-// The unit goes before the program's own objects do, so that its scratch folder goes too.
-void ShutDownUnit() {
-    if (!gUnit) return;
-    gUnit->ShutDown();
-    delete gUnit;
-    gUnit = nullptr;
-}
-
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!gUnit) {
-        gUnit = new tFuzzUnit;
-        std::atexit(&ShutDownUnit);
-    }
-    tFuzzInput in(data, size);
-    gUnit->Run(in);
-    return 0;
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return RunOnBootedUnit<tFuzzUnit>(data, size); }

@@ -2,6 +2,7 @@
 // refill serves the bytes in small chunks. The input drives which reader runs next.
 // Checks: a failed read changes neither its target nor the position; what was read
 // writes back to the same bytes; no block of the heap arena is left behind.
+#include "fuzz/chunked_stream.h"
 #include "fuzz/fuzz_input.h"
 #include "kernel/heap.h"
 #include "lib/byte_buffer.h"
@@ -15,34 +16,6 @@
 
 namespace {
 
-// Serves the input in chunks of 1 to 8 bytes, keeping unread bytes.
-class tChunkedStream : public tSerialize {
-public:
-    tChunkedStream(const u8* data, size_t size) : data_(data), size_(size) {}
-
-protected:
-    bool Refill(u8* endOut) override {
-        if (served_ >= size_) {
-            if (endOut) *endOut = 1;
-            return false;
-        }
-        size_t chunk = 1 + (data_[served_] & 7);
-        if (chunk > size_ - served_) chunk = size_ - served_;
-        std::vector<u8> next(window_.begin() + ReadPosition(), window_.begin() + Size());
-        next.insert(next.end(), data_ + served_, data_ + served_ + chunk);
-        served_ += chunk;
-        window_.swap(next);
-        Attach(window_.data(), static_cast<i32>(window_.size()));
-        return true;
-    }
-    bool Flush() override { return false; }
-
-private:
-    const u8* data_;
-    size_t size_;
-    size_t served_ = 0;
-    std::vector<u8> window_;
-};
 
 template <typename T>
 bool ReadScalar(tSerialize& s, tPackedOptions& echo) {
@@ -138,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ReadAll(record, echo);
         Check(record.ReadPosition() <= record.ContentLength());
 
-        tChunkedStream chunked(data, size);
+        tChunkedStream chunked(data, size, 7);
         tPackedOptions echo2;
         ReadAll(chunked, echo2);
     }

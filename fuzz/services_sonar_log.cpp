@@ -4,6 +4,7 @@
 // file stream over memory (which reads zeros past the end). Checks: a header the rule
 // accepts counts only whole records inside the file; a column never keeps more samples
 // than its record holds; both streams read the same; no heap block is left behind.
+#include "fuzz/chunked_stream.h"
 #include "fuzz/fuzz_input.h"
 #include "kernel/heap.h"
 #include "lib/byte_buffer_block.h"
@@ -15,34 +16,6 @@
 
 namespace {
 
-// Serves the input in chunks of 1 to 64 bytes, keeping unread bytes.
-class tChunkedStream : public tSerialize {
-public:
-    tChunkedStream(const u8* data, size_t size) : data_(data), size_(size) {}
-
-protected:
-    bool Refill(u8* endOut) override {
-        if (served_ >= size_) {
-            if (endOut) *endOut = 1;
-            return false;
-        }
-        size_t chunk = 1 + (data_[served_] & 63);
-        if (chunk > size_ - served_) chunk = size_ - served_;
-        std::vector<u8> next(window_.begin() + ReadPosition(), window_.begin() + Size());
-        next.insert(next.end(), data_ + served_, data_ + served_ + chunk);
-        served_ += chunk;
-        window_.swap(next);
-        Attach(window_.data(), static_cast<i32>(window_.size()));
-        return true;
-    }
-    bool Flush() override { return false; }
-
-private:
-    const u8* data_;
-    size_t size_;
-    size_t served_ = 0;
-    std::vector<u8> window_;
-};
 
 // At most this many records are read of a file (enough to cross many refills).
 constexpr i32 kMostRecords = 64;
@@ -99,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
     const u32 heapBefore = HeapBytesInUse();
     {
-        tChunkedStream chunked(data, size);
+        tChunkedStream chunked(data, size, 63);
         const tSeen a = ReadLog(chunked, i32(size));
 
         u8* copy = lib::NewCountedBlock(u32(size ? size : 1));
