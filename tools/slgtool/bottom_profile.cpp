@@ -69,7 +69,7 @@ void DrawFish(tBottomShape shape, int i, int n, int count, std::vector<u8>& samp
     const int level = a.peak - int(40.0f * x * x);
     for (int t = 0; t < a.thickness; ++t) {
         const int fromCentre = std::abs(2 * t - (a.thickness - 1));
-        Raise(samples, first + t, level - 12 * fromCentre + Jitter(i, first + t, 16) - 8);
+        Raise(samples, first + t, level - 6 * fromCentre + Jitter(i, first + t, 16) - 8);
     }
 }
 

@@ -41,6 +41,13 @@
 //   checked          every record's check byte set with a check value out of bounds
 //
 // Exit status 0 written, 1 not written, 2 bad arguments.
+//
+//   slgtool dump FILE
+//
+// prints the header and a line per record: its fields and a CRC-32 of its column
+// (tools/slgtool/log_dump.h). Exit status 0 for a sound log, 1 for one that cannot be read
+// or is faulty (with a line on the error stream), 2 bad arguments.
+#include "tools/slgtool/log_dump.h"
 #include "tools/slgtool/log_writer.h"
 
 #include <cstdio>
@@ -67,7 +74,8 @@ int Usage() {
     for (const std::string& v : LogVariants()) variants += (variants.empty() ? "" : "|") + v;
     std::fprintf(stderr,
                  "usage: slgtool write OUT N [%s]\n"
-                 "                     [--profile wave|rolling|flat|slope|step[+fish]] [--samples 1..1920]\n",
+                 "                     [--profile wave|rolling|flat|slope|step[+fish]] [--samples 1..1920]\n"
+                 "       slgtool dump FILE\n",
                  variants.c_str());
     return 2;
 }
@@ -109,9 +117,31 @@ int Write(int argc, char** argv) {
     return 0;
 }
 
+bool ReadFile(const char* path, std::vector<u8>& bytes) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    u8 chunk[65536];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+int Dump(int argc, char** argv) {
+    if (argc != 3) return Usage();
+    std::vector<u8> bytes;
+    if (!ReadFile(argv[2], bytes)) {
+        std::fprintf(stderr, "slgtool: cannot read %s\n", argv[2]);
+        return 1;
+    }
+    return DumpLog(argv[2], bytes, stdout, stderr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "write") == 0) return Write(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "dump") == 0) return Dump(argc, argv);
     return Usage();
 }
