@@ -9,7 +9,7 @@
 
 namespace {
 
-// The device whose logs play back and forth instead of stopping at the end.
+// The device whose logs play back and forth instead of starting over at the end.
 constexpr i32 kRewindingDevice = 1;
 // Check values of this magnitude or more mark a record written while the unit was not
 // pinging.
@@ -47,9 +47,9 @@ bool tSonarReplay::ReadRecord(tSonarLogRecord& record, i32* count, tColumnRange*
 }
 
 tReplayNext tSonarReplay::NextFromFile(const tReplayColumnContext& ctx) {
-    const i32 size = header_.recordSize;
-    const i32 first = header_.dataStart;
-    const i32 end = first + header_.recordCount * size;
+    i32 size = header_.recordSize;
+    i32 first = header_.dataStart;
+    i32 end = first + header_.recordCount * size;
     const bool rewindingDevice = file_.GetDeviceId() == kRewindingDevice;
     // One pass there and back reaches every record from any position, whichever way the
     // log plays; a search that finds nothing in it ends the replay.
@@ -69,8 +69,17 @@ tReplayNext tSonarReplay::NextFromFile(const tReplayColumnContext& ctx) {
                 position = end;
                 continue;
             }
-            StopWithReason("end of file");
-            return tReplayNext{false, true};
+            // Elsewhere the log starts over from its header (read again: the file may
+            // have changed); the search limit still ends a log without a good record.
+            if (!ReadHeader()) {
+                StopWithReason("bad header");
+                return tReplayNext{false, true};
+            }
+            size = header_.recordSize;
+            first = header_.dataStart;
+            end = first + header_.recordCount * size;
+            position = first;
+            continue;
         }
         if (searched++ >= searchLimit) {
             StopWithReason("no acceptable record");

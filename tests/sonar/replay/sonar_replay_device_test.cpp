@@ -1,5 +1,5 @@
 // The replay object over logs of the Flash file table: on device 1 a log plays to its end
-// and back again and shows depths past 100 ft as 44.5 ft; on other devices the end stops
+// and back again and shows depths past 100 ft as 44.5 ft; on other devices the log starts over at its end
 // the replay. The start is traced with the file's name.
 #include "tests/sonar/replay/replay_fixture.h"
 #include "tests/storage/flash_test_support.h"
@@ -58,17 +58,15 @@ TEST_F(ReplayDeviceTest, OnDevice1TheLogPlaysToItsEndAndBack) {
     EXPECT_TRUE(replay->On());
 }
 
-TEST_F(ReplayDeviceTest, ElsewhereTheEndOfTheLogStopsTheReplay) {
+TEST_F(ReplayDeviceTest, ElsewhereTheLogStartsOverAtItsEnd) {
     std::vector<u8> bytes = Header(kSmallRecord);
     for (f32 depth : {1.0f, 150.0f}) AppendPlain(bytes, Record(depth), std::vector<u8>(100, 7));
     const u32 file = LogOnLastSlot("fake", bytes);
     ASSERT_NE(file, 0xFFFFFFFFu);
     ASSERT_TRUE(replay->Start(file));
-    EXPECT_EQ(Depths(2), (std::vector<f32>{1.0f, 150.0f}));
-    const tPosted p = Next();
-    EXPECT_TRUE(p.next.stop);
-    EXPECT_FALSE(replay->On());
-    EXPECT_EQ(TraceCount("Sonar replay stopped: end of file"), 1u);
+    EXPECT_EQ(Depths(4), (std::vector<f32>{1.0f, 150.0f, 1.0f, 150.0f}));
+    EXPECT_TRUE(replay->On());
+    EXPECT_EQ(TraceCount("Sonar replay stopped"), 0u);
 }
 
 TEST_F(ReplayDeviceTest, AFileThatIsNotThereIsRefused) {

@@ -1,7 +1,7 @@
 // Logs of known bottom profiles written by slgtool, plain and compressed, replay through
 // the replay object: the depths bit-equal and in order, the sensors with their ages, the
 // display columns equal to the records' columns placed (plain) or within the wavelet's
-// round-trip error of the plain log's (compressed), and the end of the log stops.
+// round-trip error of the plain log's (compressed), and the log starts over at its end.
 #include "tests/sonar/replay/replay_fixture.h"
 
 #include "sonar/replay/compressed_record.h"
@@ -118,7 +118,7 @@ TEST_F(ReplayTest, SlgtoolLogsOfKnownProfilesReplayAsWritten) {
                     EXPECT_EQ(std::vector<u8>(display, display + kReplayDisplayRows), expected.columns[size_t(i)]);
                 }
             }
-            EXPECT_TRUE(Next().next.stop) << "the end of a log in memory";
+            EXPECT_EQ(Next().depth.value, expected.records[0].depth) << "the log starts over at its end";
         }
     }
 }

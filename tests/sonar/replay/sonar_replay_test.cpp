@@ -147,20 +147,17 @@ TEST_F(ReplayTest, AFileWithoutAnAcceptableRecordStopsAfterOnePass) {
     EXPECT_TRUE(p.ids.empty());
     EXPECT_FALSE(replay->On());
     EXPECT_EQ(TraceCount("Sonar replay stopped: no acceptable record"), 1u);
-    // Playing forwards it ends at the end of the file.
+    // Playing forwards it starts over at the end of the file, and gives up after a pass.
     ASSERT_TRUE(StartBytes(bytes));
     EXPECT_TRUE(Next().next.stop);
-    EXPECT_EQ(TraceCount("Sonar replay stopped: end of file"), 1u);
+    EXPECT_EQ(TraceCount("Sonar replay stopped: no acceptable record"), 2u);
 }
 
-TEST_F(ReplayTest, TheEndOfAFileNotOnTheRewindingDeviceStops) {
+TEST_F(ReplayTest, AtTheEndOfAFileNotOnTheRewindingDeviceTheLogStartsOver) {
     ASSERT_TRUE(StartBytes(PlainLog(3)));
-    EXPECT_EQ(Depths(3), (std::vector<f32>{1.0f, 2.0f, 3.0f}));
-    const tPosted p = Next();
-    EXPECT_TRUE(p.next.stop);
-    EXPECT_TRUE(p.ids.empty());
-    EXPECT_FALSE(replay->On());
-    EXPECT_EQ(TraceCount("Sonar replay stopped: end of file"), 1u);
+    EXPECT_EQ(Depths(7), (std::vector<f32>{1.0f, 2.0f, 3.0f, 1.0f, 2.0f, 3.0f, 1.0f}));
+    EXPECT_TRUE(replay->On());
+    EXPECT_EQ(TraceCount("Sonar replay stopped"), 0u);
 }
 
 TEST_F(ReplayTest, ASensorSlotAgesByOnePerRecordThatLacksIt) {
