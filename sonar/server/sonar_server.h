@@ -19,7 +19,9 @@
 #include "sonar/records/sonar_record_hooks.h"
 #include "sonar/records/sonar_records.h"
 #include "sonar/scene/row_smoothing.h"
-#include "sonar/server/sonar_ping_row.h"
+#include "sonar/replay/sonar_replay.h"
+#include "sonar/tick/ping_row.h"
+#include "sonar/tick/tick_steps.h"
 
 inline constexpr i32 kSonarDisplayRows = 1920;
 inline constexpr i32 kSonarRawSamples = 2000;
@@ -58,8 +60,9 @@ public:
     tMutex& Mutex() { return mutex_; }
 
     // The Sonar task's mailbox (kNoMailbox until the task made it).
-    tMailboxId Mailbox() const { return mailbox_; }
-    void SetMailbox(tMailboxId mailbox) { mailbox_ = mailbox; }
+    // Read and set under the kernel lock: clients and the tick read it.
+    tMailboxId Mailbox() const;
+    void SetMailbox(tMailboxId mailbox);
 
     // A byte the sonar chart windows set (0 at construction).
     void SetWindowFlag(u8 flag);
@@ -78,8 +81,7 @@ public:
 
     // --- Members, grouped as the package lays them out. Change them under Mutex()
     // (and the kernel lock where the tick reads them). -----------------------------
-    i32 countdown = 0;          // ms until the next simulated column
-    u32 lastTickMs = 0;
+    tTickCountdown countdown;    // ms until the next simulated column
     tSonarSimulationState simulation;
     u8 pendingColumn = 0;
     tSonarAutoSensitivity autoSensitivity;
@@ -94,7 +96,7 @@ public:
     tSonarRecord7 record7;
     tSonarSourceInfo sourceInfo;
     tSampleHistory sampleHistory[2][2];  // per channel: the drawn column's and the raw's
-    tSonarPingRow pingRow[2];
+    tPingRow pingRow[2];
     u8 running = 1;
     u32 channelIndex = 0;
     u32 alternateIndex = 0;
@@ -117,6 +119,8 @@ public:
     u8 subIndexHold = 0;
     u32 heldSubIndex = 0;
     u8 autoScaleOverride = 0;
+    u32 globalModeWord = 0;          // the window system's mode word (speed indices 0, 1 at 3)
+    f32 bottomSearchSpan[2] = {};    // each channel's bottom search span (column processing)
     u16 serverValue = 12;
     u8 replayStatus = 1;
     u8 replayByte = 0;
@@ -124,6 +128,7 @@ public:
     u32 scrolledColumns = 0;     // columns handed to the scroll-chart handler
 
     tChartTable charts;
+    tSonarReplay replay;
     tRowSmoothing noiseSmoothing[2];  // the tick's noise rows, per channel
     tRowSmoothing displaySmoothing;   // the display column
     u8 noiseRows[2][kSonarNoiseSamples] = {};

@@ -34,7 +34,7 @@ struct tPingValue {
     u32 first;
     u32 third;
     u16 value; // rows the noise smoothing spans (0 counts as 1)
-    u16 zero;
+    u16 zero = 0;
     bool operator==(const tPingValue&) const = default;
 };
 
