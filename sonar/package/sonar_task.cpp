@@ -162,11 +162,9 @@ void SonarTask() {
     while (true) {
         tMessageRef<> message;
         if (mailbox->Receive(kWaitForever, message) != 0 || !message) continue;
-        // A request of another package would wait out its time-out: answered at once.
-        if (message->packageId != kSonarPackageId) {
-            AnswerRequestWithError(message);
-            continue;
-        }
+        // The Sonar package serves no request: a client waiting for an answer gets the
+        // error at once instead of waiting out its time-out.
+        if (AnswerRequestWithError(message)) continue;
         DispatchSonarMessage(*message);
     }
 }
