@@ -1,6 +1,7 @@
 // The Sonar task on the virtual clock: dispatch, the 50 ms tick's columns and notices,
 // standby, and the column-ready hand-over.
 #include "sonar_package_fixture.h"
+#include "../replay/replay_fixture.h"
 
 #include "windows/group_manager/group_manager_hooks.h"
 
@@ -112,4 +113,34 @@ TEST_F(SonarTaskTest, TheGroupManagerSeesTheSimulationAndAsksForStandby) {
     EXPECT_TRUE(GroupManagerHooks().simulating());
     OnTask([] { GroupManagerHooks().sonarStandby(true); });
     EXPECT_EQ(Read([](tSonarServer& s) { return s.running; }), 0);
+}
+
+// A log whose end stops the replay: the column handler switches simulation off as record
+// 8's writer would, once, and tells the GroupManager.
+TEST_F(SonarTaskTest, TheEndOfALogStopsTheSimulation) {
+    StartSonar();
+    OnTask([&] {
+        tInterfaceSonar().AddDepthClient(1, Probe());
+        const std::vector<u8> log = replaytest::PlainLog(3);
+        u8* block = lib::NewCountedBlock(log.size());
+        std::memcpy(block, log.data(), log.size());
+        tSonarServer& s = SonarServer();
+        tMutexGuard hold(s.Mutex());
+        ASSERT_TRUE(s.replay.StartMemory(block, i32(log.size())));
+        lib::ReleaseCountedBlock(block);
+        tKernelLockGuard tickSees;
+        s.simulation.on = 1;
+        s.simulation.fileIndex = s.replay.FileIndex();
+    });
+    const u32 file = Read([](tSonarServer& s) { return s.simulation.fileIndex; });
+    RunFor(1000);
+    EXPECT_EQ(CountOf(TakeNotices(), kMsgSNNewDepth), 3u);
+    EXPECT_EQ(Read([](tSonarServer& s) { return s.simulation.on; }), 0u);
+    EXPECT_EQ(Read([](tSonarServer& s) { return s.simulation.fileIndex; }), kReplayBuiltInScene);
+    EXPECT_EQ(Read([](tSonarServer& s) { return s.columnReady; }), 1);
+    tSonarSimulation stored;
+    OnTask([&] { tInterfaceSonar::GetSimulation(&stored.simulate, &stored.fileIndex, &stored.third); });
+    EXPECT_EQ(stored.simulate, 0);
+    EXPECT_EQ(stored.fileIndex, file);
+    EXPECT_EQ(HookLog(), (std::vector<std::string>{"options changed"}));
 }
