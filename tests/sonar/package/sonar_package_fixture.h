@@ -78,7 +78,12 @@ protected:
         tInterfaceDataStorage().DeleteAllRecords();
         ForgetSonarHooks();
     }
-    tSonarServer& server = SonarServer();
+    // The one server: rebuilt in place for each test, so the reference stays good.
+    static tSonarServer& BuiltServer() {
+        BuildSonarServer();
+        return SonarServer();
+    }
+    tSonarServer& server = BuiltServer();
 };
 
 class SonarTaskTest : public KernelFixture {

@@ -26,8 +26,8 @@ TEST_F(SonarTaskTest, MessagesWithoutAHandlerChangeNothing) {
         m->packageId = c.package;
         m->messageId = c.id;
         EXPECT_FALSE(DispatchSonarMessage(*m));
-        AsInterrupt([&] { tMailboxRegistry::Post(SonarServer().Mailbox(), m, 0); });
-        ASSERT_TRUE(RunUntilIdle());
+        // Ids from 10000 are requests, which only tasks post.
+        OnTask([&] { tMailboxRegistry::Post(SonarServer().Mailbox(), m, 0); });
     }
     const auto after = Read([](tSonarServer& s) { return std::make_tuple(s.running, s.columnReady, s.scrolledColumns); });
     EXPECT_EQ(before, after);
