@@ -66,6 +66,8 @@ tSonarRecordHooks RecordHooks() {
     h.setSimulation = [](const tSonarSimulation& v) { ApplySimulationLocked(SonarServer(), v); };
     h.setColourTable = [](u32, const tSonarColourTable& v) { SonarServer().colourTable = v; };
     h.setRecord16 = [](const tSonarRecord16& v) { SonarServer().record16 = v; };
+    h.setPalette = [](const tSonarPalette& v) { SonarServer().palette = v; };
+    h.setPalettes = [](const tSonarPalettes& v) { SonarServer().palettes = v; };
     h.setRecord94 = &SetRecord94;
     h.setPresetIndex = [](u32 preset) { SonarServer().presetIndex = preset; };
     h.setPresetNames = [](const tSonarPresetNames& names) { SonarServer().presetNames = names; };

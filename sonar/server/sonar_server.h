@@ -109,6 +109,8 @@ public:
     tSonarRecord77 limits;       // record 77 of the preset: offsets, sensitivities
     u8 limitsChanged = 0;
     tSonarColourTable colourTable;
+    tSonarPalette palette;       // record 73, loaded by the chart streams
+    tSonarPalettes palettes;     // record 74
     tSonarTransducerState transducer;
     tSonarPingParameters pingParameters; // the last SetPingParameters
     u8 fixedParameters = 0;

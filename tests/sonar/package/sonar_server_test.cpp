@@ -110,6 +110,16 @@ TEST_F(SonarServerTest, RecordSettersHandTheirValuesToTheServer) {
     tInterfaceSonar::SetRecord16(bytes);
     EXPECT_EQ(server.record16, bytes);
 
+    tSonarPalette palette;
+    palette.index = 2;
+    palette.rgb[9][1] = 200;
+    tInterfaceSonar::SetRecord73(palette);
+    EXPECT_EQ(server.palette, palette);
+    tSonarColourTable colours;
+    colours.a[0] = 4;
+    tInterfaceSonar::SetColourTable(0, colours);
+    EXPECT_EQ(server.colourTable, colours);
+
     tInterfaceSonar::SetRecord72(3, 0); // "Generic 50Hz": frequencies 0 and 2
     EXPECT_EQ(server.transducer.transducerId, 3u);
     EXPECT_EQ(HookLog(), (std::vector<std::string>{"options changed"}));
