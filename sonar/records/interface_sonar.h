@@ -34,7 +34,7 @@ public:
     // The k-th newest column's value byte and value (k cut to 0..size - 1); its index, or
     // -1 with a 0 byte when the handle has no history.
     i32 QueryChartView(const tHandle& chart, i32 k, tChartColumnValue* out);
-    // 4 when the page layout cannot be read; 1 or 2 for a flasher page; else 0.
+    // The kind of the current page's pane: 4 (the page layout is not read yet).
     void GetPaneKind(u32* out);
 
     // --- Notice subscriptions: each false when the list is full (3) or, for a removal,
@@ -64,6 +64,7 @@ public:
     void GetSourceBlock(tSonarSourceBlock* out);
     void SetSourceBlock(const tSonarSourceBlock& value);
     void SetSourceInfo(const tSonarSourceInfo& value);
+    // The mode byte the sonar chart windows set (tSonarServer::SetWindowFlag).
     void GetGlobalModeByte(u8* out);
     u32 GetTransducerId(u32* out);
 
