@@ -14,6 +14,9 @@
 #include "kernel/package.h"
 #include "lib/lib_globals.h"
 #include "service/tests_package.h"
+#include "sonar/package/sonar_package.h"
+#include "sonar/server/sonar_server.h"
+#include "sonar/source/sonar_source.h"
 #include "services/data/data_values.h"
 #include "services/alarms/alarms_package.h"
 #include "services/audio/audio_engine.h"
@@ -185,8 +188,15 @@ const tInitializer kInitializers[] = {
     // The SerialServer object, with the serial command channel's flag clear.
     {"SerialServer", &BuildSerialServer},
 
-    // Group 9: sonar and tests (the sonar server and its replay settings, the Tests
-    // server): constant-initialised so far.
+    // Group 9: sonar and tests. The sonar server (with its replay object); the sonar's
+    // hand-overs of its settings records and its hooks in the GroupManager (standby, the
+    // simulation flag), the settings menus (Restore defaults' channel reset) and demo
+    // mode (record 8), each table's other hooks kept. The EventGenerator's sonar source
+    // joins the EventGenerator's hooks (set afresh by the EventGenerator server's entry).
+    // The Tests server is constant-initialised.
+    {"sonar server", &BuildSonarServer},
+    {"sonar hooks", &InstallSonarHooks},
+    {"sonar source", &InstallSonarSource},
 
     // Group 10: the window factory servers (the first one, active, is the one the
     // GroupManager creates windows through), data values and device entries.

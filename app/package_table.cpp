@@ -9,7 +9,7 @@
 #include "services/event_generator/event_generator_task.h"
 #include "services/overlay/overlay_data_task.h"
 #include "services/serial/serial_server.h"
-#include "sonar/sonar_placeholder.h"
+#include "sonar/package/sonar_package.h"
 #include "storage/settings/data_storage_task.h"
 #include "storage/flash/flash_tasks.h"
 #include "windows/group_manager/group_manager.h"

@@ -25,6 +25,8 @@ public:
     // A non-finite value is not valid and keeps its slot's last value.
     const tSonarTemperatures& ApplyTemperatures(const tSonarTemperatures& update);
     const tSonarReading& ApplySpeed(tSonarReading update);
+    // The alternate depth is no longer measured: its valid byte becomes 0.
+    void InvalidateAlternateDepth() { depths_.alternate.valid = 0; }
 
     const tSonarDepths& Depths() const { return depths_; }
     const tSonarTemperatures& Temperatures() const { return temperatures_; }

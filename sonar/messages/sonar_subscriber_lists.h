@@ -74,6 +74,8 @@ public:
     void Clear();
 
     const tSubscriberList& List(tSonarNotice list) const { return lists_[int(list)]; }
+    // The chart update list, which removing a chart edits.
+    tSubscriberList& ChartUpdates() { return ListOf(tSonarNotice::ChartUpdate); }
     // The payload of a chart client entry (null for an entry without one).
     static const tSonarChartClient* ChartClientOf(const tSubscriberEntry& entry) {
         return static_cast<const tSonarChartClient*>(entry.payload);

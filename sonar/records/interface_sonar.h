@@ -1,13 +1,93 @@
-// tInterfaceSonar: the sonar's client operations. Here its settings records: a Get
-// supplies the default and writes it back when the record is missing or unreadable; a
-// Set writes the record and hands the value to the server (sonar_record_hooks.h). A
-// failed write is not reported. From tasks only (DataStorage requests).
+// tInterfaceSonar: the sonar's client object (package 18), built on the caller's stack.
+//
+// The settings records are static members: a Get supplies the default and writes it back
+// when the record is missing or unreadable; a Set writes the record and hands the value
+// to the server (sonar_record_hooks.h). A failed write is not reported. From tasks only
+// (DataStorage requests).
+//
+// The other operations reach the one sonar server (sonar/server/sonar_server.h) under its
+// mutex, or post to the Sonar task (sonar_client_types.h holds their value types). From
+// tasks only; none of them may be called from an interrupt.
 #pragma once
 
+#include "kernel/handle.h"
+#include "kernel/mailbox_id.h"
+#include "kernel/package.h"
+#include "sonar/chart/sonar_chart.h"
+#include "sonar/messages/sonar_messages.h"
+#include "sonar/records/sonar_client_types.h"
 #include "sonar/records/sonar_records.h"
 
-class tInterfaceSonar {
+inline constexpr u32 kSonarPackageId = 18;
+
+class tInterfaceSonar : public tPackage {
 public:
+    tInterfaceSonar() : tPackage(kSonarPackageId) {}
+
+    // --- Chart views (bodies with the column processing; until then refused) ---------
+    // 0 made, 1 refused, 2 no parent for a derived view.
+    i32 CreateChartView(const tSonarChartViewRequest& request, tHandle* view);
+    // The chart's status byte; 0 when the handle resolves to no chart of the server.
+    void GetChartViewByte(const tHandle& chart, u8* out);
+    void MoveZoomView(const tHandle& view, i16 topRow);
+    void DrawChartSection(const tHandle& view, const tSonarChartSection& section);
+    // The k-th newest column's value byte and value (k cut to 0..size - 1); its index, or
+    // -1 with a 0 byte when the handle has no history.
+    i32 QueryChartView(const tHandle& chart, i32 k, tChartColumnValue* out);
+    // The kind of the current page's pane: 4 (the page layout is not read yet).
+    void GetPaneKind(u32* out);
+
+    // --- Notice subscriptions: each false when the list is full (3) or, for a removal,
+    // when no entry of that code and mailbox exists. ---------------------------------
+    bool AddChartClient(u16 code, tMailboxId mailbox, u32 viewHandle, u32 first, u32 second);
+    bool RemoveChartClient(u16 code, tMailboxId mailbox);
+    bool AddDepthClient(u16 code, tMailboxId mailbox);
+    bool RemoveDepthClient(u16 code, tMailboxId mailbox);
+    bool AddTemperatureClient(u16 code, tMailboxId mailbox);
+    bool RemoveTemperatureClient(u16 code, tMailboxId mailbox);
+    bool AddWaterSpeedClient(u16 code, tMailboxId mailbox);
+    bool RemoveWaterSpeedClient(u16 code, tMailboxId mailbox);
+    bool AddSensitivityClient(u16 code, tMailboxId mailbox);
+    bool RemoveSensitivityClient(u16 code, tMailboxId mailbox);
+    // sampleCount: the low 16 bits of the first word (-1 or 1920 and above: full rows).
+    bool AddRangeCellClient(u16 code, tMailboxId mailbox, u32 sampleCountWord, u32 secondWord);
+    bool RemoveRangeCellClient(u16 code, tMailboxId mailbox);
+
+    // --- Latest readings (0; nothing of the unit calls them) -------------------------
+    u32 GetDepth(f32* depth, u8* valid);
+    u32 GetTemperatures(tSonarTemperatures* out);
+    u32 GetWaterSpeed(f32* speed, u8* valid);
+
+    // --- Server values ------------------------------------------------------------
+    void SetSettings9(const tSonarSettings9& value);
+    u32 GetStateByte(u8* out); // always 255
+    void GetSourceBlock(tSonarSourceBlock* out);
+    void SetSourceBlock(const tSonarSourceBlock& value);
+    void SetSourceInfo(const tSonarSourceInfo& value);
+    // The mode byte the sonar chart windows set (tSonarServer::SetWindowFlag).
+    void GetGlobalModeByte(u8* out);
+    u32 GetTransducerId(u32* out);
+
+    // --- Ping parameters and channels ------------------------------------------------
+    void SetFixedPingParameters(u8 fixed);
+    // Stored in the server; applied with the column processing.
+    void SetPingParameters(const tSonarPingParameters& parameters);
+    void SetChannelAlternate(u8 request, u32 unused);
+    u32 GetChannelAlternate(u8* out);
+    u32 GetChannelInfo(tSonarChannelInfo* out);
+    // Refused (out 1) until the sensitivity settings exist.
+    void StepSensitivity(u32 variant, u32 frequency, i32 delta, u32 zero, u8* refused);
+
+    // --- Replay -------------------------------------------------------------------
+    // Pause (0) or resume (1) with a jump of the current channel's primary chart size.
+    // With no such chart nothing happens and the result is the number of charts looked at.
+    u32 SelectRecordedFile(u32 resume);
+    u8 PollStatusByte(u8* out);
+    void SetReplayByte(u8 value);
+
+    // --- Standby: posts tMsgSNSetStandbyMode (non-zero: standby on) -------------------
+    void SetStandbyMode(u8 on);
+
     static void GetRecord5(u32 preset, tSonarRecord5* out);
     static void SetRecord5(u32 preset, const tSonarRecord5& value, u8 notify);
     static void GetRecord6(const tSonarChannelKey& key, tSonarRecord6* out);

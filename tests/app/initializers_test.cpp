@@ -49,6 +49,8 @@ TEST(GlobalInitializers, EntriesStandInTheirGroupsInOrder) {
         "on-screen keyboard", "Alarms package",
         // 8 menus and modes
         "menu records", "menu state", "settings menus", "overlay Show row", "Mute audio", "page registry", "SerialServer",
+        // 9 sonar
+        "sonar server", "sonar hooks", "sonar source",
         // 10 window factory
         "window factory servers", "overlays",
         // 11 host platform

@@ -27,6 +27,7 @@
 #include "kernel/task.h"
 #include "kernel/trace.h"
 #include "kernel/virtual_clock.h"
+#include "sonar/records/interface_sonar.h"
 #include "support/temp_folder.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
@@ -110,6 +111,7 @@ void ProbeTask(void* arg) {
         std::list<tNotice> one(1);
         one.front().package = m->packageId;
         one.front().id = m->messageId;
+        one.front().at = ClockMilliseconds();
         m.MoveTo(one.front().message);
         std::lock_guard<std::mutex> g(s->noticeLock);
         s->notices.splice(s->notices.end(), one);
@@ -392,6 +394,30 @@ bool tUnitHarness::Subscribe(const std::function<void(tMailboxId probe)>& subscr
     const tMailboxId probe = ProbeMailbox();
     if (probe == kNoMailbox) return false;
     return RunOnTask([&] { subscribe(probe); });
+}
+
+bool tUnitHarness::SubscribeToSonar(u16 code) {
+    bool added = false;
+    const bool ran = Subscribe([&](tMailboxId probe) {
+        tInterfaceSonar sonar;
+        added = sonar.AddDepthClient(code, probe);
+        added = sonar.AddTemperatureClient(code, probe) && added;
+        added = sonar.AddWaterSpeedClient(code, probe) && added;
+        added = sonar.AddSensitivityClient(code, probe) && added;
+        added = sonar.AddRangeCellClient(code, probe, u32(kSonarRangeCellRows), 0) && added;
+    });
+    return ran && added;
+}
+
+std::vector<tNotice> tUnitHarness::Notices(u32 package, u16 id) {
+    std::vector<tNotice> all = Notices();
+    std::vector<tNotice> some;
+    for (tNotice& n : all) {
+        if (n.package == package && n.id == id) some.push_back(std::move(n));
+    }
+    // The others are released as an interrupt (references count under the kernel lock).
+    AsInterrupt([&] { all.clear(); });
+    return some;
 }
 
 std::vector<tNotice> tUnitHarness::Notices() {

@@ -47,11 +47,13 @@ struct tHarnessOptions {
     u32 seed = 0;
 };
 
-// A message the probe task received: the package and message id, and the message itself
-// (valid until ClearNotices or ShutDown).
+// A message the probe task received: the package and message id, the virtual time it
+// was taken from the probe's mailbox (milliseconds since the boot, as Now), and the
+// message itself (valid until ClearNotices or ShutDown).
 struct tNotice {
     u32 package = 0;
     u16 id = 0;
+    u32 at = 0;
     tMessageRef<> message;
 };
 
@@ -155,8 +157,15 @@ public:
     // Subscribes the probe to a package's notices: subscribe makes the package's own
     // subscription call with the probe's mailbox, on the probe task.
     bool Subscribe(const std::function<void(tMailboxId probe)>& subscribe);
+    // Subscribes the probe to the Sonar notices of new depth, temperature, water speed,
+    // sensitivity and range cells (full rows), each with `code`. False when the unit
+    // refused one (a list holds three subscribers).
+    bool SubscribeToSonar(u16 code = kProbeSonarCode);
+    static constexpr u16 kProbeSonarCode = 60;
     // The notices so far (after running to idle), oldest first.
     std::vector<tNotice> Notices();
+    // Those of one package and message id.
+    std::vector<tNotice> Notices(u32 package, u16 id);
     void ClearNotices();
 
     // Seeds the shared random generator now, from its fixed start: a seed always gives

@@ -54,8 +54,9 @@ class PageChooserTest : public ::testing::Test {
 protected:
     void TearDown() override { unit.ShutDown(); }
 
-    // A unit of the model with the pages stored and the first group open.
-    void Boot(const std::vector<tStoredPageRow>& pages, const char* model = "Fishfinder") {
+    // A unit of the model with the pages stored and the first group open. By default a
+    // model without the demo feature, whose sonar shows no "Simulating" in the status bar.
+    void Boot(const std::vector<tStoredPageRow>& pages, const char* model = "FF210") {
         tHarnessOptions options;
         options.model = model;
         ASSERT_TRUE(unit.Boot(options));

@@ -23,7 +23,9 @@ struct tStoredPane {
 class UnitWindowsTest : public UnitHarnessTest {
 protected:
     void SetUp() override {
-        UnitHarnessTest::SetUp();
+        // A model without the demo feature: the built-in sonar scene would show
+        // "Simulating" in the status bar of every frame.
+        ASSERT_TRUE(unit.Boot({.model = "FF210"}));
         SetWindowFactory(&factory);
     }
 

@@ -58,7 +58,8 @@ protected:
             ASSERT_TRUE(far_[port].Open());
             ::setenv(("FISHFINDER_COM" + std::to_string(port)).c_str(), far_[port].slave.c_str(), 1);
         }
-        ASSERT_TRUE(unit.Boot());
+        // A model without the demo feature: no built-in sonar scene feeds the readings.
+        ASSERT_TRUE(unit.Boot({.model = "FF210"}));
         ASSERT_TRUE(Serial().IsOpen(0)) << "port 0 serves NMEA and commands by default";
         EXPECT_FALSE(Serial().IsOpen(1));
         EXPECT_EQ(Read(0, 1), std::string(1, '\0')) << "the line's settling byte";

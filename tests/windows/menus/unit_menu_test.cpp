@@ -63,7 +63,9 @@ struct tTestSettings {
 class UnitMenuTest : public UnitHarnessTest {
 protected:
     void SetUp() override {
-        UnitHarnessTest::SetUp();
+        // A model without the demo feature: the built-in sonar scene would show
+        // "Simulating" in the status bar of every frame.
+        ASSERT_TRUE(unit.Boot({.model = "FF210"}));
         SetWindowFactory(&factory);
         // The menus alone: the unit's own settings bindings are taken away.
         ResetMenuRegistrations();

@@ -1,0 +1,170 @@
+// The Sonar task: serves its mailbox for ever and dispatches each message of package 18
+// by id through two handler tables (ids 0..70 and 10000..10018).
+#include "sonar/package/sonar_package.h"
+
+#include "host/identity/model.h"
+#include "host/startup/package_row_placeholder.h"
+#include "kernel/kernel_lock.h"
+#include "kernel/mailbox.h"
+#include "kernel/task.h"
+#include "kernel/timer.h"
+#include "kernel/trace.h"
+#include "sonar/messages/sonar_updates.h"
+#include "sonar/server/sonar_server.h"
+#include "sonar/server/sonar_simulation.h"
+
+namespace {
+
+using tHandler = void (*)(const tMessage& m);
+
+constexpr u16 kFirstTableIds = 71;
+constexpr u16 kSecondTableBase = 10000;
+constexpr u16 kSecondTableIds = 19;
+
+// What the Sonar task needs of the fields the tick changes, read under the kernel lock.
+struct tChannelNow {
+    u32 channel = 0;
+    u32 alternateIndex = 0;
+};
+
+tChannelNow ChannelNow(tSonarServer& s) {
+    tKernelLockGuard tickWrites;
+    return {s.channelIndex < 2 ? s.channelIndex : 0, s.alternateIndex};
+}
+
+void SetColumnReady(tSonarServer& s, u8 ready) {
+    tKernelLockGuard tickSees;
+    s.columnReady = ready;
+}
+
+// Until the column processing exists: the placed display column goes to the range-cell
+// subscribers as it is, and the tick may ask for the next column.
+void OnScrollChart(const tMessage&) {
+    tSonarServer& s = SonarServer();
+    {
+        tMutexGuard hold(s.Mutex());
+        const tChannelNow now = ChannelNow(s);
+        ++s.scrolledColumns;
+        tSonarRangeCells cells;
+        cells.row = s.displayColumn[now.channel];
+        cells.cellStart = 0;
+        cells.cellEnd = kSonarDisplayRows - 1;
+        cells.rangeStart = s.record7.rangeStart;
+        cells.rangeEnd = s.record7.rangeEnd;
+        cells.alternateIndex = now.alternateIndex;
+        cells.channelIndex = now.channel;
+        s.lists.BroadcastRangeCells(cells);
+    }
+    SetColumnReady(s, 1);
+}
+
+void OnSimulateColumn(const tMessage&) {
+    tSonarServer& s = SonarServer();
+    tReplayNext next;
+    {
+        tMutexGuard hold(s.Mutex());
+        SetColumnReady(s, 0);
+        const tChannelNow now = ChannelNow(s);
+        tReplayColumnContext ctx;
+        ctx.sonarMailbox = s.Mailbox();
+        ctx.channel = now.channel;
+        ctx.alternateIndex = now.alternateIndex;
+        ctx.channelEnabled = HasProductFeature(i32(now.alternateIndex));
+        ctx.display = {s.record7.rangeStart, s.record7.rangeEnd};
+        ctx.displayColumn = s.displayColumn[now.channel];
+        ctx.rawColumn = s.rawColumn[now.channel];
+        ctx.midwaterBand = GetProductSonarVariant() != 1;
+        next = s.replay.Next(ctx);
+        // Only the scroll-chart handler sets column-ready again: without its message the
+        // tick would never ask for a column again.
+        if (!next.posted) SetColumnReady(s, 1);
+    }
+    if (next.stop) StopSimulation(s);
+}
+
+void OnSpeedUpdate(const tMessage& m) {
+    tSonarServer& s = SonarServer();
+    tMutexGuard hold(s.Mutex());
+    HandleSpeedUpdate(static_cast<const tMsgSNSpeedUpdate&>(m), s.readings, s.lists);
+}
+
+void OnTemperatureUpdate(const tMessage& m) {
+    tSonarServer& s = SonarServer();
+    tMutexGuard hold(s.Mutex());
+    HandleTemperatureUpdate(static_cast<const tMsgSNTemperatureUpdate&>(m), s.readings, s.lists);
+}
+
+void OnDepthUpdate(const tMessage& m) {
+    tSonarServer& s = SonarServer();
+    tMutexGuard hold(s.Mutex());
+    const tSonarDepthContext context{s.simulation.on != 0, s.record5.b, s.record5.c};
+    HandleDepthUpdate(static_cast<const tMsgSNDepthUpdate&>(m), context, s.readings, s.lists);
+}
+
+void OnServerOptions(const tMessage&) {}
+
+void OnStandby(const tMessage& m) {
+    tSonarServer& s = SonarServer();
+    tMutexGuard hold(s.Mutex());
+    tKernelLockGuard tickSees;
+    s.running = static_cast<const tMsgSNSetStandbyMode&>(m).standby ? 0 : 1;
+}
+
+constexpr auto kFirstTable = [] {
+    struct {
+        tHandler at[kFirstTableIds] = {};
+    } table;
+    table.at[kMsgSNScrollChart] = &OnScrollChart;
+    table.at[kMsgSNSimulateColumn] = &OnSimulateColumn;
+    table.at[kMsgSNSpeedUpdate] = &OnSpeedUpdate;
+    table.at[kMsgSNTemperatureUpdate] = &OnTemperatureUpdate;
+    table.at[kMsgSNDepthUpdate] = &OnDepthUpdate;
+    table.at[kMsgSNSetSonarServerOptions] = &OnServerOptions;
+    table.at[kMsgSNSetStandbyMode] = &OnStandby;
+    return table;
+}();
+
+// No id of the second range has a handler.
+constexpr tHandler kSecondTable[kSecondTableIds] = {};
+
+tHandler HandlerOf(u16 id) {
+    if (id < kFirstTableIds) return kFirstTable.at[id];
+    if (id >= kSecondTableBase && id < kSecondTableBase + kSecondTableIds) return kSecondTable[id - kSecondTableBase];
+    return nullptr;
+}
+
+} // namespace
+
+tPackageSonar::tPackageSonar() = default;
+
+bool DispatchSonarMessage(const tMessage& message) {
+    if (message.packageId != kSonarPackageId) return false;
+    const tHandler handler = HandlerOf(message.messageId);
+    if (!handler) return false;
+    handler(message);
+    return true;
+}
+
+void SonarTask() {
+    tMailbox* mailbox = new tMailbox;
+    if (!mailbox) {
+        DbgPrintf("Sonar: no memory for its mailbox");
+        ServePackageMailbox(kNoPackageId, nullptr);
+    }
+    tSonarServer& server = SonarServer();
+    server.SetMailbox(mailbox->Id());
+    server.Initialise();
+    // The ComponentServer's queue size (128) is not kept: every mailbox holds up to the
+    // post office's capacity.
+    RegisterPackageMailbox(kSonarPackageId, mailbox->Id());
+    SetSonarTick50msHook(&SonarTick50ms);
+    TaskLoopHook(-1);
+    while (true) {
+        tMessageRef<> message;
+        if (mailbox->Receive(kWaitForever, message) != 0 || !message) continue;
+        // The Sonar package serves no request: a client waiting for an answer gets the
+        // error at once instead of waiting out its time-out.
+        if (AnswerRequestWithError(message)) continue;
+        DispatchSonarMessage(*message);
+    }
+}

@@ -1,0 +1,75 @@
+// Value types of tInterfaceSonar's operations that are not settings records.
+#pragma once
+
+#include "kernel/types.h"
+#include "lib/geometry_rect.h"
+#include "lib/string.h"
+
+// Record 9 as the EventGenerator hands it over: four values, then four flags.
+struct tSonarSettings9 {
+    f32 value[4] = {};
+    u32 flag[4] = {};
+    bool operator==(const tSonarSettings9&) const = default;
+};
+
+// The source identity block: four words, then two bytes. The server starts with
+// {0, 10, the two halves of an empty device name (0, 0), 0, 0}.
+struct tSonarSourceBlock {
+    u32 word[4] = {0, 10, 0, 0};
+    u8 byte[2] = {};
+    bool operator==(const tSonarSourceBlock&) const = default;
+};
+
+struct tSonarSourceInfo {
+    u32 first = 0;
+    tString text;
+    u32 second = 0;
+    u32 third = 0;
+    u32 fourth = 0;
+};
+
+// What GetChannelInfo reports: the running byte, the current channel and its alternate
+// (frequency) index, first, interval and third of the current ping row, a server value
+// and the ping row's table value.
+struct tSonarChannelInfo {
+    u8 running = 0;
+    u32 channel = 0;
+    u32 alternateIndex = 0;
+    u32 first = 0;
+    u32 interval = 0;
+    u32 third = 0;
+    u16 serverValue = 0;
+    u16 tableValue = 0;
+};
+
+// SetPingParameters' arguments.
+struct tSonarPingParameters {
+    u8 mode = 0;
+    u32 channel = 0;
+    u32 frequency = 0;
+    u32 ping[3] = {};
+    u32 channelLimit = 0;
+    u16 historyLevel = 0;
+    u16 secondHistoryWord = 0;
+    u16 sensitivity = 0;
+};
+
+// CreateChartView's arguments.
+struct tSonarChartViewRequest {
+    u16 size = 0;
+    u16 level = 0;
+    i16 topRow = 0;
+    u8 primary = 0;
+    u32 channel = 0;
+    u16 frequency = 0;
+    u16 owner[2] = {};
+    u8 scaledFlag = 0;
+    u8 second = 0;
+};
+
+// DrawChartSection's arguments: the part of the view and the scroll offsets.
+struct tSonarChartSection {
+    tRect rect;
+    i32 scrollX = 0;
+    i32 scrollY = 0;
+};

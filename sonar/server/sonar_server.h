@@ -1,0 +1,152 @@
+// tSonarServer: the one sonar server behind tInterfaceSonar. It holds the settings of
+// both sonar channels, the latest readings, the notice subscriber lists, the ping rows,
+// the chart table and the per-channel column state.
+//
+// Locking: tasks reach it under Mutex(). Fields the 50 ms tick reads (it runs in the
+// timer interrupt with the kernel lock held and never takes the mutex) are changed by
+// tasks with the kernel lock held as well, inside the mutex (lock order: mutex, then
+// kernel lock). The subscriber lists are among them: the tick broadcasts sensitivities.
+#pragma once
+
+#include "kernel/mailbox_id.h"
+#include "kernel/mutex.h"
+#include "kernel/types.h"
+#include "sonar/chart/chart_table.h"
+#include "sonar/history/sample_history.h"
+#include "sonar/messages/sonar_readings.h"
+#include "sonar/messages/sonar_subscriber_lists.h"
+#include "sonar/records/sonar_client_types.h"
+#include "sonar/records/sonar_record_hooks.h"
+#include "sonar/records/sonar_records.h"
+#include "sonar/scene/row_smoothing.h"
+#include "sonar/replay/sonar_replay.h"
+#include "sonar/tick/ping_row.h"
+#include "sonar/tick/tick_steps.h"
+
+inline constexpr i32 kSonarDisplayRows = 1920;
+inline constexpr i32 kSonarRawSamples = 2000;
+inline constexpr i32 kSonarNoiseSamples = 200;
+inline constexpr u16 kSonarComponentType = 18;
+inline constexpr u8 kSonarComponentSlots = 128;
+
+// The automatic sensitivity step's own state (two words, a flag and a value).
+struct tSonarAutoSensitivity {
+    u32 words[2] = {};
+    u8 flag = 0;
+    f32 value = 0;
+};
+
+// Record 8 as the server applies it.
+struct tSonarSimulationState {
+    u32 on = 0;                      // simulated or replayed columns run
+    u32 fileIndex = 0xFFFFFFFFu;     // the recorded file; -1 the built-in scene
+    u8 forced = 0;                   // switched on by the model's demo feature
+    u8 applied = 0;                  // record 8 applied once
+    u8 blockPending = 0;             // demo mode was off at the first apply
+};
+
+class tSonarServer : public tChartRegistry {
+public:
+    tSonarServer();
+    ~tSonarServer();
+    tSonarServer(const tSonarServer&) = delete;
+    tSonarServer& operator=(const tSonarServer&) = delete;
+
+    // Steps 1-7 of the start: records 108 and 5, the channels' record 6 rows and blocks,
+    // simulation off, record 7's defaults, the range per sample, the chart rebuild. In
+    // the Sonar task, under the mutex (taken here).
+    void Initialise();
+
+    tMutex& Mutex() { return mutex_; }
+
+    // The Sonar task's mailbox (kNoMailbox until the task made it).
+    // Read and set under the kernel lock: clients and the tick read it.
+    tMailboxId Mailbox() const;
+    void SetMailbox(tMailboxId mailbox);
+
+    // A byte the sonar chart windows set (0 at construction).
+    void SetWindowFlag(u8 flag);
+    u8 WindowFlag() const { return windowFlag_; }
+
+    // The chart operations the sonar chart windows call directly.
+    bool GetChartViewCount(const tHandle& chart, tChartViewCount* out);
+    void CallChartView(const tHandle& chart);
+    void CallChartViewArg(const tHandle& chart, i32 d);
+    // The chart of the table that the handle names, or null.
+    tSonarChart* ResolveChart(const tHandle& handle) const;
+    void RemoveChart(tSonarChart* chart) override;
+
+    // Rebuilds the per-channel state from the settings (under the mutex).
+    void RebuildCharts();
+
+    // --- Members, grouped as the package lays them out. Change them under Mutex()
+    // (and the kernel lock where the tick reads them). -----------------------------
+    tTickCountdown countdown;    // ms until the next simulated column
+    tSonarSimulationState simulation;
+    u8 pendingColumn = 0;
+    tSonarAutoSensitivity autoSensitivity;
+    tSonarSubscriberLists lists;
+    u32 presetIndex = 0;
+    tSonarRecord5 record5;
+    tSonarRecord94 record94[2];
+    tSonarRecord6 record6[2];
+    tSonarPresetNames presetNames;
+    tSonarSettings9 settings9;
+    tSonarSourceBlock sourceBlock;
+    tSonarRecord7 record7;
+    tSonarSourceInfo sourceInfo;
+    tSampleHistory sampleHistory[2][2];  // per channel: the drawn column's and the raw's
+    tPingRow pingRow[2];
+    u8 running = 1;
+    u32 channelIndex = 0;
+    u32 alternateIndex = 0;
+    tSonarReadings readings;
+    f32 rangePerSample = 0;
+    u8 columnReady = 1;          // the tick may ask for the next column (kernel lock)
+
+    // Settings the tick and the column processing read.
+    tSonarRecord16 record16;
+    tSonarRecord77 limits;       // record 77 of the preset: offsets, sensitivities
+    u8 limitsChanged = 0;
+    tSonarColourTable colourTable;
+    tSonarPalette palette;       // record 73, loaded by the chart streams
+    tSonarPalettes palettes;     // record 74
+    tSonarTransducerState transducer;
+    tSonarPingParameters pingParameters; // the last SetPingParameters
+    u8 fixedParameters = 0;
+    u8 fixedIntervalOn = 0;
+    u32 fixedInterval = 200;
+    u8 alternateRequest = 0;
+    u8 rawAlternateRequest = 0;
+    u8 subIndexHold = 0;
+    u32 heldSubIndex = 0;
+    u8 autoScaleOverride = 0;
+    u32 globalModeWord = 0;          // the window system's mode word (speed indices 0, 1 at 3)
+    f32 bottomSearchSpan[2] = {};    // each channel's bottom search span (column processing)
+    u16 serverValue = 12;
+    u8 replayStatus = 1;
+    u8 replayByte = 0;
+    u8 flags[3] = {};
+    u32 scrolledColumns = 0;     // columns handed to the scroll-chart handler
+
+    tChartTable charts;
+    tSonarReplay replay;
+    tRowSmoothing noiseSmoothing[2];  // the tick's noise rows, per channel
+    tRowSmoothing displaySmoothing;   // the display column
+    u8 noiseRows[2][kSonarNoiseSamples] = {};
+    u8 companionRows[2][kSonarNoiseSamples] = {};
+    u8 displayColumn[2][kSonarDisplayRows] = {};
+    u8 rawColumn[2][kSonarRawSamples] = {};
+
+private:
+    tMailboxId mailbox_ = kNoMailbox;
+    u8 windowFlag_ = 0;
+    tMutex mutex_;
+};
+
+// The global server (built by BuildSonarServer: app/initializers.cpp).
+tSonarServer& SonarServer();
+bool SonarServerBuilt();
+void BuildSonarServer();
+// Destroys and builds it again (tests; the unit harness builds globals per boot).
+void RebuildSonarServerForTests();

@@ -1,0 +1,146 @@
+#include "sonar/source/sonar_source.h"
+
+#include "kernel/global_object.h"
+#include "services/data/data_catalogue.h"
+#include "services/data/data_values.h"
+#include "services/data/device_identity.h"
+#include "services/event_generator/event_generator_server.h"
+#include "services/sonar_log/sonar_log_recorder.h"
+
+namespace {
+
+constinit tGlobal<tSonarSource> gSource("sonar source");
+
+// A data item of the unit's own sonar.
+void StoreOwn(u32 type, u8 modifier, f64 value) {
+    tDeviceDataIdent ident;
+    ident.data.datatype = type;
+    ident.data.datamodifier = modifier;
+    ident.data.datainstance = 0;
+    ident.data.dataflags = 0;
+    ident.device = DeviceIdentOfClass(SourceClassOf(ident.data));
+    StoreDataValue(ident, value);
+}
+
+} // namespace
+
+void tSonarSource::OnNotice(const tMessage& notice) {
+    if (notice.packageId != kMsgSNPackageId) return;
+    switch (notice.messageId) {
+    case kMsgSNNewDepth: OnNewDepth(static_cast<const tMsgSNNewDepth&>(notice)); break;
+    case kMsgSNNewTemperature: OnNewTemperature(static_cast<const tMsgSNNewTemperature&>(notice)); break;
+    case kMsgSNNewWaterSpeed: OnNewWaterSpeed(static_cast<const tMsgSNNewWaterSpeed&>(notice)); break;
+    case kMsgSNRangeCellUpdate: OnRangeCells(static_cast<const tMsgSNRangeCellUpdate&>(notice)); break;
+    case kMsgSNNewSensitivity: OnNewSensitivity(static_cast<const tMsgSNNewSensitivity&>(notice)); break;
+    default: break; // chart updates: the chart views' (not made yet)
+    }
+}
+
+void tSonarSource::OnNewDepth(const tMsgSNNewDepth& m) {
+    {
+        tMutexGuard guard(lock_);
+        readings_.depth = {m.depth, m.valid};
+        readings_.alternateDepth = {m.alternateDepth, m.alternateValid};
+        channelB_ = m.channelB;
+        channelC_ = m.channelC;
+    }
+    if (m.valid) StoreOwn(kDataDepth, 0, m.depth);
+}
+
+void tSonarSource::OnNewTemperature(const tMsgSNNewTemperature& m) {
+    {
+        tMutexGuard guard(lock_);
+        readings_.temperatures = m.temperatures;
+    }
+    const tSonarReading& water = m.temperatures.pairs[0];
+    if (water.valid) StoreOwn(kDataTemperature, kTemperatureWater, water.value);
+}
+
+void tSonarSource::OnNewWaterSpeed(const tMsgSNNewWaterSpeed& m) {
+    {
+        tMutexGuard guard(lock_);
+        readings_.speed = {m.speed, m.valid};
+    }
+    if (m.valid) StoreOwn(kDataSpeed, kSpeedWater, m.speed);
+}
+
+void tSonarSource::OnRangeCells(const tMsgSNRangeCellUpdate& m) {
+    const u8* samples = m.samples.Data();
+    const u16 count = samples ? m.sampleCount : 0;
+    dataSource_.StoreColumn(m.alternateIndex, m.rangeStart, m.rangeEnd, samples, count);
+    status_.StoreChannelColumn(m.channelIndex, samples, count);
+    status_.SetSupplyVoltage(EventGenerator().SupplyVoltage());
+    if (m.channelIndex != 0 || !samples) return;
+
+    tSonarLogReadings log;
+    {
+        tMutexGuard guard(lock_);
+        for (int i = 0; i < kSonarTemperatureCount; ++i) {
+            log.sensors[i] = {readings_.temperatures.pairs[i].valid, readings_.temperatures.pairs[i].value};
+        }
+        log.sensors[kSonarLogWaterSpeed] = {readings_.speed.valid, readings_.speed.value};
+        log.depth = readings_.depth.value;
+        log.depthValid = readings_.depth.valid;
+    }
+    SonarLogRecorder().AddColumn(tSonarLogColumn{m.rangeStart, m.rangeEnd, samples, count}, log);
+}
+
+void tSonarSource::OnNewSensitivity(const tMsgSNNewSensitivity& m) {
+    u32 frequency[2];
+    ChannelFrequencies(&frequency[0], &frequency[1]);
+    for (u32 channel = 0; channel < 2; ++channel) {
+        for (u32 variant = 0; variant < kSonarSourceVariants; ++variant) {
+            dataSource_.StoreSensitivity(frequency[channel], variant, m.sensitivities.values[channel][variant]);
+        }
+    }
+}
+
+void tSonarSource::SetAlarmSettings(const tAlarmSettings& record) {
+    tMutexGuard guard(lock_);
+    alarms_ = record;
+}
+
+void tSonarSource::SetInstallation(const tSonarInstallation& record) {
+    {
+        tMutexGuard guard(lock_);
+        installation_ = record;
+    }
+    dataSource_.SetKeelOffset(record.keelOffset);
+}
+
+tAlarmSettings tSonarSource::AlarmSettings() {
+    tMutexGuard guard(lock_);
+    return alarms_;
+}
+
+tSonarInstallation tSonarSource::Installation() {
+    tMutexGuard guard(lock_);
+    return installation_;
+}
+
+tSonarSourceReadings tSonarSource::Readings() {
+    tMutexGuard guard(lock_);
+    return readings_;
+}
+
+void tSonarSource::ChannelFrequencies(u32* b, u32* c) {
+    tMutexGuard guard(lock_);
+    *b = channelB_;
+    *c = channelC_;
+}
+
+void tSonarSource::Reset() {
+    {
+        tMutexGuard guard(lock_);
+        readings_ = {};
+        channelB_ = channelC_ = 0;
+        alarms_ = {};
+        installation_ = {};
+    }
+    dataSource_.Clear();
+    status_.Clear();
+}
+
+tSonarSource& SonarSource() { return *gSource; }
+void BuildSonarSource() { gSource.Build(); }
+

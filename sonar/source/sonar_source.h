@@ -1,0 +1,98 @@
+// The EventGenerator's sonar source: it applies the sonar settings at the EventGenerator's
+// start-up step, subscribes the EventGenerator's mailbox to the Sonar notices and turns
+// those notices into what the rest of the unit reads of the live sonar:
+//   - depth, water temperature and water speed into the data values (5/0 feet, 4/0
+//     degrees Celsius, 3/1 knots; services/data/data_values.h), valid readings only;
+//   - channel 0's range cells, with the latest readings, to the sonar log recorder;
+//   - the sonar data source (latest column per frequency, sensitivity per frequency and
+//     pane variant, keel offset) and the sonar source status (latest column per channel,
+//     supply voltage) that the sonar windows read.
+// It also keeps the alarm settings (record 9) and the installation (record 10) it is
+// handed.
+//
+// It lives in the sonar layer and joins the EventGenerator through its hooks
+// (InstallSonarSource); the notices arrive on the EventGenerator task.
+#pragma once
+
+#include "kernel/mailbox_id.h"
+#include "kernel/message.h"
+#include "kernel/mutex.h"
+#include "kernel/types.h"
+#include "services/event_generator/event_generator_records.h"
+#include "sonar/messages/sonar_messages.h"
+#include "sonar/source/sonar_data_source.h"
+#include "sonar/source/sonar_source_status.h"
+
+// The code the source subscribes with on every Sonar list.
+inline constexpr u16 kSonarSourceNoticeCode = 22;
+
+// The latest readings as the notices gave them.
+struct tSonarSourceReadings {
+    tSonarReading depth;
+    tSonarReading alternateDepth;
+    tSonarTemperatures temperatures;
+    tSonarReading speed;
+};
+
+class tSonarSource {
+public:
+    tSonarSource() = default;
+    tSonarSource(const tSonarSource&) = delete;
+    tSonarSource& operator=(const tSonarSource&) = delete;
+
+    // The start-up step: ApplySonarSettings, then SetUp on the EventGenerator's mailbox.
+    void StartUp(tMailboxId mailbox);
+    // Reads records 108 and 5 (the channels' frequency indices b and c), takes records 9
+    // and 10 and subscribes the mailbox to the depth, temperature, water speed, range-cell
+    // (full 1920-sample rows) and sensitivity notices. False when a subscription was
+    // refused (the others stay).
+    bool SetUp(tMailboxId mailbox);
+
+    // A Sonar notice handed on by the EventGenerator task (other messages are ignored).
+    void OnNotice(const tMessage& notice);
+
+    // Records 9 and 10 as set; the installation's keel offset goes to the data source.
+    void SetAlarmSettings(const tAlarmSettings& record);
+    void SetInstallation(const tSonarInstallation& record);
+    tAlarmSettings AlarmSettings();
+    tSonarInstallation Installation();
+
+    tSonarSourceReadings Readings();
+    // The frequency indices of channels 0 and 1 (record 5's b and c, then the depth
+    // notices').
+    void ChannelFrequencies(u32* b, u32* c);
+
+    tSonarDataSource& DataSource() { return dataSource_; }
+    tSonarSourceStatus& Status() { return status_; }
+
+    // Back to nothing received, records 9 and 10 at their defaults.
+    void Reset();
+
+private:
+    void OnNewDepth(const tMsgSNNewDepth& m);
+    void OnNewTemperature(const tMsgSNNewTemperature& m);
+    void OnNewWaterSpeed(const tMsgSNNewWaterSpeed& m);
+    void OnRangeCells(const tMsgSNRangeCellUpdate& m);
+    void OnNewSensitivity(const tMsgSNNewSensitivity& m);
+
+    tMutex lock_; // the source object: readings, frequencies, records 9 and 10
+    tSonarSourceReadings readings_;
+    u32 channelB_ = 0;
+    u32 channelC_ = 0;
+    tAlarmSettings alarms_;
+    tSonarInstallation installation_;
+
+    tSonarDataSource dataSource_;
+    tSonarSourceStatus status_;
+};
+
+tSonarSource& SonarSource();
+// The global source (a second call leaves it as it is).
+void BuildSonarSource();
+
+// The subscriptions of SetUp, through tInterfaceSonar's client operations.
+bool SubscribeSonarSource(tMailboxId mailbox);
+
+// The initializer list's entry: the source built and reset, the EventGenerator's sonar
+// source hooks (start-up, notices, records 9 and 10) pointed at it, the other hooks kept.
+void InstallSonarSource();

@@ -1,0 +1,54 @@
+// The sonar source's start-up: the settings applied, its records taken and its
+// subscriptions made; and its place among the EventGenerator's hooks.
+#include "sonar/source/sonar_source.h"
+
+#include "services/event_generator/event_generator_hooks.h"
+#include "services/event_generator/event_generator_server.h"
+#include "services/event_generator/package_event_generator.h"
+#include "sonar/records/interface_sonar.h"
+#include "sonar/source/apply_sonar_settings.h"
+
+void tSonarSource::StartUp(tMailboxId mailbox) {
+    ApplySonarSettings();
+    SetUp(mailbox);
+}
+
+bool tSonarSource::SetUp(tMailboxId mailbox) {
+    u32 preset = 0;
+    tInterfaceSonar::GetRecord108(&preset);
+    tSonarRecord5 receiver;
+    tInterfaceSonar::GetRecord5(preset, &receiver);
+    tAlarmSettings alarms;
+    tPackageEventGenerator::GetAlarmSettings(&alarms);
+    tSonarInstallation installation;
+    tPackageEventGenerator::GetSonarInstallation(&installation);
+    {
+        tMutexGuard guard(lock_);
+        channelB_ = receiver.b;
+        channelC_ = receiver.c;
+    }
+    SetAlarmSettings(alarms);
+    SetInstallation(installation);
+    return SubscribeSonarSource(mailbox);
+}
+
+bool SubscribeSonarSource(tMailboxId mailbox) {
+    tInterfaceSonar sonar;
+    bool ok = sonar.AddDepthClient(kSonarSourceNoticeCode, mailbox);
+    ok = sonar.AddTemperatureClient(kSonarSourceNoticeCode, mailbox) && ok;
+    ok = sonar.AddWaterSpeedClient(kSonarSourceNoticeCode, mailbox) && ok;
+    ok = sonar.AddRangeCellClient(kSonarSourceNoticeCode, mailbox, kSonarSourceColumnSamples, 0) && ok;
+    ok = sonar.AddSensitivityClient(kSonarSourceNoticeCode, mailbox) && ok;
+    return ok;
+}
+
+void InstallSonarSource() {
+    BuildSonarSource();
+    SonarSource().Reset();
+    tEventGeneratorHooks hooks = EventGeneratorHooks();
+    hooks.sonarSourceStartUp = [] { SonarSource().StartUp(EventGenerator().Mailbox()); };
+    hooks.sonarSourceNotice = [](const tMessage& notice) { SonarSource().OnNotice(notice); };
+    hooks.sonarSourceAlarmSettings = [](const tAlarmSettings& record) { SonarSource().SetAlarmSettings(record); };
+    hooks.sonarSourceInstallation = [](const tSonarInstallation& record) { SonarSource().SetInstallation(record); };
+    SetEventGeneratorHooks(hooks);
+}
