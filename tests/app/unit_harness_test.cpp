@@ -110,6 +110,9 @@ TEST_F(UnitHarness, IdleReturnsOnceEveryPostedMessageWasHandled) {
 // Before any window is drawn the frame shown is one flat grey; it reaches a PNG and the
 // golden comparison as shown.
 TEST_F(UnitHarness, LcdFrameOfTheEmptyScreen) {
+    // The default model's demo feature runs the sonar's built-in scene, which the status
+    // bar shows: a model without it keeps the screen empty.
+    ASSERT_TRUE(unit.Boot({.model = "FF210"}));
     // The unit starts on its first default page: an empty page in its place.
     ASSERT_TRUE(unit.RunOnTask(&StoreEmptyFirstPage));
     ASSERT_EQ(unit.Post<tMsgGMOpenFirstGroup>(kGroupManagerPackageId), 0);

@@ -1,0 +1,115 @@
+// The Sonar task on the virtual clock: dispatch, the 50 ms tick's columns and notices,
+// standby, and the column-ready hand-over.
+#include "sonar_package_fixture.h"
+
+#include "windows/group_manager/group_manager_hooks.h"
+
+#include <tuple>
+
+using namespace sonartest;
+
+TEST_F(SonarTaskTest, MessagesWithoutAHandlerChangeNothing) {
+    StartSonar();
+    const auto before = Read([](tSonarServer& s) { return std::make_tuple(s.running, s.columnReady, s.scrolledColumns); });
+    struct tCase {
+        u32 package;
+        u16 id;
+    };
+    const tCase cases[] = {{kSonarPackageId, 5}, {kSonarPackageId, 10001}, {kSonarPackageId, 10018},
+                           {kSonarPackageId, 71}, {kSonarPackageId, 9999}, {22, kMsgSNSetStandbyMode},
+                           {22, kMsgSNScrollChart}};
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.package << "/" << c.id);
+        tMessageRef<tMsgSNSetStandbyMode> m;
+        ASSERT_TRUE(NewMessage(m, u8(1)));
+        m->packageId = c.package;
+        m->messageId = c.id;
+        EXPECT_FALSE(DispatchSonarMessage(*m));
+        AsInterrupt([&] { tMailboxRegistry::Post(SonarServer().Mailbox(), m, 0); });
+        ASSERT_TRUE(RunUntilIdle());
+    }
+    const auto after = Read([](tSonarServer& s) { return std::make_tuple(s.running, s.columnReady, s.scrolledColumns); });
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(std::get<0>(after), 1) << "still running";
+}
+
+TEST_F(SonarTaskTest, SimulatedColumnsComeEverySeventyMillisecondsWithASensitivityNoticePerTick) {
+    StartSonar();
+    OnTask([&] {
+        tInterfaceSonar sonar;
+        sonar.AddDepthClient(1, Probe());
+        sonar.AddSensitivityClient(2, Probe());
+        sonar.AddRangeCellClient(3, Probe(), 240, 0);
+        tInterfaceSonar::SetSimulation(1, kReplayBuiltInScene, 1);
+    });
+    TakeNotices();
+    RunFor(1400);
+    const std::vector<tMessageRef<>> got = TakeNotices();
+    // Ping speed 0 in simulation: 30 + 2 x 20 ms per column, counted down by 50 ms ticks.
+    EXPECT_NEAR(double(CountOf(got, kMsgSNNewDepth)), 1400.0 / 70.0, 1.0);
+    EXPECT_EQ(CountOf(got, kMsgSNRangeCellUpdate), CountOf(got, kMsgSNNewDepth));
+    EXPECT_EQ(CountOf(got, kMsgSNNewSensitivity), 1400u / 50u) << "one per tick";
+    EXPECT_EQ(Read([](tSonarServer& s) { return s.pingRow[0].interval; }), 70u);
+    for (const auto& m : got) {
+        if (m->messageId != kMsgSNRangeCellUpdate) continue;
+        const auto& cells = *static_cast<const tMsgSNRangeCellUpdate*>(m.Get());
+        EXPECT_EQ(cells.sampleCount, 240);
+        EXPECT_EQ(cells.cellEnd, 239);
+        EXPECT_EQ(cells.rangeEnd, 100.0f);
+        break;
+    }
+    for (const auto& m : got) {
+        if (m->messageId != kMsgSNNewDepth) continue;
+        EXPECT_EQ(static_cast<const tMsgSNNewDepth*>(m.Get())->valid, 1);
+    }
+}
+
+TEST_F(SonarTaskTest, StandbyStopsSimulatedColumnsAndOffResumesThemAtTheNextTick) {
+    StartSonar();
+    OnTask([&] {
+        tInterfaceSonar().AddDepthClient(1, Probe());
+        tInterfaceSonar::SetSimulation(1, kReplayBuiltInScene, 1);
+    });
+    RunFor(300);
+    EXPECT_GT(CountOf(TakeNotices(), kMsgSNNewDepth), 0u);
+
+    OnTask([] { tInterfaceSonar().SetStandbyMode(1); });
+    EXPECT_EQ(Read([](tSonarServer& s) { return s.running; }), 0);
+    RunFor(1000);
+    EXPECT_EQ(CountOf(TakeNotices(), kMsgSNNewDepth), 0u) << "no columns in standby";
+
+    OnTask([] { tInterfaceSonar().SetStandbyMode(0); });
+    EXPECT_EQ(Read([](tSonarServer& s) { return s.running; }), 1);
+    RunFor(50);
+    EXPECT_EQ(CountOf(TakeNotices(), kMsgSNNewDepth), 1u) << "the next tick asks for a column";
+}
+
+TEST_F(SonarTaskTest, ARequestThatPostsNoColumnLeavesTheTickAsking) {
+    StartSonar();
+    // Simulation on, but the replay has nothing to give: each request posts no column.
+    OnTask([] {
+        tMutexGuard hold(SonarServer().Mutex());
+        tKernelLockGuard tickSees;
+        SonarServer().simulation.on = 1;
+    });
+    RunFor(700);
+    EXPECT_EQ(Read([](tSonarServer& s) { return s.columnReady; }), 1);
+    // Now a column can come: the tick still asks.
+    OnTask([&] {
+        tInterfaceSonar().AddDepthClient(1, Probe());
+        tMutexGuard hold(SonarServer().Mutex());
+        SonarServer().replay.Start(kReplayBuiltInScene);
+    });
+    RunFor(300);
+    EXPECT_GT(CountOf(TakeNotices(), kMsgSNNewDepth), 0u);
+}
+
+TEST_F(SonarTaskTest, TheGroupManagerSeesTheSimulationAndAsksForStandby) {
+    StartSonar();
+    ASSERT_NE(GroupManagerHooks().simulating, nullptr);
+    EXPECT_FALSE(GroupManagerHooks().simulating());
+    OnTask([] { tInterfaceSonar::SetSimulation(1, kReplayBuiltInScene, 1); });
+    EXPECT_TRUE(GroupManagerHooks().simulating());
+    OnTask([] { GroupManagerHooks().sonarStandby(true); });
+    EXPECT_EQ(Read([](tSonarServer& s) { return s.running; }), 0);
+}
