@@ -118,6 +118,12 @@ TEST_F(ApplySonarSettingsTest, StoredRecordsReachTheServerInOrder) {
     EXPECT_EQ(simulate, 0);
     EXPECT_EQ(file, 0xFFFFFFFFu);
     EXPECT_EQ(third, 0);
+    // Record 141 holds only the notify byte, 1.
+    u32 record = kSonarServerOptionsRecord;
+    tPackedOptions options;
+    ASSERT_EQ(tInterfaceDataStorage().ReadItem(&record, 0, options), 0);
+    ASSERT_EQ(options.ContentLength(), 1);
+    EXPECT_EQ(options.Content()[0], 1);
 }
 
 TEST_F(ApplySonarSettingsTest, AFreshStoreGetsEveryRecordWritten) {
