@@ -115,13 +115,16 @@ TEST_F(SonarTaskTest, TheGroupManagerSeesTheSimulationAndAsksForStandby) {
     EXPECT_EQ(Read([](tSonarServer& s) { return s.running; }), 0);
 }
 
-// A log whose end stops the replay: the column handler switches simulation off as record
-// 8's writer would, once, and tells the GroupManager.
-TEST_F(SonarTaskTest, TheEndOfALogStopsTheSimulation) {
+// A log without an acceptable record stops the replay: the column handler switches
+// simulation off as record 8's writer would, once, and tells the GroupManager.
+TEST_F(SonarTaskTest, ALogWithoutAGoodRecordStopsTheSimulation) {
     StartSonar();
     OnTask([&] {
         tInterfaceSonar().AddDepthClient(1, Probe());
-        const std::vector<u8> log = replaytest::PlainLog(3);
+        // Ranges ending above the surface by less than 5 ft are never shown.
+        std::vector<u8> log = replaytest::Header(replaytest::kSmallRecord);
+        for (int i = 0; i < 3; ++i)
+            replaytest::AppendPlain(log, replaytest::Record(1.0f, 0.0f, 4.0f), std::vector<u8>(100, 9));
         u8* block = lib::NewCountedBlock(log.size());
         std::memcpy(block, log.data(), log.size());
         tSonarServer& s = SonarServer();
@@ -134,7 +137,7 @@ TEST_F(SonarTaskTest, TheEndOfALogStopsTheSimulation) {
     });
     const u32 file = Read([](tSonarServer& s) { return s.simulation.fileIndex; });
     RunFor(1000);
-    EXPECT_EQ(CountOf(TakeNotices(), kMsgSNNewDepth), 3u);
+    EXPECT_EQ(CountOf(TakeNotices(), kMsgSNNewDepth), 0u);
     EXPECT_EQ(Read([](tSonarServer& s) { return s.simulation.on; }), 0u);
     EXPECT_EQ(Read([](tSonarServer& s) { return s.simulation.fileIndex; }), kReplayBuiltInScene);
     EXPECT_EQ(Read([](tSonarServer& s) { return s.columnReady; }), 1);
