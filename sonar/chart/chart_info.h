@@ -1,5 +1,6 @@
 // Info objects that carry chart notices: tChartInfo holds one counted chart reference
-// (the payload of a chart update subscription), tRangeCellUpdateInfo one word. Each is
+// and the client's two words (the payload of a chart update subscription),
+// tRangeCellUpdateInfo one word. Each is
 // made alone or as a counted array and released by its last holder.
 #pragma once
 
@@ -10,6 +11,8 @@
 class tChartInfo : public tInfo, public tHeapObject {
 public:
     tSonarChartRef chart;
+    u32 first = 0;
+    u32 second = 0;
 };
 
 class tRangeCellUpdateInfo : public tInfo, public tHeapObject {

@@ -59,8 +59,16 @@ bool tSonarSubscriberLists::AddPlain(tSonarNotice list, u16 code, tMailboxId mai
 bool tSonarSubscriberLists::AddChartClient(u16 code, tMailboxId mailbox, const tSonarChartClient& client) {
     tSubscriberList& list = ListOf(tSonarNotice::ChartUpdate);
     if (list.Count() >= list.Capacity()) return false;
-    tSonarChartClient* payload = NewPayload(client);
-    return payload && list.Add(code, mailbox, payload, DeletePlainBlock);
+    auto* info = new tChartInfo;
+    if (!info) return false;
+    info->chart = tSonarChartRef(client.chart);
+    info->first = client.first;
+    info->second = client.second;
+    {
+        tKernelLockGuard lock;
+        AddRef(info);
+    }
+    return list.Add(code, mailbox, info, DeleteChartInfo);
 }
 
 bool tSonarSubscriberLists::AddRangeCellClient(u16 code, tMailboxId mailbox, u32 sampleCountWord, u32 secondWord) {

@@ -8,6 +8,7 @@
 
 #include "kernel/mailbox_id.h"
 #include "kernel/subscriber_list.h"
+#include "sonar/chart/chart_info.h"
 #include "sonar/messages/sonar_messages.h"
 #include "sonar/messages/sonar_readings.h"
 
@@ -23,9 +24,10 @@ inline constexpr int kSonarNoticeKinds = 6;
 inline constexpr i16 kSonarSubscribersPerList = 3;
 inline constexpr i16 kSonarNoticeBacklog = 100;
 
-// A chart client's payload: its chart view and two words.
+// A chart client: its chart view and two words. The list keeps them as a tChartInfo
+// payload, which holds a reference to the chart.
 struct tSonarChartClient {
-    u32 viewHandle = 0;
+    tSonarChart* chart = nullptr;
     u32 first = 0;
     u32 second = 0;
 };
@@ -77,8 +79,8 @@ public:
     // The chart update list, which removing a chart edits.
     tSubscriberList& ChartUpdates() { return ListOf(tSonarNotice::ChartUpdate); }
     // The payload of a chart client entry (null for an entry without one).
-    static const tSonarChartClient* ChartClientOf(const tSubscriberEntry& entry) {
-        return static_cast<const tSonarChartClient*>(entry.payload);
+    static const tChartInfo* ChartClientOf(const tSubscriberEntry& entry) {
+        return static_cast<const tChartInfo*>(entry.payload);
     }
 
     void BroadcastChartUpdate();

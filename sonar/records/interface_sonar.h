@@ -39,7 +39,8 @@ public:
 
     // --- Notice subscriptions: each false when the list is full (3) or, for a removal,
     // when no entry of that code and mailbox exists. ---------------------------------
-    bool AddChartClient(u16 code, tMailboxId mailbox, u32 viewHandle, u32 first, u32 second);
+    // A chart client also fails when the handle names no chart view of the server.
+    bool AddChartClient(u16 code, tMailboxId mailbox, const tHandle& view, u32 first, u32 second);
     bool RemoveChartClient(u16 code, tMailboxId mailbox);
     bool AddDepthClient(u16 code, tMailboxId mailbox);
     bool RemoveDepthClient(u16 code, tMailboxId mailbox);

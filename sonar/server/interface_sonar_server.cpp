@@ -58,10 +58,12 @@ void tInterfaceSonar::GetPaneKind(u32* out) {
 
 // --- Subscriptions --------------------------------------------------------------------
 
-bool tInterfaceSonar::AddChartClient(u16 code, tMailboxId mailbox, u32 viewHandle, u32 first, u32 second) {
+bool tInterfaceSonar::AddChartClient(u16 code, tMailboxId mailbox, const tHandle& view, u32 first, u32 second) {
     tServerHold server;
+    tSonarChart* chart = server->ResolveChart(view);
+    if (!chart) return false;
     tKernelLockGuard tickSees;
-    return server->lists.AddChartClient(code, mailbox, {viewHandle, first, second});
+    return server->lists.AddChartClient(code, mailbox, {chart, first, second});
 }
 
 #define FF_SONAR_PLAIN_CLIENT(Name, Notice)                                      \

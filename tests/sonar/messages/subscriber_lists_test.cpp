@@ -1,6 +1,9 @@
 // The six lists: room for three, removal, clearing, and each notice's broadcast.
 #include "sonar_messages_fixture.h"
 
+#include "sonar/chart/chart_fixture.h"
+#include "sonar/chart/chart_table.h"
+
 #include <functional>
 
 using namespace sonartest;
@@ -15,7 +18,7 @@ struct tListCase {
 
 const tListCase kLists[] = {
     {"chart", tSonarNotice::ChartUpdate,
-     [](tSonarSubscriberLists& l, u16 c, tMailboxId m) { return l.AddChartClient(c, m, {7, 1, 2}); }},
+     [](tSonarSubscriberLists& l, u16 c, tMailboxId m) { return l.AddChartClient(c, m, {nullptr, 1, 2}); }},
     {"depth", tSonarNotice::NewDepth,
      [](tSonarSubscriberLists& l, u16 c, tMailboxId m) { return l.AddDepthClient(c, m); }},
     {"temperature", tSonarNotice::NewTemperature,
@@ -59,14 +62,27 @@ TEST_F(SonarMessages, EveryListHoldsThreeAndRemovesOnlyWhatItHolds) {
     // Heap balance (the fixture) shows that the chart and range-cell payloads went.
 }
 
-TEST_F(SonarMessages, ChartClientKeepsItsViewAndWords) {
+TEST_F(SonarMessages, ChartClientKeepsItsViewAndWordsUntilTheChartGoes) {
     tMailbox& box = NewBox();
-    ASSERT_TRUE(lists_->AddChartClient(9, box.Id(), {0x1234, 5, 6}));
-    const tSonarChartClient* client = tSonarSubscriberLists::ChartClientOf(lists_->List(tSonarNotice::ChartUpdate).At(0));
+    tSonarChartRef chart = charttest::MakeChart(10, 10);
+    tSonarChartRef other = charttest::MakeChart(10, 10);
+    ASSERT_TRUE(lists_->AddChartClient(9, box.Id(), {chart.Get(), 5, 6}));
+    ASSERT_TRUE(lists_->AddChartClient(8, box.Id(), {chart.Get(), 7, 8}));
+    ASSERT_TRUE(lists_->AddChartClient(7, box.Id(), {other.Get(), 0, 0}));
+    const tChartInfo* client = tSonarSubscriberLists::ChartClientOf(lists_->List(tSonarNotice::ChartUpdate).At(0));
     ASSERT_NE(client, nullptr);
-    EXPECT_EQ(client->viewHandle, 0x1234u);
+    EXPECT_EQ(client->chart.Get(), chart.Get());
     EXPECT_EQ(client->first, 5u);
     EXPECT_EQ(client->second, 6u);
+    // The chart table's removal of a chart finds its subscriptions in the same payloads.
+    tChartTable table;
+    ASSERT_TRUE(table.Add(chart.Get()));
+    ASSERT_TRUE(table.Add(other.Get()));
+    table.Remove(chart.Get(), lists_->ChartUpdates());
+    ASSERT_EQ(lists_->List(tSonarNotice::ChartUpdate).Count(), 1);
+    EXPECT_EQ(tSonarSubscriberLists::ChartClientOf(lists_->List(tSonarNotice::ChartUpdate).At(0))->chart.Get(),
+              other.Get());
+    table.Remove(other.Get(), lists_->ChartUpdates());
 }
 
 TEST_F(SonarMessages, FourthDepthSubscriberGetsNoNotices) {
