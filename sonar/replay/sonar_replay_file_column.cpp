@@ -85,8 +85,6 @@ tReplayNext tSonarReplay::NextFromFile(const tReplayColumnContext& ctx) {
             StopWithReason("no acceptable record");
             return tReplayNext{false, true};
         }
-        // Only positions inside the file are sought: a memory stream sought to its end
-        // lets go of its buffer.
         if (file_.Position() != position) file_.Seek(position);
         tSonarLogRecord record;
         i32 count = 0;

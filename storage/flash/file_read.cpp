@@ -81,8 +81,10 @@ i32 tFileRead::OpenMemory(u8* buffer, i32 length) {
     Close();
     if (!buffer || length < 0) return 0;
     lib::RetainCountedBlock(buffer);
+    memoryBuffer_ = buffer;
     memory_ = 1;
     length_ = length;
+    lib::RetainCountedBlock(buffer);
     SetWindow(buffer, 0, length);
     return 1;
 }
@@ -98,6 +100,8 @@ void tFileRead::Close() {
     length_ = 0;
     useCache_ = 0;
     SetWindow(nullptr, 0, 0);
+    lib::ReleaseCountedBlock(memoryBuffer_);
+    memoryBuffer_ = nullptr;
 }
 
 bool tFileRead::DeviceFileValid() {
@@ -110,8 +114,15 @@ void tFileRead::Seek(i32 position) {
         return;
     }
     if (memory_) {
-        // Outside the buffer: an empty window at that position.
-        SetWindow(nullptr, position, 0);
+        // Back inside the buffer after reading or seeking past its end: the whole buffer
+        // again; outside it an empty window at that position.
+        if (position >= 0 && position < length_ && memoryBuffer_) {
+            lib::RetainCountedBlock(memoryBuffer_);
+            SetWindow(memoryBuffer_, 0, length_);
+            SetReadPosition(position);
+        } else {
+            SetWindow(nullptr, position, 0);
+        }
         return;
     }
     if (hostSlot_ >= 0) {

@@ -53,6 +53,7 @@ private:
     bool OpenOn(u32 fileId, i16 slot, u16 handle, bool useCache);
 
     u8* window_ = nullptr; // counted
+    u8* memoryBuffer_ = nullptr; // counted: a memory stream's bytes, held until Close
     i32 windowPosition_ = 0;
     i32 length_ = 0;
     u32 fileId_ = 0xFFFFFFFF;

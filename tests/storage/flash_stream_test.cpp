@@ -175,6 +175,20 @@ TEST_F(FlashStreamTest, HostAndMemoryStreams) {
     memory >> first;
     EXPECT_EQ(first, 0x3F3E3D3Cu);
     EXPECT_FALSE(memory.Write());
+    // Past the end (read or sought) the stream gives zeros; back inside, the bytes again.
+    memory >> first;
+    EXPECT_EQ(first, 0u);
+    memory.Seek(4);
+    memory >> first;
+    EXPECT_EQ(first, 0x07060504u);
+    memory.Seek(64);
+    memory.Seek(8);
+    memory >> first;
+    EXPECT_EQ(first, 0x0B0A0908u);
+    memory.Seek(-4);
+    memory.Seek(0);
+    memory >> first;
+    EXPECT_EQ(first, 0x03020100u);
 }
 
 } // namespace
