@@ -1,27 +1,14 @@
-// Byte streams of the sonar log tests: one that writes into a growing vector, one that
-// reads a vector and ends with it.
+// Byte streams of the sonar log tests: slgtool's writer into a growing vector, and a
+// reader of a vector it owns that ends with it.
 #pragma once
 
 #include "lib/serialize.h"
+#include "tools/slgtool/byte_streams.h"
 
 #include <vector>
 
-class tVectorWriteStream : public tSerialize {
-public:
-    tVectorWriteStream() : bytes_(4096) { Attach(bytes_.data(), i32(bytes_.size())); }
-    std::vector<u8> Bytes() const { return std::vector<u8>(bytes_.begin(), bytes_.begin() + WritePosition()); }
-
-protected:
-    bool Refill(u8*) override { return false; }
-    bool Flush() override {
-        bytes_.resize(bytes_.size() * 2);
-        SetBuffer(bytes_.data(), i32(bytes_.size()));
-        return true;
-    }
-
-private:
-    std::vector<u8> bytes_;
-};
+// The writer is slgtool's.
+using tVectorWriteStream = tVectorStream;
 
 class tVectorReadStream : public tSerialize {
 public:
