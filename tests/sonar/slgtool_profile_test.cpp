@@ -1,9 +1,8 @@
 // slgtool's bottom profiles: each record's depth is the profile's bottom, the column shows
 // the bottom echo there and nothing as strong between the surface clutter and the bottom,
 // and fish arches are thin, rise then fall over a few columns and keep clear of both.
-#include "services/sonar_log/sonar_log_format.h"
-#include "tests/services/sonar_log_streams.h"
 #include "tests/sonar/slgtool_support.h"
+#include "tests/sonar/sonar_log_reading.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -20,35 +19,11 @@ constexpr f32 kRange = 60.0f;
 constexpr int kBottomEcho = 220; // the bottom's first sample reaches it; nothing above does
 constexpr f32 kClutterFeet = 2.0f;
 
-struct tPlainLog {
-    std::vector<tSonarLogRecord> records;
-    std::vector<std::vector<u8>> columns;
-};
-
-tPlainLog ReadPlainLog(const std::vector<u8>& bytes) {
-    tPlainLog log;
-    tVectorReadStream in(bytes);
-    tSonarLogHeader h;
-    if (!ReadSonarLogHeader(in, i32(bytes.size()), h)) return log;
-    for (i32 i = 0; i < h.recordCount; ++i) {
-        tSonarLogRecord r;
-        std::vector<u8> column(kSonarLogColumnSamples);
-        u16 count = 0;
-        if (!ReadSonarLogRecord(in, r) ||
-            !ReadSonarLogPlainColumn(in, h.recordSize, r, column.data(), u16(column.size()), &count))
-            break;
-        column.resize(count);
-        log.records.push_back(r);
-        log.columns.push_back(column);
-    }
-    return log;
-}
-
-tPlainLog WriteAndRead(const std::string& args) {
+tReadLog WriteAndRead(const std::string& args) {
     tTempFolder folder("slgtool_profile_");
     const std::string path = folder / "log.slg";
     EXPECT_TRUE(SlgtoolWrite(path, args)) << args;
-    return ReadPlainLog(FileBytes(path));
+    return ReadWholeLog(FileBytes(path));
 }
 
 int BottomSample(f32 depth, size_t samples) { return int(std::floor(depth * f32(samples) / kRange)); }
@@ -77,7 +52,7 @@ TEST(SlgtoolProfile, DepthsFollowTheProfileAndTheColumnShowsTheBottomThere) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.profile);
-        const tPlainLog log = WriteAndRead(std::to_string(n) + " plain --profile " + c.profile + " --samples " +
+        const tReadLog log = WriteAndRead(std::to_string(n) + " plain --profile " + c.profile + " --samples " +
                                            std::to_string(c.samples));
         ASSERT_EQ(log.records.size(), size_t(n));
         for (int i = 0; i < n; ++i) {
@@ -92,11 +67,11 @@ TEST(SlgtoolProfile, DepthsFollowTheProfileAndTheColumnShowsTheBottomThere) {
         }
     }
     // The first and last records of the slope and the two sides of the step exactly.
-    const tPlainLog slope = WriteAndRead("9 plain --profile slope");
+    const tReadLog slope = WriteAndRead("9 plain --profile slope");
     ASSERT_EQ(slope.records.size(), 9u);
     EXPECT_EQ(slope.records.front().depth, 15.0f);
     EXPECT_EQ(slope.records.back().depth, 45.0f);
-    const tPlainLog step = WriteAndRead("9 plain --profile step");
+    const tReadLog step = WriteAndRead("9 plain --profile step");
     ASSERT_EQ(step.records.size(), 9u);
     EXPECT_EQ(step.records[3].depth, 20.0f);
     EXPECT_EQ(step.records[4].depth, 40.0f);
@@ -122,7 +97,7 @@ TEST(SlgtoolProfile, FishArchesAreThinRiseThenFallAndKeepClear) {
                              "300 plain --profile flat"}) {
         SCOPED_TRACE(args);
         const bool fish = std::string(args).find("+fish") != std::string::npos;
-        const tPlainLog log = WriteAndRead(args);
+        const tReadLog log = WriteAndRead(args);
         ASSERT_EQ(log.records.size(), 300u);
         // Consecutive columns with an echo make one arch: the tops of its columns.
         std::vector<std::vector<int>> arches;

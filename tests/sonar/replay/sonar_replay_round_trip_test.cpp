@@ -4,14 +4,12 @@
 // round-trip error of the plain log's (compressed), and the log starts over at its end.
 #include "tests/sonar/replay/replay_fixture.h"
 
-#include "sonar/replay/compressed_record.h"
 #include "sonar/replay/wavelet_encoder.h"
+#include "tests/sonar/slgtool_support.h"
+#include "tests/sonar/sonar_log_reading.h"
 #include "tests/support/temp_folder.h"
 
 #include <bit>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #ifdef FF_SLGTOOL
@@ -23,55 +21,20 @@ constexpr int kRecords = 24;
 std::vector<u8> Slgtool(const std::string& variant, const std::string& profile) {
     tTempFolder folder("replay_round_trip_");
     const std::string path = folder / "log.slg";
-    const std::string command = std::string(FF_SLGTOOL) + " write '" + path + "' " + std::to_string(kRecords) +
-                                " " + variant + " --profile " + profile;
-    if (std::system(command.c_str()) != 0) {
-        ADD_FAILURE() << command;
+    const std::string args = std::to_string(kRecords) + " " + variant + " --profile " + profile;
+    if (!SlgtoolWrite(path, args)) {
+        ADD_FAILURE() << args;
         return {};
     }
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<u8>{std::istreambuf_iterator<char>(f), {}};
+    return FileBytes(path);
 }
 
 // The records of a log as its readers give them, and their columns placed over 0..60 ft.
-struct tExpected {
-    std::vector<tSonarLogRecord> records;
-    std::vector<std::vector<u8>> columns;
-};
-
-tExpected ReadLog(const std::vector<u8>& bytes) {
-    tExpected out;
-    tVectorReadStream in(bytes);
-    tSonarLogHeader h;
-    if (!ReadSonarLogHeader(in, i32(bytes.size()), h)) return out;
-    auto work = std::make_unique<tWaveletWork>();
-    std::vector<u8> samples(h.compressedSamples ? h.compressedSamples : kSonarLogColumnSamples);
-    for (i32 i = 0; i < h.recordCount; ++i) {
-        tSonarLogRecord r;
-        if (!ReadSonarLogRecord(in, r)) break;
-        i32 count = i32(h.compressedSamples);
-        u16 kept = 0;
-        if (h.compressedSamples ? !ReadCompressedColumn(in, h.recordSize, h.compressedSamples, samples.data(), *work)
-                                : !ReadSonarLogPlainColumn(in, h.recordSize, r, samples.data(),
-                                                           u16(samples.size()), &kept))
-            break;
-        if (!h.compressedSamples) count = kept;
-        std::vector<u8> column(kReplayDisplayRows);
-        PlaceColumn(samples.data(), count, {r.rangeStart, r.rangeEnd}, {0.0f, 60.0f}, true, column.data(),
-                    kReplayDisplayRows);
-        out.records.push_back(r);
-        out.columns.push_back(column);
-    }
-    return out;
-}
-
-int WorstDifference(const std::vector<u8>& plain, const u8* replayed) {
-    int worst = 0;
-    for (size_t i = 0; i < plain.size(); ++i) {
-        const int expected = plain[i] < 8 ? 0 : plain[i]; // samples below 8 decode as 0
-        worst = std::max(worst, std::abs(expected - int(replayed[i])));
-    }
-    return worst;
+tReadLog ReadLog(const std::vector<u8>& bytes) {
+    tReadLog log = ReadWholeLog(bytes);
+    for (size_t i = 0; i < log.records.size(); ++i)
+        log.columns[i] = PlacedColumn(log.columns[i], log.records[i], 60.0f, kReplayDisplayRows);
+    return log;
 }
 
 f32 ProfileDepth(const std::string& profile, int i) {
@@ -83,13 +46,13 @@ f32 ProfileDepth(const std::string& profile, int i) {
 TEST_F(ReplayTest, SlgtoolLogsOfKnownProfilesReplayAsWritten) {
     for (const std::string profile : {"flat", "slope", "step+fish"}) {
         const std::vector<u8> plainBytes = Slgtool("plain", profile);
-        const tExpected plain = ReadLog(plainBytes);
+        const tReadLog plain = ReadLog(plainBytes);
         ASSERT_EQ(plain.records.size(), size_t(kRecords)) << profile;
         for (const char* variant : {"plain", "compressed"}) {
             SCOPED_TRACE(profile + " " + variant);
             const bool compressed = std::string(variant) == "compressed";
             const std::vector<u8> bytes = compressed ? Slgtool(variant, profile) : plainBytes;
-            const tExpected expected = ReadLog(bytes);
+            const tReadLog expected = ReadLog(bytes);
             ASSERT_EQ(expected.records.size(), size_t(kRecords));
             ASSERT_TRUE(StartBytes(bytes));
 
@@ -113,7 +76,7 @@ TEST_F(ReplayTest, SlgtoolLogsOfKnownProfilesReplayAsWritten) {
                 }
                 EXPECT_EQ(p.speed, (tSonarReading{r.sensors[kSonarLogWaterSpeed].value, 1}));
                 if (compressed) {
-                    EXPECT_LE(WorstDifference(plain.columns[size_t(i)], display), kWaveletRoundTripError);
+                    EXPECT_LE(WorstWaveletDifference(plain.columns[size_t(i)], display), kWaveletRoundTripError);
                 } else {
                     EXPECT_EQ(std::vector<u8>(display, display + kReplayDisplayRows), expected.columns[size_t(i)]);
                 }
