@@ -25,11 +25,18 @@ inline constexpr u16 kFirstRequestId = 10000;
 class tMessage : public tHeapObject {
 public:
     tMessage(u32 packageId, u16 messageId) : packageId(packageId), messageId(messageId) {}
+    // A class that wants its receivers to check what they got before reading its fields
+    // tells its size here (`sizeof` of itself).
+    tMessage(u32 packageId, u16 messageId, u16 objectBytes)
+        : packageId(packageId), messageId(messageId), objectBytes_(objectBytes) {}
     virtual ~tMessage() = default;
     tMessage(const tMessage&) = delete;
     tMessage& operator=(const tMessage&) = delete;
 
     bool IsRequest() const { return messageId >= kFirstRequestId; }
+    // The size its class told (0 for one that told nothing): a receiver that finds a
+    // size other than that of the class the id names must not read it as that class.
+    u16 ObjectBytes() const { return objectBytes_; }
     bool IsCertified() const { return certified_; }
 
     u32 packageId;
@@ -40,6 +47,9 @@ public:
 
 protected:
     bool certified_ = false;
+
+private:
+    u16 objectBytes_ = 0;
 };
 
 // A request: the sender waits for the answer in the reply mailbox.

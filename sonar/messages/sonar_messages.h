@@ -51,7 +51,7 @@ struct tSonarSensitivities {
 
 class tMsgSNChartUpdate : public tMessage {
 public:
-    explicit tMsgSNChartUpdate(u16 code) : tMessage(kMsgSNPackageId, kMsgSNChartUpdate), code(code) {}
+    explicit tMsgSNChartUpdate(u16 code) : tMessage(kMsgSNPackageId, kMsgSNChartUpdate, sizeof(tMsgSNChartUpdate)), code(code) {}
     u16 code;
 };
 
@@ -60,7 +60,7 @@ public:
 class tMsgSNNewDepth : public tMessage {
 public:
     tMsgSNNewDepth(u16 code, tSonarReading depth, tSonarReading alternate, u32 channelB, u32 channelC)
-        : tMessage(kMsgSNPackageId, kMsgSNNewDepth), code(code), depth(depth.value), valid(depth.valid),
+        : tMessage(kMsgSNPackageId, kMsgSNNewDepth, sizeof(tMsgSNNewDepth)), code(code), depth(depth.value), valid(depth.valid),
           alternateDepth(alternate.value), alternateValid(alternate.valid), channelB(channelB), channelC(channelC) {}
     u16 code;
     f32 depth;
@@ -74,7 +74,7 @@ public:
 class tMsgSNNewTemperature : public tMessage {
 public:
     tMsgSNNewTemperature(u16 code, const tSonarTemperatures& temperatures)
-        : tMessage(kMsgSNPackageId, kMsgSNNewTemperature), code(code), temperatures(temperatures) {}
+        : tMessage(kMsgSNPackageId, kMsgSNNewTemperature, sizeof(tMsgSNNewTemperature)), code(code), temperatures(temperatures) {}
     u16 code;
     tSonarTemperatures temperatures;
 };
@@ -82,7 +82,7 @@ public:
 class tMsgSNNewWaterSpeed : public tMessage {
 public:
     tMsgSNNewWaterSpeed(u16 code, tSonarReading speed)
-        : tMessage(kMsgSNPackageId, kMsgSNNewWaterSpeed), code(code), speed(speed.value), valid(speed.valid) {}
+        : tMessage(kMsgSNPackageId, kMsgSNNewWaterSpeed, sizeof(tMsgSNNewWaterSpeed)), code(code), speed(speed.value), valid(speed.valid) {}
     u16 code;
     f32 speed;
     u8 valid;
@@ -92,7 +92,7 @@ public:
 // cellEnd of its own scale, and record 7's range.
 class tMsgSNRangeCellUpdate : public tMessage {
 public:
-    tMsgSNRangeCellUpdate(u16 code, u8 flag) : tMessage(kMsgSNPackageId, kMsgSNRangeCellUpdate), code(code), flag(flag) {}
+    tMsgSNRangeCellUpdate(u16 code, u8 flag) : tMessage(kMsgSNPackageId, kMsgSNRangeCellUpdate, sizeof(tMsgSNRangeCellUpdate)), code(code), flag(flag) {}
     u16 code;
     u8 flag;
     u16 cellStart = 0;
@@ -108,7 +108,7 @@ public:
 class tMsgSNNewSensitivity : public tMessage {
 public:
     tMsgSNNewSensitivity(u16 code, const tSonarSensitivities& sensitivities)
-        : tMessage(kMsgSNPackageId, kMsgSNNewSensitivity), code(code), sensitivities(sensitivities) {}
+        : tMessage(kMsgSNPackageId, kMsgSNNewSensitivity, sizeof(tMsgSNNewSensitivity)), code(code), sensitivities(sensitivities) {}
     u16 code;
     tSonarSensitivities sensitivities;
 };
@@ -117,18 +117,18 @@ public:
 
 class tMsgSNScrollChart : public tMessage {
 public:
-    tMsgSNScrollChart() : tMessage(kMsgSNPackageId, kMsgSNScrollChart) {}
+    tMsgSNScrollChart() : tMessage(kMsgSNPackageId, kMsgSNScrollChart, sizeof(tMsgSNScrollChart)) {}
 };
 
 class tMsgSNSimulateColumn : public tMessage {
 public:
-    tMsgSNSimulateColumn() : tMessage(kMsgSNPackageId, kMsgSNSimulateColumn) {}
+    tMsgSNSimulateColumn() : tMessage(kMsgSNPackageId, kMsgSNSimulateColumn, sizeof(tMsgSNSimulateColumn)) {}
 };
 
 class tMsgSNSpeedUpdate : public tMessage {
 public:
     explicit tMsgSNSpeedUpdate(tSonarReading speed)
-        : tMessage(kMsgSNPackageId, kMsgSNSpeedUpdate), speed(speed.value), valid(speed.valid) {}
+        : tMessage(kMsgSNPackageId, kMsgSNSpeedUpdate, sizeof(tMsgSNSpeedUpdate)), speed(speed.value), valid(speed.valid) {}
     f32 speed;
     u8 valid;
 };
@@ -136,7 +136,7 @@ public:
 class tMsgSNTemperatureUpdate : public tMessage {
 public:
     explicit tMsgSNTemperatureUpdate(const tSonarTemperatures& temperatures)
-        : tMessage(kMsgSNPackageId, kMsgSNTemperatureUpdate), temperatures(temperatures) {}
+        : tMessage(kMsgSNPackageId, kMsgSNTemperatureUpdate, sizeof(tMsgSNTemperatureUpdate)), temperatures(temperatures) {}
     tSonarTemperatures temperatures;
 };
 
@@ -144,7 +144,7 @@ public:
 class tMsgSNDepthUpdate : public tMessage {
 public:
     tMsgSNDepthUpdate(f32 depth, u8 valid, u32 channelTag)
-        : tMessage(kMsgSNPackageId, kMsgSNDepthUpdate), depth(depth), valid(valid), channelTag(channelTag) {}
+        : tMessage(kMsgSNPackageId, kMsgSNDepthUpdate, sizeof(tMsgSNDepthUpdate)), depth(depth), valid(valid), channelTag(channelTag) {}
     f32 depth;
     u8 valid;
     u32 channelTag;
@@ -154,12 +154,12 @@ public:
 
 class tMsgSNSetSonarServerOptions : public tMessage {
 public:
-    explicit tMsgSNSetSonarServerOptions(u8 flag) : tMessage(kMsgSNPackageId, kMsgSNSetSonarServerOptions), flag(flag) {}
+    explicit tMsgSNSetSonarServerOptions(u8 flag) : tMessage(kMsgSNPackageId, kMsgSNSetSonarServerOptions, sizeof(tMsgSNSetSonarServerOptions)), flag(flag) {}
     u8 flag;
 };
 
 class tMsgSNSetStandbyMode : public tMessage {
 public:
-    explicit tMsgSNSetStandbyMode(u8 standby) : tMessage(kMsgSNPackageId, kMsgSNSetStandbyMode), standby(standby) {}
+    explicit tMsgSNSetStandbyMode(u8 standby) : tMessage(kMsgSNPackageId, kMsgSNSetStandbyMode, sizeof(tMsgSNSetStandbyMode)), standby(standby) {}
     u8 standby;
 };

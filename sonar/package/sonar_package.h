@@ -16,7 +16,8 @@ public:
 void SonarTask();
 
 // One message through the two handler tables (ids 0..70 and 10000..10018); messages of
-// another package and ids without a handler are left alone. False when not handled.
+// another package, ids without a handler and messages not of the class their id names
+// are left alone. False when not handled.
 bool DispatchSonarMessage(const tMessage& message);
 
 // Hooks the sonar fills in other packages (GroupManager standby and simulation flag,

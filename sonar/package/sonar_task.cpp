@@ -17,6 +17,18 @@ namespace {
 
 using tHandler = void (*)(const tMessage& m);
 
+// A handler and the size of the message class its id names: a message of another size
+// (one made as some other class with that id) is not read as that class.
+struct tHandlerEntry {
+    tHandler handler = nullptr;
+    u16 objectBytes = 0;
+};
+
+template <class T>
+constexpr tHandlerEntry Entry(tHandler handler) {
+    return {handler, u16(sizeof(T))};
+}
+
 constexpr u16 kFirstTableIds = 71;
 constexpr u16 kSecondTableBase = 10000;
 constexpr u16 kSecondTableIds = 19;
@@ -112,25 +124,25 @@ void OnStandby(const tMessage& m) {
 
 constexpr auto kFirstTable = [] {
     struct {
-        tHandler at[kFirstTableIds] = {};
+        tHandlerEntry at[kFirstTableIds] = {};
     } table;
-    table.at[kMsgSNScrollChart] = &OnScrollChart;
-    table.at[kMsgSNSimulateColumn] = &OnSimulateColumn;
-    table.at[kMsgSNSpeedUpdate] = &OnSpeedUpdate;
-    table.at[kMsgSNTemperatureUpdate] = &OnTemperatureUpdate;
-    table.at[kMsgSNDepthUpdate] = &OnDepthUpdate;
-    table.at[kMsgSNSetSonarServerOptions] = &OnServerOptions;
-    table.at[kMsgSNSetStandbyMode] = &OnStandby;
+    table.at[kMsgSNScrollChart] = Entry<tMsgSNScrollChart>(&OnScrollChart);
+    table.at[kMsgSNSimulateColumn] = Entry<tMsgSNSimulateColumn>(&OnSimulateColumn);
+    table.at[kMsgSNSpeedUpdate] = Entry<tMsgSNSpeedUpdate>(&OnSpeedUpdate);
+    table.at[kMsgSNTemperatureUpdate] = Entry<tMsgSNTemperatureUpdate>(&OnTemperatureUpdate);
+    table.at[kMsgSNDepthUpdate] = Entry<tMsgSNDepthUpdate>(&OnDepthUpdate);
+    table.at[kMsgSNSetSonarServerOptions] = Entry<tMsgSNSetSonarServerOptions>(&OnServerOptions);
+    table.at[kMsgSNSetStandbyMode] = Entry<tMsgSNSetStandbyMode>(&OnStandby);
     return table;
 }();
 
 // No id of the second range has a handler.
-constexpr tHandler kSecondTable[kSecondTableIds] = {};
+constexpr tHandlerEntry kSecondTable[kSecondTableIds] = {};
 
-tHandler HandlerOf(u16 id) {
+tHandlerEntry HandlerOf(u16 id) {
     if (id < kFirstTableIds) return kFirstTable.at[id];
     if (id >= kSecondTableBase && id < kSecondTableBase + kSecondTableIds) return kSecondTable[id - kSecondTableBase];
-    return nullptr;
+    return {};
 }
 
 } // namespace
@@ -139,9 +151,13 @@ tPackageSonar::tPackageSonar() = default;
 
 bool DispatchSonarMessage(const tMessage& message) {
     if (message.packageId != kSonarPackageId) return false;
-    const tHandler handler = HandlerOf(message.messageId);
-    if (!handler) return false;
-    handler(message);
+    const tHandlerEntry entry = HandlerOf(message.messageId);
+    if (!entry.handler) return false;
+    if (message.ObjectBytes() != entry.objectBytes) {
+        DbgPrintf("Sonar: message %u of another class released", unsigned(message.messageId));
+        return false;
+    }
+    entry.handler(message);
     return true;
 }
 

@@ -29,6 +29,14 @@ TEST_F(SonarTaskTest, MessagesWithoutAHandlerChangeNothing) {
         // Ids from 10000 are requests, which only tasks post.
         OnTask([&] { tMailboxRegistry::Post(SonarServer().Mailbox(), m, 0); });
     }
+    // A message of another class under a handled id is not read as that class.
+    for (u16 id : {kMsgSNSetStandbyMode, kMsgSNSpeedUpdate, kMsgSNTemperatureUpdate, kMsgSNDepthUpdate}) {
+        SCOPED_TRACE(testing::Message() << "bare message " << id);
+        tMessageRef<> bare;
+        ASSERT_TRUE(NewMessage(bare, kSonarPackageId, id));
+        EXPECT_FALSE(DispatchSonarMessage(*bare));
+        OnTask([&] { tMailboxRegistry::Post(SonarServer().Mailbox(), bare, 0); });
+    }
     const auto after = Read([](tSonarServer& s) { return std::make_tuple(s.running, s.columnReady, s.scrolledColumns); });
     EXPECT_EQ(before, after);
     EXPECT_EQ(std::get<0>(after), 1) << "still running";
