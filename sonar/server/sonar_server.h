@@ -13,6 +13,7 @@
 #include "kernel/types.h"
 #include "sonar/chart/chart_table.h"
 #include "sonar/gain/sonar_gain.h"
+#include "sonar/fish/sonar_fish_state.h"
 #include "sonar/history/sample_history.h"
 #include "sonar/messages/sonar_readings.h"
 #include "sonar/messages/sonar_subscriber_lists.h"
@@ -103,6 +104,16 @@ public:
     // The TVG ramp of a channel (1920 bytes, row 0 at the range top); a channel other
     // than 0 or 1 reads channel 0's.
     const u8* TvgRamp(u32 channel) const;
+    // --- Fish detection (sonar/fish/sonar_server_fish.cpp), under the mutex ----------
+    // The channel's fish detector (channel 0 for an index above 1).
+    tFishTracker& FishTracker(u32 channel);
+    // Bit 4 of the record 9 handed over last (read for each column).
+    bool FishAlarmSwitch() const;
+    // One locked column of a channel through its detector: stored, with alarms when the
+    // switch is on. Rows are clamped to the column.
+    void DetectFish(u32 channel, const u8* column, u8 gain, i32 surfaceRow, i32 bottomRow, u32 columnNumber);
+    // Server start: the symbols' drawn sizes and the stored record 9.
+    void StartFishDetection();
 
     // --- Members, grouped as the package lays them out. Change them under Mutex()
     // (and the kernel lock where the tick reads them). -----------------------------
@@ -156,6 +167,7 @@ public:
 
     tSonarProcessing processing;  // column processing and depth finding
     tChartTable charts;
+    tSonarFishState fish;        // the channels' fish detectors
     tSonarReplay replay;
     tRowSmoothing noiseSmoothing[2];  // the tick's noise rows, per channel
     tRowSmoothing displaySmoothing;   // the display column
