@@ -22,6 +22,7 @@
 #include "sonar/records/sonar_record_hooks.h"
 #include "sonar/records/sonar_records.h"
 #include "sonar/scene/row_smoothing.h"
+#include "sonar/stream/chart_streams.h"
 #include "sonar/replay/sonar_replay.h"
 #include "sonar/tick/ping_row.h"
 #include "sonar/tick/tick_steps.h"
@@ -114,6 +115,22 @@ public:
     void DetectFish(u32 channel, const u8* column, u8 gain, i32 surfaceRow, i32 bottomRow, u32 columnNumber);
     // Server start: the symbols' drawn sizes and the stored record 9.
     void StartFishDetection();
+    // --- Chart streams and the drawing of new columns (sonar/stream/) -------------
+    // Draws the current channel's newest column into its views: the raw samples into
+    // the primary views with their column records, the derived views brought up to date
+    // (the column handler calls it for every processed column).
+    void DrawNewColumn(i32 surfaceRow, i32 bottomRow);
+    // Record 12: both chart streams take a0, or b0 in the night colour mode.
+    void ApplyColourTable(const tSonarColourTable& record);
+    // Records 73 and 74 into the custom tables 19 and 22 (applied again when in use).
+    void ApplyCustomColourTable(const tSonarPalette& palette);
+    void ApplyCustomBandColourTable(const tSonarPalettes& palettes);
+    // The chart rebuild's last steps: the chart stream scales of record 94, then every
+    // derived view of the current channel redrawn from its parent.
+    void RebuildChartStreams();
+    // A channel's background colour (band 0 of its chart stream); channel 0 outside 0..1.
+    u8 ChannelBackground(u32 channel) const;
+    tChartStreams streams;
 
     // --- Members, grouped as the package lays them out. Change them under Mutex()
     // (and the kernel lock where the tick reads them). -----------------------------
