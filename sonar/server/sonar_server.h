@@ -15,6 +15,7 @@
 #include "sonar/history/sample_history.h"
 #include "sonar/messages/sonar_readings.h"
 #include "sonar/messages/sonar_subscriber_lists.h"
+#include "sonar/processing/channel_processing.h"
 #include "sonar/records/sonar_client_types.h"
 #include "sonar/records/sonar_record_hooks.h"
 #include "sonar/records/sonar_records.h"
@@ -22,6 +23,7 @@
 #include "sonar/replay/sonar_replay.h"
 #include "sonar/tick/ping_row.h"
 #include "sonar/tick/tick_steps.h"
+#include "sonar/views/chart_views_state.h"
 
 inline constexpr i32 kSonarDisplayRows = 1920;
 inline constexpr i32 kSonarRawSamples = 2000;
@@ -44,6 +46,8 @@ struct tSonarSimulationState {
     u8 applied = 0;                  // record 8 applied once
     u8 blockPending = 0;             // demo mode was off at the first apply
 };
+
+class tGraphicStream;
 
 class tSonarServer : public tChartRegistry {
 public:
@@ -78,6 +82,58 @@ public:
 
     // Rebuilds the per-channel state from the settings (under the mutex).
     void RebuildCharts();
+
+    // --- Chart views (sonar/views/) and channel, range and sensitivity settings
+    // (sonar/settings/). All under the mutex. ----------------------------------------
+    // Redraws every shown column of a derived view (nothing for null or a primary view).
+    void RedrawFromParent(tSonarChart* view, tGraphicStream& stream);
+    // Brings a derived view up to date after new columns or a scroll.
+    void ScrollDerivedView(tSonarChart* view, i16 topRow, tGraphicStream& stream);
+    // Draws `count` columns of a derived view ending `offset` columns before its newest.
+    void RedrawViewColumns(tSonarChart* view, i16 topRow, tGraphicStream& stream, i32 offset, i32 count);
+    using tPrimaryViewOperation = void (tSonarServer::*)(tGraphicStream& stream, tSonarChart* view);
+    // Runs the operation on each primary view with a stream attached to its canvas.
+    void ForEachPrimaryView(tPrimaryViewOperation operation);
+    // Resamples a primary view's rows from views.rescaleOldEnd to views.rescaleNewEnd.
+    void RescaleViewRows(tGraphicStream& stream, tSonarChart* view);
+    // Fills a primary view's canvas with the current channel's background colour.
+    void ClearView(tGraphicStream& stream, tSonarChart* view);
+    // Channel 1's canvases stop (off != 0) or resume drawing.
+    void EnableSecondChannelViews(u8 off);
+    // The column number of column record i of the view's parent (-1 none); the index of
+    // a column number among them (-1 none).
+    i32 GetEntryIdByHandle(const tHandle& view, i32 i);
+    i32 FindViewIndexByHandle(const tHandle& view, i32 columnNumber);
+    // The record hooks' and tInterfaceSonar's setters.
+    void SetChannelParameters(const tSonarPingParameters& parameters);
+    void ApplyRangeSettings(const tSonarRecord7& value);
+    void ApplyFrequencySettings(const tSonarRecord5& value);
+    // Steps sensitivity k (0..2) of a channel by `step` within its floor..100; *limited
+    // is 1 when the step was cut.
+    void AdjustSensitivity(u32 k, u32 channel, i32 step, u8* limited);
+    tChartViewsState views;
+
+    // --- Column processing and depth finding (sonar/processing/) -------------------
+    // The handler of tMsgSNScrollChart: judges the current channel's column, draws it and
+    // publishes the results; sets column-ready at its end.
+    void ProcessColumn();
+    // The chart-speed divider: below speed 8 the channel's columns are cleared and the
+    // next 8 - speed columns skipped (a speed above 8 counts as 8).
+    void ApplyChartSpeed(u32 channel);
+    // The tick's interference check (timer interrupt, kernel lock held: traces only).
+    void CheckInterference();
+    void SetInterferenceLevels(i16 first, i16 second);
+    // Store a reading and post it to the subscribers whose mailbox is not backed up.
+    void PublishDepth(f32 depth, u8 valid, u32 frequency);
+    void PublishTemperature(const tSonarTemperatures& temperatures);
+    void PublishWaterSpeed(tSonarReading speed);
+    // The newest replayed depth update (the simulator's bottom), kept for the next column.
+    void NoteSimulatedDepth(f32 depth, u8 valid);
+    // The first value widened to a word, the other eight as bytes.
+    void SetByteBlock(const u8 (&values)[9]);
+    void GetByteBlock(u8 (&values)[9]);
+    // A channel's processing block and column processor back to their start state.
+    void ResetChannelProcessing(u32 channel);
 
     // --- Members, grouped as the package lays them out. Change them under Mutex()
     // (and the kernel lock where the tick reads them). -----------------------------
@@ -129,6 +185,7 @@ public:
     u8 flags[3] = {};
     u32 scrolledColumns = 0;     // columns handed to the scroll-chart handler
 
+    tSonarProcessing processing;  // column processing and depth finding
     tChartTable charts;
     tSonarReplay replay;
     tRowSmoothing noiseSmoothing[2];  // the tick's noise rows, per channel
