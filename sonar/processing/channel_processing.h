@@ -34,6 +34,11 @@ struct tInterferenceState {
     u8 seen = 0;
 };
 
+// One interference check of the samples at the clock's time: more than ten sums in a row
+// above kInterferenceLimit (after the first second) set the interference flags; the
+// first sum at or below it after such a run clears the flag. Each change is traced.
+void CheckInterferenceAt(tInterferenceState& state, u32 nowMs);
+
 // The newest replayed depth update: the simulator's bottom and whether it is shown.
 struct tSimulatedBottom {
     f32 depth = 0;

@@ -17,11 +17,12 @@ void tSonarServer::PublishWaterSpeed(tSonarReading speed) {
     lists.BroadcastNewWaterSpeed(readings.ApplySpeed(speed));
 }
 
-void tSonarServer::CheckInterference() {
-    tInterferenceState& state = processing.interference;
+void tSonarServer::CheckInterference() { CheckInterferenceAt(processing.interference, ClockMilliseconds()); }
+
+void CheckInterferenceAt(tInterferenceState& state, u32 nowMs) {
     i32 sum = 0;
     for (u8 sample : state.samples) sum += sample;
-    if (sum > kInterferenceLimit && ClockMilliseconds() > 1000) {
+    if (sum > kInterferenceLimit && nowMs > 1000) {
         ++state.counter;
         if (state.counter > 10) {
             DbgPrintf("***** Snr NumInt: %i > %i, %i ******", sum, kInterferenceLimit, int(state.counter));

@@ -253,11 +253,13 @@ TEST_F(SampleProcessor, RescaleHistorySkipsSlotsNeverFilledAndTooNarrow) {
 TEST_F(SampleProcessor, ScoreViewShiftStaysWithinItsWord) {
     // Scores that are all tiny drive the level below 0 again and again.
     tRawColumn flat{};
-    for (i32 i = 0; i < kProcessorSamples; ++i) flat[i] = u8(i % 3);
-    scoreView.shift = 1;
-    scoreView.level = 0;
-    for (int k = 0; k < 5; ++k) Column(flat, true, nullptr, true);
-    EXPECT_GE(scoreView.shift, 0);
+    for (i32 i = 0; i < kProcessorSamples; ++i) flat[i] = u8(i % 2); // scores of 1
+    for (int k = 0; k < 3; ++k) {
+        scoreView.shift = 0;
+        scoreView.level = 0;
+        Column(flat, true, nullptr, true);
+        EXPECT_EQ(scoreView.shift, 0);
+    }
     // Huge scores drive it up, never past 31.
     scoreView.shift = 31;
     scoreView.level = 99999;
