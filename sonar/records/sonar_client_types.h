@@ -5,10 +5,12 @@
 #include "lib/geometry_rect.h"
 #include "lib/string.h"
 
-// Record 9 as the EventGenerator hands it over: four values, then four flags.
+// Record 9 as the EventGenerator hands it over: four values, then four flags (flag i
+// is bit i of the stored flag byte), then the flag byte itself (bit 4: the fish alarm).
 struct tSonarSettings9 {
     f32 value[4] = {};
     u32 flag[4] = {};
+    u8 flagByte = 0;
     bool operator==(const tSonarSettings9&) const = default;
 };
 
@@ -54,9 +56,11 @@ struct tSonarPingParameters {
     u16 sensitivity = 0;
 };
 
-// CreateChartView's arguments.
+// CreateChartView's arguments: the shown size, the zoom level (a derived view's rows each
+// cover 2^(parent level - level) parent rows), its first row, primary (1) or derived (0).
 struct tSonarChartViewRequest {
-    u16 size = 0;
+    u16 width = 0;
+    u16 height = 0;
     u16 level = 0;
     i16 topRow = 0;
     u8 primary = 0;
