@@ -12,6 +12,7 @@
 #include "kernel/mutex.h"
 #include "kernel/types.h"
 #include "sonar/chart/chart_table.h"
+#include "sonar/gain/sonar_gain.h"
 #include "sonar/history/sample_history.h"
 #include "sonar/messages/sonar_readings.h"
 #include "sonar/messages/sonar_subscriber_lists.h"
@@ -29,13 +30,6 @@ inline constexpr i32 kSonarRawSamples = 2000;
 inline constexpr i32 kSonarNoiseSamples = 200;
 inline constexpr u16 kSonarComponentType = 18;
 inline constexpr u8 kSonarComponentSlots = 128;
-
-// The automatic sensitivity step's own state (two words, a flag and a value).
-struct tSonarAutoSensitivity {
-    u32 words[2] = {};
-    u8 flag = 0;
-    f32 value = 0;
-};
 
 // Record 8 as the server applies it.
 struct tSonarSimulationState {
@@ -97,12 +91,20 @@ public:
     u8 ChannelBackground(u32 channel) const;
     tChartStreams streams;
 
+    // --- Sensitivity, gain and TVG (sonar/gain/) ---
+    // Rebuilds the current channel's TVG ramp when its ends disagree with record 7's
+    // range and the channel's record 6 (under the mutex).
+    void CalculateTVG();
+    // The TVG ramp of a channel (1920 bytes, row 0 at the range top); a channel other
+    // than 0 or 1 reads channel 0's.
+    const u8* TvgRamp(u32 channel) const;
+
     // --- Members, grouped as the package lays them out. Change them under Mutex()
     // (and the kernel lock where the tick reads them). -----------------------------
     tTickCountdown countdown;    // ms until the next simulated column
     tSonarSimulationState simulation;
     u8 pendingColumn = 0;
-    tSonarAutoSensitivity autoSensitivity;
+    tSonarGain gain;             // automatic sensitivity, TVG ramps (sonar/gain/)
     tSonarSubscriberLists lists;
     u32 presetIndex = 0;
     tSonarRecord5 record5;
