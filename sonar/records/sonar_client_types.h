@@ -54,9 +54,11 @@ struct tSonarPingParameters {
     u16 sensitivity = 0;
 };
 
-// CreateChartView's arguments.
+// CreateChartView's arguments: the shown size, the zoom level (a derived view's rows each
+// cover 2^(parent level - level) parent rows), its first row, primary (1) or derived (0).
 struct tSonarChartViewRequest {
-    u16 size = 0;
+    u16 width = 0;
+    u16 height = 0;
     u16 level = 0;
     i16 topRow = 0;
     u8 primary = 0;

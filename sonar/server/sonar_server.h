@@ -24,6 +24,7 @@
 #include "sonar/replay/sonar_replay.h"
 #include "sonar/tick/ping_row.h"
 #include "sonar/tick/tick_steps.h"
+#include "sonar/views/chart_views_state.h"
 
 inline constexpr i32 kSonarDisplayRows = 1920;
 inline constexpr i32 kSonarRawSamples = 2000;
@@ -39,6 +40,8 @@ struct tSonarSimulationState {
     u8 applied = 0;                  // record 8 applied once
     u8 blockPending = 0;             // demo mode was off at the first apply
 };
+
+class tGraphicStream;
 
 class tSonarServer : public tChartRegistry {
 public:
@@ -98,6 +101,36 @@ public:
     // The TVG ramp of a channel (1920 bytes, row 0 at the range top); a channel other
     // than 0 or 1 reads channel 0's.
     const u8* TvgRamp(u32 channel) const;
+
+    // --- Chart views (sonar/views/) and channel, range and sensitivity settings
+    // (sonar/settings/). All under the mutex. ----------------------------------------
+    // Redraws every shown column of a derived view (nothing for null or a primary view).
+    void RedrawFromParent(tSonarChart* view, tGraphicStream& stream);
+    // Brings a derived view up to date after new columns or a scroll.
+    void ScrollDerivedView(tSonarChart* view, i16 topRow, tGraphicStream& stream);
+    // Draws `count` columns of a derived view ending `offset` columns before its newest.
+    void RedrawViewColumns(tSonarChart* view, i16 topRow, tGraphicStream& stream, i32 offset, i32 count);
+    using tPrimaryViewOperation = void (tSonarServer::*)(tGraphicStream& stream, tSonarChart* view);
+    // Runs the operation on each primary view with a stream attached to its canvas.
+    void ForEachPrimaryView(tPrimaryViewOperation operation);
+    // Resamples a primary view's rows from views.rescaleOldEnd to views.rescaleNewEnd.
+    void RescaleViewRows(tGraphicStream& stream, tSonarChart* view);
+    // Fills a primary view's canvas with the current channel's background colour.
+    void ClearView(tGraphicStream& stream, tSonarChart* view);
+    // Channel 1's canvases stop (off != 0) or resume drawing.
+    void EnableSecondChannelViews(u8 off);
+    // The column number of column record i of the view's parent (-1 none); the index of
+    // a column number among them (-1 none).
+    i32 GetEntryIdByHandle(const tHandle& view, i32 i);
+    i32 FindViewIndexByHandle(const tHandle& view, i32 columnNumber);
+    // The record hooks' and tInterfaceSonar's setters.
+    void SetChannelParameters(const tSonarPingParameters& parameters);
+    void ApplyRangeSettings(const tSonarRecord7& value);
+    void ApplyFrequencySettings(const tSonarRecord5& value);
+    // Steps sensitivity k (0..2) of a channel by `step` within its floor..100; *limited
+    // is 1 when the step was cut.
+    void AdjustSensitivity(u32 k, u32 channel, i32 step, u8* limited);
+    tChartViewsState views;
 
     // --- Members, grouped as the package lays them out. Change them under Mutex()
     // (and the kernel lock where the tick reads them). -----------------------------
