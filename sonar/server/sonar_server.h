@@ -13,6 +13,8 @@
 #include "kernel/types.h"
 #include "sonar/chart/chart_table.h"
 #include "sonar/gain/sonar_gain.h"
+
+#include "sonar/fish/sonar_fish_state.h"
 #include "sonar/history/sample_history.h"
 #include "sonar/messages/sonar_readings.h"
 #include "sonar/messages/sonar_subscriber_lists.h"
@@ -132,6 +134,17 @@ public:
     void AdjustSensitivity(u32 k, u32 channel, i32 step, u8* limited);
     tChartViewsState views;
 
+    // --- Fish detection (sonar/fish/sonar_server_fish.cpp), under the mutex ----------
+    // The channel's fish detector (channel 0 for an index above 1).
+    tFishTracker& FishTracker(u32 channel);
+    // Bit 4 of the record 9 handed over last (read for each column).
+    bool FishAlarmSwitch() const;
+    // One locked column of a channel through its detector: stored, with alarms when the
+    // switch is on. Rows are clamped to the column.
+    void DetectFish(u32 channel, const u8* column, u8 gain, i32 surfaceRow, i32 bottomRow, u32 columnNumber);
+    // Server start: the symbols' drawn sizes and the stored record 9.
+    void StartFishDetection();
+
     // --- Members, grouped as the package lays them out. Change them under Mutex()
     // (and the kernel lock where the tick reads them). -----------------------------
     tTickCountdown countdown;    // ms until the next simulated column
@@ -183,6 +196,7 @@ public:
     u32 scrolledColumns = 0;     // columns handed to the scroll-chart handler
 
     tChartTable charts;
+    tSonarFishState fish;        // the channels' fish detectors
     tSonarReplay replay;
     tRowSmoothing noiseSmoothing[2];  // the tick's noise rows, per channel
     tRowSmoothing displaySmoothing;   // the display column
