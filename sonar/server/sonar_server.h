@@ -18,6 +18,7 @@
 #include "sonar/history/sample_history.h"
 #include "sonar/messages/sonar_readings.h"
 #include "sonar/messages/sonar_subscriber_lists.h"
+#include "sonar/processing/channel_processing.h"
 #include "sonar/records/sonar_client_types.h"
 #include "sonar/records/sonar_record_hooks.h"
 #include "sonar/records/sonar_records.h"
@@ -145,6 +146,28 @@ public:
     // Server start: the symbols' drawn sizes and the stored record 9.
     void StartFishDetection();
 
+    // --- Column processing and depth finding (sonar/processing/) -------------------
+    // The handler of tMsgSNScrollChart: judges the current channel's column, draws it and
+    // publishes the results; sets column-ready at its end.
+    void ProcessColumn();
+    // The chart-speed divider: below speed 8 the channel's columns are cleared and the
+    // next 8 - speed columns skipped (a speed above 8 counts as 8).
+    void ApplyChartSpeed(u32 channel);
+    // The tick's interference check (timer interrupt, kernel lock held: traces only).
+    void CheckInterference();
+    void SetInterferenceLevels(i16 first, i16 second);
+    // Store a reading and post it to the subscribers whose mailbox is not backed up.
+    void PublishDepth(f32 depth, u8 valid, u32 frequency);
+    void PublishTemperature(const tSonarTemperatures& temperatures);
+    void PublishWaterSpeed(tSonarReading speed);
+    // The newest replayed depth update (the simulator's bottom), kept for the next column.
+    void NoteSimulatedDepth(f32 depth, u8 valid);
+    // The first value widened to a word, the other eight as bytes.
+    void SetByteBlock(const u8 (&values)[9]);
+    void GetByteBlock(u8 (&values)[9]);
+    // A channel's processing block and column processor back to their start state.
+    void ResetChannelProcessing(u32 channel);
+
     // --- Members, grouped as the package lays them out. Change them under Mutex()
     // (and the kernel lock where the tick reads them). -----------------------------
     tTickCountdown countdown;    // ms until the next simulated column
@@ -195,6 +218,7 @@ public:
     u8 flags[3] = {};
     u32 scrolledColumns = 0;     // columns handed to the scroll-chart handler
 
+    tSonarProcessing processing;  // column processing and depth finding
     tChartTable charts;
     tSonarFishState fish;        // the channels' fish detectors
     tSonarReplay replay;
