@@ -3,16 +3,15 @@
 #include "sonar/server/sonar_server.h"
 
 #include "graphics/images/raw_image.h"
-#include "graphics/interface/interface_graphics.h"
+#include "graphics/server/graphics_server.h"
 #include "graphics/package/package_graphics.h"
 #include "sonar/gain/channel_clip_table.h"
 
 namespace {
 
 u32 GraphicsColourMode() {
-    tDisplayOptions options = DefaultDisplayOptions();
-    tInterfaceGraphics().GetDisplayOptions(&options);
-    return options.words[tDisplayOptions::kScheme];
+    // The applied scheme of display options record 1 (2: night).
+    return GraphicsServerBuilt() ? GraphicsServer().ActiveScheme() : 0;
 }
 
 // The smallest shift s for which 1920 >> s is not above the canvas height.

@@ -18,6 +18,7 @@ void SonarPaletteOf(const tColourTable& table, bool threeBands, u8 rgb[kSonarPal
 }
 
 void WriteSonarPalette(const u8 rgb[kSonarPaletteSize][3]) {
+    if (!GraphicsServerBuilt()) return; // a sonar without graphics (package tests)
     tInterfaceGraphics graphics;
     for (i32 j = 0; j < kSonarPaletteSize; ++j) {
         const u32 index = u32(kSonarPaletteFirst + j);
