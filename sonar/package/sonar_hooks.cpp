@@ -17,10 +17,7 @@ namespace {
 
 // The record hooks run with the server mutex held by the accessor.
 
-void SetReceiver(u32, const tSonarRecord5& value) {
-    tKernelLockGuard tickSees;
-    SonarServer().record5 = value;
-}
+void SetReceiver(u32, const tSonarRecord5& value) { SonarServer().ApplyFrequencySettings(value); }
 
 void SetChannelGain(const tSonarChannelKey& key, const tSonarRecord6& value) {
     tSonarServer& s = SonarServer();
@@ -32,12 +29,7 @@ void SetChannelGain(const tSonarChannelKey& key, const tSonarRecord6& value) {
     s.RebuildCharts();
 }
 
-void SetRange(u32, const tSonarRecord7& value) {
-    tSonarServer& s = SonarServer();
-    tKernelLockGuard tickSees;
-    s.record7 = value;
-    s.rangePerSample = (value.rangeEnd - value.rangeStart) / f32(kSonarDisplayRows);
-}
+void SetRange(u32, const tSonarRecord7& value) { SonarServer().ApplyRangeSettings(value); }
 
 void SetRecord94(const tSonarChannelKey& key, const tSonarRecord94& value) {
     tSonarServer& s = SonarServer();
