@@ -106,6 +106,16 @@ public:
     u16 Frequency() const { return frequency_; }
     const tHandle& Canvas() const { return canvas_; }
 
+    // --- Set up, moved and exchanged by the chart views (sonar/views/) ----------------
+    void SetShape(const tChartShape& shape) { shape_ = shape; }
+    void SetDrawnPair(tChartIdPair pair) { drawn_ = pair; }
+    void SetTopRow(i16 row) { topRow_ = row; }
+    void SetLevel(u16 level) { level_ = level; }
+    void SetRowScale(f32 scale) { rowScale_ = scale; }
+    void SetFrequency(u16 frequency) { frequency_ = frequency; }
+    void SetColumnCounter(i32 counter) { columnCounter_ = counter; }
+    tHandle& CanvasHandle() { return canvas_; }
+
     // --- Lookups in the history -------------------------------------------------
 
     // The column number of history entry i; -1 with no history or i outside the ring.

@@ -32,6 +32,12 @@ public:
     bool SmoothingFirstPass() const { return smoothingFirstPass_ != 0; }
     void SetSmoothingFirstPass(bool on) { smoothingFirstPass_ = on ? 1 : 0; }
 
+    // Suppresses the noise floor of a drawn column x (1920 rows) by the mode's ramp:
+    // rows down to the length n (1920 when n < 2 or n > 1920) that rise above the slowly
+    // followed floor keep what rises above it. `quiet` is the byte below which a row is
+    // quiet. Mode 0 changes nothing.
+    void SuppressNoiseFloor(u8* x, u8 quiet, i32 n);
+
     i32* NoiseFloor() { return noiseFloor_; }
     const i32* NoiseFloor() const { return noiseFloor_; }
     tMovingAverage& QuietPosition() { return quietPosition_; }

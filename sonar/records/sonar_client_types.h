@@ -53,12 +53,14 @@ struct tSonarPingParameters {
     u32 channelLimit = 0;
     u16 historyLevel = 0;
     u16 secondHistoryWord = 0;
-    u16 sensitivity = 0;
+    i16 sensitivity = 0; // -1000 or below: the sensitivity is left alone
 };
 
-// CreateChartView's arguments.
+// CreateChartView's arguments: the shown size, the zoom level (a derived view's rows each
+// cover 2^(parent level - level) parent rows), its first row, primary (1) or derived (0).
 struct tSonarChartViewRequest {
-    u16 size = 0;
+    u16 width = 0;
+    u16 height = 0;
     u16 level = 0;
     i16 topRow = 0;
     u8 primary = 0;

@@ -31,17 +31,11 @@ private:
 
 // --- Chart views ------------------------------------------------------------------
 
-i32 tInterfaceSonar::CreateChartView(const tSonarChartViewRequest&, tHandle*) { return 1; }
-
 void tInterfaceSonar::GetChartViewByte(const tHandle& chart, u8* out) {
     tServerHold server;
     tSonarChart* found = server->ResolveChart(chart);
     if (out) *out = found ? found->ScaledFlag() : 0;
 }
-
-void tInterfaceSonar::MoveZoomView(const tHandle&, i16) {}
-
-void tInterfaceSonar::DrawChartSection(const tHandle&, const tSonarChartSection&) {}
 
 i32 tInterfaceSonar::QueryChartView(const tHandle& chart, i32 k, tChartColumnValue* out) {
     tServerHold server;
@@ -172,11 +166,6 @@ void tInterfaceSonar::SetFixedPingParameters(u8 fixed) {
     server->fixedParameters = fixed;
 }
 
-void tInterfaceSonar::SetPingParameters(const tSonarPingParameters& parameters) {
-    tServerHold server;
-    server->pingParameters = parameters;
-}
-
 void tInterfaceSonar::SetChannelAlternate(u8 request, u32) {
     tServerHold server;
     tKernelLockGuard tickSees;
@@ -205,10 +194,6 @@ u32 tInterfaceSonar::GetChannelInfo(tSonarChannelInfo* out) {
     *out = {s.running, s.channelIndex, s.alternateIndex, row.first, row.interval, row.third, s.serverValue,
             row.tableValue};
     return 0;
-}
-
-void tInterfaceSonar::StepSensitivity(u32, u32, i32, u32, u8* refused) {
-    if (refused) *refused = 1;
 }
 
 // --- Replay -----------------------------------------------------------------------------
