@@ -59,6 +59,9 @@ void tChartStream::Rebuild(u16 gain, u16 colourLine) {
         bands_[1] = bands_[0];
         bands_[2] = bands_[0];
     }
+    // Values below the gain are background.
+    for (tBandMap& b : bands_)
+        for (i32 v = 0; v < 256; ++v) b.lookup[v] = v < gain ? b.backgroundColour : b.map[v];
 }
 
 void tChartStream::Resize(i32 width, i32 height) {
@@ -67,6 +70,43 @@ void tChartStream::Resize(i32 width, i32 height) {
     height_ = height;
     Rebuild(u16(std::max(gain_, 0)), colourLine_);
 }
+
+namespace {
+
+// Rows [row, row + count) of one band, none past the canvas's end: each value (sample less
+// its TVG entry, not below 0) through the band's colour lookup; values reaching the
+// threshold are counted.
+i32 ConvertRun(u8* p, i32 stride, i32 count, const u8* tvg, i64 tvgIndex, i32 tvgStep, const u8* lookup,
+               i32 threshold) {
+    i32 hits = 0;
+    auto plain = [&](i32 n) {
+        for (i32 i = 0; i < n; ++i, p += stride) {
+            hits += *p >= threshold ? 1 : 0;
+            *p = lookup[*p];
+        }
+    };
+    if (!tvg) {
+        plain(count);
+        return hits;
+    }
+    // Rows whose TVG index lies outside the ramp take no TVG.
+    const i64 before = tvgIndex < 0 ? std::min<i64>(count, (-tvgIndex + tvgStep - 1) / tvgStep) : 0;
+    plain(i32(before));
+    tvgIndex += before * tvgStep;
+    const i64 inside = tvgIndex >= kSonarColumnRows
+                           ? 0
+                           : std::min<i64>(count - before, (kSonarColumnRows - tvgIndex + tvgStep - 1) / tvgStep);
+    const u8* t = tvg + (inside > 0 ? tvgIndex : 0);
+    for (i64 i = 0; i < inside; ++i, p += stride, t += tvgStep) {
+        const i32 value = std::max(i32(*p) - i32(*t), 0);
+        hits += value >= threshold ? 1 : 0;
+        *p = lookup[value];
+    }
+    plain(i32(count - before - inside));
+    return hits;
+}
+
+} // namespace
 
 i32 tChartStream::ConvertColumn(const tCanvasColumn& column, const tColumnConversion& how) {
     if (gain_ != i32(how.gain) || colourLine_ != how.colourLine) Rebuild(how.gain, how.colourLine);
@@ -77,38 +117,46 @@ i32 tChartStream::ConvertColumn(const tCanvasColumn& column, const tColumnConver
     if (rows < 1) return 0;
     const i32 shift = std::clamp(how.rowShift, 0, 2);
     const i32 tvgStep = 1 << (2 - shift);
-    i32 y = column.y % column.height;
-    if (y < 0) y += column.height;
-    u8* p = column.pixels + i64(y) * column.stride + column.x;
-    u8* const end = column.pixels + i64(column.height) * column.stride;
-    auto next = [&] {
-        p += column.stride;
-        if (p >= end) p -= i64(column.height) * column.stride;
+    const i32 startRow = ((column.y % column.height) + column.height) % column.height;
+
+    // Row r of the conversion lies at canvas row (startRow + r) wrapped; runs stop there.
+    auto rowAt = [&](i32 r) { return column.pixels + i64((startRow + r) % column.height) * column.stride + column.x; };
+    auto fill = [&](i32 from, i32 to, u8 colour) {
+        for (i32 r = from; r < to;) {
+            const i32 n = std::min(to - r, column.height - (startRow + r) % column.height);
+            u8* p = rowAt(r);
+            for (i32 i = 0; i < n; ++i, p += column.stride) *p = colour;
+            r += n;
+        }
     };
 
     i32 row = 0;
     if (how.fillFlag && how.fillRows > 0) {
-        const i32 n = std::min(how.fillRows, rows);
-        for (; row < n; ++row, next()) *p = bands_[1].backgroundColour;
+        row = std::min(how.fillRows, rows);
+        fill(0, row, bands_[1].backgroundColour);
     }
-    // Band lengths are sample rows of the 1920-row column; a canvas row covers 2^(2 - r).
-    auto bandRows = [&](i32 band) { return i32(bandLength_[band]) >> (2 - shift); };
-    const i32 bandStart[3] = {0, std::max(how.surfaceRow, 0),
-                              how.bottomRow > 0 ? std::max(how.bottomRow, 0) : rows};
+    // Bands: 0 above the surface row, 1 down to the bottom row, 2 below it. A band's
+    // length counts sample rows of the 1920-row column: 2^(2 - r) of them a canvas row.
+    const i32 bandStart[4] = {0, std::clamp(how.surfaceRow, 0, rows),
+                              how.bottomRow > 0 ? std::clamp(how.bottomRow, 0, rows) : rows, rows};
     i32 hits = 0;
-    i64 tvgIndex = i64(how.tvgStart) + i64(row) * tvgStep;
-    for (; row < rows; ++row, next(), tvgIndex += tvgStep) {
-        const i32 band = row >= bandStart[2] ? 2 : row >= bandStart[1] ? 1 : 0;
-        const i32 tvg = how.tvg && tvgIndex >= 0 && tvgIndex < 1920 ? how.tvg[tvgIndex] : 0;
-        const i32 value = std::max(i32(*p) - tvg, 0);
-        if (value >= how.hitThreshold) ++hits;
-        const tBandMap& m = bands_[band];
-        if (how.bandFlag && (band != 0 || how.bandAtTop) && row - bandStart[band] < bandRows(band)) {
-            *p = m.bandColour;
-        } else if (value < how.gain) {
-            *p = m.backgroundColour;
-        } else {
-            *p = m.map[value];
+    for (i32 band = 0; band < 3; ++band) {
+        const i32 begin = std::max(row, bandStart[band]);
+        const i32 end = std::max(begin, bandStart[band + 1]);
+        if (begin >= end) continue;
+        i32 r = begin;
+        if (how.bandFlag && (band != 0 || how.bandAtTop)) {
+            const i32 bandEnd = std::min(end, bandStart[band] + (i32(bandLength_[band]) >> (2 - shift)));
+            if (bandEnd > r) {
+                fill(r, bandEnd, bands_[band].bandColour);
+                r = bandEnd;
+            }
+        }
+        while (r < end) {
+            const i32 n = std::min(end - r, column.height - (startRow + r) % column.height);
+            hits += ConvertRun(rowAt(r), column.stride, n, how.tvg, i64(how.tvgStart) + i64(r) * tvgStep, tvgStep,
+                               bands_[band].lookup, how.hitThreshold);
+            r += n;
         }
     }
     lastHitCount_ = hits;

@@ -32,7 +32,9 @@ TEST(ColourTables, BuiltInTablesAreRampsWithTheirEnds) {
     EXPECT_EQ(BuiltInColourTable(22), BuiltInColourTable(20));
     // Every table differs from its neighbour except the custom starts.
     for (i32 i = 1; i < kColourTableCount; ++i)
-        if (i != 19 && i != 22) EXPECT_FALSE(BuiltInColourTable(i) == BuiltInColourTable(i - 1)) << i;
+        if (i != 19 && i != 22) {
+            EXPECT_FALSE(BuiltInColourTable(i) == BuiltInColourTable(i - 1)) << i;
+        }
 }
 
 TEST(SonarPalette, SingleAndThreeBandPositions) {
