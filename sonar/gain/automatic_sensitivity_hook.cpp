@@ -55,6 +55,9 @@ void RunAutomaticSensitivity(tSonarServer& s, u32 channel) {
     row.sensitivityFloor = u16(out.measured);
     row.automaticSensitivity = u16(out.sensitivity < 0 ? 0 : out.sensitivity);
 
+    // The next column's ping parameters search the bottom down to here.
+    s.bottomSearchSpan[c] = SearchRangeForModel(in.search);
+
     tChannelProcessing& block = s.processing.channel[c];
     block.gain = out.gain;
     block.measuredSensitivity = u16(out.measured);

@@ -76,10 +76,20 @@ TEST_F(SonarGainServerTest, HookFeedsThePingRowAndTheChannelBlock) {
     // Loud noise: peak 255 recommends no sensitivity (r = 255 + 5 + 3).
     EXPECT_EQ(out.recommended, 0);
     EXPECT_EQ(out.gain, 254);
+    // Searching from the start (countdown 0): threshold 0 of frequency 2 (1600), cut to
+    // the plain model's range.
+    EXPECT_EQ(server.bottomSearchSpan[0], 1000.0f);
+    server.processing.processor[0].searching = 0;
+    server.processing.processor[0].depth = 30.0f;
+    server.processing.processor[0].confidence = 42;
+    RunAutomaticSensitivity(server, 0);
+    EXPECT_EQ(server.bottomSearchSpan[0], 45.0f);
+    EXPECT_EQ(server.bottomSearchSpan[1], 0.0f);
+
     // Channel 1 untouched; a channel out of range steps channel 0.
     EXPECT_EQ(server.processing.processor[1].autoSensitivity.clipState, 0);
     RunAutomaticSensitivity(server, 5);
-    EXPECT_EQ(server.processing.processor[0].autoSensitivity.clipState, 189); // 180 + 10 - 1
+    EXPECT_EQ(server.processing.processor[0].autoSensitivity.clipState, 198); // 189 + 10 - 1
 }
 
 TEST_F(SonarGainServerTest, TheTickRunsTheHookWhileTheSonarIsOn) {
