@@ -28,6 +28,11 @@ inline constexpr i32 kStateStackDepth = 10;
 inline constexpr i32 kCanvasOwnBufferAfterFrame = 1; // waits for a flush in progress first
 inline constexpr i32 kCanvasSharedScreen = 3;        // the one shared screen-canvas buffer
 inline constexpr i32 kCanvasScreenPixels = 4;        // draws straight into the screen
+// The sonar chart views' kinds: own-buffer canvases, made 8 bpp by their creator, their
+// pixels raw samples (primary views) or sonar palette indexes (derived views).
+inline constexpr i32 kCanvasChartPrimary = 0;
+inline constexpr i32 kCanvasChartDerived = 2;
+inline constexpr i32 kCanvasChartSecondChannel = 5;
 
 // The shared screen-canvas buffer: one per process, one holder at a time.
 inline constexpr u32 kSharedCanvasBytes = 136242;
@@ -251,6 +256,12 @@ public:
     // d > 0. Clipped; stops at the source's last row.
     void StretchRows(i32 dx, i32 dy, const tByteMatrix& source, i32 sx, i32 sy, i32 w, i32 rows,
                      i32 n, i32 d);
+    // A w x rows region of `source` at (sx, sy) to (dx, dy), both positions wrapping
+    // around their canvases as in DrawCanvasRegion: destination row k takes source row
+    // sy + k x n / d (nearest row; n > d shrinks, n < d stretches). No clip. False when
+    // nothing could be copied (no pixels, a ratio or size below 1, bit depths differ).
+    bool StretchCanvasRegion(i32 sx, i32 sy, i32 w, i32 rows, i32 dx, i32 dy, const tCanvas& source,
+                             i32 n, i32 d);
     // Nearest neighbour from the source rectangle to the destination rectangle in 8.8
     // steps; source value 1 skipped. Clipped; nothing for an empty rectangle.
     void DrawBitmapScaled(i32 sx, i32 sy, i32 sw, i32 sh, i32 dx, i32 dy, i32 dw, i32 dh,

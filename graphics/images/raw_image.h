@@ -36,4 +36,9 @@ struct tRawImage : tHeapObject {
     bool Read(tSerialize& s);
 };
 
+// `out` := `source` at half its size (rounded up): each pixel the first pixel of its 2 x 2
+// block that is not transparent (value 1), else 1. False, leaving `out` empty, for an
+// empty source or when the heap cannot hold the pixels.
+bool HalveRawImage(const tRawImage& source, tRawImage& out);
+
 using tRawImageRef = tCountedRef<tRawImage, &DeleteObject<tRawImage>>;

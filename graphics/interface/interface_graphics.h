@@ -99,6 +99,8 @@ public:
     u32 ClearImageGroup(const i32* group);
     u32 RegisterAlias(const i32* group, const i32* index, const i32* aliasId);
     u32 SetImage(const i32* group, const i32* index, const tRawImage* image, const u32* hotSpot);
+    // SetImage of the image at half its size (HalveRawImage), the hot spot halved too.
+    u32 SetImageHalfSize(const i32* group, const i32* index, const tRawImage* image, const u32* hotSpot);
     u32 SetImageRef(const i32* group, const i32* index, const tRawImage* image,
                     const u32* hotSpot);
     u32 GetImageRef(const i32* group, const i32* index, tRawImage* image);

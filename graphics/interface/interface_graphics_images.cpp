@@ -43,3 +43,12 @@ u32 tInterfaceGraphics::GetImageSize(const i32* group, const i32* index, i16* wi
     if (!Given(group, index, width, height)) return Failed(width, height);
     return ::GetImageSize(*group, *index, width, height);
 }
+
+u32 tInterfaceGraphics::SetImageHalfSize(const i32* group, const i32* index, const tRawImage* image,
+                                         const u32* hotSpot) {
+    if (!Given(group, index, image, hotSpot)) return 1;
+    tRawImage half;
+    if (!HalveRawImage(*image, half)) return 1;
+    const u32 spot = PackImageSize((*hotSpot & 0xFFFF) / 2, (*hotSpot >> 16) / 2);
+    return ::SetImage(*group, *index, half, spot);
+}

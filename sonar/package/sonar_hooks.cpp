@@ -5,6 +5,7 @@
 #include "kernel/kernel_lock.h"
 #include "kernel/mailbox_registry.h"
 #include "services/demo_mode/demo_mode.h"
+#include "sonar/gain/automatic_sensitivity_hook.h"
 #include "sonar/server/sonar_server.h"
 #include "sonar/server/sonar_simulation.h"
 #include "windows/group_manager/group_manager_hooks.h"
@@ -117,4 +118,5 @@ void InstallSonarHooks() {
     SetSettingsMenuHooks(menus);
 
     SetDemoSimulationHook(&DemoSimulation);
+    InstallAutomaticSensitivityHook();
 }

@@ -81,6 +81,13 @@ void SetSonarTickHooks(const tSonarTickHooks& hooks) {
     gInterferenceCheck.store(hooks.interferenceCheck);
 }
 
+tSonarTickHooks SonarTickHooks() {
+    tSonarTickHooks hooks;
+    hooks.automaticSensitivity = gAutomaticSensitivity.load();
+    hooks.interferenceCheck = gInterferenceCheck.load();
+    return hooks;
+}
+
 void SonarTick50ms() {
     if (!SonarServerBuilt()) return;
     tSonarServer& s = SonarServer();

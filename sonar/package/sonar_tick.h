@@ -14,3 +14,5 @@ struct tSonarTickHooks {
 };
 
 void SetSonarTickHooks(const tSonarTickHooks& hooks);
+// The hooks installed now (to change one and keep the other).
+tSonarTickHooks SonarTickHooks();

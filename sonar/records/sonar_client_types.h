@@ -5,10 +5,12 @@
 #include "lib/geometry_rect.h"
 #include "lib/string.h"
 
-// Record 9 as the EventGenerator hands it over: four values, then four flags.
+// Record 9 as the EventGenerator hands it over: four values, then four flags (flag i
+// is bit i of the stored flag byte), then the flag byte itself (bit 4: the fish alarm).
 struct tSonarSettings9 {
     f32 value[4] = {};
     u32 flag[4] = {};
+    u8 flagByte = 0;
     bool operator==(const tSonarSettings9&) const = default;
 };
 

@@ -55,6 +55,7 @@ void tSonarServer::Initialise() {
         for (u8& f : flags) f = 0;
     }
     RebuildCharts();
+    StartFishDetection();
 }
 
 void tSonarServer::RebuildCharts() {

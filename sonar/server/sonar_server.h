@@ -12,6 +12,8 @@
 #include "kernel/mutex.h"
 #include "kernel/types.h"
 #include "sonar/chart/chart_table.h"
+#include "sonar/gain/sonar_gain.h"
+#include "sonar/fish/sonar_fish_state.h"
 #include "sonar/history/sample_history.h"
 #include "sonar/messages/sonar_readings.h"
 #include "sonar/messages/sonar_subscriber_lists.h"
@@ -20,6 +22,7 @@
 #include "sonar/records/sonar_record_hooks.h"
 #include "sonar/records/sonar_records.h"
 #include "sonar/scene/row_smoothing.h"
+#include "sonar/stream/chart_streams.h"
 #include "sonar/replay/sonar_replay.h"
 #include "sonar/tick/ping_row.h"
 #include "sonar/tick/tick_steps.h"
@@ -30,13 +33,6 @@ inline constexpr i32 kSonarRawSamples = 2000;
 inline constexpr i32 kSonarNoiseSamples = 200;
 inline constexpr u16 kSonarComponentType = 18;
 inline constexpr u8 kSonarComponentSlots = 128;
-
-// The automatic sensitivity step's own state (two words, a flag and a value).
-struct tSonarAutoSensitivity {
-    u32 words[2] = {};
-    u8 flag = 0;
-    f32 value = 0;
-};
 
 // Record 8 as the server applies it.
 struct tSonarSimulationState {
@@ -83,6 +79,61 @@ public:
     // Rebuilds the per-channel state from the settings (under the mutex).
     void RebuildCharts();
 
+    // --- Column processing and depth finding (sonar/processing/) -------------------
+    // The handler of tMsgSNScrollChart: judges the current channel's column, draws it and
+    // publishes the results; sets column-ready at its end.
+    void ProcessColumn();
+    // The chart-speed divider: below speed 8 the channel's columns are cleared and the
+    // next 8 - speed columns skipped (a speed above 8 counts as 8).
+    void ApplyChartSpeed(u32 channel);
+    // The tick's interference check (timer interrupt, kernel lock held: traces only).
+    void CheckInterference();
+    void SetInterferenceLevels(i16 first, i16 second);
+    // Store a reading and post it to the subscribers whose mailbox is not backed up.
+    void PublishDepth(f32 depth, u8 valid, u32 frequency);
+    void PublishTemperature(const tSonarTemperatures& temperatures);
+    void PublishWaterSpeed(tSonarReading speed);
+    // The newest replayed depth update (the simulator's bottom), kept for the next column.
+    void NoteSimulatedDepth(f32 depth, u8 valid);
+    // The first value widened to a word, the other eight as bytes.
+    void SetByteBlock(const u8 (&values)[9]);
+    void GetByteBlock(u8 (&values)[9]);
+    // A channel's processing block and column processor back to their start state.
+    void ResetChannelProcessing(u32 channel);
+
+    // --- Sensitivity, gain and TVG (sonar/gain/) ---
+    // Rebuilds the current channel's TVG ramp when its ends disagree with record 7's
+    // range and the channel's record 6 (under the mutex).
+    void CalculateTVG();
+    // The TVG ramp of a channel (1920 bytes, row 0 at the range top); a channel other
+    // than 0 or 1 reads channel 0's.
+    const u8* TvgRamp(u32 channel) const;
+    // --- Fish detection (sonar/fish/sonar_server_fish.cpp), under the mutex ----------
+    // The channel's fish detector (channel 0 for an index above 1).
+    tFishTracker& FishTracker(u32 channel);
+    // Bit 4 of the record 9 handed over last (read for each column).
+    bool FishAlarmSwitch() const;
+    // One locked column of a channel through its detector: stored, with alarms when the
+    // switch is on. Rows are clamped to the column.
+    void DetectFish(u32 channel, const u8* column, u8 gain, i32 surfaceRow, i32 bottomRow, u32 columnNumber);
+    // Server start: the symbols' drawn sizes and the stored record 9.
+    void StartFishDetection();
+    // --- Chart streams and the drawing of new columns (sonar/stream/) -------------
+    // Draws the current channel's newest column into its views: the raw samples into
+    // the primary views with their column records, the derived views brought up to date
+    // (the column handler calls it for every processed column).
+    void DrawNewColumn(i32 surfaceRow, i32 bottomRow);
+    // Record 12: both chart streams take a0, or b0 in the night colour mode.
+    void ApplyColourTable(const tSonarColourTable& record);
+    // Records 73 and 74 into the custom tables 19 and 22 (applied again when in use).
+    void ApplyCustomColourTable(const tSonarPalette& palette);
+    void ApplyCustomBandColourTable(const tSonarPalettes& palettes);
+    // The chart rebuild's last steps: the chart stream scales of record 94, then every
+    // derived view of the current channel redrawn from its parent.
+    void RebuildChartStreams();
+    // A channel's background colour (band 0 of its chart stream); channel 0 outside 0..1.
+    u8 ChannelBackground(u32 channel) const;
+    tChartStreams streams;
     // --- Chart views (sonar/views/) and channel, range and sensitivity settings
     // (sonar/settings/). All under the mutex. ----------------------------------------
     // Redraws every shown column of a derived view (nothing for null or a primary view).
@@ -113,34 +164,12 @@ public:
     void AdjustSensitivity(u32 k, u32 channel, i32 step, u8* limited);
     tChartViewsState views;
 
-    // --- Column processing and depth finding (sonar/processing/) -------------------
-    // The handler of tMsgSNScrollChart: judges the current channel's column, draws it and
-    // publishes the results; sets column-ready at its end.
-    void ProcessColumn();
-    // The chart-speed divider: below speed 8 the channel's columns are cleared and the
-    // next 8 - speed columns skipped (a speed above 8 counts as 8).
-    void ApplyChartSpeed(u32 channel);
-    // The tick's interference check (timer interrupt, kernel lock held: traces only).
-    void CheckInterference();
-    void SetInterferenceLevels(i16 first, i16 second);
-    // Store a reading and post it to the subscribers whose mailbox is not backed up.
-    void PublishDepth(f32 depth, u8 valid, u32 frequency);
-    void PublishTemperature(const tSonarTemperatures& temperatures);
-    void PublishWaterSpeed(tSonarReading speed);
-    // The newest replayed depth update (the simulator's bottom), kept for the next column.
-    void NoteSimulatedDepth(f32 depth, u8 valid);
-    // The first value widened to a word, the other eight as bytes.
-    void SetByteBlock(const u8 (&values)[9]);
-    void GetByteBlock(u8 (&values)[9]);
-    // A channel's processing block and column processor back to their start state.
-    void ResetChannelProcessing(u32 channel);
-
     // --- Members, grouped as the package lays them out. Change them under Mutex()
     // (and the kernel lock where the tick reads them). -----------------------------
     tTickCountdown countdown;    // ms until the next simulated column
     tSonarSimulationState simulation;
     u8 pendingColumn = 0;
-    tSonarAutoSensitivity autoSensitivity;
+    tSonarGain gain;             // automatic sensitivity, TVG ramps (sonar/gain/)
     tSonarSubscriberLists lists;
     u32 presetIndex = 0;
     tSonarRecord5 record5;
@@ -187,6 +216,7 @@ public:
 
     tSonarProcessing processing;  // column processing and depth finding
     tChartTable charts;
+    tSonarFishState fish;        // the channels' fish detectors
     tSonarReplay replay;
     tRowSmoothing noiseSmoothing[2];  // the tick's noise rows, per channel
     tRowSmoothing displaySmoothing;   // the display column

@@ -1,0 +1,71 @@
+// What a range change does to the primary views, channel 1's drawing switch and the
+// handle forms of the history lookups.
+#include "graphics/stream/graphic_stream.h"
+#include "lib/math_round.h"
+#include "sonar/server/sonar_server.h"
+#include "sonar/views/view_conversion.h"
+#include "sonar/views/view_pixels.h"
+
+#include <algorithm>
+
+void tSonarServer::ForEachPrimaryView(tPrimaryViewOperation operation) {
+    for (u16 i = 0; i < charts.Count(); ++i) {
+        tSonarChart* view = charts.At(i);
+        if (view->History()) continue;
+        tGraphicStream stream;
+        stream.AttachCanvas(view->Canvas());
+        (this->*operation)(stream, view);
+    }
+}
+
+void tSonarServer::RescaleViewRows(tGraphicStream& stream, tSonarChart* view) {
+    const f32 oldEnd = views.rescaleOldEnd;
+    const f32 newEnd = views.rescaleNewEnd;
+    if (!view || !(newEnd > 0) || !(oldEnd > 0)) return;
+    const i32 h = view->Shape().height;
+    const i32 newRows = RoundToInt(std::clamp<f64>(f64(oldEnd) * h / newEnd, 1, 32767));
+    const u8 background = ChannelBackground(*this, view->Channel());
+    stream.SetColor(5, background);
+    stream.ResampleRows(0, 0, view->Shape().width - 1, h - 1, 1, 1, h, newRows);
+    if (!view->HasColumnRecords()) return;
+    auto rescale = [&](i32 v) { return i32((i64(v) * newRows + h - 1) / h); };
+    for (i32 i = 0; i < view->Size(); ++i) {
+        tChartViewEntry& r = view->EntryAt(i);
+        if (r.bottomCanvasRow <= 0) continue;
+        r.surfaceRow = i16(std::clamp(rescale(r.surfaceRow), -32768, 32767));
+        if (r.bottomRow != 0) r.bottomRow = i16(std::clamp(rescale(r.bottomRow), 1, 32767));
+        r.bottomCanvasRow = i16(std::clamp(rescale(r.bottomCanvasRow), 0, h));
+    }
+}
+
+void tSonarServer::ClearView(tGraphicStream& stream, tSonarChart* view) {
+    if (!view) return;
+    const u8 background = ChannelBackground(*this, channelIndex);
+    stream.SetColor(5, background);
+    tServerLockGuard graphics(GraphicsLock());
+    tViewPixels::Of(view->Canvas()).Fill(background);
+}
+
+void tSonarServer::EnableSecondChannelViews(u8 off) {
+    const u8 on = off ? 0 : 1;
+    for (u16 i = 0; i < charts.Count(); ++i) {
+        tSonarChart* view = charts.At(i);
+        if (view->Channel() != 1) continue;
+        tGraphicStream stream;
+        stream.AttachCanvas(view->Canvas());
+        stream.SetEnabled(on);
+    }
+    views.channelOneDrawing = on;
+}
+
+i32 tSonarServer::GetEntryIdByHandle(const tHandle& handle, i32 i) {
+    tMutexGuard hold(Mutex());
+    const tSonarChart* view = ResolveChart(handle);
+    return view ? view->EntryId(i) : -1;
+}
+
+i32 tSonarServer::FindViewIndexByHandle(const tHandle& handle, i32 columnNumber) {
+    tMutexGuard hold(Mutex());
+    const tSonarChart* view = ResolveChart(handle);
+    return view ? view->FindViewIndex(columnNumber) : -1;
+}
