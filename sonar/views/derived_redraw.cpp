@@ -28,7 +28,7 @@ void tSonarServer::RedrawViewColumns(tSonarChart* view, i16 topRow, tGraphicStre
 
     tViewAnchor anchor;
     if (!FindViewAnchor(*view, view->ShownPair(), &anchor)) return;
-    const u8 background = ChannelBackground(*this, view->Channel());
+    const u8 background = ::ChannelBackground(*this, view->Channel());
     stream.SetColor(0, background);
     stream.SetColor(5, background);
     if (count > parent->Size()) {
