@@ -195,6 +195,13 @@ public:
     // whole canvas, oldest column on the left. Empty for a number or handle that names
     // no view.
     tGoldenPicture ChartViewPicture(int view);
+    // tInterfaceSonar::MoveZoomView on a view; the window's follow (CallChartView) or
+    // scroll by d columns (CallChartViewArg) on the server.
+    void MoveChartView(int view, i16 topRow);
+    void ScrollChartView(int view, i32 d, bool follow);
+    // Lets go of a view (on the probe task); its number names nothing afterwards. All of
+    // them with -1, which also forgets their numbers.
+    void ReleaseChartView(int view);
     // The column records of a view's history (its own for a primary view, its parent's
     // for a derived view), oldest first and the newest last.
     std::vector<tChartViewEntry> ChartColumnRecords(int view);

@@ -56,6 +56,45 @@ int tUnitHarness::PrimaryChartView(u32 channel) {
     return view;
 }
 
+namespace {
+
+// A copy of the view's handle (empty when the number names none).
+tHandle HandleOf(std::vector<tHandle>* views, int view) {
+    if (!views || view < 0 || size_t(view) >= views->size()) return {};
+    return (*views)[size_t(view)];
+}
+
+} // namespace
+
+void tUnitHarness::MoveChartView(int view, i16 topRow) {
+    std::vector<tHandle>* views = HarnessChartViews(state_.get());
+    RunOnTask([&] {
+        const tHandle handle = HandleOf(views, view);
+        tInterfaceSonar().MoveZoomView(handle, topRow);
+    });
+}
+
+void tUnitHarness::ScrollChartView(int view, i32 d, bool follow) {
+    std::vector<tHandle>* views = HarnessChartViews(state_.get());
+    RunOnTask([&] {
+        const tHandle handle = HandleOf(views, view);
+        if (follow) SonarServer().CallChartView(handle);
+        else SonarServer().CallChartViewArg(handle, d);
+    });
+}
+
+void tUnitHarness::ReleaseChartView(int view) {
+    std::vector<tHandle>* views = HarnessChartViews(state_.get());
+    if (!views || views->empty()) return;
+    RunOnTask([&] {
+        if (view < 0) {
+            views->clear();
+        } else if (size_t(view) < views->size()) {
+            (*views)[size_t(view)].Release();
+        }
+    });
+}
+
 tGoldenPicture tUnitHarness::ChartViewPicture(int view) {
     tGoldenPicture picture;
     std::vector<tHandle>* views = HarnessChartViews(state_.get());
