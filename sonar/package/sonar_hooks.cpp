@@ -6,6 +6,7 @@
 #include "kernel/mailbox_registry.h"
 #include "services/demo_mode/demo_mode.h"
 #include "sonar/gain/automatic_sensitivity_hook.h"
+#include "sonar/processing/interference_hook.h"
 #include "sonar/server/sonar_server.h"
 #include "sonar/server/sonar_simulation.h"
 #include "windows/group_manager/group_manager_hooks.h"
@@ -16,10 +17,7 @@ namespace {
 
 // The record hooks run with the server mutex held by the accessor.
 
-void SetReceiver(u32, const tSonarRecord5& value) {
-    tKernelLockGuard tickSees;
-    SonarServer().record5 = value;
-}
+void SetReceiver(u32, const tSonarRecord5& value) { SonarServer().ApplyFrequencySettings(value); }
 
 void SetChannelGain(const tSonarChannelKey& key, const tSonarRecord6& value) {
     tSonarServer& s = SonarServer();
@@ -31,12 +29,7 @@ void SetChannelGain(const tSonarChannelKey& key, const tSonarRecord6& value) {
     s.RebuildCharts();
 }
 
-void SetRange(u32, const tSonarRecord7& value) {
-    tSonarServer& s = SonarServer();
-    tKernelLockGuard tickSees;
-    s.record7 = value;
-    s.rangePerSample = (value.rangeEnd - value.rangeStart) / f32(kSonarDisplayRows);
-}
+void SetRange(u32, const tSonarRecord7& value) { SonarServer().ApplyRangeSettings(value); }
 
 void SetRecord94(const tSonarChannelKey& key, const tSonarRecord94& value) {
     tSonarServer& s = SonarServer();
@@ -65,10 +58,19 @@ tSonarRecordHooks RecordHooks() {
     h.setChannelGain = &SetChannelGain;
     h.setRange = &SetRange;
     h.setSimulation = [](const tSonarSimulation& v) { ApplySimulationLocked(SonarServer(), v); };
-    h.setColourTable = [](u32, const tSonarColourTable& v) { SonarServer().colourTable = v; };
+    h.setColourTable = [](u32, const tSonarColourTable& v) {
+        SonarServer().colourTable = v;
+        SonarServer().ApplyColourTable(v);
+    };
     h.setRecord16 = [](const tSonarRecord16& v) { SonarServer().record16 = v; };
-    h.setPalette = [](const tSonarPalette& v) { SonarServer().palette = v; };
-    h.setPalettes = [](const tSonarPalettes& v) { SonarServer().palettes = v; };
+    h.setPalette = [](const tSonarPalette& v) {
+        SonarServer().palette = v;
+        SonarServer().ApplyCustomColourTable(v);
+    };
+    h.setPalettes = [](const tSonarPalettes& v) {
+        SonarServer().palettes = v;
+        SonarServer().ApplyCustomBandColourTable(v);
+    };
     h.setRecord94 = &SetRecord94;
     h.setPresetIndex = [](u32 preset) { SonarServer().presetIndex = preset; };
     h.setPresetNames = [](const tSonarPresetNames& names) { SonarServer().presetNames = names; };
@@ -119,4 +121,5 @@ void InstallSonarHooks() {
 
     SetDemoSimulationHook(&DemoSimulation);
     InstallAutomaticSensitivityHook();
+    InstallInterferenceHook();
 }

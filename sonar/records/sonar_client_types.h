@@ -53,7 +53,7 @@ struct tSonarPingParameters {
     u32 channelLimit = 0;
     u16 historyLevel = 0;
     u16 secondHistoryWord = 0;
-    u16 sensitivity = 0;
+    i16 sensitivity = 0; // -1000 or below: the sensitivity is left alone
 };
 
 // CreateChartView's arguments: the shown size, the zoom level (a derived view's rows each

@@ -37,7 +37,6 @@ void tInterfaceSonar::GetChartViewByte(const tHandle& chart, u8* out) {
     if (out) *out = found ? found->ScaledFlag() : 0;
 }
 
-
 i32 tInterfaceSonar::QueryChartView(const tHandle& chart, i32 k, tChartColumnValue* out) {
     tServerHold server;
     tChartColumnValue value;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kernel/types.h"
+#include "sonar/settings/channel_settings_state.h"
 
 struct tChartViewsState {
     // Channel 1's canvases draw (SetEnabled); EnableSecondChannelViews changes it.
@@ -19,4 +20,6 @@ struct tChartViewsState {
     // RescaleViewRows (set by ApplyRangeSettings just before it runs).
     f32 rescaleOldEnd = 0;
     f32 rescaleNewEnd = 0;
+    // The channel, range and frequency settings' own state.
+    tChannelSettingsState settings;
 };

@@ -99,7 +99,7 @@ i32 tInterfaceSonar::CreateChartView(const tSonarChartViewRequest& r, tHandle* v
             chart->EntryAt(i).id = u32(i);
         }
         chart->SetColumnCounter(width);
-        BuildViewFishSymbols(s);
+        BuildViewFishSymbols();
     } else {
         chart->SetParent(parent);
     }
@@ -113,7 +113,7 @@ i32 tInterfaceSonar::CreateChartView(const tSonarChartViewRequest& r, tHandle* v
     stream.AttachCanvas(chart->Canvas());
     if (r.primary) {
         chart->SetRowScale((s.record7.rangeEnd - s.record7.rangeStart) / f32(height));
-        const u8 background = ChannelBackground(s, r.channel);
+        const u8 background = s.ChannelBackground(r.channel);
         tServerLockGuard graphics(GraphicsLock());
         tViewPixels::Of(chart->Canvas()).Fill(background);
     } else {

@@ -28,7 +28,7 @@ void tSonarServer::RedrawViewColumns(tSonarChart* view, i16 topRow, tGraphicStre
 
     tViewAnchor anchor;
     if (!FindViewAnchor(*view, view->ShownPair(), &anchor)) return;
-    const u8 background = ::ChannelBackground(*this, view->Channel());
+    const u8 background = ChannelBackground(view->Channel());
     stream.SetColor(0, background);
     stream.SetColor(5, background);
     if (count > parent->Size()) {
@@ -50,9 +50,8 @@ void tSonarServer::RedrawViewColumns(tSonarChart* view, i16 topRow, tGraphicStre
 
     const i32 firstColumn = anchor.id - offset - count + 1;
     if (record5.d && anchor.id >= 0 && firstColumn >= 0) {
-        const i32 endColumn = shape.scaledFlag ? -1 : firstColumn + count;
-        DrawViewFish(*this, *view, stream, firstColumn, endColumn, view->TopRow(), area.canvasTop,
-                     shape.height - kDerivedMarginRows);
+        DrawViewFish(*this, *view, stream, firstColumn, shape.scaledFlag ? 0 : count,
+                     area.newestDestination - count + 1, area.canvasTop, shape.height - kDerivedMarginRows);
     }
 }
 

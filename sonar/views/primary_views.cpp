@@ -24,7 +24,7 @@ void tSonarServer::RescaleViewRows(tGraphicStream& stream, tSonarChart* view) {
     if (!view || !(newEnd > 0) || !(oldEnd > 0)) return;
     const i32 h = view->Shape().height;
     const i32 newRows = RoundToInt(std::clamp<f64>(f64(oldEnd) * h / newEnd, 1, 32767));
-    const u8 background = ::ChannelBackground(*this, view->Channel());
+    const u8 background = ChannelBackground(view->Channel());
     stream.SetColor(5, background);
     stream.ResampleRows(0, 0, view->Shape().width - 1, h - 1, 1, 1, h, newRows);
     if (!view->HasColumnRecords()) return;
@@ -40,7 +40,7 @@ void tSonarServer::RescaleViewRows(tGraphicStream& stream, tSonarChart* view) {
 
 void tSonarServer::ClearView(tGraphicStream& stream, tSonarChart* view) {
     if (!view) return;
-    const u8 background = ::ChannelBackground(*this, channelIndex);
+    const u8 background = ChannelBackground(channelIndex);
     stream.SetColor(5, background);
     tServerLockGuard graphics(GraphicsLock());
     tViewPixels::Of(view->Canvas()).Fill(background);

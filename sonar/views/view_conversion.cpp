@@ -1,12 +1,61 @@
 #include "sonar/views/view_conversion.h"
 
+#include "sonar/fish/fish_symbols.h"
+#include "sonar/gain/sensitivity_gain.h"
 #include "sonar/server/sonar_server.h"
+#include "sonar/views/view_geometry.h"
 
-void ConvertViewRun(tSonarServer&, const tSonarChart&, const tViewPixels&, const tViewColumnRun&,
-                    const tChartViewEntry&) {}
+#include <algorithm>
 
-u8 ChannelBackground(const tSonarServer&, u32) { return 0; }
+namespace {
 
-void DrawViewFish(tSonarServer&, tSonarChart&, tGraphicStream&, i32, i32, i32, i32, i32) {}
+inline constexpr i32 kHighestSensitivity = 100;
 
-void BuildViewFishSymbols(tSonarServer&) {}
+// The sensitivity a column is drawn at: with automatic sensitivity the column's own plus
+// the user's offset, kept within its floor..100; else the user's value.
+i32 DrawnSensitivity(const tSonarServer& s, u32 channel, const tChartViewEntry& r) {
+    const u32 base = (channel < 2 ? channel : 0) * 3;
+    if (!s.record6[channel < 2 ? channel : 0].automaticSensitivity) return i16(s.limits.sensitivity[base]);
+    const i32 wanted = std::min<i32>(r.sensitivity + i16(s.limits.offset[base]), kHighestSensitivity);
+    return std::max<i32>(wanted, r.sensitivityFloor);
+}
+
+} // namespace
+
+tColumnConversion ViewColumnConversion(const tSonarServer& s, const tSonarChart& view, const tChartViewEntry& r,
+                                       i32 sourceTop, i32 shift) {
+    const i32 bottom = r.bottomRow == 0 ? kSonarDisplayRows : r.bottomRow;
+    tColumnConversion how;
+    how.tvg = s.TvgRamp(view.Channel());
+    how.tvgStart = std::clamp(sourceTop, 0, kSonarDisplayRows - 1);
+    how.rowShift = std::clamp<i32>(view.Level(), 0, kMaxViewLevel);
+    how.surfaceRow = (i32(r.surfaceRow) - sourceTop) >> shift;
+    how.bottomRow = (bottom - sourceTop) >> shift;
+    how.fillRows = how.bottomRow;
+    how.fillFlag = s.record5.d && !s.views.fillRowsHold;
+    how.bandFlag = true;
+    how.bandAtTop = sourceTop == 0;
+    const i32 sensitivity = DrawnSensitivity(s, view.Channel(), r);
+    how.gain = SensitivityToGainWithFloor(sensitivity, view.Frequency(), u8(std::clamp<i32>(r.clipFloor, 0, 255)));
+    how.colourLine = SensitivityToGainWithFloor(sensitivity, view.Frequency(), 0);
+    return how;
+}
+
+void DrawViewFish(tSonarServer& s, const tSonarChart& view, tGraphicStream& stream, i32 firstColumn, i32 count,
+                  i32 originX, i32 originY, i32 rows) {
+    const tChartShape& shape = view.Shape();
+    tFishDrawArea area;
+    area.firstColumn = u32(firstColumn);
+    area.columnCount = u32(count > 0 ? count : shape.shownWidth);
+    area.origin = {originX, originY};
+    area.topRow = view.TopRow();
+    area.heightRows = rows;
+    area.unitsPerRow = view.RowScale();
+    area.symbolOffset = u32(std::clamp<i32>(view.Level(), 0, kMaxViewLevel));
+    area.verticalScale = 1.0f;
+    if (shape.scaledFlag && view.History() && shape.shownHeight > 0)
+        area.verticalScale = f32(view.History()->Shape().shownHeight) / f32(4 * shape.shownHeight);
+    s.FishTracker(view.Channel()).DrawFish(stream, area);
+}
+
+void BuildViewFishSymbols() { BuildFishSymbols(); }

@@ -20,6 +20,7 @@ public:
     bool Valid() const { return data_ != nullptr; }
     i32 Width() const { return width_; }
     i32 Height() const { return height_; }
+    i32 Stride() const { return i32(stride_); }
 
     // Any column and row: both wrap around the canvas.
     i32 WrapColumn(i32 x) const { return Wrap(x, width_); }

@@ -21,7 +21,7 @@ void tInterfaceSonar::MoveZoomView(const tHandle& handle, i16 newTop) {
     if (!FindViewAnchor(*view, view->DrawnPair(), &anchor)) return;
     tGraphicStream stream;
     stream.AttachCanvas(view->Canvas());
-    const u8 background = ChannelBackground(s, view->Channel());
+    const u8 background = s.ChannelBackground(view->Channel());
     stream.SetColor(0, background);
     stream.SetColor(5, background);
 
@@ -47,8 +47,7 @@ void tInterfaceSonar::MoveZoomView(const tHandle& handle, i16 newTop) {
 
     const i32 firstColumn = anchor.id - shape.shownWidth + 1;
     if (s.record5.d && anchor.id >= 0 && firstColumn >= 0) {
-        const i32 endColumn = shape.scaledFlag ? -1 : anchor.id + 1;
-        DrawViewFish(s, *view, stream, firstColumn, endColumn, top, area.canvasTop + area.firstRow - kDerivedMarginRows,
-                     area.rows + kDerivedMarginRows);
+        DrawViewFish(s, *view, stream, firstColumn, shape.scaledFlag ? 0 : shape.shownWidth,
+                     area.newestDestination - shape.shownWidth + 1, area.canvasTop, shown);
     }
 }

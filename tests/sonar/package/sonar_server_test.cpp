@@ -165,8 +165,8 @@ TEST_F(SonarServerTest, ChartOperationsRefuseUntilChartViewsExist) {
     EXPECT_EQ(sonar.QueryChartView(none, 0, &value), -1);
     EXPECT_EQ(value.valueByte, 0);
     u8 refused = 0;
-    sonar.StepSensitivity(0, 0, 5, 0, &refused);
-    EXPECT_EQ(refused, 1);
+    sonar.StepSensitivity(3, 0, 5, 0, &refused);
+    EXPECT_EQ(refused, 1) << "a channel has three sensitivities";
     EXPECT_EQ(sonar.SelectRecordedFile(1), 0u) << "no chart looked at";
 }
 
