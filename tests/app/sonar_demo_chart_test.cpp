@@ -106,13 +106,14 @@ protected:
 
     // The 60 s demo chart: range 0..60 ft, auto range off, a 480 × 480 derived view of
     // channel 0 at level 0.
-    void RunDemoChart(tGoldenPicture* picture, std::vector<tChartViewEntry>* records) {
+    void RunDemoChart(tGoldenPicture* picture, std::vector<tChartViewEntry>* records, i32* drawnNewest) {
         SetRange(60, 0);
         const int view = MakeDerivedView(0);
         ASSERT_GE(view, 0);
         ASSERT_TRUE(unit.RunFor(60000));
         *picture = unit.ChartViewPicture(view);
         *records = unit.ChartColumnRecords(view);
+        *drawnNewest = unit.ChartViewPairs(view).second.second;
     }
 
     tUnitHarness unit;
@@ -138,11 +139,14 @@ int LongestRunTop(const tGoldenPicture& p, int x, u8 background) {
     return best;
 }
 
-// Waits for the column processing and the drawing of new columns (depth24, stream24).
+// Off until the drawn bottom echo and the column records agree: on the scene's slopes the
+// echo drawn lags the record's bottom row by about five columns (285 of 480 columns within
+// 8 rows), and no reference picture is committed while it does.
 TEST_F(SonarDemoChart, DISABLED_GoldenDemoChart) {
     tGoldenPicture picture;
     std::vector<tChartViewEntry> records;
-    RunDemoChart(&picture, &records);
+    i32 newest = -1;
+    RunDemoChart(&picture, &records, &newest);
     ASSERT_EQ(picture.width, kViewSize);
     ASSERT_EQ(picture.height, kViewSize);
     ASSERT_GE(records.size(), size_t(kViewSize));
@@ -155,12 +159,16 @@ TEST_F(SonarDemoChart, DISABLED_GoldenDemoChart) {
     EXPECT_GE(indexes.size(), 8u);
 
     // The bottom echo is the longest run of a column, at the record's bottom row / 4 (a
-    // level-0 view row covers four sample rows). Column x of the view is the record
-    // 479 - x columns before the newest.
+    // level-0 view row covers four sample rows). Column x of the view shows the column
+    // numbered 479 - x before the newest one drawn.
+    std::map<u32, tChartViewEntry> byId;
+    for (const tChartViewEntry& r : records) byId[r.id] = r;
     const u8 background = Background();
     int near = 0;
     for (int x = 0; x < kViewSize; ++x) {
-        const tChartViewEntry& r = records[records.size() - size_t(kViewSize) + size_t(x)];
+        const auto found = byId.find(u32(newest - (kViewSize - 1) + x));
+        if (found == byId.end()) continue;
+        const tChartViewEntry& r = found->second;
         const int bottom = (r.bottomRow == 0 ? kSonarDisplayRows : r.bottomRow) / 4;
         const int top = LongestRunTop(picture, x, background);
         near += top >= 0 && std::abs(top - bottom) <= 8;
@@ -169,8 +177,7 @@ TEST_F(SonarDemoChart, DISABLED_GoldenDemoChart) {
     EXPECT_TRUE(CompareWithGolden(tGoldenPlace{}, "demo_chart", picture));
 }
 
-// Waits for the column processing's chart updates (depth24).
-TEST_F(SonarDemoChart, DISABLED_AutoRangeFollowsTheDepthAlongTheFeetLadder) {
+TEST_F(SonarDemoChart, AutoRangeFollowsTheDepthAlongTheFeetLadder) {
     ChartEventCounter events;
     ASSERT_TRUE(unit.RunOnTask([&] { EventGenerator().AddListener(&events); }));
     ASSERT_TRUE(unit.SubscribeToSonar());

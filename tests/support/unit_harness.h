@@ -22,6 +22,7 @@
 #include "kernel/message.h"
 #include "kernel/types.h"
 #include "sonar/chart/chart_view_entry.h"
+#include "sonar/chart/sonar_chart.h"
 #include "sonar/records/sonar_client_types.h"
 #include "support/golden.h"
 #include "windows/window/window_types.h"
@@ -199,6 +200,9 @@ public:
     // scroll by d columns (CallChartViewArg) on the server.
     void MoveChartView(int view, i16 topRow);
     void ScrollChartView(int view, i32 d, bool follow);
+    // A view's shown and drawn pairs: the column numbers at its two ends that the window
+    // wants and that its canvas holds ({-2, -2} for a number that names no view).
+    std::pair<tChartIdPair, tChartIdPair> ChartViewPairs(int view);
     // Lets go of a view (on the probe task); its number names nothing afterwards. All of
     // them with -1, which also forgets their numbers.
     void ReleaseChartView(int view);

@@ -83,6 +83,16 @@ void tUnitHarness::ScrollChartView(int view, i32 d, bool follow) {
     });
 }
 
+std::pair<tChartIdPair, tChartIdPair> tUnitHarness::ChartViewPairs(int view) {
+    std::pair<tChartIdPair, tChartIdPair> pairs;
+    std::vector<tHandle>* views = HarnessChartViews(state_.get());
+    RunOnTask([&] {
+        tMutexGuard hold(SonarServer().Mutex());
+        if (tSonarChart* chart = ChartOf(views, view)) pairs = {chart->ShownPair(), chart->DrawnPair()};
+    });
+    return pairs;
+}
+
 void tUnitHarness::ReleaseChartView(int view) {
     std::vector<tHandle>* views = HarnessChartViews(state_.get());
     if (!views || views->empty()) return;
