@@ -6,7 +6,6 @@
 #include "sonar/stream/colour_map.h"
 #include "sonar/stream/colour_tables.h"
 
-#include <cstring>
 
 namespace {
 
@@ -85,29 +84,29 @@ constexpr tBandSource kBandTables[3][3] = {
 };
 // clang-format on
 
-tColourBand Expand(const tBandSource& source) {
+constexpr tColourBand Expand(const tBandSource& source) {
     tSonarPalette ramp;
     RampPalette(ramp, source.points, source.pointCount);
     tColourBand band;
     band.bandLength = source.bandLength;
     band.bandColour = source.bandColour;
     band.backgroundColour = source.backgroundColour;
-    std::memcpy(band.rgb, ramp.rgb, sizeof band.rgb);
+    for (i32 i = 0; i < 256; ++i)
+        for (i32 c = 0; c < 3; ++c) band.rgb[i][c] = ramp.rgb[i][c];
     return band;
 }
 
 struct tBuiltInTables {
     tColourTable table[kColourTableCount];
-    tBuiltInTables() {
+    constexpr tBuiltInTables() {
         for (i32 i = 0; i < kSingleColourTableCount; ++i) table[i].band[0] = Expand(kSingleTables[i]);
         for (i32 i = 0; i < 3; ++i)
             for (i32 b = 0; b < 3; ++b) table[kSingleColourTableCount + i].band[b] = Expand(kBandTables[i][b]);
     }
 };
 
+constexpr tBuiltInTables kBuiltInTables;
+
 } // namespace
 
-const tColourTable& BuiltInColourTable(i32 index) {
-    static const tBuiltInTables tables;
-    return tables.table[ValidColourTable(index)];
-}
+const tColourTable& BuiltInColourTable(i32 index) { return kBuiltInTables.table[ValidColourTable(index)]; }
