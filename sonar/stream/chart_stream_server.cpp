@@ -70,7 +70,7 @@ void tSonarServer::DrawNewColumn(i32 surfaceRow, i32 bottomRow) {
     }
     const tPingRow& row = pingRow[c];
     const u8 background = ChannelBackground(c);
-    const u8* samples = displayColumn[c];
+    const u8* samples = processing.drawingColumn[c]; // the noise-suppressed copy
 
     // 1. The primary views take the raw samples and the column's record.
     for (u16 i = 0; i < charts.Count(); ++i) {
