@@ -244,6 +244,25 @@ bool tDirectoryDevice::SetFileLength(u16 handle, u32 length) {
     return ok;
 }
 
+bool tDirectoryDevice::ReopenForWrite(u16 handle) {
+    if (handle >= count_ || !mounted_ || !present) return false;
+    tEntry& e = entries_[handle];
+    if (e.path.empty()) return false;
+    if (e.fd >= 0) {
+        ++e.openCount;
+        return true;
+    }
+    if (readerHandle_ == handle) CloseReader();
+    if (windowHandle_ == handle) windowHandle_ = 0xFFFF;
+    const i32 fd = OffCpu([&] { return DeviceFileOpen(e.path.c_str(), tDeviceFileMode::kReadWrite); });
+    if (fd < 0) return false;
+    e.fd = fd;
+    e.openCount = 1;
+    e.writeFailed = false;
+    e.goodEnd = e.size;
+    return true;
+}
+
 bool tDirectoryDevice::FileIdEquals(u16 handle, u32 fileId) {
     return handle < count_ && entries_[handle].fileId == fileId;
 }

@@ -57,6 +57,8 @@ public:
     bool AllocateNextUnit(u16) override { return true; }
     u32 GetWriteUnit() override { return kDirectoryWriteUnit; }
     bool SetFileLength(u16 handle, u32 length) override;
+    // Opens a closed file for writing again (appending after a commit).
+    bool ReopenForWrite(u16 handle) override;
     bool FileIdEquals(u16 handle, u32 fileId) override;
     void SetFileId(u16 handle, u32 fileId) override;
     u32 GetFileId(u16 handle) override;

@@ -214,9 +214,8 @@ TEST_F(SonarDemoChart, AutoRangeFollowsTheDepthAlongTheFeetLadder) {
     EXPECT_NEAR(double(told), 2.0 * double(columns), 4.0);
 }
 
-// Waits for appending to a file on a host folder card after a commit (the recorder
-// stops at its first commit: "write failed").
-TEST_F(SonarDemoChart, DISABLED_ARecordedLogReplaysTheRecordedDepths) {
+// The recorder writes 30 s of the demo to a host folder card; the log replays its depths.
+TEST_F(SonarDemoChart, ARecordedLogReplaysTheRecordedDepths) {
     // A host folder beside the executable serves as the card in slot 1 (B:). (The
     // environment, not the slot override: a boot builds the unit's globals afresh.)
     ::setenv("FISHFINDER_SLOTS", "demo,folder:2", 1);

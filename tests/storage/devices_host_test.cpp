@@ -171,6 +171,12 @@ TEST_F(HostDevicesTest, FolderCreatesNewFilesOnlyAndCutsThemToTheWrittenLength) 
     EXPECT_EQ(d.GetFileSize(h), 100);
     EXPECT_EQ(d.GetFileId(h), 7u);
     EXPECT_EQ(ReadFile(maps + "/new.slg"), std::string(data.begin(), data.end()));
+    // Closed by its length, the file opens for writing again and grows at its end.
+    ASSERT_TRUE(d.ReopenForWrite(h));
+    std::vector<u8> more(50, 0xEE);
+    ASSERT_TRUE(d.WriteData(h, 100, more.data(), 50));
+    ASSERT_TRUE(d.SetFileLength(h, 150));
+    EXPECT_EQ(ReadFile(maps + "/new.slg"), std::string(data.begin(), data.end()) + std::string(50, '\xEE'));
 
     struct {
         const char* name;
