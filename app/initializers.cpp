@@ -104,7 +104,6 @@ const tInitializer kInitializers[] = {
     {"settings storage", [] { ConfigureSettingsStorage(ExeSiblingPath(".dat").c_str()); }},
     {"file-system lock", &BuildFileSystemLock},
     {"drive sources", &BuildDriveSources},
-    {"slot table override", &BuildSlotTableOverride},
     {"device kind table", &BuildDeviceKindTable},
     {"storage device kinds", &RegisterStorageDeviceKinds},
     {"FAT device kinds", &RegisterFatDeviceKinds},

@@ -10,7 +10,6 @@ void BuildStorageGlobals() {
     BuildSettingsStore();
     BuildFileSystemLock();
     BuildDeviceKindTable();
-    BuildSlotTableOverride();
     BuildBlockCache();
     BuildAtaReadAhead();
     BuildChartAdapterMutex();

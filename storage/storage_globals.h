@@ -7,7 +7,6 @@ void BuildSettingsImage();       // the ".dat" flash image (opened later)
 void BuildSettingsStore();       // tDataStore over the image
 void BuildFileSystemLock();      // the task mutex of the FAT layer and devices
 void BuildDeviceKindTable();     // the device factory's kinds, demo and internal first
-void BuildSlotTableOverride();   // FISHFINDER_SLOTS as a test or the environment gives it
 void BuildBlockCache();          // the block cache, installed as the heap's relief
 void BuildFlashServer();         // tFlashServer (builds the block cache first)
 void BuildAtaReadAhead();        // the ATA devices' read-ahead window

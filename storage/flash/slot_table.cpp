@@ -1,19 +1,20 @@
 #include "storage/flash/slot_table.h"
 
-#include "kernel/global_object.h"
-#include "storage/storage_globals.h"
-
 #include "kernel/trace.h"
 #include "storage/flash/device.h"
 #include "storage/flash/device_factory.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 
 namespace {
+// The override is a setting of the host (tests set it before the unit starts), not a
+// global of the unit's: it stays through the unit's rebuilds of its globals.
+constexpr size_t kOverrideBytes = 4096;
 constinit std::mutex gOverrideLock;
-constinit tGlobal<std::string> gOverride{"slot table override"};
+constinit char gOverride[kOverrideBytes] = {};
 constinit bool gHasOverride = false;
 } // namespace
 
@@ -50,7 +51,7 @@ int GetSlotTable(u32 types[kFlashSlots]) {
     {
         std::lock_guard<std::mutex> g(gOverrideLock);
         if (gHasOverride) {
-            spec = *gOverride;
+            spec = gOverride;
             given = true;
         }
     }
@@ -70,15 +71,20 @@ int GetSlotTable(u32 types[kFlashSlots]) {
 
 void SetSlotSpecOverride(const char* spec) {
     std::lock_guard<std::mutex> g(gOverrideLock);
+    const size_t length = spec ? std::strlen(spec) : 0;
+    if (length >= kOverrideBytes) {
+        DbgPrintf("Slot table override of %zu bytes refused", length);
+        spec = nullptr;
+    }
     gHasOverride = spec != nullptr;
-    *gOverride = spec ? spec : "";
+    std::memcpy(gOverride, spec ? spec : "", spec ? length + 1 : 1);
 }
 
 int GetSlotWord(u16 slot, char* out, int size) {
     std::string spec;
     {
         std::lock_guard<std::mutex> g(gOverrideLock);
-        if (gHasOverride) spec = *gOverride;
+        if (gHasOverride) spec = gOverride;
     }
     if (spec.empty()) {
         const char* env = std::getenv("FISHFINDER_SLOTS");
@@ -111,4 +117,3 @@ int GetSlotWord(u16 slot, char* out, int size) {
     return -1;
 }
 
-void BuildSlotTableOverride() { gOverride.Build(); }

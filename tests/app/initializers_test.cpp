@@ -39,7 +39,7 @@ TEST(GlobalInitializers, EntriesStandInTheirGroupsInOrder) {
         "masked edit character sets",
         // 5 storage
         "host file table", "host image file system", "settings records in memory", "settings flash image",
-        "settings store", "settings storage", "file-system lock", "drive sources", "slot table override",
+        "settings store", "settings storage", "file-system lock", "drive sources",
         "device kind table", "storage device kinds", "FAT device kinds", "Flash server", "ATA read-ahead",
         "chart-library adapter mutex", "EventGenerator server", "data values", "demo mode", "sonar log recorder",
         "XML file access",

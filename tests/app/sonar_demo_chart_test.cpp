@@ -3,6 +3,7 @@
 // column (golden demo_chart), the automatic range following the depth along the feet
 // ladder with a redraw event per chart update, a recorded sonar log that replays the
 // recorded depths, and two runs that give the same pictures and notices.
+#include "storage/flash/slot_table.h"
 #include "support/unit_harness.h"
 
 #include "kernel/mutex.h"
@@ -59,7 +60,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(BootSeeded()); }
     void TearDown() override {
         unit.ShutDown();
-        if (slotsSet_) ::unsetenv("FISHFINDER_SLOTS");
+        if (slotsSet_) SetSlotSpecOverride(nullptr);
     }
 
     ::testing::AssertionResult BootSeeded() {
@@ -221,9 +222,8 @@ TEST_F(SonarDemoChart, AutoRangeFollowsTheDepthAlongTheFeetLadder) {
 
 // The recorder writes 30 s of the demo to a host folder card; the log replays its depths.
 TEST_F(SonarDemoChart, ARecordedLogReplaysTheRecordedDepths) {
-    // A host folder beside the executable serves as the card in slot 1 (B:). (The
-    // environment, not the slot override: a boot builds the unit's globals afresh.)
-    ::setenv("FISHFINDER_SLOTS", "demo,folder:2", 1);
+    // A host folder beside the executable serves as the card in slot 1 (B:).
+    SetSlotSpecOverride("demo,folder:2");
     slotsSet_ = true;
     std::filesystem::create_directories(unit.Folder() + "/Maps2");
     ASSERT_TRUE(unit.Restart());
