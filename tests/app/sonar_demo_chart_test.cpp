@@ -3,7 +3,6 @@
 // column (golden demo_chart), the automatic range following the depth along the feet
 // ladder with a redraw event per chart update, a recorded sonar log that replays the
 // recorded depths, and two runs that give the same pictures and notices.
-#include "storage/flash/slot_table.h"
 #include "support/unit_harness.h"
 
 #include "kernel/mutex.h"
@@ -18,6 +17,7 @@
 #include "sonar/server/sonar_server.h"
 #include "sonar/source/sonar_source.h"
 #include "storage/flash/file_read.h"
+#include "storage/flash/slot_table.h"
 
 #include <gtest/gtest.h>
 
