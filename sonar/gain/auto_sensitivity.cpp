@@ -6,6 +6,7 @@
 #include "kernel/trace.h"
 #include "lib/math_round.h"
 #include "sonar/gain/channel_clip_table.h"
+#include "sonar/gain/channel_value_limits.h"
 #include "sonar/gain/gain_tables.h"
 #include "sonar/gain/sensitivity_gain.h"
 #include "sonar/records/sonar_records.h"
@@ -16,17 +17,6 @@ constexpr i32 kFirstScannedSample = 6;
 constexpr i32 kScannedSamples = kAutoNoiseSamples - kFirstScannedSample; // 194
 constexpr i32 kRowsPerDriftStep = 1280;
 
-struct tLimits {
-    i32 minimum = 1;
-    i32 maximum = 254;
-};
-
-tLimits Limits(u32 frequency) {
-    u16 minimum = 1;
-    u16 maximum = 254;
-    GetChannelValueLimits(i32(frequency), &minimum, &maximum);
-    return {minimum, maximum};
-}
 
 i32 Clamp(i32 v, i32 lo, i32 hi) { return v < lo ? lo : v > hi ? hi : v; }
 
@@ -159,7 +149,7 @@ tAutoSensitivityOutput AutoSensitivity(tAutoSensitivityState& state, tAutoSensit
     tAutoSensitivityOutput out;
     if (!in.noise) return out;
     const u32 f = in.search.frequency;
-    const tLimits l = Limits(f);
+    const tChannelValueLimits l = ChannelValueLimits(f);
 
     // 1. Thresholds.
     const i32 rvg = RangeVariedGain(f, in.search.displayedSpan);
@@ -255,5 +245,5 @@ void SetClipLevel(tAutoSensitivityState& state, i32 level, u32 frequency) {
 }
 
 void ApplyClipLevel(const tAutoSensitivityState& state, u32 frequency) {
-    SetClipFloor(frequency, u8(state.clipLevel / 5 + Limits(frequency).minimum));
+    SetClipFloor(frequency, u8(state.clipLevel / 5 + ChannelValueLimits(frequency).minimum));
 }

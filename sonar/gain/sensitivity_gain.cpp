@@ -1,25 +1,14 @@
 #include "sonar/gain/sensitivity_gain.h"
 
-#include "host/identity/board.h"
 #include "sonar/gain/channel_clip_table.h"
+#include "sonar/gain/channel_value_limits.h"
 
 namespace {
 
-struct tLimits {
-    i32 minimum = 1;
-    i32 maximum = 254;
-};
-
-tLimits Limits(u32 frequency) {
-    u16 minimum = 1;
-    u16 maximum = 254;
-    GetChannelValueLimits(i32(frequency), &minimum, &maximum);
-    return {minimum, maximum};
-}
 
 // Width of the lower part of the curve; the fixed limits give 223. Limits that leave
 // no width would divide by zero: take 1.
-i32 CurveWidth(const tLimits& l) {
+i32 CurveWidth(const tChannelValueLimits& l) {
     const i32 width = l.maximum - l.minimum - 30;
     return width > 0 ? width : 1;
 }
@@ -27,7 +16,7 @@ i32 CurveWidth(const tLimits& l) {
 } // namespace
 
 u8 SensitivityToGainWithFloor(i32 sensitivity, u32 frequency, u8 floor) {
-    const tLimits l = Limits(frequency);
+    const tChannelValueLimits l = ChannelValueLimits(frequency);
     // 64-bit: a sensitivity far outside 0..100 must not overflow before the byte cut.
     const i64 s = sensitivity;
     const i64 value = s > 70 ? l.minimum - s + 100 : l.minimum + 30 + (i64(CurveWidth(l)) * (70 - s)) / 70;
@@ -40,7 +29,7 @@ u8 SensitivityToGain(i32 sensitivity, u32 frequency) {
 }
 
 i32 GainToSensitivityWithFloor(i32 gain, u32 frequency, u8 floor) {
-    const tLimits l = Limits(frequency);
+    const tChannelValueLimits l = ChannelValueLimits(frequency);
     const i64 g = gain > i32(floor) ? gain : i32(floor);
     if (g < l.minimum + 30) return i32(l.minimum - g + 100);
     return i32(70 + ((l.minimum - g + 30) * 70) / CurveWidth(l));
