@@ -79,3 +79,4 @@ constinit tGlobal<tGraphicsServer> gGraphicsServer{"graphics server (tGraphicsSe
 void BuildGraphicsServer() { gGraphicsServer.Build(); }
 
 tGraphicsServer& GraphicsServer() { return *gGraphicsServer; }
+bool GraphicsServerBuilt() { return gGraphicsServer.IsBuilt(); }

@@ -117,6 +117,8 @@ private:
 
 // The one graphics server of the unit.
 tGraphicsServer& GraphicsServer();
+// Whether the global server exists yet (unit tests of other packages may run without it).
+bool GraphicsServerBuilt();
 
 // ((r + g + b) / 3) x 16 / 255, at most 15.
 u8 RgbToGrey(u8 r, u8 g, u8 b);

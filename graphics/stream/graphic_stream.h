@@ -108,8 +108,10 @@ public:
     void DrawImageWrapped(i32 x, i32 y, i32 imageId);
     // Enabled, and only when the source canvas exists and is enabled too: the w x h
     // rectangle of the source at (sx, sy) to (dx, dy) (tCanvas::DrawCanvasRegion with the
-    // zoom). When both spans are given and differ, the rows are stretched instead
-    // (tCanvas::StretchRows, source span rows to destination span rows).
+    // zoom). When both spans are given and differ, the rows are stretched by their ratio
+    // instead: destination row k takes source row sy + k x sourceSpan / destinationSpan,
+    // wrapping around both canvases when both are 8 bpp (tCanvas::StretchCanvasRegion),
+    // else tCanvas::StretchRows.
     void DrawImageHandle(i32 dx, i32 dy, i32 sx, i32 sy, const tHandle& source, i32 w, i32 h, i32 zoom = 1,
                          i32 sourceSpan = 0, i32 destinationSpan = 0);
     // When the handle names a canvas: tCanvas::DrawBitmapHandle from its bitmap.

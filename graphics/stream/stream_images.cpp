@@ -33,7 +33,9 @@ void tGraphicStream::DrawImageHandle(i32 dx, i32 dy, i32 sx, i32 sy, const tHand
     const tCanvas* from = CanvasOfHandle(source);
     if (!from || !from->Enabled()) return;
     if (sourceSpan > 0 && destinationSpan > 0 && sourceSpan != destinationSpan) {
-        c->StretchRows(dx, dy, from->Bitmap(), sx, sy, w, h, sourceSpan, destinationSpan);
+        // 8-bpp canvases wrap as rings; other pairs stretch (only shrinking) unwrapped.
+        if (!c->StretchCanvasRegion(sx, sy, w, h, dx, dy, *from, sourceSpan, destinationSpan))
+            c->StretchRows(dx, dy, from->Bitmap(), sx, sy, w, h, sourceSpan, destinationSpan);
     } else {
         c->DrawCanvasRegion(sx, sy, w, h, dx, dy, *from, zoom);
     }

@@ -57,10 +57,19 @@ tSonarRecordHooks RecordHooks() {
     h.setChannelGain = &SetChannelGain;
     h.setRange = &SetRange;
     h.setSimulation = [](const tSonarSimulation& v) { ApplySimulationLocked(SonarServer(), v); };
-    h.setColourTable = [](u32, const tSonarColourTable& v) { SonarServer().colourTable = v; };
+    h.setColourTable = [](u32, const tSonarColourTable& v) {
+        SonarServer().colourTable = v;
+        SonarServer().ApplyColourTable(v);
+    };
     h.setRecord16 = [](const tSonarRecord16& v) { SonarServer().record16 = v; };
-    h.setPalette = [](const tSonarPalette& v) { SonarServer().palette = v; };
-    h.setPalettes = [](const tSonarPalettes& v) { SonarServer().palettes = v; };
+    h.setPalette = [](const tSonarPalette& v) {
+        SonarServer().palette = v;
+        SonarServer().ApplyCustomColourTable(v);
+    };
+    h.setPalettes = [](const tSonarPalettes& v) {
+        SonarServer().palettes = v;
+        SonarServer().ApplyCustomBandColourTable(v);
+    };
     h.setRecord94 = &SetRecord94;
     h.setPresetIndex = [](u32 preset) { SonarServer().presetIndex = preset; };
     h.setPresetNames = [](const tSonarPresetNames& names) { SonarServer().presetNames = names; };

@@ -20,6 +20,8 @@
 
 inline constexpr u32 kSonarPackageId = 18;
 
+class tGraphicStream;
+
 class tInterfaceSonar : public tPackage {
 public:
     tInterfaceSonar() : tPackage(kSonarPackageId) {}
@@ -30,7 +32,10 @@ public:
     // The chart's status byte; 0 when the handle resolves to no chart of the server.
     void GetChartViewByte(const tHandle& chart, u8* out);
     void MoveZoomView(const tHandle& view, i16 topRow);
-    void DrawChartSection(const tHandle& view, const tSonarChartSection& section);
+    // Copies the view onto the window's stream at the rectangle (corners inclusive), from
+    // the view's column and row at the scroll offsets (wrapped into the canvas); a view
+    // that is not in the server's table gives the current channel's background colour.
+    void DrawChartSection(const tHandle& view, const tSonarChartSection& section, tGraphicStream& target);
     // The k-th newest column's value byte and value (k cut to 0..size - 1); its index, or
     // -1 with a 0 byte when the handle has no history.
     i32 QueryChartView(const tHandle& chart, i32 k, tChartColumnValue* out);

@@ -7,6 +7,8 @@
 #include "kernel/types.h"
 #include "sonar/stream/colour_tables.h"
 
+inline constexpr i32 kSonarColumnRows = 1920; // TVG entries
+
 // What ConvertColumn needs besides the pixels.
 struct tColumnConversion {
     const u8* tvg = nullptr;   // the channel's TVG ramp (1920 entries), or null for none
@@ -67,6 +69,7 @@ public:
 private:
     struct tBandMap {
         u8 map[256] = {};
+        u8 lookup[256] = {}; // the map with values below the gain as background
         u8 bandColour = 0;
         u8 backgroundColour = 0;
     };

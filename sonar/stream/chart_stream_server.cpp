@@ -1,9 +1,141 @@
-// The sonar server's chart-stream operations.
+// The sonar server's chart-stream operations: colour tables, the rebuild's chart-stream
+// steps and the drawing of each new column into the chart views.
 #include "sonar/server/sonar_server.h"
 
-void tSonarServer::DrawNewColumn(i32, i32) {}
-void tSonarServer::ApplyColourTable(const tSonarColourTable&) {}
-void tSonarServer::ApplyCustomColourTable(const tSonarPalette&) {}
-void tSonarServer::ApplyCustomBandColourTable(const tSonarPalettes&) {}
-void tSonarServer::RebuildChartStreams() {}
-u8 tSonarServer::ChannelBackground(u32 channel) const { return streams.channel[channel > 1 ? 0 : channel].BackgroundColour(0); }
+#include "graphics/images/raw_image.h"
+#include "graphics/server/graphics_server.h"
+#include "graphics/package/package_graphics.h"
+#include "sonar/gain/channel_clip_table.h"
+
+namespace {
+
+u32 GraphicsColourMode() {
+    // The applied scheme of display options record 1 (2: night).
+    return GraphicsServerBuilt() ? GraphicsServer().ActiveScheme() : 0;
+}
+
+// The smallest shift s for which 1920 >> s is not above the canvas height.
+i32 PrimaryRowShift(i32 height) {
+    i32 s = 0;
+    while (s < 31 && (kSonarDisplayRows >> s) > height) ++s;
+    return s;
+}
+
+} // namespace
+
+void tSonarServer::ApplyColourTable(const tSonarColourTable& record) {
+    const i32 index = ColourTableForMode(record, GraphicsColourMode());
+    for (tChartStream& stream : streams.channel) stream.SetColourTable(index, streams.tables);
+    streams.bandColour = streams.channel[0].BandColour(0);
+    streams.backgroundColour = streams.channel[0].BackgroundColour(0);
+}
+
+void tSonarServer::ApplyCustomColourTable(const tSonarPalette& palette) {
+    if (palette.index < 0) return;
+    streams.tables.SetCustomColourTable(palette);
+    for (tChartStream& stream : streams.channel)
+        if (stream.ColourTable() == kCustomColourTable) stream.SetColourTable(kCustomColourTable, streams.tables, true);
+}
+
+void tSonarServer::ApplyCustomBandColourTable(const tSonarPalettes& palettes) {
+    if (palettes.palette[0].index < 0) return;
+    streams.tables.SetCustomBandColourTable(palettes);
+    for (tChartStream& stream : streams.channel)
+        if (stream.ColourTable() == kCustomBandColourTable)
+            stream.SetColourTable(kCustomBandColourTable, streams.tables, true);
+}
+
+void tSonarServer::RebuildChartStreams() {
+    for (u32 c = 0; c < 2; ++c) streams.channel[c].SetScale(ChartStreamScale(record94[c]));
+    for (u16 i = 0; i < charts.Count(); ++i) {
+        tSonarChart* chart = charts.At(i);
+        if (!chart || !chart->History() || chart->Channel() != channelIndex) continue;
+        tPackageGraphics stream;
+        stream.AttachCanvas(chart->Canvas());
+        RedrawFromParent(chart, stream);
+    }
+}
+
+u8 tSonarServer::ChannelBackground(u32 channel) const {
+    return streams.channel[channel > 1 ? 0 : channel].BackgroundColour(0);
+}
+
+void tSonarServer::DrawNewColumn(i32 surfaceRow, i32 bottomRow) {
+    CalculateTVG();
+    const u32 c = channelIndex > 1 ? 0 : channelIndex;
+    if (!processing.channel[c].locked) surfaceRow = bottomRow = 0;
+    if (views.enableRequest) {
+        EnableSecondChannelViews(views.channelOneDrawing == 0 ? 1 : 0);
+        views.enableRequest = 0;
+    }
+    const tPingRow& row = pingRow[c];
+    const u8 background = ChannelBackground(c);
+    const u8* samples = displayColumn[c];
+
+    // 1. The primary views take the raw samples and the column's record.
+    for (u16 i = 0; i < charts.Count(); ++i) {
+        tSonarChart* view = charts.At(i);
+        if (!view || view->History() || view->Channel() != c) continue;
+        tPackageGraphics stream;
+        stream.AttachCanvas(view->Canvas());
+        i16 width = 0;
+        i16 height = 0;
+        stream.GetCanvasSize(&width, &height);
+        const i32 x = view->ReadPosition().column;
+        const i32 shift = PrimaryRowShift(height);
+        tRawImage image;
+        if (height > 0 && image.SetPackedSize(PackImageSize(1, u32(height)))) {
+            u8* pixels = image.data.Get();
+            for (i32 r = 0; r < height; ++r) {
+                const i64 s = i64(r) << shift;
+                pixels[r] = s < kSonarDisplayRows ? samples[s] : background;
+            }
+            stream.DrawRawImage(x, 0, image, false);
+        } else {
+            stream.SetColor(0, background);
+            stream.DrawVLineRaw(x, 0, height - 1);
+        }
+        if (!view->HasColumnRecords() || x >= view->Size()) continue;
+        tChartViewEntry& entry = view->EntryAt(x);
+        entry.sensitivityFloor = i16(row.sensitivityFloor);
+        entry.sensitivity = i16(row.automaticSensitivity);
+        entry.valueByte = u8(row.rangeClass);
+        entry.value = row.searchSpan;
+        entry.clipFloor = i16(GetClipFloor(pingParameters.frequency));
+        entry.surfaceRow = i16(surfaceRow);
+        entry.bottomRow = i16(bottomRow);
+        entry.bottomCanvasRow = height;
+        entry.id = u32(view->ColumnCounter());
+        view->SetColumnCounter(view->ColumnCounter() + 1);
+        entry.rangeStart = record7.rangeStart;
+        entry.rangeEnd = record7.rangeEnd;
+        entry.sampleCount = u16(kSonarDisplayRows);
+        entry.last = -10000.0f;
+    }
+
+    // 2. The derived views convert what they copy from their parents.
+    for (u16 i = 0; i < charts.Count(); ++i) {
+        tSonarChart* view = charts.At(i);
+        if (!view || !view->History() || view->Channel() != c) continue;
+        tPackageGraphics stream;
+        stream.AttachCanvas(view->Canvas());
+        ScrollDerivedView(view, view->TopRow(), stream);
+    }
+
+    // 3. Every view of the channel moves on.
+    if (replayStatus == 0) return;
+    const bool hold = WindowFlag() != 0;
+    for (u16 i = 0; i < charts.Count(); ++i) {
+        tSonarChart* view = charts.At(i);
+        if (!view || view->History() || view->Channel() != c) continue;
+        tChartPosition read = view->ReadPosition();
+        view->SetReadPosition({i16(read.column + 1), read.row});
+        if (!hold) view->SetWritePosition(view->ReadPosition());
+    }
+    for (u16 i = 0; i < charts.Count(); ++i) {
+        tSonarChart* view = charts.At(i);
+        if (!view || !view->History() || view->Channel() != c) continue;
+        if (!hold) view->ShowNewest();
+        view->MoveReadToShown();
+    }
+}

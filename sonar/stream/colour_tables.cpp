@@ -1,9 +1,6 @@
 #include "sonar/stream/colour_tables.h"
 
-const tColourTable& BuiltInColourTable(i32) {
-    static const tColourTable table;
-    return table;
-}
+#include <cstring>
 
 tColourTables::tColourTables()
     : custom_(BuiltInColourTable(kCustomColourTable)), customBands_(BuiltInColourTable(kCustomBandColourTable)) {}
@@ -15,5 +12,23 @@ const tColourTable& tColourTables::At(i32 index) const {
     return BuiltInColourTable(index);
 }
 
-void tColourTables::SetCustomColourTable(const tSonarPalette&) {}
-void tColourTables::SetCustomBandColourTable(const tSonarPalettes&) {}
+namespace {
+
+void LoadBand(tColourBand& band, const tSonarPalette& palette) {
+    band.bandLength = u16(palette.index < 0 ? 0 : palette.index);
+    band.bandColour = palette.first;
+    band.backgroundColour = palette.second;
+    std::memcpy(band.rgb, palette.rgb, sizeof band.rgb);
+}
+
+} // namespace
+
+void tColourTables::SetCustomColourTable(const tSonarPalette& palette) {
+    if (palette.index < 0) return;
+    LoadBand(custom_.band[0], palette);
+}
+
+void tColourTables::SetCustomBandColourTable(const tSonarPalettes& palettes) {
+    if (palettes.palette[0].index < 0) return;
+    for (i32 b = 0; b < 3; ++b) LoadBand(customBands_.band[b], palettes.palette[b]);
+}
