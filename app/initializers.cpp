@@ -14,6 +14,7 @@
 #include "kernel/package.h"
 #include "lib/lib_globals.h"
 #include "service/tests_package.h"
+#include "sonar/fish/fish_alarm_switch.h"
 #include "sonar/package/sonar_package.h"
 #include "sonar/server/sonar_server.h"
 #include "sonar/source/sonar_source.h"
@@ -197,6 +198,9 @@ const tInitializer kInitializers[] = {
     {"sonar server", &BuildSonarServer},
     {"sonar hooks", &InstallSonarHooks},
     {"sonar source", &InstallSonarSource},
+    // Record 9 reaches the sonar server through the EventGenerator's setter; the alarm
+    // menu's "Fish" row toggles the fish alarm bit of it.
+    {"fish alarm switch", &InstallFishAlarmSwitch},
 
     // Group 10: the window factory servers (the first one, active, is the one the
     // GroupManager creates windows through), data values and device entries.

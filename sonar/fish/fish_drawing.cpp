@@ -1,6 +1,60 @@
-// The fish ring drawn into a chart view.
+// The fish ring drawn into a chart view: a symbol per fish in the visible area, and its
+// depth above it with the show-depth switch on.
 #include "sonar/fish/fish_tracker.h"
 
-void tFishTracker::DrawFish(tGraphicStream&, const tFishDrawArea&) {}
+#include <cmath>
 
-void tFishTracker::DrawDepth(tGraphicStream&, const tFishRecord&, tIntPoint, i32) const {}
+#include "graphics/stream/graphic_stream.h"
+#include "lib/math_round.h"
+#include "lib/string.h"
+#include "lib/units.h"
+#include "sonar/fish/fish_symbols.h"
+
+namespace {
+
+constexpr i32 kDepthFont = 14;
+constexpr i32 kDepthTextColour = 26;
+constexpr i32 kDepthHaloColour = 27;
+constexpr i32 kDepthAboveSymbol = 16;
+constexpr i32 kDepthLeftOfSymbol = 10;
+
+bool Usable(f32 v) { return std::isfinite(v) && v > 0; }
+
+} // namespace
+
+void tFishTracker::DrawFish(tGraphicStream& stream, const tFishDrawArea& area) {
+    if (!Usable(area.unitsPerRow) || !Usable(area.verticalScale) || area.heightRows <= 0) return;
+    const u16 first = FindFirstAfter(area.firstColumn);
+    if (first == kFishNotFound) return;
+    // Offsets above 2 would pick a symbol past the sixth.
+    const u32 symbolOffset = area.symbolOffset > 2 ? 2 : area.symbolOffset;
+    const i64 lastColumn = i64(area.firstColumn) + i64(area.columnCount) + columnOffset_;
+    stream.SaveState();
+    stream.SetImageGroup(kFishSymbolGroup);
+    for (i16 i = i16(first);; i = i16((i + 1) % kFishRingSize)) {
+        tFishRecord& record = ring_[i];
+        if (i64(record.column) > lastColumn) break;
+        i32 row = RoundToInt(record.depth / area.unitsPerRow) - area.topRow;
+        if (area.verticalScale != 1.0f) row = TruncateToInt(f64(row) / f64(area.verticalScale));
+        const i32 symbol = i32(record.sizeClass > 3 ? 3 : record.sizeClass) + i32(symbolOffset);
+        const i32 x = area.origin.x - symbolSizes_[symbol].width / 2 + i32(record.column - area.firstColumn);
+        if (row >= 0 && row < area.heightRows) {
+            stream.DrawGroupImage({x, area.origin.y + row}, symbol);
+            record.drawn = 1;
+        }
+        if (showDepth_ && row - kDepthAboveSymbol >= 0 && row - kDepthAboveSymbol < area.heightRows)
+            DrawDepth(stream, record, {x - kDepthLeftOfSymbol, area.origin.y + row - kDepthAboveSymbol},
+                      area.depthUnit);
+        if (i == head_) break;
+    }
+    stream.RestoreState();
+}
+
+void tFishTracker::DrawDepth(tGraphicStream& stream, const tFishRecord& record, tIntPoint at, i32 depthUnit) const {
+    const f64 feet = f64(record.depth) + f64(firstOffset_) + f64(secondOffset_);
+    const i32 shown = RoundToInt(feet * DepthUnitFactor(depthUnit));
+    stream.SetFont(kDepthFont);
+    stream.SetSchemeColor(1, kDepthTextColour);
+    stream.SetSchemeColor(2, kDepthHaloColour);
+    stream.DrawTextAtPoint(at, tString(shown, false));
+}

@@ -35,7 +35,7 @@ i32 FishSizeClass(u32 strength, u32 columns) {
 
 u32 FishAlarmId(i32 symbolRow) { return symbolRow >= 0 && symbolRow < kFishSymbolCount ? kAlarmIds[symbolRow] : 0; }
 
-tFishTracker::tFishTracker() = default;
+tFishTracker::tFishTracker() { LoadSymbolSizes(); }
 
 void tFishTracker::ProcessColumn(const u8* column, u8 gain, i32 surfaceRow, i32 bottomRow, u32 columnNumber,
                                  bool store, bool alarm) {

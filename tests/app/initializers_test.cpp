@@ -50,7 +50,7 @@ TEST(GlobalInitializers, EntriesStandInTheirGroupsInOrder) {
         // 8 menus and modes
         "menu records", "menu state", "settings menus", "overlay Show row", "Mute audio", "page registry", "SerialServer",
         // 9 sonar
-        "sonar server", "sonar hooks", "sonar source",
+        "sonar server", "sonar hooks", "sonar source", "fish alarm switch",
         // 10 window factory
         "window factory servers", "overlays",
         // 11 host platform
