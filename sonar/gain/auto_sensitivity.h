@@ -59,7 +59,8 @@ struct tAutoSensitivityInput {
     i32 offset = 0;                // the user's offset to the automatic sensitivity
     u32 automaticLevel = 0;        // second value of the channel's record 6 (0..3)
     bool noiseSetting = false;     // record 5's noise byte
-    bool fixedClip = false;
+    bool fixedClip = false;        // the clip output stays at clipOutput
+    u32 clipOutput = 0;            // the current clip output (the ping row's sub-index)
     i32 bottomRow = 0;             // the channel's bottom row (0..1920)
     i32 sensitivityCap = 100;
     i32 bottomEchoLevel = 0;       // of the column processor
@@ -81,6 +82,10 @@ struct tAutoSensitivityOutput {
 // One column's step. Reads and writes the clip floor of the frequency index.
 tAutoSensitivityOutput AutoSensitivity(tAutoSensitivityState& state, tAutoSensitivityShared& shared,
                                        const tAutoSensitivityInput& in);
+
+// Adds a sensitivity to the recommendation average and returns its mean; a mean past 100
+// refills the average with 100 and traces "Recommend clip - 100".
+i32 AverageRecommendation(tMovingAverage& average, i32 sensitivity);
 
 // The clip-level setters: store the level and set the clip floor to level / 5 + the
 // minimum; apply again from the stored level.

@@ -1,5 +1,6 @@
 // The sonar tick's automatic sensitivity hook: runs the step for a channel on its noise
-// row and hands the results to the ping row. Timer interrupt, kernel lock held.
+// row, hands the results to the ping row and the channel block, and sets the channel's
+// bottom search span for the next column. Timer interrupt, kernel lock held.
 #pragma once
 
 #include "kernel/types.h"

@@ -7,6 +7,9 @@
 #include "sonar/gain/tvg_ramp.h"
 
 struct tSonarGain {
+    // Built with the column processors: the clip table takes the channel value limits.
+    tSonarGain();
+
     tAutoSensitivityShared shared;
     tTvgRamp tvg[2];
     tAutoSensitivityOutput last[2];  // the step's last outputs of each channel

@@ -1,6 +1,10 @@
 // The sonar server's gain operations: the TVG ramp of the current channel.
 #include "sonar/server/sonar_server.h"
 
+#include "sonar/gain/channel_clip_table.h"
+
+tSonarGain::tSonarGain() { ResetChannelClipTable(); }
+
 void tSonarServer::CalculateTVG() {
     const u32 c = channelIndex < 2 ? channelIndex : 0;
     tTvgSettings settings;

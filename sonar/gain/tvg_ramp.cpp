@@ -18,13 +18,18 @@ tTvgEnds TvgEnds(const tTvgSettings& settings) {
     return ends;
 }
 
+namespace {
+
+u8 RampRow(const tTvgEnds& e, i32 row) { return u8(e.rvg + (i64(e.t) * (kTvgRows - row)) / kTvgRows); }
+
+} // namespace
+
 bool UpdateTvgRamp(tTvgRamp& ramp, const tTvgSettings& settings) {
     const tTvgEnds e = TvgEnds(settings);
-    // Compared as the bytes the ramp holds, so that ends past 255 do not rebuild it on
-    // every column.
-    if (ramp.rows[kTvgRows - 1] == u8(e.rvg) && ramp.rows[0] == u8(e.t + e.rvg)) return false;
+    // The ends are compared as the bytes the ramp holds (RVG and T + RVG for any T below
+    // 1920), so that a T past a byte does not rebuild the ramp on every column.
+    if (ramp.rows[kTvgRows - 1] == RampRow(e, kTvgRows - 1) && ramp.rows[0] == RampRow(e, 0)) return false;
     DbgPrintf("Calculating TVG RVG=%i (%i,%i)", e.rvg, e.t, e.rvg);
-    for (i32 i = 0; i < kTvgRows; ++i)
-        ramp.rows[i] = u8(e.rvg + (i64(e.t) * (kTvgRows - i)) / kTvgRows);
+    for (i32 i = 0; i < kTvgRows; ++i) ramp.rows[i] = RampRow(e, i);
     return true;
 }

@@ -12,5 +12,3 @@ void tSampleHistory::Setup(f32 unitsPerRow, f32 rangeTop, f32 rangeBottom, u32 m
     suppressionFirstPass_ = 1;
     smoothingFirstPass_ = 1;
 }
-
-void tSampleHistory::SuppressNoiseFloor(u8*, u8, i32) {}

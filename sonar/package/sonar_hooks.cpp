@@ -6,6 +6,7 @@
 #include "kernel/mailbox_registry.h"
 #include "services/demo_mode/demo_mode.h"
 #include "sonar/gain/automatic_sensitivity_hook.h"
+#include "sonar/processing/interference_hook.h"
 #include "sonar/server/sonar_server.h"
 #include "sonar/server/sonar_simulation.h"
 #include "windows/group_manager/group_manager_hooks.h"
@@ -120,4 +121,5 @@ void InstallSonarHooks() {
 
     SetDemoSimulationHook(&DemoSimulation);
     InstallAutomaticSensitivityHook();
+    InstallInterferenceHook();
 }

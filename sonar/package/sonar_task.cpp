@@ -9,7 +9,6 @@
 #include "kernel/task.h"
 #include "kernel/timer.h"
 #include "kernel/trace.h"
-#include "sonar/messages/sonar_updates.h"
 #include "sonar/server/sonar_server.h"
 #include "sonar/server/sonar_simulation.h"
 
@@ -49,25 +48,13 @@ void SetColumnReady(tSonarServer& s, u8 ready) {
     s.columnReady = ready;
 }
 
-// Until the column processing exists: the placed display column goes to the range-cell
-// subscribers as it is, and the tick may ask for the next column.
 void OnScrollChart(const tMessage&) {
     tSonarServer& s = SonarServer();
     {
         tMutexGuard hold(s.Mutex());
-        const tChannelNow now = ChannelNow(s);
         ++s.scrolledColumns;
-        tSonarRangeCells cells;
-        cells.row = s.displayColumn[now.channel];
-        cells.cellStart = 0;
-        cells.cellEnd = kSonarDisplayRows - 1;
-        cells.rangeStart = s.record7.rangeStart;
-        cells.rangeEnd = s.record7.rangeEnd;
-        cells.alternateIndex = now.alternateIndex;
-        cells.channelIndex = now.channel;
-        s.lists.BroadcastRangeCells(cells);
     }
-    SetColumnReady(s, 1);
+    s.ProcessColumn();
 }
 
 void OnSimulateColumn(const tMessage&) {
@@ -97,20 +84,23 @@ void OnSimulateColumn(const tMessage&) {
 void OnSpeedUpdate(const tMessage& m) {
     tSonarServer& s = SonarServer();
     tMutexGuard hold(s.Mutex());
-    HandleSpeedUpdate(static_cast<const tMsgSNSpeedUpdate&>(m), s.readings, s.lists);
+    const auto& update = static_cast<const tMsgSNSpeedUpdate&>(m);
+    s.PublishWaterSpeed({update.speed, update.valid});
 }
 
 void OnTemperatureUpdate(const tMessage& m) {
     tSonarServer& s = SonarServer();
     tMutexGuard hold(s.Mutex());
-    HandleTemperatureUpdate(static_cast<const tMsgSNTemperatureUpdate&>(m), s.readings, s.lists);
+    s.PublishTemperature(static_cast<const tMsgSNTemperatureUpdate&>(m).temperatures);
 }
 
 void OnDepthUpdate(const tMessage& m) {
     tSonarServer& s = SonarServer();
     tMutexGuard hold(s.Mutex());
-    const tSonarDepthContext context{s.simulation.on != 0, s.record5.b, s.record5.c};
-    HandleDepthUpdate(static_cast<const tMsgSNDepthUpdate&>(m), context, s.readings, s.lists);
+    const auto& update = static_cast<const tMsgSNDepthUpdate&>(m);
+    // Only the replay posts depth updates: the newest is the simulator's bottom.
+    s.NoteSimulatedDepth(update.depth, update.valid);
+    s.PublishDepth(update.depth, update.valid, update.channelTag);
 }
 
 void OnServerOptions(const tMessage&) {}

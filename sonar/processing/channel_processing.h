@@ -22,6 +22,8 @@ struct tChannelProcessing {
     u32 received = 0;          // columns received
     u32 processed = 0;         // columns processed
     u32 settleCount = 0;       // received count at the last channel or settings change
+    u16 surfaceRow = 0;        // of the last processed column, 0..1920
+    u16 bottomRow = 1;         // of the last processed column, 1..1920
 };
 
 struct tInterferenceState {
@@ -31,6 +33,11 @@ struct tInterferenceState {
     u8 interference = 0;
     u8 seen = 0;
 };
+
+// One interference check of the samples at the clock's time: more than ten sums in a row
+// above kInterferenceLimit (after the first second) set the interference flags; the
+// first sum at or below it after such a run clears the flag. Each change is traced.
+void CheckInterferenceAt(tInterferenceState& state, u32 nowMs);
 
 // The newest replayed depth update: the simulator's bottom and whether it is shown.
 struct tSimulatedBottom {
@@ -52,4 +59,7 @@ struct tSonarProcessing {
     tInterferenceState interference;
     tSimulatedBottom simulatedBottom;
     tSonarByteBlock byteBlock;
+    // The drawing copy of each channel's display column: noise-floor suppressed, looked
+    // at by the fish detection and drawn into the chart views.
+    u8 drawingColumn[2][kProcessorRows] = {};
 };

@@ -4,7 +4,8 @@
 
 #include "kernel/interrupt.h"
 #include "lib/math_round.h"
-#include "sonar/processing/processor_gates.h"
+#include "sonar/gain/gain_tables.h"
+#include "sonar/gain/search_range.h"
 #include "sonar/processing/sample_math.h"
 
 #include <algorithm>
@@ -33,6 +34,7 @@ void tSampleProcessor::Reset() {
     rejection = 0;
     lockedCount = 0;
     presetDepth = 60.0f;
+    autoSensitivity.Reset();
 }
 
 void tSampleProcessor::RescaleHistory(f32 newSpan) {
@@ -217,7 +219,7 @@ bool tSampleProcessor::ProcessColumn(const tProcessorColumn& col, const tProcess
     PreemptionPoint();
 
     // Step 8: the surface gate.
-    const f32 g = searching || depth > 10.0f ? SurfaceGateHigh(f) : SurfaceGateLow(f);
+    const f32 g = searching || depth > 10.0f ? SecondLowGate(f) : FirstLowGate(f);
     out.surface = g;
     const i32 s0 = std::max(FloorIndex(f64(g) / f64(u), 0, kProcessorSamples), 20);
     const i32 surfaceEnd = FloorIndex(f64(depth) / f64(u), 0, kProcessorSamples);
@@ -233,9 +235,9 @@ bool tSampleProcessor::ProcessColumn(const tProcessorColumn& col, const tProcess
         i32 start;
         if (!searching) {
             const f32 d1 = (0.8f - f32(42 - confidence) * 0.3f / 42.0f) * depth;
-            start = FloorIndex(f64(std::max(d1, SurfaceGateLow(f))) / f64(u), 20, kLast);
+            start = FloorIndex(f64(std::max(d1, FirstLowGate(f))) / f64(u), 20, kLast);
         } else {
-            start = FloorIndex(f64(SurfaceGateHigh(f)) / f64(u), 20, kLast);
+            start = FloorIndex(f64(SecondLowGate(f)) / f64(u), 20, kLast);
         }
         const i32 walkLimit = std::min(FloorIndex(1.5 / f64(u), 0, kLast), 1000);
         i32 at = start;
@@ -254,8 +256,8 @@ bool tSampleProcessor::ProcessColumn(const tProcessorColumn& col, const tProcess
     }
 
     // Step 10: the band value and the depth limit.
-    const f32 v = BandValue(span, f, ctx.preset);
-    const f32 limit = searching ? std::min(std::max(SearchThreshold0(f), 0.8f * col.bottom), 7000.0f) : 7000.0f;
+    const f32 v = RangeBandValue(span, f, ctx.preset);
+    const f32 limit = searching ? std::min(std::max(BandThreshold(f, 0), 0.8f * col.bottom), 7000.0f) : 7000.0f;
 
     // Step 11: the echo start.
     const i32 e = ClampI32(echoPosition[p], 0, kLast);
@@ -303,7 +305,7 @@ bool tSampleProcessor::ProcessColumn(const tProcessorColumn& col, const tProcess
             }
     }
     f32 D = 0.0f;
-    const i32 q = EstimateDepth(g, SurfaceGateHigh(f), chosen, u, P, mean, suspect, ctx.preset, &D);
+    const i32 q = EstimateDepth(g, SecondLowGate(f), chosen, u, P, mean, suspect, ctx.preset, &D);
     confidence = q;
 
     if (!searching) bottomEchoLevel = (7 * bottomEchoLevel + P) / 8;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kernel/types.h"
+#include "sonar/gain/auto_sensitivity.h"
 #include "sonar/processing/bottom_tracker.h"
 
 inline constexpr i32 kProcessorSamples = 2000;
@@ -96,6 +97,8 @@ public:
 
     i32 thicknessAccumulator = 0;   // hundredths of a unit
     i32 drawnBottomAccumulator = 0; // hundredths of a unit
+
+    tAutoSensitivityState autoSensitivity;
 
     u8 searching = 1;
     u8 rejection = 0;

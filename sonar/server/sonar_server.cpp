@@ -49,6 +49,7 @@ void tSonarServer::Initialise() {
         presetIndex = preset;
         record5 = receiver;
         for (tSonarRecord6& channel : record6) channel = DefaultRecord6(preset);
+        for (u32 channel = 0; channel < 2; ++channel) ResetChannelProcessing(channel);
         simulation.on = 0;
         record7 = range;
         rangePerSample = (record7.rangeEnd - record7.rangeStart) / f32(kSonarDisplayRows);

@@ -1,0 +1,4 @@
+// Installs the sonar tick's interference check (the server's CheckInterference).
+#pragma once
+
+void InstallInterferenceHook();
