@@ -88,3 +88,5 @@ bool IsDepthInRangeWindow(f32 range, f32 depth, u32 unit) {
     }
     return false;
 }
+
+f64 RangeUnitFactor(u32 unit) { return kUnitFactor[LadderOf(unit)]; }

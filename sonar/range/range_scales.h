@@ -30,3 +30,6 @@ f32 FindRangeForDepth(f32 range, f32 depth, u32 unit);
 // True when the present range may stay for the depth: 0.6 × range ≤ depth ≤ 0.92 ×
 // range and the range is a whole ladder entry below the top.
 bool IsDepthInRangeWindow(f32 range, f32 depth, u32 unit);
+
+// Feet to the unit: 1.0, 1/6, 0.3048 (a unit above 2 is feet's 1.0).
+f64 RangeUnitFactor(u32 unit);

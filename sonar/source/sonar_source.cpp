@@ -32,7 +32,8 @@ void tSonarSource::OnNotice(const tMessage& notice) {
     case kMsgSNNewWaterSpeed: OnNewWaterSpeed(static_cast<const tMsgSNNewWaterSpeed&>(notice)); break;
     case kMsgSNRangeCellUpdate: OnRangeCells(static_cast<const tMsgSNRangeCellUpdate&>(notice)); break;
     case kMsgSNNewSensitivity: OnNewSensitivity(static_cast<const tMsgSNNewSensitivity&>(notice)); break;
-    default: break; // chart updates: the chart views' (not made yet)
+    case kMsgSNChartUpdate: OnChartUpdate(); break;
+    default: break;
     }
 }
 
@@ -44,7 +45,9 @@ void tSonarSource::OnNewDepth(const tMsgSNNewDepth& m) {
         channelB_ = m.channelB;
         channelC_ = m.channelC;
     }
-    if (m.valid) StoreOwn(kDataDepth, 0, m.depth);
+    if (!m.valid) return;
+    StoreOwn(kDataDepth, 0, m.depth);
+    FollowDepth(m.depth);
 }
 
 void tSonarSource::OnNewTemperature(const tMsgSNNewTemperature& m) {
@@ -130,13 +133,22 @@ void tSonarSource::ChannelFrequencies(u32* b, u32* c) {
 }
 
 void tSonarSource::Reset() {
+    tHandle views[2];
     {
         tMutexGuard guard(lock_);
         readings_ = {};
         channelB_ = channelC_ = 0;
         alarms_ = {};
         installation_ = {};
+        for (int i = 0; i < 2; ++i) {
+            views[i] = primaryViews_[i];
+            primaryViews_[i].Release();
+        }
+        lastChartEvent_ = 0;
     }
+    // The last uses go outside the source's lock: a view's destruction takes the sonar
+    // server's mutex.
+    for (tHandle& view : views) view.Release();
     dataSource_.Clear();
     status_.Clear();
 }

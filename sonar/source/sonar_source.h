@@ -8,12 +8,15 @@
 //     pane variant, keel offset) and the sonar source status (latest column per channel,
 //     supply voltage) that the sonar windows read.
 // It also keeps the alarm settings (record 9) and the installation (record 10) it is
-// handed.
+// handed, makes the two primary chart views (one per channel) that every column is drawn
+// into, turns each chart update into the windows' redraw event, and runs the automatic
+// range: a valid depth moves the range end along the ladder of the user's depth unit.
 //
 // It lives in the sonar layer and joins the EventGenerator through its hooks
 // (InstallSonarSource); the notices arrive on the EventGenerator task.
 #pragma once
 
+#include "kernel/handle.h"
 #include "kernel/mailbox_id.h"
 #include "kernel/message.h"
 #include "kernel/mutex.h"
@@ -25,6 +28,19 @@
 
 // The code the source subscribes with on every Sonar list.
 inline constexpr u16 kSonarSourceNoticeCode = 22;
+
+// The primary chart views: 1920 sample rows (the display column) by 960 columns.
+inline constexpr u16 kSonarPrimaryViewRows = 1920;
+inline constexpr u16 kSonarPrimaryViewColumns = 960;
+inline constexpr u16 kSonarPrimaryViewLevel = 2;
+
+// The windows' broadcast events of a chart update: 3, or 4 for every other update while
+// the EventGenerator's mailbox holds 40 messages or more (windows that listen to 3 only
+// then redraw at half the rate); 8 after the automatic range saved a new record 7.
+inline constexpr u32 kEventChartUpdate = 3;
+inline constexpr u32 kEventChartUpdateBusy = 4;
+inline constexpr u32 kEventRangeChanged = 8;
+inline constexpr u32 kChartUpdateBusyBacklog = 40;
 
 // The latest readings as the notices gave them.
 struct tSonarSourceReadings {
@@ -40,13 +56,22 @@ public:
     tSonarSource(const tSonarSource&) = delete;
     tSonarSource& operator=(const tSonarSource&) = delete;
 
-    // The start-up step: ApplySonarSettings, then SetUp on the EventGenerator's mailbox.
+    // The start-up step: ApplySonarSettings, SetUp, then CreatePrimaryViews on the
+    // EventGenerator's mailbox.
     void StartUp(tMailboxId mailbox);
     // Reads records 108 and 5 (the channels' frequency indices b and c), takes records 9
     // and 10 and subscribes the mailbox to the depth, temperature, water speed, range-cell
     // (full 1920-sample rows) and sensitivity notices. False when a subscription was
     // refused (the others stay).
     bool SetUp(tMailboxId mailbox);
+    // Makes the primary view of each channel (1920 rows by 960 columns, level 2, top row
+    // 0, owner pair {0, 0}, frequency 0, not scaled) and registers it for chart updates
+    // with the mailbox. False when a view was refused or not registered (a view made
+    // is kept either way).
+    bool CreatePrimaryViews(tMailboxId mailbox);
+    // The primary view of channel 0 or 1 (empty before CreatePrimaryViews or when it was
+    // refused; a channel above 1 reads as empty).
+    tHandle PrimaryView(u32 channel);
 
     // A Sonar notice handed on by the EventGenerator task (other messages are ignored).
     void OnNotice(const tMessage& notice);
@@ -65,7 +90,8 @@ public:
     tSonarDataSource& DataSource() { return dataSource_; }
     tSonarSourceStatus& Status() { return status_; }
 
-    // Back to nothing received, records 9 and 10 at their defaults.
+    // Back to nothing received, records 9 and 10 at their defaults, the primary views
+    // released.
     void Reset();
 
 private:
@@ -74,6 +100,9 @@ private:
     void OnNewWaterSpeed(const tMsgSNNewWaterSpeed& m);
     void OnRangeCells(const tMsgSNRangeCellUpdate& m);
     void OnNewSensitivity(const tMsgSNNewSensitivity& m);
+    void OnChartUpdate();
+    // The automatic range for a valid depth in feet (record 7 of the preset and record 4).
+    void FollowDepth(f32 depthFeet);
 
     tMutex lock_; // the source object: readings, frequencies, records 9 and 10
     tSonarSourceReadings readings_;
@@ -84,6 +113,9 @@ private:
 
     tSonarDataSource dataSource_;
     tSonarSourceStatus status_;
+
+    tHandle primaryViews_[2];  // under lock_
+    u32 lastChartEvent_ = 0;   // the EventGenerator task's only
 };
 
 tSonarSource& SonarSource();

@@ -11,6 +11,7 @@
 void tSonarSource::StartUp(tMailboxId mailbox) {
     ApplySonarSettings();
     SetUp(mailbox);
+    CreatePrimaryViews(mailbox);
 }
 
 bool tSonarSource::SetUp(tMailboxId mailbox) {

@@ -117,9 +117,15 @@ TEST_F(SonarDemo, TheBuiltInSceneFeedsDepthTemperatureAndSensitivity) {
     EXPECT_NEAR(double(sensitivities.size()), (to - from) / 50.0, 2.0);
     for (size_t i = 1; i < sensitivities.size(); ++i) EXPECT_EQ(sensitivities[i].at - sensitivities[i - 1].at, 50u);
 
-    // Range cells of full rows come with the columns.
+    // Range cells of full rows come with the columns; the column after each change of
+    // the automatic range, taken with the old range, is dropped.
     const std::vector<tNotice> cells = unit.Notices(kMsgSNPackageId, kMsgSNRangeCellUpdate);
-    EXPECT_NEAR(double(cells.size()), double(depths.size()), 2.0);
+    int rangeChanges = 0;
+    for (size_t i = 1; i < cells.size(); ++i) {
+        rangeChanges += static_cast<const tMsgSNRangeCellUpdate&>(*cells[i].message).rangeEnd !=
+                        static_cast<const tMsgSNRangeCellUpdate&>(*cells[i - 1].message).rangeEnd;
+    }
+    EXPECT_NEAR(double(cells.size()), double(depths.size()), 2.0 + rangeChanges);
     if (!cells.empty()) {
         EXPECT_EQ(static_cast<const tMsgSNRangeCellUpdate&>(*cells.back().message).sampleCount, 1920);
     }

@@ -17,6 +17,7 @@
 #include "kernel/clock.h"
 #include "kernel/component_server.h"
 #include "kernel/global_object.h"
+#include "kernel/handle.h"
 #include "kernel/heap.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/mailbox.h"
@@ -78,7 +79,14 @@ struct tUnitHarness::tState {
     // lists by splicing.
     std::mutex noticeLock;
     std::list<tNotice> notices;
+
+    // Sonar chart views the test holds (unit_harness_sonar.cpp); used and released on
+    // the probe task only, since a view's last release takes the sonar server's mutex.
+    std::vector<tHandle> chartViews;
 };
+
+// The chart views of a state, for unit_harness_sonar.cpp.
+std::vector<tHandle>* HarnessChartViews(tUnitHarness::tState* state) { return state ? &state->chartViews : nullptr; }
 
 namespace {
 
@@ -198,6 +206,7 @@ tUnitHarness::~tUnitHarness() { ShutDown(); }
 void tUnitHarness::ShutDown() {
     if (!state_) return;
     if (booted_) {
+        if (!state_->chartViews.empty()) RunOnTask([this] { state_->chartViews.clear(); });
         // The GroupManager's state holds the one shared screen canvas: it goes on a task
         // (its locks are task mutexes), so that the next unit can make the screen again.
         if (tGroupManagerCore* core = GroupManager().Core()) {

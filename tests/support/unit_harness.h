@@ -21,6 +21,9 @@
 #include "kernel/mailbox_id.h"
 #include "kernel/message.h"
 #include "kernel/types.h"
+#include "sonar/chart/chart_view_entry.h"
+#include "sonar/chart/sonar_chart.h"
+#include "sonar/records/sonar_client_types.h"
 #include "support/golden.h"
 #include "windows/window/window_types.h"
 
@@ -179,6 +182,33 @@ public:
     // window's handle number (slot -1 otherwise). The interface goes with the unit: the
     // initializer list installs the unit's factory again at the next boot and at shut-down.
     i32 OpenWindow(u32 group, u32 type, tWindowHandleId* handle = nullptr);
+
+    // Sonar chart views (unit_harness_sonar.cpp). The harness holds the views it is given
+    // until ShutDown and names them by a number (0, 1, ...); -1 when none was given.
+    // A view made through tInterfaceSonar::CreateChartView on the probe task: the
+    // creation's result (0 made, 1 refused, 2 no parent).
+    i32 MakeChartView(const tSonarChartViewRequest& request, int* view);
+    // The sonar source's primary view of channel 0 or 1 (-1 when it has none).
+    int PrimaryChartView(u32 channel);
+    // The part of a view's canvas it shows, as 8-bit grey: a derived view's shown width
+    // of columns ending at its read position (the newest on the right), its shown height
+    // of rows from the read position's row on, wrapping at the canvas; a primary view's
+    // whole canvas, oldest column on the left. Empty for a number or handle that names
+    // no view.
+    tGoldenPicture ChartViewPicture(int view);
+    // tInterfaceSonar::MoveZoomView on a view; the window's follow (CallChartView) or
+    // scroll by d columns (CallChartViewArg) on the server.
+    void MoveChartView(int view, i16 topRow);
+    void ScrollChartView(int view, i32 d, bool follow);
+    // A view's shown and drawn pairs: the column numbers at its two ends that the window
+    // wants and that its canvas holds ({-2, -2} for a number that names no view).
+    std::pair<tChartIdPair, tChartIdPair> ChartViewPairs(int view);
+    // Lets go of a view (on the probe task); its number names nothing afterwards. All of
+    // them with -1, which also forgets their numbers.
+    void ReleaseChartView(int view);
+    // The column records of a view's history (its own for a primary view, its parent's
+    // for a derived view), oldest first and the newest last.
+    std::vector<tChartViewEntry> ChartColumnRecords(int view);
 
     // Bytes of the firmware heap in use now.
     u32 HeapInUse() const;

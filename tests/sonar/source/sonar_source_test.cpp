@@ -15,6 +15,7 @@
 #include "services/services_globals.h"
 #include "services/sonar_log/sonar_log_format.h"
 #include "services/sonar_log/sonar_log_recorder.h"
+#include "sonar/records/interface_sonar.h"
 #include "storage/devices/device_kinds.h"
 #include "storage/flash/file_read.h"
 #include "storage/flash/flash_server.h"
@@ -80,6 +81,11 @@ protected:
         BuildSonarLogRecorder();
         BuildSonarSource();
         SonarSource().Reset();
+        // The settings the automatic range reads exist before the heap is counted.
+        u32 preset = 0;
+        tInterfaceSonar::GetRecord108(&preset);
+        tSonarRecord7 range;
+        tInterfaceSonar::GetRecord7(preset, &range);
         heapBefore_ = HeapBytesInUse();
     }
     void TearDown() override {
