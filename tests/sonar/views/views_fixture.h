@@ -7,6 +7,8 @@
 
 #include "graphics/canvas/canvas.h"
 #include "graphics/interface/interface_graphics.h"
+#include "graphics/graphics_globals.h"
+#include "graphics/server/graphics_server.h"
 #include "graphics/stream/graphic_stream.h"
 #include "sonar/views/view_geometry.h"
 #include "sonar/views/view_pixels.h"
@@ -18,6 +20,7 @@ namespace viewstest {
 class ChartViewTest : public sonartest::SonarServerTest {
 protected:
     void SetUp() override {
+        if (!GraphicsServerBuilt()) BuildGraphicsServer();
         SonarServerTest::SetUp();
         server.record5.d = 0; // no fish symbols over the views
     }
