@@ -23,6 +23,14 @@ protected:
         if (!GraphicsServerBuilt()) BuildGraphicsServer();
         SonarServerTest::SetUp();
         server.record5.d = 0; // no fish symbols over the views
+        // The user's sensitivity at its highest: most samples show as colours.
+        for (u32 c = 0; c < 2; ++c) {
+            server.record6[c].automaticSensitivity = 0;
+            server.limits.sensitivity[c * 3] = 100;
+        }
+        // Colours and chart stream scales as the server start sets them.
+        server.ApplyColourTable(DefaultColourTable());
+        server.RebuildChartStreams();
     }
 
     // A primary view of the channel (level 2, owner pair {0, 0}); fails the test when
