@@ -114,3 +114,15 @@ TEST_F(ChartViewTest, AViewThatSharesNoColumnWithWhatItDrewIsDrawnAgain) {
     EXPECT_EQ(Chart(view)->DrawnPair(), Chart(view)->ShownPair());
     EXPECT_EQ(Shown(view), FreshShown(view));
 }
+
+TEST_F(ChartViewTest, RowsPastTheTvgRampOfATallParentDrawLikeAFreshView) {
+    tHandle primary = MakePrimary(8, 4000);
+    Feed(primary, 8);
+    tHandle view;
+    ASSERT_EQ(MakeDerived(6, 200, 2, 3000, &view), 0);
+    Follow(view);
+    tInterfaceSonar().MoveZoomView(view, 3003);
+    tInterfaceSonar().MoveZoomView(view, 3800);
+    EXPECT_EQ(Chart(view)->TopRow(), 3800);
+    EXPECT_EQ(Shown(view), FreshShown(view));
+}
