@@ -20,7 +20,7 @@ namespace viewstest {
 class ChartViewTest : public sonartest::SonarServerTest {
 protected:
     void SetUp() override {
-        if (!GraphicsServerBuilt()) BuildGraphicsServer();
+        BuildGraphicsGlobals(); // the canvases, and the image groups of the fish symbols
         SonarServerTest::SetUp();
         server.record5.d = 0; // no fish symbols over the views
         // The user's sensitivity at its highest: most samples show as colours.
