@@ -57,8 +57,9 @@ void RescaleScaledTopRows(tSonarServer& s, f32 oldEnd, f32 newEnd) {
 void tSonarServer::ApplyRangeSettings(const tSonarRecord7& wanted) {
     tSonarRecord7 v = wanted;
     const tSonarRecord7 old = record7;
+    const bool finite = std::isfinite(v.rangeStart) && std::isfinite(v.rangeEnd);
     v.rangeEnd = std::min(v.rangeEnd, kDeepestRangeBottom);
-    if (!std::isfinite(v.rangeStart) || !std::isfinite(v.rangeEnd) || !(v.rangeEnd > v.rangeStart)) {
+    if (!finite || !(v.rangeEnd > v.rangeStart)) {
         DbgPrintf("Sonar range %g..%g refused: kept %g..%g", f64(wanted.rangeStart), f64(wanted.rangeEnd),
                   f64(old.rangeStart), f64(old.rangeEnd));
         v.rangeStart = old.rangeStart;
@@ -67,6 +68,7 @@ void tSonarServer::ApplyRangeSettings(const tSonarRecord7& wanted) {
 
     if (v.rangeStart == old.rangeStart && v.rangeEnd == old.rangeEnd) {
         const u16 speed = ChartSpeed(v);
+        StoreRange(*this, v); // the chart speed divider reads the new speed
         for (u32 c = 0; c < 2; ++c) {
             if (ChartSpeed(old) == kFastestChartSpeed && speed != kFastestChartSpeed) {
                 ApplyChartSpeed(c);
@@ -76,7 +78,6 @@ void tSonarServer::ApplyRangeSettings(const tSonarRecord7& wanted) {
                 countdown = std::min<u16>(countdown, u16(kFastestChartSpeed - speed));
             }
         }
-        StoreRange(*this, v);
     } else {
         if (old.rangeStart == 0 && v.rangeStart == 0) {
             views.referenceBottom = v.rangeEnd;

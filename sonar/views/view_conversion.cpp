@@ -27,7 +27,7 @@ tColumnConversion ViewColumnConversion(const tSonarServer& s, const tSonarChart&
     const i32 bottom = r.bottomRow == 0 ? kSonarDisplayRows : r.bottomRow;
     tColumnConversion how;
     how.tvg = s.TvgRamp(view.Channel());
-    how.tvgStart = std::clamp(sourceTop, 0, kSonarDisplayRows - 1);
+    how.tvgStart = std::max(sourceTop, 0); // rows past the ramp's 1920 entries take none
     how.rowShift = std::clamp<i32>(view.Level(), 0, kMaxViewLevel);
     how.surfaceRow = (i32(r.surfaceRow) - sourceTop) >> shift;
     how.bottomRow = (bottom - sourceTop) >> shift;

@@ -1,0 +1,239 @@
+// The channel, range, frequency and sensitivity settings of the sonar server, and what
+// they do to the chart views.
+#include "../views/views_fixture.h"
+
+#include "sonar/gain/sensitivity_gain.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace viewstest;
+
+namespace {
+
+tSonarRecord7 Range(f32 top, f32 bottom, u16 speed = 8, u8 on = 1) {
+    tSonarRecord7 r;
+    r.sonarOn = on;
+    r.chartSpeed = speed;
+    r.rangeStart = top;
+    r.rangeEnd = bottom;
+    return r;
+}
+
+} // namespace
+
+using ChannelSettingsTest = ChartViewTest;
+
+TEST_F(ChannelSettingsTest, PingParametersAndTheUsersSensitivity) {
+    server.limits.sensitivity[3] = 50;
+    server.processing.channel[1].gain = 77;
+    tSonarPingParameters p;
+    p.channel = 1;
+    p.frequency = 2;
+    p.sensitivity = -1000;
+    p.channelLimit = 150;
+    server.SetChannelParameters(p);
+    EXPECT_EQ(server.channelIndex, 1u);
+    EXPECT_EQ(server.limits.sensitivity[3], 50) << "-1000 leaves the sensitivity";
+    EXPECT_EQ(server.processing.channel[1].gain, 77);
+    EXPECT_EQ(server.views.settings.channelLimit, 99u);
+
+    p.sensitivity = 60;
+    p.channelLimit = 40;
+    server.processing.channel[1].received = 12;
+    server.SetChannelParameters(p);
+    EXPECT_EQ(server.limits.sensitivity[3], 60);
+    EXPECT_EQ(server.processing.channel[1].sensitivitySetting, 60);
+    EXPECT_EQ(server.processing.channel[1].gain, SensitivityToGain(60, 2));
+    EXPECT_EQ(server.processing.channel[1].settleCount, 12u) << "the next column is dropped";
+    p.channelLimit = 80;
+    server.SetChannelParameters(p);
+    EXPECT_EQ(server.views.settings.channelLimit, 80u);
+    EXPECT_EQ(server.views.settings.lowerChannelLimit, 40u) << "the lower limit only shrinks";
+
+    p.channel = 7; // no such channel: the first
+    p.frequency = 9;
+    server.SetChannelParameters(p);
+    EXPECT_EQ(server.channelIndex, 0u);
+    EXPECT_EQ(server.pingParameters.frequency, 0u);
+}
+
+TEST_F(ChannelSettingsTest, ARangeWhoseBottomIsNotBelowItsTopKeepsTheOldRange) {
+    server.ApplyRangeSettings(Range(0, 60));
+    const f32 nan = std::numeric_limits<f32>::quiet_NaN();
+    const f32 inf = std::numeric_limits<f32>::infinity();
+    const struct {
+        const char* what;
+        f32 top, bottom;
+    } cases[] = {
+        {"bottom equal to top", 30, 30}, {"bottom above top", 40, 10}, {"not finite bottom", 0, nan},
+        {"not finite top", nan, 50},     {"infinite bottom", 0, inf},  {"top past the deepest bottom", 20000, 30000},
+    };
+    for (const auto& c : cases) {
+        server.ApplyRangeSettings(Range(c.top, c.bottom, 3));
+        EXPECT_EQ(server.record7.rangeStart, 0.0f) << c.what;
+        EXPECT_EQ(server.record7.rangeEnd, 60.0f) << c.what;
+        EXPECT_EQ(server.record7.chartSpeed, 3) << c.what << ": the other words are taken";
+        EXPECT_TRUE(std::isfinite(server.rangePerSample)) << c.what;
+    }
+    server.ApplyRangeSettings(Range(0, 20000));
+    EXPECT_EQ(server.record7.rangeEnd, 10000.0f) << "a bottom of 20000 is stored as 10000";
+}
+
+TEST_F(ChannelSettingsTest, TheChartSpeedAloneKeepsTheChart) {
+    tHandle primary = MakePrimary(16, 120);
+    server.ApplyRangeSettings(Range(0, 60, 8));
+    Feed(primary, 16);
+    tHandle view;
+    ASSERT_EQ(MakeDerived(8, 60, 2, 0, &view), 0);
+    Follow(view);
+    const std::vector<u8> before = Shown(view);
+
+    server.processing.channel[0].skipCountdown = 5;
+    server.processing.channel[1].skipCountdown = 1;
+    server.ApplyRangeSettings(Range(0, 60, 5)); // leaves 8
+    EXPECT_EQ(server.processing.channel[0].skipCountdown, 3) << "8 - 5 columns skipped";
+    server.ApplyRangeSettings(Range(0, 60, 7));
+    EXPECT_EQ(server.processing.channel[0].skipCountdown, 1) << "lowered to 8 - 7";
+    server.processing.channel[0].skipCountdown = 5;
+    server.ApplyRangeSettings(Range(0, 60, 12));
+    EXPECT_EQ(server.processing.channel[0].skipCountdown, 0) << "a speed above 8 counts as 8";
+    EXPECT_EQ(Shown(view), before);
+}
+
+TEST_F(ChannelSettingsTest, ANewBottomUnderATopOfZeroRescalesTheViews) {
+    server.ApplyRangeSettings(Range(0, 60));
+    tHandle primary = MakePrimary(16, 120);
+    Feed(primary, 16);
+    tSonarChart* p = Chart(primary);
+    tChartViewEntry& e = p->EntryAt(3);
+    e.surfaceRow = 10;
+    e.bottomRow = 100;
+    e.bottomCanvasRow = 120;
+    tHandle scaled;
+    ASSERT_EQ(MakeDerived(8, 30, 2, 40, &scaled, 0, 1), 0);
+
+    server.ApplyRangeSettings(Range(0, 120)); // twice as deep: everything at half height
+    EXPECT_EQ(e.surfaceRow, 5);   // (10 x 60 + 119) / 120
+    EXPECT_EQ(e.bottomRow, 50);
+    EXPECT_EQ(e.bottomCanvasRow, 60);
+    EXPECT_EQ(Chart(scaled)->TopRow(), 20) << "a scaled view keeps its depth";
+    EXPECT_FLOAT_EQ(p->RowScale(), 1.0f);
+    EXPECT_EQ(server.views.referenceBottom, 120.0f);
+    EXPECT_EQ(Shown(scaled), FreshShown(scaled)) << "derived views drawn again";
+    {
+        tServerLockGuard graphics(GraphicsLock());
+        EXPECT_EQ(*tViewPixels::Of(p->Canvas()).At(3, 100), server.ChannelBackground(0)) << "freed rows";
+    }
+
+    server.ApplyRangeSettings(Range(10, 120)); // a new top: the charts start again
+    {
+        tServerLockGuard graphics(GraphicsLock());
+        EXPECT_EQ(*tViewPixels::Of(p->Canvas()).At(3, 10), server.ChannelBackground(0));
+    }
+    EXPECT_FLOAT_EQ(Chart(scaled)->RowScale(), p->RowScale());
+}
+
+TEST_F(ChannelSettingsTest, WithTheSonarOffTheDepthIsNoLongerLocked) {
+    server.processing.channel[0].locked = 1;
+    server.processing.simulatedBottom.shown = 1;
+    server.ApplyRangeSettings(Range(0, 60, 8, 0));
+    EXPECT_EQ(server.processing.channel[0].locked, 0);
+    EXPECT_EQ(server.processing.simulatedBottom.shown, 0);
+}
+
+TEST_F(ChannelSettingsTest, PrimaryViewsExchangeOnlyWhenTheFrequenciesSwap) {
+    tHandle first = MakePrimary(16, 60, 0), second = MakePrimary(16, 60, 1);
+    Feed(first, 16);
+    Chart(second)->SetColumnCounter(1000);
+    Feed(second, 16);
+    server.record5.b = 0;
+    server.record5.c = 2;
+    tSonarRecord5 r = server.record5;
+    r.d = 1; // the fish symbols on: the charts stay where they are
+    server.ApplyFrequencySettings(r);
+    EXPECT_EQ(Chart(first)->EntryAt(0).id, 16u);
+    EXPECT_EQ(Chart(second)->EntryAt(0).id, 1000u);
+
+    std::swap(r.b, r.c);
+    server.ApplyFrequencySettings(r);
+    EXPECT_EQ(server.pingParameters.frequency, 2u);
+    tSonarChart* a = Chart(first);
+    tSonarChart* b = Chart(second);
+    EXPECT_EQ(a->EntryAt(15).id, 1015u) << "channel 0's view holds channel 1's chart";
+    EXPECT_EQ(b->EntryAt(15).id, 31u);
+    EXPECT_EQ(a->ColumnCounter(), 1016);
+    EXPECT_EQ(b->ColumnCounter(), 32);
+    tServerLockGuard graphics(GraphicsLock());
+    EXPECT_EQ(*tViewPixels::Of(a->Canvas()).At(15, 7), Sample(1015, 7));
+    EXPECT_EQ(*tViewPixels::Of(b->Canvas()).At(0, 7), Sample(16, 7));
+}
+
+TEST_F(ChannelSettingsTest, TheNarrowerChartGoesIntoTheWiderWithBackgroundBeyond) {
+    tHandle wide = MakePrimary(24, 40, 0), narrow = MakePrimary(8, 40, 1);
+    Feed(wide, 30);
+    Chart(narrow)->SetColumnCounter(500);
+    Feed(narrow, 10);
+    tSonarRecord5 r = server.record5;
+    r.b = 1;
+    r.c = 0;
+    server.ApplyFrequencySettings(r);
+    std::swap(r.b, r.c);
+    server.ApplyFrequencySettings(r);
+    tSonarChart* w = Chart(wide);
+    tSonarChart* n = Chart(narrow);
+    for (i32 x = 0; x < 8; ++x) EXPECT_EQ(w->EntryAt(x).id, u32(502 + x)) << x;
+    EXPECT_EQ(w->EntryAt(8).id, kUnfilledColumnId);
+    EXPECT_EQ(w->EntryAt(8).bottomCanvasRow, 0);
+    EXPECT_EQ(w->WritePosition().column, 8) << "the wide chart goes on after the columns it took";
+    for (i32 x = 0; x < 8; ++x) EXPECT_EQ(n->EntryAt(x).id, u32(46 + x)) << "the newest of the wide chart";
+    tServerLockGuard graphics(GraphicsLock());
+    EXPECT_EQ(*tViewPixels::Of(w->Canvas()).At(20, 5), server.ChannelBackground(0));
+    EXPECT_EQ(*tViewPixels::Of(w->Canvas()).At(7, 5), Sample(509, 5));
+    EXPECT_EQ(*tViewPixels::Of(n->Canvas()).At(7, 5), Sample(53, 5));
+}
+
+TEST_F(ChannelSettingsTest, SensitivityStepsStayWithinTheFloorAnd100) {
+    struct {
+        const char* what;
+        u8 automatic;
+        u16 measured;
+        i16 value, offset;
+        i32 step;
+        i16 wantValue, wantOffset;
+        u8 wantLimited;
+    } cases[] = {
+        {"98 raised by 5", 0, 0, 98, 0, 5, 100, 2, 1},
+        {"2 lowered by 5", 0, 0, 2, 0, -5, 0, -2, 1},
+        {"50 raised by 5", 0, 0, 50, 0, 5, 55, 5, 0},
+        {"automatic: not below the measured", 1, 30, 35, 5, -10, 30, 0, 1},
+        {"automatic: an offset below the floor starts there", 1, 30, 35, -40, 3, 38, 3, 0},
+    };
+    for (const auto& c : cases) {
+        server.record6[1].automaticSensitivity = c.automatic;
+        server.pingRow[1].measuredSensitivity = c.measured;
+        server.limits.sensitivity[4] = u16(c.value);
+        server.limits.offset[4] = u16(c.offset);
+        u8 limited = 9;
+        server.AdjustSensitivity(1, 1, c.step, &limited);
+        EXPECT_EQ(i16(server.limits.sensitivity[4]), c.wantValue) << c.what;
+        EXPECT_EQ(i16(server.limits.offset[4]), c.wantOffset) << c.what;
+        EXPECT_EQ(limited, c.wantLimited) << c.what;
+    }
+    u8 refused = 0;
+    server.AdjustSensitivity(3, 0, 1, &refused);
+    EXPECT_EQ(refused, 1) << "no fourth sensitivity";
+}
+
+TEST_F(ChannelSettingsTest, StepSensitivityStoresTheLimitsAndSetsTheGain) {
+    server.record7.sonarOn = 0;
+    server.limits.sensitivity[0] = 40;
+    u8 refused = 9;
+    tInterfaceSonar().StepSensitivity(0, 0, 10, 0, &refused);
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(server.processing.channel[0].sensitivitySetting, 50) << "the sonar is off";
+    EXPECT_EQ(server.processing.channel[0].gain, SensitivityToGain(50, server.pingParameters.frequency));
+    server.limits.sensitivity[0] = 0;
+    tInterfaceSonar::RefreshPresetParameters();
+    EXPECT_EQ(server.limits.sensitivity[0], 50) << "record 77 holds the step";
+}
