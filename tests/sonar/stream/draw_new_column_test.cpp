@@ -1,0 +1,142 @@
+// The server drawing each processed column into the chart views: raw samples and a
+// filled record in the current channel's primary views, derived views converted, and the
+// views moving on (not while replay is paused; the hold flag keeps the write position).
+#include "stream_fixture.h"
+
+#include <set>
+
+using namespace streamtest;
+
+namespace {
+
+struct tPrimaryCase {
+    u16 height;
+    i32 shift; // 1920 >> shift is not above the height
+};
+
+} // namespace
+
+TEST_F(ChartStreamServerTest, ANewColumnLandsInEachPrimaryViewOfTheChannelAsRawSamples) {
+    const tPrimaryCase cases[] = {{1920, 0}, {240, 3}, {200, 4}};
+    std::vector<tHandle> primaries;
+    for (const tPrimaryCase& c : cases) primaries.push_back(MakePrimary(12, c.height));
+    tHandle other = MakePrimary(12, 240, 1);
+    const std::vector<u8> otherBefore = Block(Chart(other)->Canvas(), 0, 0, 12, 240);
+
+    server.pingRow[0].sensitivityFloor = 12;
+    server.pingRow[0].automaticSensitivity = 77;
+    server.pingRow[0].rangeClass = 5;
+    server.pingRow[0].searchSpan = 3.5f;
+    server.record7.rangeStart = 4.0f;
+    server.record7.rangeEnd = 64.0f;
+    DrawColumn(30, 900);
+
+    for (size_t k = 0; k < primaries.size(); ++k) {
+        const tPrimaryCase& c = cases[k];
+        SCOPED_TRACE(testing::Message() << "height " << c.height);
+        tSonarChart* p = Chart(primaries[k]);
+        const std::vector<u8> column = Block(p->Canvas(), 0, 0, 1, c.height);
+        i32 wrong = 0;
+        for (i32 r = 0; r < c.height; ++r) {
+            const i32 s = r << c.shift;
+            const u8 want = s < kSonarDisplayRows ? ColumnSample(0, s) : server.ChannelBackground(0);
+            if (column[size_t(r)] != want) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << "canvas row r holds sample r x 2^s, not a colour";
+        EXPECT_EQ(Block(p->Canvas(), 1, 0, 1, 1)[0], server.ChannelBackground(0)) << "only the read column";
+
+        const tChartViewEntry& e = p->EntryAt(0);
+        EXPECT_EQ(e.sensitivityFloor, 12);
+        EXPECT_EQ(e.sensitivity, 77);
+        EXPECT_EQ(e.valueByte, 5);
+        EXPECT_FLOAT_EQ(e.value, 3.5f);
+        EXPECT_EQ(e.clipFloor, i16(GetClipFloor(server.pingParameters.frequency)));
+        EXPECT_EQ(e.surfaceRow, 30);
+        EXPECT_EQ(e.bottomRow, 900);
+        EXPECT_EQ(e.bottomCanvasRow, c.height);
+        EXPECT_EQ(e.id, 12u) << "the column counter, which starts at the width";
+        EXPECT_EQ(p->ColumnCounter(), 13);
+        EXPECT_FLOAT_EQ(e.rangeStart, 4.0f);
+        EXPECT_FLOAT_EQ(e.rangeEnd, 64.0f);
+        EXPECT_EQ(e.sampleCount, 1920);
+        EXPECT_FLOAT_EQ(e.last, -10000.0f);
+        EXPECT_EQ(p->ReadPosition().column, 1);
+        EXPECT_EQ(p->WritePosition().column, 1);
+    }
+
+    tSonarChart* o = Chart(other);
+    EXPECT_EQ(Block(o->Canvas(), 0, 0, 12, 240), otherBefore) << "channel 1's canvas";
+    EXPECT_EQ(o->ColumnCounter(), 12);
+    EXPECT_EQ(o->ReadPosition().column, 0);
+    EXPECT_EQ(o->WritePosition().column, 0);
+    EXPECT_EQ(o->EntryAt(0).id, 0u);
+}
+
+TEST_F(ChartStreamServerTest, AnUnlockedColumnRecordsSurfaceAndBottomAsZero) {
+    tHandle primary = MakePrimary(8, 240);
+    DrawColumn(30, 900, false);
+    EXPECT_EQ(Chart(primary)->EntryAt(0).surfaceRow, 0);
+    EXPECT_EQ(Chart(primary)->EntryAt(0).bottomRow, 0);
+}
+
+TEST_F(ChartStreamServerTest, TheChannelInUseIsTheOneDrawn) {
+    tHandle zero = MakePrimary(8, 240);
+    tHandle one = MakePrimary(8, 240, 1);
+    server.channelIndex = 1;
+    DrawColumn(10, 100);
+    EXPECT_EQ(Chart(one)->ReadPosition().column, 1);
+    EXPECT_EQ(Block(Chart(one)->Canvas(), 0, 5, 1, 1)[0], ColumnSample(0, 5 << 3));
+    EXPECT_EQ(Chart(zero)->ReadPosition().column, 0);
+    EXPECT_EQ(Chart(zero)->ColumnCounter(), 8);
+}
+
+TEST_F(ChartStreamServerTest, PausedReplayDrawsTheColumnButMovesNoView) {
+    tHandle primary = MakePrimary(8, 240);
+    server.replayStatus = 0;
+    DrawColumn(10, 100);
+    DrawColumn(10, 100);
+    tSonarChart* p = Chart(primary);
+    EXPECT_EQ(p->ReadPosition().column, 0);
+    EXPECT_EQ(p->WritePosition().column, 0);
+    EXPECT_EQ(Block(p->Canvas(), 0, 5, 1, 1)[0], ColumnSample(1, 5 << 3)) << "the second column drawn over the first";
+    server.replayStatus = 1;
+    DrawColumn(10, 100);
+    EXPECT_EQ(p->ReadPosition().column, 1);
+}
+
+TEST_F(ChartStreamServerTest, TheHoldFlagKeepsThePrimaryWritePosition) {
+    tHandle primary = MakePrimary(8, 240);
+    DrawColumn(10, 100);
+    server.SetWindowFlag(1);
+    DrawColumn(10, 100);
+    DrawColumn(10, 100);
+    tSonarChart* p = Chart(primary);
+    EXPECT_EQ(p->ReadPosition().column, 3);
+    EXPECT_EQ(p->WritePosition().column, 1);
+    server.SetWindowFlag(0);
+    DrawColumn(10, 100);
+    EXPECT_EQ(p->ReadPosition().column, 4);
+    EXPECT_EQ(p->WritePosition().column, 4);
+}
+
+TEST_F(ChartStreamServerTest, DerivedViewsShowTheColumnsInColours) {
+    tHandle primary = MakePrimary(40, 240);
+    tHandle view;
+    ASSERT_EQ(MakeDerived(16, 60, 2, 20, &view), 0);
+    for (i32 i = 0; i < 50; ++i) DrawColumn(5, 600 + i * 10); // the parent's ring wraps
+    const std::vector<u8> shown = Shown(view);
+    EXPECT_GE(std::set<u8>(shown.begin(), shown.end()).size(), 8u) << "colours, not a blank view";
+    EXPECT_EQ(shown, FreshShown(view));
+}
+
+TEST_F(ChartStreamServerTest, ADerivedViewShowsTheNewestColumn) {
+    tHandle primary = MakePrimary(40, 240);
+    tHandle view;
+    ASSERT_EQ(MakeDerived(16, 60, 2, 0, &view), 0);
+    for (i32 i = 0; i < 20; ++i) DrawColumn(5, 900);
+    const i32 newest = Chart(primary)->ColumnCounter() - 1;
+    EXPECT_EQ(std::max(Chart(view)->DrawnPair().first, Chart(view)->DrawnPair().second), newest);
+    // The newest column's samples at the view's rightmost shown column: compare with a
+    // view drawn afresh (which draws up to the parent's newest column).
+    EXPECT_EQ(Shown(view), FreshShown(view));
+}
