@@ -113,29 +113,26 @@ void tSonarServer::DrawNewColumn(i32 surfaceRow, i32 bottomRow) {
         entry.last = -10000.0f;
     }
 
-    // 2. The derived views convert what they copy from their parents.
+    // 2. The primary views move on, so that the derived views below reach the column
+    //    just drawn rather than running one column behind it.
+    if (replayStatus != 0) {
+        const bool hold = WindowFlag() != 0;
+        for (u16 i = 0; i < charts.Count(); ++i) {
+            tSonarChart* view = charts.At(i);
+            if (!view || view->History() || view->Channel() != c) continue;
+            tChartPosition read = view->ReadPosition();
+            view->SetReadPosition({i16(read.column + 1), read.row});
+            if (!hold) view->SetWritePosition(view->ReadPosition());
+        }
+    }
+
+    // 3. The derived views follow the newest column (unless held), move their parent's
+    //    read position to what they show and convert what they copy from it.
     for (u16 i = 0; i < charts.Count(); ++i) {
         tSonarChart* view = charts.At(i);
         if (!view || !view->History() || view->Channel() != c) continue;
         tPackageGraphics stream;
         stream.AttachCanvas(view->Canvas());
         ScrollDerivedView(view, view->TopRow(), stream);
-    }
-
-    // 3. Every view of the channel moves on.
-    if (replayStatus == 0) return;
-    const bool hold = WindowFlag() != 0;
-    for (u16 i = 0; i < charts.Count(); ++i) {
-        tSonarChart* view = charts.At(i);
-        if (!view || view->History() || view->Channel() != c) continue;
-        tChartPosition read = view->ReadPosition();
-        view->SetReadPosition({i16(read.column + 1), read.row});
-        if (!hold) view->SetWritePosition(view->ReadPosition());
-    }
-    for (u16 i = 0; i < charts.Count(); ++i) {
-        tSonarChart* view = charts.At(i);
-        if (!view || !view->History() || view->Channel() != c) continue;
-        if (!hold) view->ShowNewest();
-        view->MoveReadToShown();
     }
 }
