@@ -3,6 +3,16 @@
 #include "sonar/records/interface_sonar.h"
 #include "sonar/server/sonar_server.h"
 
+namespace {
+
+i32 Normalise(i64 v, i32 size) {
+    if (size <= 0) return 0;
+    const i64 r = v % size;
+    return i32(r < 0 ? r + size : r);
+}
+
+} // namespace
+
 void tInterfaceSonar::DrawChartSection(const tHandle& view, const tSonarChartSection& section,
                                        tGraphicStream& target) {
     tSonarServer& server = SonarServer();
@@ -14,11 +24,12 @@ void tInterfaceSonar::DrawChartSection(const tHandle& view, const tSonarChartSec
         target.FillRect(r.left, r.top, r.right, r.bottom);
         return;
     }
-    const i16 width = chart->Shape().width;
-    const i16 height = chart->Shape().height;
-    i32 sx = width > 0 ? section.scrollX % width : 0;
-    if (sx < 0) sx += width;
-    i32 sy = height > 0 ? section.scrollY % height : 0;
-    if (sy < 0) sy += height;
+    // The canvas is a ring of columns and rows: the shown columns end just before the read
+    // position's column, and the view's top row lies at its row half (a zoom move shifts
+    // it). The scroll offsets count from there.
+    const tChartShape& shape = chart->Shape();
+    const tChartPosition read = chart->ReadPosition();
+    const i32 sx = Normalise(i64(read.column) - shape.shownWidth + section.scrollX, shape.width);
+    const i32 sy = Normalise(i64(read.row) + section.scrollY, shape.height);
     target.DrawImageHandle(r.left, r.top, sx, sy, chart->Canvas(), r.right - r.left + 1, r.bottom - r.top + 1);
 }
