@@ -5,14 +5,15 @@
 #include "kernel/types.h"
 
 constexpr u32 J2kBoxType(const char (&name)[5]) {
-  return (u32(u8(name[0])) << 24) | (u32(u8(name[1])) << 16) | (u32(u8(name[2])) << 8) | u32(u8(name[3]));
+    return (u32(u8(name[0])) << 24) | (u32(u8(name[1])) << 16) | (u32(u8(name[2])) << 8) |
+           u32(u8(name[3]));
 }
 
 struct J2kBoxHeader {
-  u64 offset;
-  u64 length;      // whole box; 0 when LBox is 0 (the box runs to the end of the input)
-  u32 headerSize;  // 8, or 16 with XLBox
-  u32 type;
+    u64 offset;
+    u64 length;     // whole box; 0 when LBox is 0 (the box runs to the end of the input)
+    u32 headerSize; // 8, or 16 with XLBox
+    u32 type;
 };
 
 // No byte at all at the position: the input ended exactly at a box boundary.
@@ -28,5 +29,5 @@ i32 J2kReadChildBoxHeader(const J2kBoxIo* io, u64 pos, u64 parentEnd, J2kBoxHead
 
 // The cursor over a box's payload.
 inline J2kBoxCursor J2kBoxPayload(const J2kBoxIo* io, const J2kBoxHeader& header) {
-  return J2kBoxCursor{io, header.offset + header.headerSize, header.offset + header.length};
+    return J2kBoxCursor{io, header.offset + header.headerSize, header.offset + header.length};
 }

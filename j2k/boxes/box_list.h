@@ -15,22 +15,20 @@ void J2kBoxRelease(const J2kBoxIo* io, void* block);
 // Makes room for one more entry of entrySize bytes: 0 or -1.
 i32 J2kBoxGrow(const J2kBoxIo* io, void** entries, u32 count, u32* capacity, u32 entrySize);
 
-template <typename T>
-i32 J2kBoxAppend(J2kBoxList<T>* list, const J2kBoxIo* io, T** slot) {
-  void* entries = list->entries;
-  const i32 result = J2kBoxGrow(io, &entries, list->count, &list->capacity, sizeof(T));
-  if (result != 0) {
-    return result;
-  }
-  list->entries = static_cast<T*>(entries);
-  *slot = &list->entries[list->count++];
-  return 0;
+template <typename T> i32 J2kBoxAppend(J2kBoxList<T>* list, const J2kBoxIo* io, T** slot) {
+    void* entries = list->entries;
+    const i32 result = J2kBoxGrow(io, &entries, list->count, &list->capacity, sizeof(T));
+    if (result != 0) {
+        return result;
+    }
+    list->entries = static_cast<T*>(entries);
+    *slot = &list->entries[list->count++];
+    return 0;
 }
 
-template <typename T>
-void J2kBoxListRelease(J2kBoxList<T>* list, const J2kBoxIo* io) {
-  J2kBoxRelease(io, list->entries);
-  list->entries = nullptr;
-  list->count = 0;
-  list->capacity = 0;
+template <typename T> void J2kBoxListRelease(J2kBoxList<T>* list, const J2kBoxIo* io) {
+    J2kBoxRelease(io, list->entries);
+    list->entries = nullptr;
+    list->count = 0;
+    list->capacity = 0;
 }
