@@ -51,6 +51,16 @@ struct Cod {
     std::vector<u8> precincts;  // written when scod bit 0 is set
 };
 
+inline Cod MakeCod(u32 scod, u32 order, u32 layers, u32 levels, u32 xcb = 4) {
+    Cod c;
+    c.scod = scod;
+    c.order = order;
+    c.layers = layers;
+    c.levels = levels;
+    c.xcb = xcb;
+    return c;
+}
+
 inline Bytes SpcodPayload(const Cod& c) {
     Bytes b;
     b.U8(c.levels).U8(c.xcb).U8(c.ycb).U8(c.style).U8(c.transform);
