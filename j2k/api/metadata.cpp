@@ -15,9 +15,8 @@ i32 Prepare(J2kHandle* handle)
     if (!J2kHandleValid(handle))
         return kJ2kBadHandle;
     i32 result = J2kBoxScanMetadata(&handle->boxes, &handle->boxIo);
-    if (result < 0 && handle->view->failure != kJ2kOk)
-        return handle->view->failure;
-    return result;
+    // A cache block that could not be made looks like the end of the input to the scan.
+    return handle->view->failure != kJ2kOk ? handle->view->failure : result;
 }
 
 template <typename List>
