@@ -2,6 +2,7 @@
 
 #include "j2k/api/handle_fixture.h"
 #include "j2k/api/results.h"
+#include "kernel/heap.h"
 
 namespace {
 
@@ -116,11 +117,15 @@ TEST_F(CreateTest, WithoutCallBacksTheKernelArenaServesAndTakesBackEveryBlock)
 {
     input.bytes = CodeStream(TwoTileSpec()).data;
     J2kHandle* own = nullptr;
+    ArenaFree(ArenaAlloc(16));  // the arena exists before the baseline is taken
+    const uint32_t baseline = HeapBytesInUse();
     ASSERT_EQ(J2kCreate(&own, nullptr, nullptr, nullptr, nullptr, MemoryInput::Read, &input), kJ2kOk);
+    EXPECT_GT(HeapBytesInUse(), baseline);
     intptr_t width = 0;
     EXPECT_EQ(J2kGetParam(own, 10, &width, 0, 0), kJ2kOk);
     EXPECT_EQ(width, 100);
     EXPECT_EQ(J2kDestroy(own), kJ2kOk);
+    EXPECT_EQ(HeapBytesInUse(), baseline);
 }
 
 TEST_F(CreateTest, DestroyReturnsEveryBlockAndAFailedAllocationAnywhereUndoesTheWholeCreate)
