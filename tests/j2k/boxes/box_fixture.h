@@ -26,17 +26,26 @@ inline void Put32(Bytes& b, u32 v) {
     Put16(b, v >> 16);
     Put16(b, v);
 }
-inline void PutType(Bytes& b, const char* type) { b.insert(b.end(), type, type + 4); }
-inline void Append(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
+inline void PutType(Bytes& b, const char* type) {
+    b.insert(b.end(), type, type + 4);
+}
+inline void Append(Bytes& b, const Bytes& more) {
+    b.insert(b.end(), more.begin(), more.end());
+}
 inline Bytes Cat(std::initializer_list<Bytes> parts) {
     Bytes all;
-    for (const Bytes& p : parts) Append(all, p);
+    for (const Bytes& p : parts)
+        Append(all, p);
     return all;
 }
 
-inline Bytes Prefix(const Bytes& b, size_t n) { return Bytes(b.begin(), b.begin() + n); }
+inline Bytes Prefix(const Bytes& b, size_t n) {
+    return Bytes(b.begin(), b.begin() + n);
+}
 // A box's payload (behind an 8-byte header).
-inline Bytes Payload(const Bytes& box) { return Bytes(box.begin() + 8, box.end()); }
+inline Bytes Payload(const Bytes& box) {
+    return Bytes(box.begin() + 8, box.end());
+}
 
 inline Bytes Box(const char* type, const Bytes& payload) {
     Bytes b;
@@ -64,12 +73,15 @@ inline Bytes OpenBox(const char* type, const Bytes& payload) {
     return b;
 }
 
-inline Bytes Signature() { return {0, 0, 0, 0x0C, 0x6A, 0x50, 0x20, 0x20, 0x0D, 0x0A, 0x87, 0x0A}; }
+inline Bytes Signature() {
+    return {0, 0, 0, 0x0C, 0x6A, 0x50, 0x20, 0x20, 0x0D, 0x0A, 0x87, 0x0A};
+}
 inline Bytes FileType(const char* brand, std::initializer_list<const char*> compatible) {
     Bytes p;
     PutType(p, brand);
     Put32(p, 0);
-    for (const char* c : compatible) PutType(p, c);
+    for (const char* c : compatible)
+        PutType(p, c);
     return Box("ftyp", p);
 }
 inline Bytes ImageHeader(u32 components, u32 bits = 7) {
@@ -98,9 +110,11 @@ inline Bytes CodestreamStart(u32 components) {
     Bytes c{0xFF, 0x4F, 0xFF, 0x51};
     Put16(c, 38 + 3 * components);
     Put16(c, 0);
-    for (int i = 0; i < 8; ++i) Put32(c, i < 2 ? 16 : i < 4 ? 0 : i < 6 ? 16 : 0);
+    for (int i = 0; i < 8; ++i)
+        Put32(c, i < 2 ? 16 : i < 4 ? 0 : i < 6 ? 16 : 0);
     Put16(c, components);
-    for (u32 i = 0; i < components; ++i) c.insert(c.end(), {7, 1, 1});
+    for (u32 i = 0; i < components; ++i)
+        c.insert(c.end(), {7, 1, 1});
     return c;
 }
 // A file: signature, file type, jp2h of the given children, the boxes before the
@@ -118,7 +132,8 @@ public:
         io_ = J2kBoxIo{&Read, this, &Allocate, &Release, this};
     }
     ~BoxInput() {
-        for (void* p : live_) std::free(p);
+        for (void* p : live_)
+            std::free(p);
     }
     BoxInput(const BoxInput&) = delete;
     BoxInput& operator=(const BoxInput&) = delete;
@@ -141,7 +156,8 @@ private:
     static void* Allocate(void* context, u32 size) {
         auto* self = static_cast<BoxInput*>(context);
         ++self->allocations_;
-        if (size == 0 || (self->failFrom_ != 0 && self->allocations_ >= self->failFrom_)) return nullptr;
+        if (size == 0 || (self->failFrom_ != 0 && self->allocations_ >= self->failFrom_))
+            return nullptr;
         void* p = std::malloc(size);
         self->live_.insert(p);
         return p;
@@ -179,4 +195,4 @@ struct ParsedFile {
     u64 codestream = 0;
 };
 
-}  // namespace boxtest
+} // namespace boxtest

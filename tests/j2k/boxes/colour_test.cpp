@@ -37,25 +37,27 @@ struct IccCase {
 };
 
 TEST(J2kIccHeader, ChannelsRestrictionAndRefusals) {
-    const Bytes matrix = Profile("scnr", "RGB ", "XYZ ", {"rTRC", "gTRC", "bTRC", "rXYZ", "gXYZ", "bXYZ"});
+    const Bytes matrix =
+        Profile("scnr", "RGB ", "XYZ ", {"rTRC", "gTRC", "bTRC", "rXYZ", "gXYZ", "bXYZ"});
     Bytes declaredLonger = Profile("scnr", "GRAY", "XYZ ", {"kTRC"});
     declaredLonger[3] += 1;
     Bytes declaredShort = Profile("scnr", "GRAY", "XYZ ", {});
     declaredShort[3] = 100;
     Bytes tableBeyond = Profile("scnr", "GRAY", "XYZ ", {"kTRC"});
-    tableBeyond[131] = 2;  // two tags, one in the profile
+    tableBeyond[131] = 2; // two tags, one in the profile
     Bytes hugeTable = Profile("scnr", "GRAY", "XYZ ", {"kTRC"});
-    hugeTable[128] = 0xFF;  // walked without bound, this reads far past the profile
+    hugeTable[128] = 0xFF; // walked without bound, this reads far past the profile
     Bytes noSignature = Profile("scnr", "GRAY", "XYZ ", {});
     noSignature[36] = 'b';
     const IccCase cases[] = {
         {"grey input", Profile("scnr", "GRAY", "XYZ ", {"kTRC"}), 0, 1, 1, 1},
         {"grey without its curve", Profile("scnr", "GRAY", "XYZ ", {"rTRC"}), 0, 1, 0, 1},
         {"matrix input", matrix, 0, 3, 1, 1},
-        {"matrix missing bXYZ", Profile("scnr", "RGB ", "XYZ ", {"rTRC", "gTRC", "bTRC", "rXYZ", "gXYZ"}), 0, 3,
-         0, 1},
-        {"display class", Profile("mntr", "RGB ", "XYZ ", {"rTRC", "gTRC", "bTRC", "rXYZ", "gXYZ", "bXYZ"}), 0, 3,
-         0, 1},
+        {"matrix missing bXYZ",
+         Profile("scnr", "RGB ", "XYZ ", {"rTRC", "gTRC", "bTRC", "rXYZ", "gXYZ"}), 0, 3, 0, 1},
+        {"display class",
+         Profile("mntr", "RGB ", "XYZ ", {"rTRC", "gTRC", "bTRC", "rXYZ", "gXYZ", "bXYZ"}), 0, 3, 0,
+         1},
         {"Lab connection", Profile("scnr", "GRAY", "Lab ", {"kTRC"}), 0, 1, 0, 1},
         {"YCbr", Profile("spac", "YCbr", "Lab ", {}), 0, 3, 0, 1},
         {"CMYK", Profile("prtr", "CMYK", "Lab ", {}), 0, 4, 0, 0},
@@ -76,7 +78,8 @@ TEST(J2kIccHeader, ChannelsRestrictionAndRefusals) {
         Bytes profile = c.profile;
         if (c.name == std::string("no tag count")) profile[3] = 128;
         J2kIccInfo info{};
-        EXPECT_EQ(J2kCheckIccHeader(profile.data(), u32(profile.size()), &info), c.result) << c.name;
+        EXPECT_EQ(J2kCheckIccHeader(profile.data(), u32(profile.size()), &info), c.result)
+            << c.name;
         EXPECT_EQ(info.channels, c.channels) << c.name;
         EXPECT_EQ(info.restricted, c.restricted) << c.name;
         EXPECT_EQ(info.plain, c.plain) << c.name;
@@ -93,9 +96,11 @@ TEST(J2kBoxColour, FirstOfTheHighestPrecedenceIsChosen) {
         {"0 then 2", Cat({EnumColour(17, 0), EnumColour(16, 2)}), 20, 1},
         {"equal", Cat({EnumColour(18, 1), EnumColour(16, 1)}), 30, 0},
         {"negative", Cat({EnumColour(16, -5), EnumColour(12, -6)}), 20, 0},
-        {"unknown enumeration ranks at -128", Cat({EnumColour(99, 3), EnumColour(12, -100)}), 50, 1},
+        {"unknown enumeration ranks at -128", Cat({EnumColour(99, 3), EnumColour(12, -100)}), 50,
+         1},
         {"unknown method", Cat({Box("colr", {9, 0, 0})}), 10, 0},
-        {"unusable profile of a lower precedence", Cat({EnumColour(16, 1), Box("colr", {2, 0, 0, 1, 2})}), 20, 0},
+        {"unusable profile of a lower precedence",
+         Cat({EnumColour(16, 1), Box("colr", {2, 0, 0, 1, 2})}), 20, 0},
     };
     for (const auto& c : cases) {
         ParsedFile file(File(Cat({ImageHeader(3), c.children})));
@@ -111,12 +116,14 @@ TEST(J2kBoxColour, FirstOfTheHighestPrecedenceIsChosen) {
     ASSERT_EQ(J2kBoxColourSpecs(&file.tables, &count, list, 2), 0);
     ASSERT_EQ(count, 2u);
     const i32 expected[6] = {10, -128, 4, 20, -1, 2};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(list[i], expected[i]) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(list[i], expected[i]) << i;
 }
 
 TEST(J2kBoxColour, LabParametersFromTheBoxOrDefaults) {
     Bytes full{1, 0, 0, 0, 0, 0, 14};
-    for (u32 v = 1; v <= 7; ++v) Put32(full, v * 11);
+    for (u32 v = 1; v <= 7; ++v)
+        Put32(full, v * 11);
     ParsedFile stored(File(Cat({ImageHeader(3), Box("colr", full)})));
     ASSERT_EQ(stored.Read(), 0);
     u32 params[7];
@@ -124,11 +131,12 @@ TEST(J2kBoxColour, LabParametersFromTheBoxOrDefaults) {
     EXPECT_EQ(params[0], 11u);
     EXPECT_EQ(params[6], 77u);
 
-    ParsedFile defaults(File(Cat({ImageHeader(3), EnumColour(14)})));  // the 15-byte form
+    ParsedFile defaults(File(Cat({ImageHeader(3), EnumColour(14)}))); // the 15-byte form
     ASSERT_EQ(defaults.Read(), 0);
     ASSERT_EQ(J2kBoxLabParams(&defaults.tables, 8, 12, params), 0);
     const u32 expected[7] = {100, 0, 170, 128, 200, 2048, 0x00443530};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(params[i], expected[i]) << i;
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(params[i], expected[i]) << i;
 
     const u8* profile = nullptr;
     u32 length = 0;
@@ -139,7 +147,8 @@ TEST(J2kBoxColour, LabParametersFromTheBoxOrDefaults) {
 }
 
 TEST(J2kBoxColour, IccProfileIsHandedOutAsACopy) {
-    const Bytes profile = Profile("scnr", "RGB ", "XYZ ", {"rTRC", "gTRC", "bTRC", "rXYZ", "gXYZ", "bXYZ"});
+    const Bytes profile =
+        Profile("scnr", "RGB ", "XYZ ", {"rTRC", "gTRC", "bTRC", "rXYZ", "gXYZ", "bXYZ"});
     ParsedFile file(File(Cat({ImageHeader(3), Box("colr", Cat({{3, 1, 0}, profile}))})));
     ASSERT_EQ(file.Read(), 0);
     EXPECT_EQ(J2kBoxColourCode(&file.tables), kJ2kColourIcc);
@@ -152,5 +161,5 @@ TEST(J2kBoxColour, IccProfileIsHandedOutAsACopy) {
     EXPECT_EQ(copy, file.tables.colour.entries[0].profile + length);
 }
 
-}  // namespace
-}  // namespace boxtest
+} // namespace
+} // namespace boxtest

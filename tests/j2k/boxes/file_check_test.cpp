@@ -14,7 +14,7 @@ struct FileCase {
 
 TEST(J2kBoxFileCheck, SignatureAndFileTypeDecideBetweenFileAndRawCodestream) {
     Bytes shortType = Signature();
-    Put32(shortType, 16);  // ftyp of 16 bytes: too short to name a brand and a version
+    Put32(shortType, 16); // ftyp of 16 bytes: too short to name a brand and a version
     PutType(shortType, "ftyp");
     PutType(shortType, "jp2 ");
     Put32(shortType, 0);
@@ -28,7 +28,8 @@ TEST(J2kBoxFileCheck, SignatureAndFileTypeDecideBetweenFileAndRawCodestream) {
         {"jpx brand", Cat({Signature(), FileType("jpx ", {"jpxb"})}), true, 32},
         {"jpx listed", Cat({Signature(), FileType("abcd", {"xyz ", "jpx "})}), true, 36},
         {"neither", Cat({Signature(), FileType("abcd", {"jpxb", "mjp2"})}), false, 0},
-        {"long header form", Cat({Signature(), LongBox("ftyp", {'j', 'p', 'x', ' ', 0, 0, 0, 0})}), true, 36},
+        {"long header form", Cat({Signature(), LongBox("ftyp", {'j', 'p', 'x', ' ', 0, 0, 0, 0})}),
+         true, 36},
         {"file type too short", shortType, false, 0},
         {"list outside the box", outside, false, 0},
         {"bad signature", badSignature, false, 0},
@@ -54,7 +55,7 @@ struct CountCase {
 
 TEST(J2kBoxFileCheck, ComponentCountComesFromIhdrElseFromCsiz) {
     Bytes tooMany = CodestreamStart(1);
-    tooMany[40] = 0x40;  // Csiz 16385
+    tooMany[40] = 0x40; // Csiz 16385
     tooMany[41] = 0x01;
     const CountCase cases[] = {
         {"ihdr", File(Cat({ImageHeader(4), EnumColour(16)})), 0, 4},
@@ -62,7 +63,8 @@ TEST(J2kBoxFileCheck, ComponentCountComesFromIhdrElseFromCsiz) {
         {"no ihdr: Csiz of the code-stream", File(EnumColour(16)), 0, 3},
         {"ihdr of 0 components", File(ImageHeader(0)), -6, 0},
         {"ihdr cut inside its parent", File(Prefix(ImageHeader(3), 17)), -50, 0},
-        {"file ending before the code-stream", Cat({Signature(), FileType("jp2 ", {"jp2 "})}), -2, 0},
+        {"file ending before the code-stream", Cat({Signature(), FileType("jp2 ", {"jp2 "})}), -2,
+         0},
     };
     for (const CountCase& c : cases) {
         BoxInput input(c.bytes);
@@ -90,5 +92,5 @@ TEST(J2kBoxFileCheck, ComponentCountComesFromIhdrElseFromCsiz) {
     }
 }
 
-}  // namespace
-}  // namespace boxtest
+} // namespace
+} // namespace boxtest

@@ -26,7 +26,8 @@ Bytes Requirements(u8 maskLength, u32 standardFeatures, u32 declaredFeatures) {
     Put16(p, declaredFeatures);
     for (u32 i = 0; i < standardFeatures; ++i) {
         Put16(p, 5 + i);
-        for (u32 k = 0; k < maskLength; ++k) p.push_back(1);
+        for (u32 k = 0; k < maskLength; ++k)
+            p.push_back(1);
     }
     Put16(p, 0);
     return Box("rreq", p);
@@ -40,13 +41,14 @@ struct RefusalCase {
 
 TEST(J2kBoxHeaderRead, RefusesMalformedBoxesWithTheirCodes) {
     Bytes overlong = EnumColour(16);
-    overlong[3] = 40;  // colr claims more than its jp2h holds
+    overlong[3] = 40; // colr claims more than its jp2h holds
     Bytes shortLong = RawHeader(1, "xml ");
     Put32(shortLong, 0);
-    Put32(shortLong, 12);  // XLBox shorter than its own header
+    Put32(shortLong, 12); // XLBox shorter than its own header
     const Bytes head = Cat({Signature(), FileType("jp2 ", {"jp2 "})});
     const RefusalCase cases[] = {
-        {"LBox 0 before the code-stream", File(ImageHeader(3), OpenBox("xml ", {'<', 'a', '/', '>'})), -100},
+        {"LBox 0 before the code-stream",
+         File(ImageHeader(3), OpenBox("xml ", {'<', 'a', '/', '>'})), -100},
         {"LBox shorter than its header", Cat({head, RawHeader(4, "xml "), Box("jp2c", {})}), -100},
         {"XLBox shorter than its header", Cat({head, shortLong, Box("jp2c", {})}), -100},
         {"XLBox of 2^32", Cat({head, LongBox("xml ", {}, 1), Box("jp2c", {})}), -35},
@@ -54,20 +56,25 @@ TEST(J2kBoxHeaderRead, RefusesMalformedBoxesWithTheirCodes) {
         {"uuid shorter than its identifier", File(ImageHeader(3), Box("uuid", Bytes(10, 7))), -50},
         {"jp2h child past its parent", File(Cat({ImageHeader(3), overlong})), -50},
         {"jp2h child of length 0", File(Cat({ImageHeader(3), RawHeader(0, "colr")})), -100},
-        {"res child of 17 bytes", File(Cat({ImageHeader(3), Box("res ", ResChild("resc", 17))})), -999},
-        {"res child of another type", File(Cat({ImageHeader(3), Box("res ", ResChild("resx", 18))})), -999},
-        {"res with a stray byte", File(Cat({ImageHeader(3), Box("res ", Cat({ResChild("resd", 18), {0}}))})),
+        {"res child of 17 bytes", File(Cat({ImageHeader(3), Box("res ", ResChild("resc", 17))})),
          -999},
+        {"res child of another type",
+         File(Cat({ImageHeader(3), Box("res ", ResChild("resx", 18))})), -999},
+        {"res with a stray byte",
+         File(Cat({ImageHeader(3), Box("res ", Cat({ResChild("resd", 18), {0}}))})), -999},
         {"ICC colr of 10 bytes", File(Cat({ImageHeader(3), Box("colr", {2, 0})})), -14},
         {"enumerated colr cut", File(Cat({ImageHeader(3), Box("colr", {1, 0, 0, 0, 0})})), -50},
-        {"chosen ICC profile unusable", File(Cat({ImageHeader(3), Box("colr", Cat({{2, 0, 0}, Bytes(127, 0)}))})),
-         -56},
+        {"chosen ICC profile unusable",
+         File(Cat({ImageHeader(3), Box("colr", Cat({{2, 0, 0}, Bytes(127, 0)}))})), -56},
         {"requirements mask length 3", File(ImageHeader(3), Requirements(3, 0, 0)), -8},
         {"requirements features past the box", File(ImageHeader(3), Requirements(2, 1, 2)), -50},
-        {"palette depth 33", File(Cat({ImageHeader(1), Box("pclr", {0, 1, 1, 32, 0, 0, 0, 0, 0})})), -35},
-        {"palette values past the box", File(Cat({ImageHeader(1), Box("pclr", {0, 2, 1, 7, 9})})), -50},
+        {"palette depth 33", File(Cat({ImageHeader(1), Box("pclr", {0, 1, 1, 32, 0, 0, 0, 0, 0})})),
+         -35},
+        {"palette values past the box", File(Cat({ImageHeader(1), Box("pclr", {0, 2, 1, 7, 9})})),
+         -50},
         {"palette of no entries", File(Cat({ImageHeader(1), Box("pclr", {0, 0, 1, 7})})), -59},
-        {"definitions past the box", File(Cat({ImageHeader(3), Box("cdef", {0, 2, 0, 0, 0, 0, 0, 1})})), -50},
+        {"definitions past the box",
+         File(Cat({ImageHeader(3), Box("cdef", {0, 2, 0, 0, 0, 0, 0, 1})})), -50},
     };
     for (const RefusalCase& c : cases) {
         ParsedFile file(c.bytes);
@@ -78,7 +85,8 @@ TEST(J2kBoxHeaderRead, RefusesMalformedBoxesWithTheirCodes) {
 }
 
 TEST(J2kBoxHeaderRead, CodestreamStartsBehindTheCodestreamBoxHeaderInEveryForm) {
-    const Bytes head = Cat({Signature(), FileType("jpx ", {"jpx ", "jp2 "}), Box("jp2h", ImageHeader(3))});
+    const Bytes head =
+        Cat({Signature(), FileType("jpx ", {"jpx ", "jp2 "}), Box("jp2h", ImageHeader(3))});
     const u64 at = head.size();
     struct {
         const char* name;
@@ -88,7 +96,8 @@ TEST(J2kBoxHeaderRead, CodestreamStartsBehindTheCodestreamBoxHeaderInEveryForm) 
         {"plain", Cat({head, Box("jp2c", CodestreamStart(3))}), at + 8},
         {"long header", Cat({head, LongBox("jp2c", CodestreamStart(3))}), at + 16},
         {"to the end", Cat({head, OpenBox("jp2c", CodestreamStart(3))}), at + 8},
-        {"behind skipped boxes", Cat({head, Box("free", {1, 2}), Box("jp2c", CodestreamStart(3))}), at + 18},
+        {"behind skipped boxes", Cat({head, Box("free", {1, 2}), Box("jp2c", CodestreamStart(3))}),
+         at + 18},
     };
     for (auto& c : cases) {
         ParsedFile file(c.bytes);
@@ -125,11 +134,12 @@ TEST(J2kBoxHeaderRead, PayloadsUnderTheLongHeaderFormSubtractSixteenBytes) {
 // leaves nothing allocated; the whole file reads.
 TEST(J2kBoxHeaderRead, EveryPrefixEndingInTheBoxesFails) {
     const Bytes resolution = Box("res ", Cat({ResChild("resc", 18), ResChild("resd", 18)}));
-    const Bytes whole =
-        File(Cat({ImageHeader(1), EnumColour(16, 1), EnumColour(14, 2), resolution,
-                  Box("pclr", {0, 2, 3, 7, 7, 7, 1, 2, 3, 4, 5, 6}), Box("cmap", {0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 1, 2}),
-                  Box("cdef", {0, 1, 0, 0, 0, 0, 0, 1})}),
-             Cat({Box("xml ", {'<', 'a', '/', '>'}), Uuid(3, {9, 9}), Requirements(1, 1, 1), Box("jp2i", {1})}));
+    const Bytes whole = File(Cat({ImageHeader(1), EnumColour(16, 1), EnumColour(14, 2), resolution,
+                                  Box("pclr", {0, 2, 3, 7, 7, 7, 1, 2, 3, 4, 5, 6}),
+                                  Box("cmap", {0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 1, 2}),
+                                  Box("cdef", {0, 1, 0, 0, 0, 0, 0, 1})}),
+                             Cat({Box("xml ", {'<', 'a', '/', '>'}), Uuid(3, {9, 9}),
+                                  Requirements(1, 1, 1), Box("jp2i", {1})}));
     u64 codestream = 0;
     {
         ParsedFile file(whole);
@@ -152,11 +162,13 @@ TEST(J2kBoxHeaderRead, EachFailedAllocationGivesOutOfMemoryAndLeavesNothing) {
     std::memcpy(&profile[16], "RGB ", 4);
     std::memcpy(&profile[20], "Lab ", 4);
     std::memcpy(&profile[36], "acsp", 4);
-    const Bytes whole =
-        File(Cat({ImageHeader(1), Box("colr", Cat({{2, 3, 0}, profile})), Box("pclr", {0, 1, 3, 7, 7, 7, 1, 2, 3}),
-                  Box("cmap", {0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 1, 2}), Box("cdef", {0, 1, 0, 2, 0, 0, 0, 1})}),
-             Cat({Box("xml ", {}), Uuid(3, {}), Requirements(1, 1, 1), Box("jp2i", {}), Box("uinf", {})}),
-             Cat({Box("xml ", {}), Uuid(4, {})}));
+    const Bytes whole = File(Cat({ImageHeader(1), Box("colr", Cat({{2, 3, 0}, profile})),
+                                  Box("pclr", {0, 1, 3, 7, 7, 7, 1, 2, 3}),
+                                  Box("cmap", {0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 1, 2}),
+                                  Box("cdef", {0, 1, 0, 2, 0, 0, 0, 1})}),
+                             Cat({Box("xml ", {}), Uuid(3, {}), Requirements(1, 1, 1),
+                                  Box("jp2i", {}), Box("uinf", {})}),
+                             Cat({Box("xml ", {}), Uuid(4, {})}));
     u32 needed = 0;
     {
         ParsedFile file(whole);
@@ -178,5 +190,5 @@ TEST(J2kBoxHeaderRead, EachFailedAllocationGivesOutOfMemoryAndLeavesNothing) {
     }
 }
 
-}  // namespace
-}  // namespace boxtest
+} // namespace
+} // namespace boxtest

@@ -16,7 +16,8 @@ Bytes MatchedUuid(const Bytes& data) {
 Bytes UuidInfo(u32 ids, const std::string& url) {
     Bytes list;
     Put16(list, ids);
-    for (u32 i = 0; i < ids; ++i) list.insert(list.end(), 16, u8(0xA0 + i));
+    for (u32 i = 0; i < ids; ++i)
+        list.insert(list.end(), 16, u8(0xA0 + i));
     Bytes location{0, 0, 0, 0};
     location.insert(location.end(), url.begin(), url.end());
     location.push_back(0);
@@ -28,7 +29,8 @@ Bytes TwoOfEachAroundTheCodestream(bool codestreamToTheEnd) {
     const Bytes two = Cat({Box("xml ", {'<', 'a', '/', '>'}), Box("xml ", {'<', 'b', '/', '>'}),
                            Box("jp2i", {1}), LongBox("jp2i", {2, 2}), Uuid(1, {10, 11, 12}),
                            MatchedUuid({}), UuidInfo(2, "http://x"), UuidInfo(0, "")});
-    const Bytes head = Cat({Signature(), FileType("jp2 ", {"jp2 "}), Box("jp2h", ImageHeader(3)), two});
+    const Bytes head =
+        Cat({Signature(), FileType("jp2 ", {"jp2 "}), Box("jp2h", ImageHeader(3)), two});
     if (codestreamToTheEnd) return Cat({head, OpenBox("jp2c", CodestreamStart(3))});
     return Cat({head, Box("jp2c", CodestreamStart(3)), two, Uuid(5, {7})});
 }
@@ -38,7 +40,7 @@ TEST(J2kBoxMetadata, ScanCompletesTheTablesBehindTheCodestream) {
     ASSERT_EQ(file.Read(), 0);
     EXPECT_EQ(file.tables.xml.count, 2u);
     ASSERT_EQ(J2kBoxScanMetadata(&file.tables, file.input.io()), 0);
-    EXPECT_EQ(J2kBoxScanMetadata(&file.tables, file.input.io()), 0);  // once only
+    EXPECT_EQ(J2kBoxScanMetadata(&file.tables, file.input.io()), 0); // once only
     EXPECT_EQ(file.tables.xml.count, 4u);
     EXPECT_EQ(file.tables.jp2i.count, 4u);
     EXPECT_EQ(file.tables.uuid.count, 5u);
@@ -65,12 +67,14 @@ TEST(J2kBoxMetadata, ScanCompletesTheTablesBehindTheCodestream) {
     u32 idCount = 0;
     const u8* url = nullptr;
     u32 urlLength = 0;
-    ASSERT_EQ(J2kBoxUuidInfo(&file.tables, file.input.io(), 2, &ids, &idCount, &url, &urlLength), 0);
+    ASSERT_EQ(J2kBoxUuidInfo(&file.tables, file.input.io(), 2, &ids, &idCount, &url, &urlLength),
+              0);
     ASSERT_EQ(idCount, 2u);
     EXPECT_EQ(ids[16], 0xA1);
-    ASSERT_EQ(urlLength, 13u);  // version and flags, "http://x", its terminator
+    ASSERT_EQ(urlLength, 13u); // version and flags, "http://x", its terminator
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(url) + 4), "http://x");
-    EXPECT_EQ(J2kBoxUuidInfo(&file.tables, file.input.io(), 4, &ids, &idCount, &url, &urlLength), -54);
+    EXPECT_EQ(J2kBoxUuidInfo(&file.tables, file.input.io(), 4, &ids, &idCount, &url, &urlLength),
+              -54);
 }
 
 TEST(J2kBoxMetadata, CodestreamBoxRunningToTheEndEndsTheScan) {
@@ -95,7 +99,8 @@ TEST(J2kBoxMetadata, ScanRefusalsBehindTheCodestream) {
         {"a header cut short", cutHeader, -2},
         {"LBox 0 on another box", Cat({head, OpenBox("xml ", {1})}), -100},
         {"uuid cut before its identifier", Cat({head, Prefix(Uuid(1, {}), 20)}), -50},
-        {"a second code-stream box to the end", Cat({head, Box("xml ", {}), OpenBox("jp2c", {})}), 0},
+        {"a second code-stream box to the end", Cat({head, Box("xml ", {}), OpenBox("jp2c", {})}),
+         0},
     };
     for (const auto& c : cases) {
         ParsedFile file(c.bytes);
@@ -119,7 +124,8 @@ TEST(J2kBoxMetadata, ShortPayloadsComeBackShortenedWithResultTen) {
 
 TEST(J2kBoxMetadata, RequirementsNameFeaturesWhoseMasksMeetTheReaderMasks) {
     // ML 2, FUAM 0x0001, DCM 0x0100; features 18 (mask 0x0100), 19 (0x0002), 20 (0x0001).
-    const Bytes first = Box("rreq", {2, 0, 1, 1, 0, 0, 3, 0, 18, 1, 0, 0, 19, 0, 2, 0, 20, 0, 1, 0, 0});
+    const Bytes first =
+        Box("rreq", {2, 0, 1, 1, 0, 0, 3, 0, 18, 1, 0, 0, 19, 0, 2, 0, 20, 0, 1, 0, 0});
     ParsedFile file(File(ImageHeader(3), first));
     ASSERT_EQ(file.Read(), 0);
     EXPECT_EQ(J2kBoxIsFeatureRequired(&file.tables, 18), 1u);
@@ -155,10 +161,10 @@ TEST(J2kBoxMetadata, ResolutionInEachUnit) {
     const struct {
         u32 which, unit, v, h;
     } cases[] = {
-        {0, 2, 3937, 0},  // 1/3 rounds to 0
+        {0, 2, 3937, 0}, // 1/3 rounds to 0
         {0, 1, 393700, 33},
-        {0, 0, 100, 0},   // 3937 x 0.0254 = 99.9998
-        {1, 2, 0, 0},     // denominator 0
+        {0, 0, 100, 0}, // 3937 x 0.0254 = 99.9998
+        {1, 2, 0, 0},   // denominator 0
     };
     for (const auto& c : cases) {
         ASSERT_EQ(J2kBoxResolution(&file.tables, c.which, c.unit, &v, &h, raw), 0);
@@ -176,7 +182,8 @@ TEST(J2kBoxMetadata, ResolutionInEachUnit) {
     EXPECT_EQ(J2kBoxResolution(&file.tables, 0, 3, &v, &h, raw), -42);
 
     // Halves round up; no res box gives the default record.
-    ParsedFile half(File(Cat({ImageHeader(3), Box("res ", Box("resd", {0, 5, 0, 2, 0, 3, 0, 2, 0, 0}))})));
+    ParsedFile half(
+        File(Cat({ImageHeader(3), Box("res ", Box("resd", {0, 5, 0, 2, 0, 3, 0, 2, 0, 0}))})));
     ASSERT_EQ(half.Read(), 0);
     ASSERT_EQ(J2kBoxResolution(&half.tables, 1, 2, &v, &h, raw), 0);
     EXPECT_EQ(v, 3u);
@@ -188,5 +195,5 @@ TEST(J2kBoxMetadata, ResolutionInEachUnit) {
     EXPECT_EQ(raw[1], 1);
 }
 
-}  // namespace
-}  // namespace boxtest
+} // namespace
+} // namespace boxtest
