@@ -2,36 +2,30 @@
 //
 // The handle, its decoding state (with seven per-component arrays), its pixel output and
 // its output choice are one block, each part on a multiple of 8 bytes. The image and
-// tile structure (j2k/codestream/) and the box tables (j2k/boxes/) hang from it.
+// tile structure (j2k/codestream/) hangs from it; the box tables (j2k/boxes/) are in it.
+// The image record keeps the flags of parameters 9, 16 and 26 and the output scale.
 #pragma once
 
 #include "j2k/api/j2k.h"
+#include "j2k/boxes/box_io.h"
+#include "j2k/boxes/box_tables.h"
+#include "j2k/codestream/codestream_io.h"
+#include "j2k/codestream/image_record.h"
 #include "kernel/types.h"
 
 struct J2kMemory;
 struct J2kReader;
 struct J2kStream;
 struct J2kView;
-struct J2kImage;      // SIZ values, tile records (j2k/codestream/)
-struct J2kBoxTables;  // boxes, colour specifications, palette, COM segments (j2k/boxes/)
 
 inline constexpr u32 kJ2kMagic = 0x10932;
 
-// Colour codes of parameter 20 (plus 1 each when a palette is present).
-inline constexpr u32 kJ2kGrey = 10;
-inline constexpr u32 kJ2kSrgb = 20;
-inline constexpr u32 kJ2kSycc = 30;
-inline constexpr u32 kJ2kIcc = 40;
-inline constexpr u32 kJ2kCmyk = 50;
-inline constexpr u32 kJ2kLab = 60;
-
 struct J2kDecodingState {
     u32 components;
-    u32 colourCode;          // 10 .. 60, without the palette's + 1
+    u32 colourCode;          // parameter 20 (with the palette's + 1)
     u8 palettePresent;
     u8 componentTransform;   // cleared by J2kDisableComponentTransform
     u8 bigEndianSamples;     // parameter 21
-    u32 lab[7];              // RL, OL, RA, OA, RB, OB, IL
     // Per component (components entries each):
     u32* outWidth;           // output size at the current scale
     u32* outHeight;
@@ -57,16 +51,6 @@ struct J2kOutputChoice {
     void* buffer1;
 };
 
-// One resolution kind of the res box: v num, v den, v exp, h num, h den, h exp.
-struct J2kResolutionRecord {
-    u16 verticalNumerator;
-    u16 verticalDenominator;
-    i8 verticalExponent;
-    u16 horizontalNumerator;
-    u16 horizontalDenominator;
-    i8 horizontalExponent;
-};
-
 struct J2kHandle {
     u32 magic;               // kJ2kMagic while valid
     J2kMemory* memory;
@@ -80,12 +64,16 @@ struct J2kHandle {
     J2kDecodingState* decoding;
     J2kPixelOutput* pixelOutput;
     J2kOutputChoice* output;
-    J2kBoxTables* boxes;
-    J2kResolutionRecord capture;  // defaults: numerators 0, denominators 1, exponents 0
-    J2kResolutionRecord display;
-    u8 isJp2;                // parameter 9
-    u8 wideArithmetic;       // parameter 16
-    u8 oneBitScaling;        // parameter 26
+    J2kBoxTables boxes;      // with the resolution records
+    // The layers' ways to the input and the memory record, all through this handle.
+    J2kBoxIo boxIo;
+    J2kCsInput csInput;
+    J2kCsAllocator csMemory;
+    u64 firstSot;            // the first tile-part behind the main header
+    void* workingMemory;     // the tiles' records and buffers (one block)
+    // What the last comment and colour specification queries handed out.
+    u8* commentText;
+    i32* colourList;
 };
 
 // True when the handle is non-null and carries the magic.

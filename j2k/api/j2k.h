@@ -47,8 +47,10 @@ int32_t J2kGetResolution(J2kHandle* handle, int32_t* outVertical, int32_t* outHo
 
 // Box-table operations (JP2 and JPX boxes, code-stream comments).
 struct J2kPalette;
+struct J2kChannel;
 int32_t J2kGetPalette(J2kHandle* handle, const J2kPalette** outPalette);
-int32_t J2kGetChannels(J2kHandle* handle, const uint32_t** outTable, int32_t* outCount);
+int32_t J2kGetChannels(J2kHandle* handle, const J2kChannel** outTable, int32_t* outCount);
+// The text stays valid until the next call or J2kDestroy.
 int32_t J2kGetComment(J2kHandle* handle, int32_t index, int32_t* outRegistration, const uint8_t** outText,
                       int32_t* outLength);
 int32_t J2kGetXmlCount(J2kHandle* handle, int32_t* outCount);
@@ -62,7 +64,8 @@ int32_t J2kGetUuidInfo(J2kHandle* handle, int32_t index, const uint8_t** outIds,
 int32_t J2kCountUuidMatches(J2kHandle* handle, int32_t* outCount);
 int32_t J2kIsFeatureRequired(J2kHandle* handle, int32_t feature, int32_t* outFlag);
 // Entries of three words {colour code, precedence, approximation}.
-int32_t J2kGetColourSpecs(J2kHandle* handle, int32_t* outCount, const uint32_t** outList);
+// The list stays valid until the next call or J2kDestroy.
+int32_t J2kGetColourSpecs(J2kHandle* handle, int32_t* outCount, const int32_t** outList);
 int32_t J2kGetIccProfile(J2kHandle* handle, const uint8_t** outProfile, int32_t* outLength);
 int32_t J2kGetLabParams(J2kHandle* handle, uint32_t* outSeven);
 int32_t J2kCheckIccProfile(const uint8_t* profile, int32_t length, int32_t* outPlain, int32_t* outRestricted,

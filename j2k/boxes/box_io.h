@@ -5,22 +5,22 @@
 #include "kernel/types.h"
 
 struct J2kBoxIo {
-  // Copies up to length bytes at input position pos into dst; returns how many were
-  // copied (fewer at the end of the input, 0 beyond it).
-  u32 (*read)(void* context, u8* dst, u64 pos, u32 length);
-  void* readContext;
-  // A block of size bytes, or null; release(null) does nothing.
-  void* (*allocate)(void* context, u32 size);
-  void (*release)(void* context, void* block);
-  void* memoryContext;
+    // Copies up to length bytes at input position pos into dst; returns how many were
+    // copied (fewer at the end of the input, 0 beyond it).
+    u32 (*read)(void* context, u8* dst, u64 pos, u32 length);
+    void* readContext;
+    // A block of size bytes, or null; release(null) does nothing.
+    void* (*allocate)(void* context, u32 size);
+    void (*release)(void* context, void* block);
+    void* memoryContext;
 };
 
 // Fields of one box, read big-endian at explicit positions and never past end: a read
 // that reaches past end or past the input gives -50.
 struct J2kBoxCursor {
-  const J2kBoxIo* io;
-  u64 pos;
-  u64 end;
+    const J2kBoxIo* io;
+    u64 pos;
+    u64 end;
 };
 
 i32 J2kBoxReadBytes(J2kBoxCursor* cursor, u8* dst, u32 length);

@@ -49,10 +49,11 @@ i32 J2kBoxBuildChannels(J2kBoxTables* tables, const J2kBoxIo* io, u32 components
 i32 J2kBoxUuidId(const J2kBoxTables* tables, u32 index, u8* id);
 // The payload behind the identifier, read into a block the tables own until the next
 // query or the release; 10 when the input held fewer bytes (returned shortened).
-i32 J2kBoxUuidData(J2kBoxTables* tables, const J2kBoxIo* io, u32 index, const u8** data, u32* length);
+i32 J2kBoxUuidData(J2kBoxTables* tables, const J2kBoxIo* io, u32 index, const u8** data,
+                   u32* length);
 // The uinf box's identifier list (16 bytes each) and its URL box payload.
-i32 J2kBoxUuidInfo(J2kBoxTables* tables, const J2kBoxIo* io, u32 index, const u8** ids, u32* idCount,
-                   const u8** url, u32* urlLength);
+i32 J2kBoxUuidInfo(J2kBoxTables* tables, const J2kBoxIo* io, u32 index, const u8** ids,
+                   u32* idCount, const u8** url, u32* urlLength);
 // uuid boxes whose identifier is 33 C7 A4 D2 B8 1D 47 23 A0 BA F1 A3 E0 97 AD 38.
 u32 J2kBoxCountUuidMatches(const J2kBoxTables* tables);
 // 1 when the reader requirements list the standard feature with a mask that shares a
@@ -68,5 +69,5 @@ i32 J2kBoxIccProfile(J2kBoxTables* tables, const u8** profile, u32* length);
 // defaulted offsets follow the precisions of components 1 and 2.
 i32 J2kBoxLabParams(const J2kBoxTables* tables, u32 precision1, u32 precision2, u32* params);
 // Resolution (which 0 capture, 1 display; unit 0 per inch, 1 x 100, 2 per metre).
-i32 J2kBoxResolution(const J2kBoxTables* tables, u32 which, u32 unit, u32* vertical, u32* horizontal,
-                     i32* raw);
+i32 J2kBoxResolution(const J2kBoxTables* tables, u32 which, u32 unit, u32* vertical,
+                     u32* horizontal, i32* raw);

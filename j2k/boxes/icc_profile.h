@@ -4,9 +4,9 @@
 #include "kernel/types.h"
 
 struct J2kIccInfo {
-  u32 channels;    // from the colour space signature
-  u32 restricted;  // 1 for a monochrome or three-component matrix input profile
-  u32 plain;       // 1 when restricted or the colour space is GRAY, RGB or YCbr
+    u32 channels;   // from the colour space signature
+    u32 restricted; // 1 for a monochrome or three-component matrix input profile
+    u32 plain;      // 1 when restricted or the colour space is GRAY, RGB or YCbr
 };
 
 // 0, or -56 when the profile is unusable (too short, an unknown colour or connection

@@ -48,6 +48,7 @@ i32 J2kStreamRead(J2kStream* stream, void* dest, u64 position, u32 length, u32* 
 struct J2kView {
     J2kMemory* memory;
     J2kStream* stream;
+    i32 failure;  // sticky: -1 once a cache block could not be made
 };
 
 J2kView* J2kViewCreate(J2kMemory* memory, J2kStream* stream);
@@ -59,3 +60,6 @@ i32 J2kReadU32(J2kView* view, u64 position, u32* out);
 i32 J2kReadBytes(J2kView* view, u64 position, void* dest, u32 length);
 // As many bytes as the input holds, up to length.
 i32 J2kReadSome(J2kView* view, u64 position, void* dest, u32 length, u32* copied);
+// As J2kReadSome for readers that can only report a byte count: a failure counts as the
+// end of the input and is kept in view->failure.
+u32 J2kViewCopy(J2kView* view, void* dest, u64 position, u32 length);

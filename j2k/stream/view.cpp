@@ -9,6 +9,7 @@ J2kView* J2kViewCreate(J2kMemory* memory, J2kStream* stream)
         return nullptr;
     view->memory = memory;
     view->stream = stream;
+    view->failure = kJ2kOk;
     return view;
 }
 
@@ -20,13 +21,23 @@ void J2kViewDestroy(J2kView* view)
 
 i32 J2kReadSome(J2kView* view, u64 position, void* dest, u32 length, u32* copied)
 {
-    return J2kStreamRead(view->stream, dest, position, length, copied);
+    i32 result = J2kStreamRead(view->stream, dest, position, length, copied);
+    if (result != kJ2kOk)
+        view->failure = result;
+    return result;
+}
+
+u32 J2kViewCopy(J2kView* view, void* dest, u64 position, u32 length)
+{
+    u32 copied = 0;
+    J2kReadSome(view, position, dest, length, &copied);
+    return copied;
 }
 
 i32 J2kReadBytes(J2kView* view, u64 position, void* dest, u32 length)
 {
     u32 copied = 0;
-    i32 result = J2kStreamRead(view->stream, dest, position, length, &copied);
+    i32 result = J2kReadSome(view, position, dest, length, &copied);
     if (result != kJ2kOk)
         return result;
     return copied == length ? kJ2kOk : kJ2kShortRead;
