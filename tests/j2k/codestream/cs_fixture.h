@@ -34,7 +34,7 @@ struct Bytes {
 struct Siz {
     u32 xsiz = 64, ysiz = 48, xosiz = 0, yosiz = 0, xtsiz = 64, ytsiz = 48, xtosiz = 0, ytosiz = 0;
     struct Component { u32 ssiz = 7, xr = 1, yr = 1; };
-    std::vector<Component> components{Component{}};
+    std::vector<Component> components = std::vector<Component>(1);
 };
 
 inline Bytes SizPayload(const Siz& s) {
