@@ -207,6 +207,7 @@ i32 J2kDestroy(J2kHandle* handle)
     if (!J2kHandleValid(handle))
         return kJ2kBadHandle;
     J2kMemory* memory = handle->memory;
-    J2kTearDownHandle(handle);
-    return J2kMemoryRelease(memory);
+    i32 released = J2kTearDownHandle(handle);
+    i32 dropped = J2kMemoryRelease(memory);
+    return released != 0 ? released : dropped;
 }

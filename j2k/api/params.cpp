@@ -185,9 +185,9 @@ i32 J2kSetParam(J2kHandle* handle, i32 id, intptr_t value)
         handle->decoding->bigEndianSamples = static_cast<u8>(value);
         return kJ2kOk;
     case 23: {
-        if (!IsPowerOfTwo(value) || value > 0x80000000)
+        if (!IsPowerOfTwo(value))
             return kJ2kBadValue;
-        if (!ReductionFits(image, static_cast<u32>(value)))
+        if (value > 0x80000000 || !ReductionFits(image, static_cast<u32>(value)))
             return kJ2kBadScale;
         return SetScale(handle, static_cast<u32>(value), CurrentOr1(image->enlargement));
     }

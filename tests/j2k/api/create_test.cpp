@@ -128,6 +128,19 @@ TEST_F(CreateTest, WithoutCallBacksTheKernelArenaServesAndTakesBackEveryBlock)
     EXPECT_EQ(HeapBytesInUse(), baseline);
 }
 
+TEST_F(CreateTest, DestroyHandsBackANonZeroResultOfTheFreeCallBack)
+{
+    ASSERT_EQ(Create(CodeStream(StreamSpec{})), kJ2kOk);
+    auto complaining = +[](void* block, void* context) -> int32_t {
+        TestAllocator::Free(block, context);
+        return 7;
+    };
+    input.bytes = CodeStream(StreamSpec{}).data;
+    J2kHandle* other = nullptr;
+    ASSERT_EQ(J2kCreate(&other, TestAllocator::Alloc, &heap, complaining, &heap, MemoryInput::Read, &input), kJ2kOk);
+    EXPECT_EQ(J2kDestroy(other), 7);
+}
+
 TEST_F(CreateTest, DestroyReturnsEveryBlockAndAFailedAllocationAnywhereUndoesTheWholeCreate)
 {
     Bytes bytes = Jp2File(CodeStream(TwoTileSpec()), 2, 100, 40);

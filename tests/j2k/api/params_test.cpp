@@ -58,6 +58,7 @@ TEST_F(ParamsTest, SetRefusesReadOnlyUnknownAndUnsupportedIds)
         {21, 2, kJ2kBadValue}, {21, -1, kJ2kBadValue},
         {24, 64, kJ2kBadScale}, {24, 3, kJ2kBadValue}, {24, 0, kJ2kBadValue}, {24, -2, kJ2kBadValue},
         {23, 3, kJ2kBadValue}, {23, 0, kJ2kBadValue}, {23, 64, kJ2kBadScale},
+        {23, intptr_t{1} << 40, kJ2kBadScale}, {23, -4, kJ2kBadValue},
     };
     for (const Case& c : cases)
         EXPECT_EQ(J2kSetParam(handle, c.id, c.value), c.result) << "parameter " << c.id << " value " << c.value;
