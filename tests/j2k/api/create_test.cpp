@@ -128,17 +128,38 @@ TEST_F(CreateTest, WithoutCallBacksTheKernelArenaServesAndTakesBackEveryBlock)
     EXPECT_EQ(HeapBytesInUse(), baseline);
 }
 
+// Frees like TestAllocator, and complains about every block but the first one made
+// (the allocation record, freed last).
+struct ComplainingHeap {
+    TestAllocator heap;
+    void* first = nullptr;
+
+    static void* Alloc(uint32_t size, void* context)
+    {
+        auto* self = static_cast<ComplainingHeap*>(context);
+        void* block = TestAllocator::Alloc(size, &self->heap);
+        if (self->first == nullptr)
+            self->first = block;
+        return block;
+    }
+    static int32_t Free(void* block, void* context)
+    {
+        auto* self = static_cast<ComplainingHeap*>(context);
+        TestAllocator::Free(block, &self->heap);
+        return block == self->first ? 0 : 7;
+    }
+};
+
 TEST_F(CreateTest, DestroyHandsBackANonZeroResultOfTheFreeCallBack)
 {
-    ASSERT_EQ(Create(CodeStream(StreamSpec{})), kJ2kOk);
-    auto complaining = +[](void* block, void* context) -> int32_t {
-        TestAllocator::Free(block, context);
-        return 7;
-    };
+    ComplainingHeap complaining;
     input.bytes = CodeStream(StreamSpec{}).data;
     J2kHandle* other = nullptr;
-    ASSERT_EQ(J2kCreate(&other, TestAllocator::Alloc, &heap, complaining, &heap, MemoryInput::Read, &input), kJ2kOk);
+    ASSERT_EQ(J2kCreate(&other, ComplainingHeap::Alloc, &complaining, ComplainingHeap::Free, &complaining,
+                        MemoryInput::Read, &input),
+              kJ2kOk);
     EXPECT_EQ(J2kDestroy(other), 7);
+    EXPECT_TRUE(complaining.heap.live.empty());
 }
 
 TEST_F(CreateTest, DestroyReturnsEveryBlockAndAFailedAllocationAnywhereUndoesTheWholeCreate)
