@@ -183,6 +183,10 @@ i32 J2kCreate(J2kHandle** outHandle, J2kAllocFn alloc, void* allocContext, J2kFr
     result = MakeHandle(input, isFile, firstBox, &handle);
     if (result == kJ2kOk)
         result = LayerResult(handle->view, ReadHeaders(handle));
+    // A cache block that could not be made ends the input early for the layers, which
+    // may have taken that as a valid end.
+    if (result == kJ2kOk && handle->view->failure != kJ2kOk)
+        result = handle->view->failure;
     if (result != kJ2kOk) {
         if (handle != nullptr) {
             J2kMemory* memory = handle->memory;
@@ -203,6 +207,7 @@ i32 J2kDestroy(J2kHandle* handle)
     if (!J2kHandleValid(handle))
         return kJ2kBadHandle;
     J2kMemory* memory = handle->memory;
-    J2kTearDownHandle(handle);
-    return J2kMemoryRelease(memory);
+    i32 released = J2kTearDownHandle(handle);
+    i32 dropped = J2kMemoryRelease(memory);
+    return released != 0 ? released : dropped;
 }

@@ -65,21 +65,27 @@ J2kHandle* J2kLayOutHandle(void* block, u32 components)
     return handle;
 }
 
-void J2kTearDownHandle(J2kHandle* handle)
+i32 J2kTearDownHandle(J2kHandle* handle)
 {
     if (handle == nullptr)
-        return;
+        return 0;
     J2kMemory* memory = handle->memory;
     handle->magic = 0;
     J2kBoxTablesRelease(&handle->boxes, &handle->boxIo);
     J2kImageDestroy(handle->image);
     handle->image = nullptr;
-    J2kRelease(memory, handle->commentText);
-    J2kRelease(memory, handle->colourList);
-    J2kRelease(memory, handle->workingMemory);
+    i32 first = 0;
+    auto keep = [&first](i32 result) {
+        if (first == 0)
+            first = result;
+    };
+    keep(J2kRelease(memory, handle->commentText));
+    keep(J2kRelease(memory, handle->colourList));
+    keep(J2kRelease(memory, handle->workingMemory));
     J2kViewDestroy(handle->view);
     J2kStreamDestroy(handle->stream);
     J2kReaderRelease(handle->reader);
     void* block = handle;
-    J2kFreeBlock(memory, &block);
+    keep(J2kFreeBlock(memory, &block));
+    return first;
 }

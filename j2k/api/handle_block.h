@@ -10,5 +10,6 @@ u64 J2kHandleBlockSize(u32 components);
 // gives them their starting values (magic not yet set).
 J2kHandle* J2kLayOutHandle(void* block, u32 components);
 // Releases what hangs from the handle and the block itself, in the reverse order of
-// J2kCreate; clears the magic. The memory record is left to the caller.
-void J2kTearDownHandle(J2kHandle* handle);
+// J2kCreate; clears the magic. The memory record is left to the caller. Returns the
+// first non-zero result of the free call-back for the blocks released here, else 0.
+i32 J2kTearDownHandle(J2kHandle* handle);

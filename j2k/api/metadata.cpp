@@ -15,9 +15,8 @@ i32 Prepare(J2kHandle* handle)
     if (!J2kHandleValid(handle))
         return kJ2kBadHandle;
     i32 result = J2kBoxScanMetadata(&handle->boxes, &handle->boxIo);
-    if (result < 0 && handle->view->failure != kJ2kOk)
-        return handle->view->failure;
-    return result;
+    // A cache block that could not be made looks like the end of the input to the scan.
+    return handle->view->failure != kJ2kOk ? handle->view->failure : result;
 }
 
 template <typename List>
@@ -69,8 +68,8 @@ i32 J2kGetComment(J2kHandle* handle, i32 index, i32* outRegistration, const u8**
     *outRegistration = static_cast<i32>(segment.index);
     *outText = nullptr;
     *outLength = 0;
-    // The segment's payload is the registration value and the text behind it.
-    u32 length = segment.length >= 2 ? segment.length - 2 : 0;
+    // The segment record covers the text behind the registration value.
+    u32 length = segment.length;
     J2kRelease(handle->memory, handle->commentText);
     if (length == 0)
         return kJ2kOk;
@@ -78,7 +77,7 @@ i32 J2kGetComment(J2kHandle* handle, i32 index, i32* outRegistration, const u8**
     if (handle->commentText == nullptr)
         return kJ2kNoMemory;
     u32 copied = 0;
-    result = J2kReadSome(handle->view, segment.position + 2, handle->commentText, length, &copied);
+    result = J2kReadSome(handle->view, segment.position, handle->commentText, length, &copied);
     if (result != kJ2kOk)
         return result;
     *outText = handle->commentText;

@@ -67,6 +67,11 @@ i32 ReadValue(const J2kHandle* handle, i32 id, u32 tile, u32 component, intptr_t
     }
 }
 
+u64 CeilDiv(u64 a, u64 b)
+{
+    return (a + b - 1) / b;
+}
+
 u32 CurrentOr1(u32 factor)
 {
     return factor != 0 ? factor : 1;
@@ -87,6 +92,18 @@ void TakeScale(J2kHandle* handle)
     output->maxRemainingReduction = image->largestAveragingFactor;
     output->maxOutputWidth = image->largestOutputWidth;
     output->plain = (image->reduction == 1 && image->enlargement == 1) ? 1 : 0;
+}
+
+// A reduction larger than a component's width or height at scale 1 leaves it empty.
+bool ReductionFits(const J2kImage* image, u32 reduction)
+{
+    for (u32 c = 0; c < image->csiz; ++c) {
+        u64 width = CeilDiv(image->xsiz, image->xrsiz[c]) - CeilDiv(image->xosiz, image->xrsiz[c]);
+        u64 height = CeilDiv(image->ysiz, image->yrsiz[c]) - CeilDiv(image->yosiz, image->yrsiz[c]);
+        if (reduction > width || reduction > height)
+            return false;
+    }
+    return true;
 }
 
 i32 SetScale(J2kHandle* handle, u32 reduction, u32 enlargement)
@@ -168,8 +185,10 @@ i32 J2kSetParam(J2kHandle* handle, i32 id, intptr_t value)
         handle->decoding->bigEndianSamples = static_cast<u8>(value);
         return kJ2kOk;
     case 23: {
-        if (!IsPowerOfTwo(value) || value > 0x80000000)
+        if (!IsPowerOfTwo(value))
             return kJ2kBadValue;
+        if (value > 0x80000000 || !ReductionFits(image, static_cast<u32>(value)))
+            return kJ2kBadScale;
         return SetScale(handle, static_cast<u32>(value), CurrentOr1(image->enlargement));
     }
     case 24: {

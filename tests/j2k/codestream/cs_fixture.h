@@ -34,7 +34,7 @@ struct Bytes {
 struct Siz {
     u32 xsiz = 64, ysiz = 48, xosiz = 0, yosiz = 0, xtsiz = 64, ytsiz = 48, xtosiz = 0, ytosiz = 0;
     struct Component { u32 ssiz = 7, xr = 1, yr = 1; };
-    std::vector<Component> components{Component{}};
+    std::vector<Component> components = std::vector<Component>(1);
 };
 
 inline Bytes SizPayload(const Siz& s) {
@@ -50,6 +50,16 @@ struct Cod {
     u32 levels = 5, xcb = 4, ycb = 4, style = 0, transform = 1;
     std::vector<u8> precincts;  // written when scod bit 0 is set
 };
+
+inline Cod MakeCod(u32 scod, u32 order, u32 layers, u32 levels, u32 xcb = 4) {
+    Cod c;
+    c.scod = scod;
+    c.order = order;
+    c.layers = layers;
+    c.levels = levels;
+    c.xcb = xcb;
+    return c;
+}
 
 inline Bytes SpcodPayload(const Cod& c) {
     Bytes b;

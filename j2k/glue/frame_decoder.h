@@ -1,0 +1,57 @@
+// J2kFrameDecoder: the system's adapter over the JPEG 2000 decoder. It decodes one JP2,
+// JPX or raw code-stream image lying whole in memory into a caller's RGB565 frame buffer.
+//
+// Every memory request of a decode is served from a fixed scratch arena, dropped at once
+// when the decode ends, so a decode never touches the heap. Decodes are serialised by the
+// adapter's task mutex. Only images whose drawn channels are 8-bit unsigned are decoded;
+// images with fewer than three channels come out grey.
+#pragma once
+
+#include "j2k/api/j2k.h"
+#include "j2k/glue/memory_image.h"
+#include "j2k/glue/rgb565_output.h"
+#include "j2k/glue/scratch_arena.h"
+#include "kernel/heap_object.h"
+#include "kernel/types.h"
+
+class tMutex;
+
+inline constexpr u32 kJ2kFrameArenaBytes = 102400;
+
+class J2kFrameDecoder : public tHeapObject {
+public:
+    // The process-wide adapter, made on the first call (safe when several tasks make the
+    // first call at once); null when the heap cannot hold it (a later call tries again).
+    static J2kFrameDecoder* Instance();
+
+    // A task mutex and a scratch arena of `arenaBytes` from the heap; Usable() tells
+    // whether both were had.
+    explicit J2kFrameDecoder(u32 arenaBytes = kJ2kFrameArenaBytes);
+    ~J2kFrameDecoder();
+    J2kFrameDecoder(const J2kFrameDecoder&) = delete;
+    J2kFrameDecoder& operator=(const J2kFrameDecoder&) = delete;
+
+    bool Usable() const { return lock_ && arena_.base; }
+
+    // Clears the frame's `stride` x `height` pixels, then decodes the part of the image
+    // that fits the frame (from its top-left corner) into it. True when that decode
+    // succeeded; false for an image that does not decode or whose drawn channels are not
+    // 8-bit unsigned (the frame then holds the cleared pixels and whatever rows arrived
+    // before the failure), and for a null or empty frame (nothing is touched).
+    bool Decode(const u8* data, u32 size, u32 stride, u32 height, u16* frame);
+
+    // The decoder's result code of the last decode that reached it (0 after a success;
+    // -14 when the image's channels are not 8-bit unsigned), for diagnostics.
+    i32 LastResult() const { return lastResult_; }
+
+private:
+    i32 DecodeLocked();
+    i32 ChooseColours();
+
+    J2kScratchArena arena_;   // the allocation call-back's context
+    J2kMemoryImage image_;    // the read call-back's context
+    J2kFrameTarget target_;   // the pixel call-back's context
+    tMutex* lock_ = nullptr;
+    J2kHandle* handle_ = nullptr; // only inside a decode
+    i32 lastResult_ = 0;
+};
