@@ -126,6 +126,9 @@ TEST(J2kMainHeader, RefusesMalformedHeaders) {
              return WithSot(MainHeader(Sized([](Siz& s) { s.xosiz = s.xsiz; }))); }, -19},
         {"Ysiz below YOsiz", [] {
              return WithSot(MainHeader(Sized([](Siz& s) { s.yosiz = s.ysiz + 1; }))); }, -19},
+        {"a component subsampled to no column", [] {
+             return WithSot(MainHeader(Sized([](Siz& s) {
+                 s.xosiz = 1; s.xsiz = 2; s.xtsiz = 2; s.components[0].xr = 4; }))); }, -19},
         {"precision 39", [] {
              return WithSot(MainHeader(Sized([](Siz& s) { s.components[0].ssiz = 38; }))); }, -19},
         {"XTOsiz above XOsiz", [] {
