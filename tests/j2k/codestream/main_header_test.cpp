@@ -265,7 +265,8 @@ TEST(J2kMainHeader, AcceptsOddButValidOrders) {
                  .Segment(0xFF5C, q);
              return WithSot(b); }, 0},
         {"unknown marker segments and markers without a segment", [] {
-             Bytes b = MainHeader(); b.Segment(0xFF70, Bytes{}.U32(7)).U16(0xFF30).Segment(0xFF57, Bytes{}.U8(0));
+             Bytes b = MainHeader();
+             b.Segment(0xFF70, Bytes{}.U32(7)).U16(0xFF30).Segment(0xFF57, Bytes{}.U8(0));
              return WithSot(b); }, 0},
         {"a later SIZ", [] { return WithSot(MainHeader().Segment(0xFF51, SizPayload({}))); }, 0},
         {"RGN, POC, PPM and COM", [] {
