@@ -110,7 +110,8 @@ struct J2kImage {
     J2kCsList mainPoc;      // of J2kPocRecord
     J2kCsList ppm;          // of J2kSegmentRef, in Zppm order
     J2kCsList comments;     // of J2kSegmentRef (index = Rcom)
-    J2kCsList tlmSegments;  // of J2kSegmentRef: index Ztlm, position = first entry, length = entries
+    // Of J2kSegmentRef: index Ztlm, position = its first entry, length = its entries.
+    J2kCsList tlmSegments;
     J2kCsList tilePartIndex;  // of J2kTilePartEntry, in Ztlm order
     u32 ppmCursor;
 

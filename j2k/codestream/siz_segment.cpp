@@ -72,6 +72,10 @@ i32 J2kReadSiz(J2kCsCursor* c, J2kImage* image, u32 length) {
         if (i32 r = J2kCsReadU8(c, &yr)) return r;
         u32 bits = (ssiz & 0x7F) + 1;
         if (bits > kMaxPrecision || xr == 0 || yr == 0) return -19;
+        // A component whose sampling grid leaves it no column or no row.
+        if (CeilDiv(image->xsiz, xr) == CeilDiv(image->xosiz, xr) ||
+            CeilDiv(image->ysiz, yr) == CeilDiv(image->yosiz, yr))
+            return -19;
         image->precision[i] = i8(ssiz & 0x80 ? -i32(bits) : i32(bits));
         image->xrsiz[i] = u8(xr);
         image->yrsiz[i] = u8(yr);

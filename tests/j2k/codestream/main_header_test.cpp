@@ -126,6 +126,9 @@ TEST(J2kMainHeader, RefusesMalformedHeaders) {
              return WithSot(MainHeader(Sized([](Siz& s) { s.xosiz = s.xsiz; }))); }, -19},
         {"Ysiz below YOsiz", [] {
              return WithSot(MainHeader(Sized([](Siz& s) { s.yosiz = s.ysiz + 1; }))); }, -19},
+        {"a component subsampled to no column", [] {
+             return WithSot(MainHeader(Sized([](Siz& s) {
+                 s.xosiz = 1; s.xsiz = 2; s.xtsiz = 2; s.components[0].xr = 4; }))); }, -19},
         {"precision 39", [] {
              return WithSot(MainHeader(Sized([](Siz& s) { s.components[0].ssiz = 38; }))); }, -19},
         {"XTOsiz above XOsiz", [] {
@@ -262,7 +265,8 @@ TEST(J2kMainHeader, AcceptsOddButValidOrders) {
                  .Segment(0xFF5C, q);
              return WithSot(b); }, 0},
         {"unknown marker segments and markers without a segment", [] {
-             Bytes b = MainHeader(); b.Segment(0xFF70, Bytes{}.U32(7)).U16(0xFF30).Segment(0xFF57, Bytes{}.U8(0));
+             Bytes b = MainHeader();
+             b.Segment(0xFF70, Bytes{}.U32(7)).U16(0xFF30).Segment(0xFF57, Bytes{}.U8(0));
              return WithSot(b); }, 0},
         {"a later SIZ", [] { return WithSot(MainHeader().Segment(0xFF51, SizPayload({}))); }, 0},
         {"RGN, POC, PPM and COM", [] {

@@ -38,7 +38,8 @@ struct Read {
 Read ReadPart(Parsed& p, const TilePart& part) {
     Input input(part.stream.data);
     Read r{};
-    r.result = J2kReadTilePartHeader(p.image, &input.record, part.sot, &r.afterSod, &r.tile, &r.end);
+    r.result =
+        J2kReadTilePartHeader(p.image, &input.record, part.sot, &r.afterSod, &r.tile, &r.end);
     return r;
 }
 
@@ -128,10 +129,12 @@ TEST(J2kTilePartHeader, SettingLevelsDecideWhichValuesHold) {
     // Main header: COC for component 1 (xcb 3); a later main COD (levels 5, xcb 4) leaves
     // it. Tile 1: its COD (levels 2, xcb 2) overrides the main COC, and its COC for
     // component 0 (levels 1, xcb 1) overrides its own COD.
-    Bytes mainExtra = Seg(0xFF53, Bytes{}.U8(1).U8(0).Append(SpcodPayload(MakeCod(0, 0, 1, 5, 3))))
-                          .Append(Seg(0xFF52, CodPayload(MakeCod(0, 1, 7, 5))));
-    Bytes tileSegments = Seg(0xFF53, Bytes{}.U8(0).U8(0).Append(SpcodPayload(MakeCod(0, 0, 1, 1, 1))))
-                             .Append(Seg(0xFF52, CodPayload(MakeCod(4, 3, 2, 2, 2))));
+    Bytes mainExtra =
+        Seg(0xFF53, Bytes{}.U8(1).U8(0).Append(SpcodPayload(MakeCod(0, 0, 1, 5, 3))))
+            .Append(Seg(0xFF52, CodPayload(MakeCod(0, 1, 7, 5))));
+    Bytes tileSegments =
+        Seg(0xFF53, Bytes{}.U8(0).U8(0).Append(SpcodPayload(MakeCod(0, 0, 1, 1, 1))))
+            .Append(Seg(0xFF52, CodPayload(MakeCod(4, 3, 2, 2, 2))));
     TilePart part = Make(mainExtra, tileSegments);
     Parsed p(part.stream);
     ASSERT_EQ(p.result, 0);
