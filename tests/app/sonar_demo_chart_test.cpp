@@ -59,8 +59,10 @@ class SonarDemoChart : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(BootSeeded()); }
     void TearDown() override {
-        unit.ShutDown();
+        // Before the shut-down, whose fresh globals (kept to the end of the program)
+        // would otherwise make the folder card again.
         if (slotsSet_) SetSlotSpecOverride(nullptr);
+        unit.ShutDown();
     }
 
     ::testing::AssertionResult BootSeeded() {
