@@ -34,7 +34,7 @@ void MapThroughPalette(const J2kPaletteColumn& column, u32 entries, const i32* i
 
 }  // namespace
 
-u32 J2kSampleBytes(u32 bits)
+u32 J2kDeliveredBytes(u32 bits)
 {
     return bits <= 8 ? 1 : bits <= 16 ? 2 : bits <= 32 ? 4 : 0;
 }
@@ -72,7 +72,7 @@ void J2kDeliverRow(const J2kRowSink& sink, u32 component, u32 bits, const i32* s
                 continue;
             const J2kPaletteColumn& column = sink.palette->column[channel.index];
             depth = column.depth;
-            u32 bytes = J2kSampleBytes(depth);
+            u32 bytes = J2kDeliveredBytes(depth);
             if (bytes == 0)
                 continue;
             for (u32 done = 0; done < n;) {
@@ -83,7 +83,7 @@ void J2kDeliverRow(const J2kRowSink& sink, u32 component, u32 bits, const i32* s
                 done += step;
             }
         } else {
-            u32 bytes = J2kSampleBytes(depth);
+            u32 bytes = J2kDeliveredBytes(depth);
             if (bytes == 0)
                 continue;
             Pack(sink.packed, bytes, sink.bigEndian != 0, from, n);

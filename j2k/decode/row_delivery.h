@@ -31,7 +31,7 @@ struct J2kRowRegion {
 };
 
 // Bytes a sample of `bits` takes when delivered: 1, 2, 4, or 0 above 32 bits.
-u32 J2kSampleBytes(u32 bits);
+u32 J2kDeliveredBytes(u32 bits);
 
 // Output channel number of table entry `index`.
 u32 J2kDeliveredChannel(const J2kRowSink& sink, u32 index);

@@ -53,7 +53,7 @@ TEST(RowDelivery, PacksByPrecisionInTheChosenByteOrder)
     for (const Case& c : cases) {
         SinkFixture f;
         J2kChannel channel{0, 0, 0, 0, 1};
-        f.capture.bytesPerSample = J2kSampleBytes(c.bits);
+        f.capture.bytesPerSample = J2kDeliveredBytes(c.bits);
         J2kDeliverRow(f.Sink(&channel, 1, nullptr, c.big), 0, c.bits, &c.sample, 0, 0, 1, kWhole);
         ASSERT_EQ(f.capture.rows.size(), 1u) << c.bits;
         EXPECT_EQ(f.capture.rows[0].bytes, c.expected) << c.bits << " big " << c.big;

@@ -1,0 +1,38 @@
+// Tier-1 decoding of one code-block for the sub-band rows: the received bytes gathered in
+// layer order, decoded to signed values carrying one bit below the lowest bit-plane.
+// Kept apart from the packet records' header (both name the band kinds).
+#pragma once
+
+#include "j2k/codestream/codestream_io.h"
+#include "kernel/types.h"
+
+struct J2kTier1Tables;
+struct J2kCodeBlock;
+
+struct J2kBlockDecoder {
+    J2kCsAllocator memory;
+    const J2kCsInput* input;
+    J2kTier1Tables* tables;   // built by J2kBlockDecoderCreate
+    u8* bytes;                // grown to the largest code-block met
+    u64 byteCapacity;
+    u32* scratch;
+    u64 scratchCapacity;
+    u32* segmentLengths;
+    u64 segmentCapacity;
+};
+
+struct J2kBlockCodingValues {
+    u8 band;          // 0 LL, 1 HL, 2 LH, 3 HH
+    u8 style;
+    u8 magnitudeBits;
+    u8 roiShift;
+};
+
+// -1 when the tables cannot be allocated.
+i32 J2kBlockDecoderCreate(J2kBlockDecoder* decoder, J2kCsAllocator memory, const J2kCsInput* input);
+void J2kBlockDecoderRelease(J2kBlockDecoder* decoder);
+
+// Decodes `block` into `out` (its height rows of its width values, `stride` apart). A block
+// that received nothing is cleared. 0, or -1 when its buffers cannot be allocated.
+i32 J2kDecodeBlock(J2kBlockDecoder* decoder, const J2kCodeBlock& block, const J2kBlockCodingValues& values,
+                   i32* out, u32 stride);

@@ -1,0 +1,217 @@
+#include "j2k/decode/decode_run.h"
+
+#include "j2k/api/handle.h"
+#include "j2k/api/results.h"
+#include "j2k/codestream/output_scale.h"
+#include "j2k/decode/tile_output.h"
+#include "j2k/packets/packets.h"
+
+namespace {
+
+u32 Log2(u32 v)
+{
+    u32 k = 0;
+    while (v > 1) {
+        v >>= 1;
+        ++k;
+    }
+    return k;
+}
+
+struct DecodeRun {
+    J2kHandle* handle;
+    J2kImage* image;
+    J2kCsAllocator memory;
+    J2kPacketSet packets;
+    J2kBlockDecoder blocks;
+    J2kRowSink sink;
+    u8* packed;
+    J2kTileOutput outputs[3];  // the transform's three components, or one at a time
+};
+
+bool Aborted(const J2kHandle* handle)
+{
+    return handle->abort != nullptr && handle->abort(handle->abortContext) != 0;
+}
+
+J2kTileOutputSetup SetupFor(DecodeRun& run, u32 t, u32 c)
+{
+    J2kImage* image = run.image;
+    const J2kDecodingState* decoding = run.handle->decoding;
+    const J2kTilePackets* tile = run.packets.tiles != nullptr ? run.packets.tiles[t] : nullptr;
+    J2kTileOutputSetup setup{};
+    setup.memory = run.memory;
+    setup.blocks = &run.blocks;
+    setup.packets = tile != nullptr && c < tile->componentCount ? &tile->components[c] : nullptr;
+    setup.tc = &image->tiles[t].components[c];
+    setup.component = c;
+    setup.bits = J2kPrecisionBits(image, c);
+    setup.isSigned = J2kIsSigned(image, c);
+    setup.wideArithmetic = image->wideArithmetic != 0;
+    setup.oneBitScaling = image->oneBitScaling != 0;
+    setup.reductionLog2 = Log2(image->reduction != 0 ? image->reduction : 1);
+    setup.enlargement = image->enlargement != 0 ? image->enlargement : 1;
+    setup.componentX0 = static_cast<u32>((u64(image->xosiz) + image->xrsiz[c] - 1) / image->xrsiz[c]);
+    setup.componentY0 = static_cast<u32>((u64(image->yosiz) + image->yrsiz[c] - 1) / image->yrsiz[c]);
+    setup.sink = &run.sink;
+    setup.region = J2kRowRegion{decoding->regionX0[c], decoding->regionX1[c], decoding->regionY0[c],
+                                decoding->regionY1[c]};
+    return setup;
+}
+
+// True when the tile-component's output meets the component's region.
+bool MeetsRegion(const J2kTileOutputSetup& s)
+{
+    const u32 k = s.reductionLog2;
+    auto ceilShift = [k](u64 v) { return (v + (u64(1) << k) - 1) >> k; };
+    const u64 x0 = (ceilShift(s.tc->x0) - ceilShift(s.componentX0)) * s.enlargement;
+    const u64 y0 = (ceilShift(s.tc->y0) - ceilShift(s.componentY0)) * s.enlargement;
+    return x0 < s.region.x1 && x0 + s.tc->outputWidth > s.region.x0 && y0 < s.region.y1 &&
+           y0 + s.tc->outputHeight > s.region.y0;
+}
+
+// Components 0, 1 and 2 row by row through the inverse transform.
+i32 DeliverTransformed(DecodeRun& run, bool reversible)
+{
+    J2kTileOutput* o = run.outputs;
+    while (J2kTileOutputPending(o[0]) || J2kTileOutputPending(o[1]) || J2kTileOutputPending(o[2])) {
+        if (o[0].rowsDone >= o[0].height)
+            break;
+        if (Aborted(run.handle))
+            return kJ2kAborted;
+        for (int i = 0; i < 3; ++i) {
+            i32 result = J2kTileOutputSynthesise(&o[i]);
+            if (result != 0)
+                return result;
+        }
+        const u32 n = o[0].width;
+        bool wide = o[0].wide || o[1].wide || o[2].wide;
+        if (wide) {
+            // Narrow rows are widened in place from the end (the row buffers hold 4 bytes a sample).
+            for (int i = 0; i < 3; ++i) {
+                if (o[i].wide)
+                    continue;
+                const i16* narrow = static_cast<const i16*>(o[i].synthesised);
+                i32* widened = static_cast<i32*>(o[i].synthesised);
+                for (u32 x = n; x-- > 0;)
+                    widened[x] = narrow[x];
+                o[i].wide = true;
+            }
+            J2kInverseRct32(static_cast<i32*>(o[0].synthesised), static_cast<i32*>(o[1].synthesised),
+                            static_cast<i32*>(o[2].synthesised), n);
+        } else if (reversible) {
+            J2kInverseRct16(static_cast<i16*>(o[0].synthesised), static_cast<i16*>(o[1].synthesised),
+                            static_cast<i16*>(o[2].synthesised), n);
+        } else {
+            J2kInverseIct16(static_cast<i16*>(o[0].synthesised), static_cast<i16*>(o[1].synthesised),
+                            static_cast<i16*>(o[2].synthesised), n);
+        }
+        for (int i = 0; i < 3; ++i) {
+            i32 result = J2kTileOutputDeliver(&o[i]);
+            if (result != 0)
+                return result;
+        }
+    }
+    return 0;
+}
+
+i32 DeliverOne(DecodeRun& run, J2kTileOutput* out)
+{
+    while (J2kTileOutputPending(*out)) {
+        if (Aborted(run.handle))
+            return kJ2kAborted;
+        i32 result = J2kTileOutputSynthesise(out);
+        if (result == 0)
+            result = J2kTileOutputDeliver(out);
+        if (result != 0)
+            return result;
+    }
+    return 0;
+}
+
+bool SameShape(const J2kTileOutput* o)
+{
+    for (int i = 1; i < 3; ++i)
+        if (o[i].width != o[0].width || o[i].height != o[0].height)
+            return false;
+    return true;
+}
+
+i32 DeliverTile(DecodeRun& run, u32 t)
+{
+    J2kImage* image = run.image;
+    const J2kTile& tile = image->tiles[t];
+    const bool transform = tile.mct != 0 && run.handle->decoding->componentTransform != 0 && image->csiz >= 3;
+    i32 result = 0;
+    u32 c = 0;
+    if (transform) {
+        for (u32 i = 0; i < 3 && result == 0; ++i)
+            result = J2kTileOutputCreate(&run.outputs[i], SetupFor(run, t, i));
+        if (result == 0) {
+            // Components that cannot go through together (levels cut differently) go alone.
+            if (SameShape(run.outputs))
+                result = DeliverTransformed(run, tile.components[0].coding.reversible != 0);
+            for (u32 i = 0; i < 3 && result == 0; ++i)
+                result = DeliverOne(run, &run.outputs[i]);
+        }
+        for (u32 i = 0; i < 3; ++i)
+            J2kTileOutputRelease(&run.outputs[i]);
+        c = 3;
+    }
+    for (; c < image->csiz && result == 0; ++c) {
+        J2kTileOutputSetup setup = SetupFor(run, t, c);
+        if (!MeetsRegion(setup))
+            continue;
+        result = J2kTileOutputCreate(&run.outputs[0], setup);
+        if (result == 0)
+            result = DeliverOne(run, &run.outputs[0]);
+        J2kTileOutputRelease(&run.outputs[0]);
+    }
+    return result;
+}
+
+bool TileWanted(DecodeRun& run, u32 t)
+{
+    for (u32 c = 0; c < run.image->csiz; ++c)
+        if (MeetsRegion(SetupFor(run, t, c)))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+i32 J2kRunDecode(J2kHandle* handle)
+{
+    DecodeRun run{};
+    run.handle = handle;
+    run.image = handle->image;
+    run.memory = handle->csMemory;
+    J2kImage* image = run.image;
+    // Step 5: the packets of the tiles.
+    i32 readResult = J2kReadPackets(&run.packets, image, &handle->csInput, handle->firstSot, nullptr);
+    i32 result = J2kSetOutputScale(image, image->reduction != 0 ? image->reduction : 1,
+                                   image->enlargement != 0 ? image->enlargement : 1,
+                                   handle->decoding->palettePresent != 0);
+    // Step 4: the decode's output block (the packed row) and the tier-1 tables.
+    if (result == 0) {
+        const u64 width = u64(image->largestOutputWidth) + 1;
+        run.packed = static_cast<u8*>(run.memory.allocate(run.memory.context, width * 4));
+        result = run.packed != nullptr ? J2kBlockDecoderCreate(&run.blocks, run.memory, &handle->csInput) : kJ2kNoMemory;
+    }
+    if (result == 0) {
+        const J2kBoxTables& boxes = handle->boxes;
+        run.sink = J2kRowSink{handle->pixelOutput->pixel, handle->pixelOutput->context, boxes.channels.entries,
+                              boxes.channels.count, boxes.palette, handle->decoding->bigEndianSamples, run.packed};
+        // Step 6: every wanted tile, released as soon as it is delivered.
+        for (u32 t = 0; t < image->tileCount && result == 0; ++t)
+            if (TileWanted(run, t))
+                result = DeliverTile(run, t);
+    }
+    // Step 7.
+    J2kBlockDecoderRelease(&run.blocks);
+    run.memory.release(run.memory.context, run.packed);
+    J2kPacketSetRelease(&run.packets);
+    if (result == 0 && readResult == kJ2kNoMemory)
+        result = kJ2kNoMemory;
+    return result;
+}

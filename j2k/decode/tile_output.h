@@ -1,0 +1,53 @@
+// One tile-component on its way out: band rows, synthesis, conversion to the component's
+// precision, output scale and delivery.
+#pragma once
+
+#include "j2k/colour/output_convert.h"
+#include "j2k/decode/band_rows.h"
+#include "j2k/decode/row_delivery.h"
+#include "j2k/decode/row_scaler.h"
+
+struct J2kSynthesis;
+
+struct J2kTileOutputSetup {
+    J2kCsAllocator memory;
+    J2kBlockDecoder* blocks;
+    const J2kComponentPackets* packets;  // null: the tile received nothing
+    const J2kTileComponent* tc;
+    u32 component;
+    u32 bits;
+    bool isSigned;
+    bool wideArithmetic;                 // parameter 16
+    bool oneBitScaling;                  // parameter 26
+    u32 reductionLog2;                   // parameter 23 as 2^k
+    u32 enlargement;                     // parameter 24
+    u32 componentX0, componentY0;        // the component's first sample on its grid
+    const J2kRowSink* sink;
+    J2kRowRegion region;                 // the component's region in output samples
+};
+
+struct J2kTileOutput {
+    J2kTileOutputSetup setup;
+    bool wide;
+    u32 width, height;        // synthesised rows
+    u32 rowsDone;
+    u32 outX0, outY0;         // the tile's first output sample in the component
+    void* synthesised;        // one row, i16 or i32
+    i32* converted;           // one row of delivered values
+    J2kSampleFormat format;
+    J2kBandRows bands;
+    J2kSynthesis* synthesis;
+    J2kRowScaler scaler;
+    bool ready;
+};
+
+// -1 without memory, or the synthesis' code.
+i32 J2kTileOutputCreate(J2kTileOutput* out, const J2kTileOutputSetup& setup);
+void J2kTileOutputRelease(J2kTileOutput* out);
+
+// True while rows remain that reach the region.
+bool J2kTileOutputPending(const J2kTileOutput& out);
+// Synthesises the next row into out->synthesised (0 or a negative code).
+i32 J2kTileOutputSynthesise(J2kTileOutput* out);
+// Converts, scales and delivers the row in out->synthesised.
+i32 J2kTileOutputDeliver(J2kTileOutput* out);
