@@ -42,6 +42,10 @@ struct J2kCodeBlock {
     u32 dataLength;            // bytes present, sum of the chunks' lengths
     u32 chunkCount, chunkCapacity;
     J2kChunk* chunks;          // in layer order
+    // The packet being read: what its header gave, until its body is located.
+    u8 pending;
+    u64 pendingKept;           // bytes of the segments the table holds
+    u64 pendingTotal;          // bytes in the body
 };
 
 struct J2kBandBlocks {
@@ -80,6 +84,7 @@ struct J2kTilePackets {
     u64 packetCount;
     u64 maxPrecincts;          // largest precinct count of any resolution level
     u32 progressionIndex;      // the POC record the next tile-part continues with
+    u64 pptUsed;               // bytes of the tile's PPT payloads already taken
 };
 
 // The packet records of every tile of the image; a tile's pointer stays null until one
@@ -99,7 +104,8 @@ struct J2kPacketSet {
 // the packets of its tile-part are read in the tile's progression order.
 // Corrupt data ends the reading early with 0 (`set->corrupt`); memory that cannot be
 // allocated ends it with -1 (`set->outOfMemory`). Either way what was read stays in
-// `set` for decoding. `set` starts zeroed and must be released with J2kPacketSetRelease, also on failure.
+// `set` for decoding. `set` starts zeroed and must be released with J2kPacketSetRelease,
+// also on failure.
 i32 J2kReadPackets(J2kPacketSet* set, J2kImage* image, const J2kCsInput* input,
                    u64 firstSot, const J2kBounds* region);
 
