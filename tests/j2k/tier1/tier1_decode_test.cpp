@@ -211,3 +211,32 @@ TEST(Tier1Decode, EachBandKindDecodesWithItsContexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random bytes under every style, with segment tables that run past the data or stop
+// short: the decode stays inside its buffers and puts the data back.
+TEST(Tier1Decode, RandomDataStaysInsideItsBuffers) {
+    uint32_t seed = 99;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const uint32_t w = 1 + next(64), h = 1 + next(4096 / w < 64 ? 4096 / w : 64);
+        const uint8_t style = uint8_t(next(64));
+        tSingleBlock block;
+        block.data.resize(next(300));
+        for (uint8_t& b : block.data) b = uint8_t(next(256));
+        block.passes = next(100);
+        for (uint32_t s = next(70); s > 0; --s) block.segmentLengths.push_back(next(40));
+        block.missingBitPlanes = next(4);
+        block.roiShift = next(3) == 0 ? next(12) : 0;
+        tDecoded d = Decode(block, w, h, style, block.data.size(), uint8_t(next(20)),
+                            uint8_t(next(4)));
+        EXPECT_TRUE(d.bytesKept) << round;
+        EXPECT_LE(d.passes, block.passes) << round;
+    }
+}
+
+}  // namespace
