@@ -25,7 +25,7 @@ void StepOf(const J2kQuantValues& quant, u32 levels, J2kBandPlace band, u32* exp
 }
 
 struct Span {
-    bool across, down;  // more than one sample across / down
+    bool across, down; // more than one sample across / down
 };
 
 Span SpanOf(J2kBounds tileComponent, u32 levels, u32 r) {
@@ -33,9 +33,11 @@ Span SpanOf(J2kBounds tileComponent, u32 levels, u32 r) {
     return {b.x1 - b.x0 > 1, b.y1 - b.y0 > 1};
 }
 
-i32 Clamp16(i64 v) { return v > 32767 ? 32767 : (v < -32768 ? -32768 : i32(v)); }
+i32 Clamp16(i64 v) {
+    return v > 32767 ? 32767 : (v < -32768 ? -32768 : i32(v));
+}
 
-}  // namespace
+} // namespace
 
 u32 J2kBandMagnitudeBits(const J2kQuantValues& quant, u32 levels, J2kBandPlace band) {
     u32 exponent = 0, mantissa = 0;
@@ -77,8 +79,7 @@ double J2kBandScale(const J2kTileComponent& component, u32 topResolution, J2kBan
     return scale;
 }
 
-u64 J2kBandMultiplier(const J2kTileComponent& component, u32 topResolution,
-                      J2kBandPlace band) {
+u64 J2kBandMultiplier(const J2kTileComponent& component, u32 topResolution, J2kBandPlace band) {
     u64 base = u64(1) << 26;
     if (component.quant.style != 0) {
         u32 exponent = 0, mantissa = 0;

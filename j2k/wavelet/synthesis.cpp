@@ -15,53 +15,52 @@ constexpr u32 kMaxSteps = 4;
 struct Level {
     u32 u0, width, v0, height;
     u32 lowWidth, highWidth;
-    u8* low;   // lowWidth + 2 samples, the first one a pad
-    u8* high;  // highWidth + 2 samples
-    u8* ring;  // ringRows rows of `width` samples
-    u32 fetched;  // rows fetched so far
-    u32 next;     // next row to deliver
+    u8* low;     // lowWidth + 2 samples, the first one a pad
+    u8* high;    // highWidth + 2 samples
+    u8* ring;    // ringRows rows of `width` samples
+    u32 fetched; // rows fetched so far
+    u32 next;    // next row to deliver
     u32 ringId[4 * kMaxSteps];
     u8 ringStage[4 * kMaxSteps];
 };
 
-}  // namespace
+} // namespace
 
 struct J2kSynthesis {
     J2kSynthesisSetup setup;
-    u32 levelCount;  // resolution levels synthesised above resolution 0
+    u32 levelCount; // resolution levels synthesised above resolution 0
     u32 sampleSize;
     u32 stepCount;
     u32 ringRows;
-    u32 width0;      // width of resolution 0
+    u32 width0; // width of resolution 0
     void* steps[kMaxSteps];
     bool stepOnLow[kMaxSteps];
     void* block;
-    Level levels[kJ2kMaxLevels + 1];  // index r = 1 .. levelCount
+    Level levels[kJ2kMaxLevels + 1]; // index r = 1 .. levelCount
 };
 
 namespace {
 
-template <typename T>
-using Step = void (*)(const T*, const T*, T*, u32);
+template <typename T> using Step = void (*)(const T*, const T*, T*, u32);
+
+template <typename T> T* At(u8* base, u32 index) {
+    return reinterpret_cast<T*>(base) + index;
+}
 
 template <typename T>
-T* At(u8* base, u32 index) { return reinterpret_cast<T*>(base) + index; }
-
-template <typename T>
-void SetPads(T* samples, u32 n) {  // samples[-1] and samples[n]: the edge samples again
+void SetPads(T* samples, u32 n) { // samples[-1] and samples[n]: the edge samples again
     if (n == 0) return;
     samples[-1] = samples[0];
     samples[n] = samples[n - 1];
 }
 
-template <typename T>
-void Halve(T* samples, u32 n) {
-    for (u32 i = 0; i < n; ++i) samples[i] = T(samples[i] >> 1);
+template <typename T> void Halve(T* samples, u32 n) {
+    for (u32 i = 0; i < n; ++i)
+        samples[i] = T(samples[i] >> 1);
 }
 
 // Lifting along a row held as its low and high halves, then interleaving into `out`.
-template <typename T>
-void SynthesiseRow(const J2kSynthesis* s, const Level& level, T* out) {
+template <typename T> void SynthesiseRow(const J2kSynthesis* s, const Level& level, T* out) {
     T* low = At<T>(level.low, 1);
     T* high = At<T>(level.high, 1);
     const bool oddStart = (level.u0 & 1) != 0;
@@ -80,17 +79,19 @@ void SynthesiseRow(const J2kSynthesis* s, const Level& level, T* out) {
         }
     }
     const u32 lowFirst = oddStart ? 1 : 0;
-    for (u32 i = 0; i < level.lowWidth; ++i) out[2 * i + lowFirst] = low[i];
-    for (u32 i = 0; i < level.highWidth; ++i) out[2 * i + 1 - lowFirst] = high[i];
+    for (u32 i = 0; i < level.lowWidth; ++i)
+        out[2 * i + lowFirst] = low[i];
+    for (u32 i = 0; i < level.highWidth; ++i)
+        out[2 * i + 1 - lowFirst] = high[i];
 }
 
-template <typename T>
-i32 LevelNextRow(J2kSynthesis* s, u32 r, T* out);
+template <typename T> i32 LevelNextRow(J2kSynthesis* s, u32 r, T* out);
 
-u32 BandOf(u32 r, u32 kind) { return 3 * r - 3 + kind; }  // kind 1 HL, 2 LH, 3 HH
+u32 BandOf(u32 r, u32 kind) {
+    return 3 * r - 3 + kind;
+} // kind 1 HL, 2 LH, 3 HH
 
-template <typename T>
-i32 FetchRow(J2kSynthesis* s, u32 r) {
+template <typename T> i32 FetchRow(J2kSynthesis* s, u32 r) {
     Level& level = s->levels[r];
     const u32 m = level.fetched;
     const u32 slot = m % s->ringRows;
@@ -118,15 +119,14 @@ u32 Mirror(i64 m, u32 height) {
 }
 
 // Brings row n to stage k (the first k vertical steps applied).
-template <typename T>
-i32 Ensure(J2kSynthesis* s, u32 r, u32 n, u32 k) {
+template <typename T> i32 Ensure(J2kSynthesis* s, u32 r, u32 n, u32 k) {
     Level& level = s->levels[r];
     while (level.fetched <= n) {
         const i32 result = FetchRow<T>(s, r);
         if (result < 0) return result;
     }
     const u32 slot = n % s->ringRows;
-    if (level.ringId[slot] != n) return -100;  // left the window: never when sized right
+    if (level.ringId[slot] != n) return -100; // left the window: never when sized right
     if (level.ringStage[slot] >= k) return 0;
     i32 result = Ensure<T>(s, r, n, k - 1);
     if (result < 0) return result;
@@ -146,8 +146,7 @@ i32 Ensure(J2kSynthesis* s, u32 r, u32 n, u32 k) {
     return 0;
 }
 
-template <typename T>
-i32 LevelNextRow(J2kSynthesis* s, u32 r, T* out) {
+template <typename T> i32 LevelNextRow(J2kSynthesis* s, u32 r, T* out) {
     if (r == 0) return s->setup.source.nextRow(s->setup.source.context, 0, out, s->width0);
     Level& level = s->levels[r];
     if (level.next >= level.height) return -100;
@@ -167,9 +166,11 @@ i32 LevelNextRow(J2kSynthesis* s, u32 r, T* out) {
     return 0;
 }
 
-u64 Round8(u64 v) { return (v + 7) & ~u64(7); }
+u64 Round8(u64 v) {
+    return (v + 7) & ~u64(7);
+}
 
-}  // namespace
+} // namespace
 
 J2kBounds J2kSynthesisOutputBounds(const J2kSynthesisSetup& setup) {
     const u32 skipped = setup.skippedLevels < setup.levels ? setup.skippedLevels : setup.levels;
@@ -191,10 +192,12 @@ i32 J2kSynthesisCreate(const J2kSynthesisSetup* setup, J2kSynthesis** out) {
     s->levelCount = setup->levels - setup->skippedLevels;
     s->sampleSize = setup->wide ? 4 : 2;
     if (!setup->reversible) {
-        void* steps[] = {reinterpret_cast<void*>(kernels->delta), reinterpret_cast<void*>(kernels->gamma),
-                         reinterpret_cast<void*>(kernels->beta), reinterpret_cast<void*>(kernels->alpha)};
+        void* steps[] = {
+            reinterpret_cast<void*>(kernels->delta), reinterpret_cast<void*>(kernels->gamma),
+            reinterpret_cast<void*>(kernels->beta), reinterpret_cast<void*>(kernels->alpha)};
         s->stepCount = 4;
-        for (u32 k = 0; k < 4; ++k) s->steps[k] = steps[k];
+        for (u32 k = 0; k < 4; ++k)
+            s->steps[k] = steps[k];
     } else if (setup->wide) {
         s->stepCount = 2;
         s->steps[0] = reinterpret_cast<void*>(kernels->update53Wide);
@@ -204,7 +207,8 @@ i32 J2kSynthesisCreate(const J2kSynthesisSetup* setup, J2kSynthesis** out) {
         s->steps[0] = reinterpret_cast<void*>(kernels->update53);
         s->steps[1] = reinterpret_cast<void*>(kernels->predict53);
     }
-    for (u32 k = 0; k < s->stepCount; ++k) s->stepOnLow[k] = (k % 2) == 0;
+    for (u32 k = 0; k < s->stepCount; ++k)
+        s->stepOnLow[k] = (k % 2) == 0;
     s->ringRows = 2 * s->stepCount + 4;
 
     const J2kBounds res0 = J2kResolutionBounds(setup->bounds, setup->levels, 0);
@@ -222,7 +226,8 @@ i32 J2kSynthesisCreate(const J2kSynthesisSetup* setup, J2kSynthesis** out) {
         total += Round8(u64(level.lowWidth + 2) * s->sampleSize) +
                  Round8(u64(level.highWidth + 2) * s->sampleSize) +
                  Round8(u64(s->ringRows) * level.width * s->sampleSize);
-        for (u32& id : level.ringId) id = ~0u;
+        for (u32& id : level.ringId)
+            id = ~0u;
     }
     if (total > 0) {
         s->block = setup->memory.allocate(setup->memory.context, total);

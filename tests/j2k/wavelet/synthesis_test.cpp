@@ -12,7 +12,7 @@
 
 namespace {
 
-using Plane = std::vector<std::vector<double>>;  // [row][column]
+using Plane = std::vector<std::vector<double>>; // [row][column]
 
 constexpr double kK = 1.2301740646362305;
 // Forward lifting coefficients (the synthesis undoes them in reverse order).
@@ -44,7 +44,8 @@ void Forward1d(std::vector<double>& x, u32 start, bool reversible) {
     step(true, [](double v, double s) { return v + kBeta * s; });
     step(false, [](double v, double s) { return v + kGamma * s; });
     step(true, [](double v, double s) { return v + kDelta * s; });
-    for (i64 i = 0; i < n; ++i) x[size_t(i)] *= isLow(i) ? 1 / kK : kK;
+    for (i64 i = 0; i < n; ++i)
+        x[size_t(i)] *= isLow(i) ? 1 / kK : kK;
 }
 
 struct Bands {
@@ -61,16 +62,20 @@ Bands Analyse(Plane image, J2kBounds b, u32 levels, bool reversible) {
         const u32 w = rb.x1 - rb.x0, h = rb.y1 - rb.y0;
         for (u32 c = 0; c < w; ++c) {
             std::vector<double> column(h);
-            for (u32 y = 0; y < h; ++y) column[y] = image[y][c];
+            for (u32 y = 0; y < h; ++y)
+                column[y] = image[y][c];
             Forward1d(column, rb.y0, reversible);
-            for (u32 y = 0; y < h; ++y) image[y][c] = column[y];
+            for (u32 y = 0; y < h; ++y)
+                image[y][c] = column[y];
         }
-        for (u32 y = 0; y < h; ++y) Forward1d(image[y], rb.x0, reversible);
-        Plane quad[2][2];  // [high down][high across]
+        for (u32 y = 0; y < h; ++y)
+            Forward1d(image[y], rb.x0, reversible);
+        Plane quad[2][2]; // [high down][high across]
         for (u32 y = 0; y < h; ++y) {
             const u32 vy = (rb.y0 + y) & 1;
             std::vector<double> row[2];
-            for (u32 x = 0; x < w; ++x) row[(rb.x0 + x) & 1].push_back(image[y][x]);
+            for (u32 x = 0; x < w; ++x)
+                row[(rb.x0 + x) & 1].push_back(image[y][x]);
             quad[vy][0].push_back(row[0]);
             quad[vy][1].push_back(row[1]);
         }
@@ -85,7 +90,7 @@ Bands Analyse(Plane image, J2kBounds b, u32 levels, bool reversible) {
 
 struct Source {
     std::vector<std::deque<std::vector<double>>> rows;
-    std::vector<double> scale;  // per band
+    std::vector<double> scale; // per band
     bool wide;
     bool fail = false;
 
@@ -100,15 +105,21 @@ struct Source {
         if (row.size() != count) s->fail = true;
         for (u32 i = 0; i < count && i < row.size(); ++i) {
             const double v = std::nearbyint(row[i] * s->scale[band]);
-            if (s->wide) static_cast<i32*>(samples)[i] = i32(v);
-            else static_cast<i16*>(samples)[i] = i16(v);
+            if (s->wide)
+                static_cast<i32*>(samples)[i] = i32(v);
+            else
+                static_cast<i16*>(samples)[i] = i16(v);
         }
         return 0;
     }
 };
 
-void* Allocate(void*, u64 size) { return std::malloc(size); }
-void Release(void*, void* block) { std::free(block); }
+void* Allocate(void*, u64 size) {
+    return std::malloc(size);
+}
+void Release(void*, void* block) {
+    std::free(block);
+}
 
 struct Outcome {
     Plane rows;
@@ -127,10 +138,17 @@ Outcome Synthesise(const Plane& image, J2kBounds b, u32 levels, u32 skipped, boo
     for (u32 i = 0; i < bands.band.size(); ++i) {
         source.rows.emplace_back(bands.band[i].begin(), bands.band[i].end());
         const u32 r = i == 0 ? 0 : (i + 2) / 3, kind = i == 0 ? 0 : (i + 2) % 3 + 1;
-        source.scale.push_back(fractionScale * J2kBandScale(component, levels - skipped, {r, kind}));
+        source.scale.push_back(fractionScale *
+                               J2kBandScale(component, levels - skipped, {r, kind}));
     }
-    J2kSynthesisSetup setup{b, levels, skipped, reversible, wide, kernels,
-                            {Source::Next, &source}, {Allocate, Release, nullptr}};
+    J2kSynthesisSetup setup{b,
+                            levels,
+                            skipped,
+                            reversible,
+                            wide,
+                            kernels,
+                            {Source::Next, &source},
+                            {Allocate, Release, nullptr}};
     J2kSynthesis* synthesis = nullptr;
     EXPECT_EQ(J2kSynthesisCreate(&setup, &synthesis), 0);
     const J2kBounds ob = J2kSynthesisOutputBounds(setup);
@@ -142,7 +160,8 @@ Outcome Synthesise(const Plane& image, J2kBounds b, u32 levels, u32 skipped, boo
                                                       : static_cast<void*>(row16.data())),
                   0);
         std::vector<double> row;
-        for (u32 x = 0; x < ob.x1 - ob.x0; ++x) row.push_back(wide ? row32[x] : row16[x]);
+        for (u32 x = 0; x < ob.x1 - ob.x0; ++x)
+            row.push_back(wide ? row32[x] : row16[x]);
         out.rows.push_back(row);
     }
     EXPECT_EQ(J2kSynthesisNextRow(synthesis, row16.data()), -100);
@@ -155,13 +174,14 @@ Plane RandomImage(std::mt19937& rng, J2kBounds b, i32 lo, i32 hi) {
     std::uniform_int_distribution<i32> value(lo, hi);
     Plane p(b.y1 - b.y0, std::vector<double>(b.x1 - b.x0));
     for (auto& row : p)
-        for (double& v : row) v = value(rng);
+        for (double& v : row)
+            v = value(rng);
     return p;
 }
 
 const J2kBounds kBoundsTable[] = {
-    {0, 0, 1, 1},   {1, 1, 2, 2},     {0, 0, 2, 3},     {3, 5, 4, 13},   {5, 2, 17, 3},
-    {0, 0, 16, 16}, {7, 3, 30, 22},   {2, 9, 35, 41},   {1, 0, 64, 7},   {10, 11, 13, 75},
+    {0, 0, 1, 1},   {1, 1, 2, 2},   {0, 0, 2, 3},   {3, 5, 4, 13}, {5, 2, 17, 3},
+    {0, 0, 16, 16}, {7, 3, 30, 22}, {2, 9, 35, 41}, {1, 0, 64, 7}, {10, 11, 13, 75},
 };
 
 TEST(J2kSynthesis, ReversibleRowsGiveBackTheImageExactlyOnBothPaths) {
@@ -187,12 +207,12 @@ TEST(J2kSynthesis, SkippedLevelsGiveTheLowerResolution) {
     const Outcome got = Synthesise(image, b, 3, 2, true, false, 1.0, nullptr);
     // Two of three levels skipped: the LL band left after two levels of analysis.
     EXPECT_EQ(got.rows, Analyse(image, b, 2, true).band[0]);
-    EXPECT_EQ(got.rows.size(), 5u);  // rows 1 to 5 of the quarter-resolution grid
+    EXPECT_EQ(got.rows.size(), 5u); // rows 1 to 5 of the quarter-resolution grid
 }
 
 TEST(J2kSynthesis, IrreversibleRowsStayCloseToTheImageWithEveryKernelSet) {
     std::mt19937 rng(97);
-    const double fraction = 16.0;  // four fraction bits
+    const double fraction = 16.0; // four fraction bits
     for (const J2kBounds& b : kBoundsTable) {
         for (u32 levels : {1u, 2u, 5u}) {
             const Plane image = RandomImage(rng, b, -128, 127);
@@ -200,7 +220,8 @@ TEST(J2kSynthesis, IrreversibleRowsStayCloseToTheImageWithEveryKernelSet) {
             for (u32 set : {kJ2kKernelsPlain, kJ2kKernelsSse2, kJ2kKernelsAvx2}) {
                 const J2kKernels* kernels = J2kKernelSet(set);
                 if (!kernels) continue;
-                const Outcome got = Synthesise(image, b, levels, 0, false, false, fraction, kernels);
+                const Outcome got =
+                    Synthesise(image, b, levels, 0, false, false, fraction, kernels);
                 EXPECT_FALSE(got.sourceFailed);
                 ASSERT_EQ(got.rows.size(), image.size());
                 double worst = 0;
@@ -209,11 +230,13 @@ TEST(J2kSynthesis, IrreversibleRowsStayCloseToTheImageWithEveryKernelSet) {
                         worst = std::max(worst, std::fabs(got.rows[y][x] / fraction - image[y][x]));
                 EXPECT_LT(worst, 0.75) << b.x0 << "," << b.y0 << "," << b.x1 << "," << b.y1
                                        << " levels " << levels << " set " << set;
-                if (first.empty()) first = got.rows;
-                else EXPECT_EQ(got.rows, first) << "set " << set;
+                if (first.empty())
+                    first = got.rows;
+                else
+                    EXPECT_EQ(got.rows, first) << "set " << set;
             }
         }
     }
 }
 
-}  // namespace
+} // namespace
