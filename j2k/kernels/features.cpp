@@ -39,7 +39,7 @@ FeatureState& State() {
     return state;
 }
 
-}  // namespace
+} // namespace
 
 u32 J2kFeatureWord() {
     FeatureState& state = State();
@@ -47,6 +47,10 @@ u32 J2kFeatureWord() {
     return state.word;
 }
 
-void J2kCapFeatures(u32 mask) { State().cap.store(mask, std::memory_order_relaxed); }
+void J2kCapFeatures(u32 mask) {
+    State().cap.store(mask, std::memory_order_relaxed);
+}
 
-u32 J2kUsableFeatures() { return J2kFeatureWord() & State().cap.load(std::memory_order_relaxed); }
+u32 J2kUsableFeatures() {
+    return J2kFeatureWord() & State().cap.load(std::memory_order_relaxed);
+}

@@ -4,14 +4,14 @@
 const J2kKernels* J2kKernelSet(u32 set) {
     const u32 features = J2kFeatureWord();
     switch (set) {
-        case kJ2kKernelsPlain:
-            return &kJ2kPlainKernels;
-        case kJ2kKernelsSse2:
-            return (features & kJ2kFeatureSse2) ? J2kSse2Kernels() : nullptr;
-        case kJ2kKernelsAvx2:
-            return (features & kJ2kFeatureAvx2) ? J2kAvx2Kernels() : nullptr;
-        default:
-            return nullptr;
+    case kJ2kKernelsPlain:
+        return &kJ2kPlainKernels;
+    case kJ2kKernelsSse2:
+        return (features & kJ2kFeatureSse2) ? J2kSse2Kernels() : nullptr;
+    case kJ2kKernelsAvx2:
+        return (features & kJ2kFeatureAvx2) ? J2kAvx2Kernels() : nullptr;
+    default:
+        return nullptr;
     }
 }
 

@@ -35,8 +35,8 @@ using J2kColour16 = void (*)(i16* c0, i16* c1, i16* c2, u32 n);
 using J2kColour32 = void (*)(i32* c0, i32* c1, i32* c2, u32 n);
 
 struct J2kKernels {
-    J2kLift16 delta, gamma, beta, alpha;  // 9/7 synthesis steps, in this order
-    J2kLift16 update53, predict53;        // narrow 5/3: update on low, predict on high
+    J2kLift16 delta, gamma, beta, alpha; // 9/7 synthesis steps, in this order
+    J2kLift16 update53, predict53;       // narrow 5/3: update on low, predict on high
     J2kLift32 update53Wide, predict53Wide;
     J2kColour16 ict, rct;
     J2kColour32 rctWide;

@@ -10,10 +10,12 @@ namespace {
 struct Avx2 {
     using Word = __m256i;
     static constexpr u32 kLanes16 = 16, kLanes32 = 8;
-    template <typename T>
-    static Word Load(const T* p) { return _mm256_loadu_si256(reinterpret_cast<const Word*>(p)); }
-    template <typename T>
-    static void Store(T* p, Word v) { _mm256_storeu_si256(reinterpret_cast<Word*>(p), v); }
+    template <typename T> static Word Load(const T* p) {
+        return _mm256_loadu_si256(reinterpret_cast<const Word*>(p));
+    }
+    template <typename T> static void Store(T* p, Word v) {
+        _mm256_storeu_si256(reinterpret_cast<Word*>(p), v);
+    }
     static Word Set16(i16 v) { return _mm256_set1_epi16(v); }
     static Word Set32(i32 v) { return _mm256_set1_epi32(v); }
     static Word Adds(Word a, Word b) { return _mm256_adds_epi16(a, b); }
@@ -28,12 +30,16 @@ struct Avx2 {
     static Word Sra32(Word a, int n) { return _mm256_srai_epi32(a, n); }
 };
 
-}  // namespace
+} // namespace
 
-const J2kKernels* J2kAvx2Kernels() { return &VectorKernels<Avx2>::kSet; }
+const J2kKernels* J2kAvx2Kernels() {
+    return &VectorKernels<Avx2>::kSet;
+}
 
 #else
 
-const J2kKernels* J2kAvx2Kernels() { return nullptr; }
+const J2kKernels* J2kAvx2Kernels() {
+    return nullptr;
+}
 
 #endif

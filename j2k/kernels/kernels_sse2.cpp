@@ -10,10 +10,12 @@ namespace {
 struct Sse2 {
     using Word = __m128i;
     static constexpr u32 kLanes16 = 8, kLanes32 = 4;
-    template <typename T>
-    static Word Load(const T* p) { return _mm_loadu_si128(reinterpret_cast<const Word*>(p)); }
-    template <typename T>
-    static void Store(T* p, Word v) { _mm_storeu_si128(reinterpret_cast<Word*>(p), v); }
+    template <typename T> static Word Load(const T* p) {
+        return _mm_loadu_si128(reinterpret_cast<const Word*>(p));
+    }
+    template <typename T> static void Store(T* p, Word v) {
+        _mm_storeu_si128(reinterpret_cast<Word*>(p), v);
+    }
     static Word Set16(i16 v) { return _mm_set1_epi16(v); }
     static Word Set32(i32 v) { return _mm_set1_epi32(v); }
     static Word Adds(Word a, Word b) { return _mm_adds_epi16(a, b); }
@@ -28,12 +30,16 @@ struct Sse2 {
     static Word Sra32(Word a, int n) { return _mm_srai_epi32(a, n); }
 };
 
-}  // namespace
+} // namespace
 
-const J2kKernels* J2kSse2Kernels() { return &VectorKernels<Sse2>::kSet; }
+const J2kKernels* J2kSse2Kernels() {
+    return &VectorKernels<Sse2>::kSet;
+}
 
 #else
 
-const J2kKernels* J2kSse2Kernels() { return nullptr; }
+const J2kKernels* J2kSse2Kernels() {
+    return nullptr;
+}
 
 #endif

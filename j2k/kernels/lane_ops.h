@@ -6,11 +6,17 @@
 
 namespace j2k_lane {
 
-static inline i16 Sat(i32 v) { return i16(v > 32767 ? 32767 : (v < -32768 ? -32768 : v)); }
+static inline i16 Sat(i32 v) {
+    return i16(v > 32767 ? 32767 : (v < -32768 ? -32768 : v));
+}
 // The multiply-high of two 16-bit words read as signed.
-static inline i32 MulHi(i16 s, i16 c) { return (i32(s) * i32(c)) >> 16; }
+static inline i32 MulHi(i16 s, i16 c) {
+    return (i32(s) * i32(c)) >> 16;
+}
 // round(s * c / 2^16): the multiply-high plus bit 15 of the product.
-static inline i32 Rnd(i16 s, i16 c) { return MulHi(s, c) + ((i32(s) * i32(c) >> 15) & 1); }
+static inline i32 Rnd(i16 s, i16 c) {
+    return MulHi(s, c) + ((i32(s) * i32(c) >> 15) & 1);
+}
 
 static constexpr i16 kDelta = 29066;
 static constexpr i16 kGamma = i16(57862 - 65536);
@@ -42,13 +48,23 @@ static inline i16 Update53(i16 a, i16 b, i16 out) {
     const i16 s = Sat(a + b);
     return Sat(out - (Sat(s + 2) >> 2));
 }
-static inline i16 Predict53(i16 a, i16 b, i16 out) { return Sat(out + (Sat(a + b) >> 1)); }
+static inline i16 Predict53(i16 a, i16 b, i16 out) {
+    return Sat(out + (Sat(a + b) >> 1));
+}
 
 // Wrapping 32-bit arithmetic, as the vector adds do.
-static inline i32 Add32(i32 a, i32 b) { return i32(u32(a) + u32(b)); }
-static inline i32 Sub32(i32 a, i32 b) { return i32(u32(a) - u32(b)); }
-static inline i32 Update53Wide(i32 a, i32 b, i32 out) { return Sub32(out, Add32(Add32(a, b), 2) >> 2); }
-static inline i32 Predict53Wide(i32 a, i32 b, i32 out) { return Add32(out, Add32(a, b) >> 1); }
+static inline i32 Add32(i32 a, i32 b) {
+    return i32(u32(a) + u32(b));
+}
+static inline i32 Sub32(i32 a, i32 b) {
+    return i32(u32(a) - u32(b));
+}
+static inline i32 Update53Wide(i32 a, i32 b, i32 out) {
+    return Sub32(out, Add32(Add32(a, b), 2) >> 2);
+}
+static inline i32 Predict53Wide(i32 a, i32 b, i32 out) {
+    return Add32(out, Add32(a, b) >> 1);
+}
 
 static inline void Ict(i16* c0, i16* c1, i16* c2) {
     const i16 y = *c0, cb = *c1, cr = *c2;
@@ -71,4 +87,4 @@ static inline void RctWide(i32* c0, i32* c1, i32* c2) {
     *c2 = b;
 }
 
-}  // namespace j2k_lane
+} // namespace j2k_lane

@@ -6,8 +6,7 @@
 
 #include "j2k/kernels/lane_ops.h"
 
-template <typename V>
-struct VectorKernels {
+template <typename V> struct VectorKernels {
     using W = typename V::Word;
 
     // round(s * c / 2^16) on 16-bit lanes.
@@ -46,14 +45,16 @@ struct VectorKernels {
         u32 i = 0;
         for (; i + V::kLanes16 <= n; i += V::kLanes16)
             V::Store(out + i, Step(V::Load(a + i), V::Load(b + i), V::Load(out + i)));
-        for (; i < n; ++i) out[i] = Lane(a[i], b[i], out[i]);
+        for (; i < n; ++i)
+            out[i] = Lane(a[i], b[i], out[i]);
     }
     template <W (*Step)(W, W, W), i32 (*Lane)(i32, i32, i32)>
     static void Lift32(const i32* a, const i32* b, i32* out, u32 n) {
         u32 i = 0;
         for (; i + V::kLanes32 <= n; i += V::kLanes32)
             V::Store(out + i, Step(V::Load(a + i), V::Load(b + i), V::Load(out + i)));
-        for (; i < n; ++i) out[i] = Lane(a[i], b[i], out[i]);
+        for (; i < n; ++i)
+            out[i] = Lane(a[i], b[i], out[i]);
     }
 
     static void Ict(i16* c0, i16* c1, i16* c2, u32 n) {
@@ -69,7 +70,8 @@ struct VectorKernels {
             V::Store(c1 + i, g);
             V::Store(c2 + i, b);
         }
-        for (; i < n; ++i) j2k_lane::Ict(c0 + i, c1 + i, c2 + i);
+        for (; i < n; ++i)
+            j2k_lane::Ict(c0 + i, c1 + i, c2 + i);
     }
     static void Rct(i16* c0, i16* c1, i16* c2, u32 n) {
         u32 i = 0;
@@ -80,7 +82,8 @@ struct VectorKernels {
             V::Store(c1 + i, g);
             V::Store(c2 + i, V::Adds(y1, g));
         }
-        for (; i < n; ++i) j2k_lane::Rct(c0 + i, c1 + i, c2 + i);
+        for (; i < n; ++i)
+            j2k_lane::Rct(c0 + i, c1 + i, c2 + i);
     }
     static void RctWide(i32* c0, i32* c1, i32* c2, u32 n) {
         u32 i = 0;
@@ -91,7 +94,8 @@ struct VectorKernels {
             V::Store(c1 + i, g);
             V::Store(c2 + i, V::Add32(y1, g));
         }
-        for (; i < n; ++i) j2k_lane::RctWide(c0 + i, c1 + i, c2 + i);
+        for (; i < n; ++i)
+            j2k_lane::RctWide(c0 + i, c1 + i, c2 + i);
     }
 
     static constexpr J2kKernels kSet = {

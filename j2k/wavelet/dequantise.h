@@ -25,8 +25,11 @@ i32 J2kNarrowFractionBits(u32 guardBits, u32 precision);
 // out in 64 bits. `width` and `height` are the tile-component's bounds at the finest
 // resolution synthesised (`topResolution`, after skipped levels), which say which levels
 // span more than one sample.
-u64 J2kBandMultiplier(const J2kTileComponent& component, u32 topResolution,
-                      J2kBandPlace band);
+u64 J2kBandMultiplier(const J2kTileComponent& component, u32 topResolution, J2kBandPlace band);
+// The 9/7 scale folded into that multiplier: the band's gain (K low-pass, 1/K high-pass,
+// per direction in which its level spans more than one sample) times K per direction of
+// every finer synthesised level that spans more than one sample. 1.0 when reversible.
+double J2kBandScale(const J2kTileComponent& component, u32 topResolution, J2kBandPlace band);
 
 // Converts `count` tier-1 values in place-free fashion into narrow or wide samples.
 // Reversible: sign * (magnitude >> 1). Irreversible: (value * multiplier) >> 16 in 64 bits.

@@ -17,12 +17,12 @@ struct J2kBandRowSource {
 };
 
 struct J2kSynthesisSetup {
-    J2kBounds bounds;           // the tile-component on its sample grid (full resolution)
-    u32 levels;                 // decomposition levels of the tile-component
-    u32 skippedLevels;          // levels not synthesised (reduction); at most `levels`
-    bool reversible;            // 5/3 when true, 9/7 otherwise
-    bool wide;                  // 32-bit samples (reversible only)
-    const J2kKernels* kernels;  // null: J2kActiveKernels()
+    J2kBounds bounds;          // the tile-component on its sample grid (full resolution)
+    u32 levels;                // decomposition levels of the tile-component
+    u32 skippedLevels;         // levels not synthesised (reduction); at most `levels`
+    bool reversible;           // 5/3 when true, 9/7 otherwise
+    bool wide;                 // 32-bit samples (reversible only)
+    const J2kKernels* kernels; // null: J2kActiveKernels()
     J2kBandRowSource source;
     J2kCsAllocator memory;
 };

@@ -48,8 +48,8 @@ TEST(J2kKernels, EverySetGivesThePlainSetsRowsForLengthsOneTo67) {
     const auto sets = AvailableSets();
     ASSERT_GE(sets.size(), 1u);
     std::mt19937 rng(26);
-    const Lift16Of lifts[] = {&J2kKernels::delta,    &J2kKernels::gamma,    &J2kKernels::beta,
-                              &J2kKernels::alpha,    &J2kKernels::update53, &J2kKernels::predict53};
+    const Lift16Of lifts[] = {&J2kKernels::delta, &J2kKernels::gamma,    &J2kKernels::beta,
+                              &J2kKernels::alpha, &J2kKernels::update53, &J2kKernels::predict53};
     const Colour16Of colours[] = {&J2kKernels::ict, &J2kKernels::rct};
     for (u32 n = 1; n <= 67; ++n) {
         for (i32 range : {300, 32767}) {
@@ -77,7 +77,8 @@ TEST(J2kKernels, EverySetGivesThePlainSetsRowsForLengthsOneTo67) {
             }
         }
         const Row32 a = RandomRow32(rng, n), b = RandomRow32(rng, n), o = RandomRow32(rng, n);
-        for (J2kLift32 J2kKernels::*lift : {&J2kKernels::update53Wide, &J2kKernels::predict53Wide}) {
+        for (J2kLift32 J2kKernels::*lift :
+             {&J2kKernels::update53Wide, &J2kKernels::predict53Wide}) {
             Row32 expected = o;
             (sets[0]->*lift)(a.data(), b.data(), expected.data(), n);
             for (const J2kKernels* set : sets) {
@@ -99,11 +100,12 @@ TEST(J2kKernels, EverySetGivesThePlainSetsRowsForLengthsOneTo67) {
 }
 
 // Away from saturation each step is the real-valued lifting step rounded once (beta:
-// rounded at 2^-19 of the product; the 16-bit coefficients add up to 0.1 at these sums); the 5/3 steps are the standard's integer steps.
+// rounded at 2^-19 of the product; the 16-bit coefficients add up to 0.1 at these sums); the 5/3
+// steps are the standard's integer steps.
 TEST(J2kKernels, StepsFollowTheFilterCoefficients) {
     struct Case {
         Lift16Of lift;
-        double update;  // out += update * (a + b), to within `slack`
+        double update; // out += update * (a + b), to within `slack`
         double slack;
     };
     const Case cases[] = {
@@ -117,12 +119,13 @@ TEST(J2kKernels, StepsFollowTheFilterCoefficients) {
         for (const Case& c : cases) {
             const Row16 a = RandomRow16(rng, 67, 6000), b = RandomRow16(rng, 67, 6000);
             Row16 out(67);
-            for (u32 i = 0; i < 67; ++i) out[i] = i16(i * 37 % 2000 - 1000);
+            for (u32 i = 0; i < 67; ++i)
+                out[i] = i16(i * 37 % 2000 - 1000);
             Row16 got = out;
             (set->*c.lift)(a.data(), b.data(), got.data(), 67);
             for (u32 i = 0; i < 67; ++i) {
                 const double sum = double(a[i]) + b[i];
-                if (std::fabs(sum) > 12000) continue;  // saturated inputs
+                if (std::fabs(sum) > 12000) continue; // saturated inputs
                 EXPECT_NEAR(got[i], out[i] + c.update * sum, c.slack) << i;
             }
         }
@@ -171,7 +174,7 @@ TEST(J2kKernels, TheCapChoosesTheSet) {
     EXPECT_EQ(J2kActiveKernels(), J2kKernelSet(kJ2kKernelsPlain));
     J2kCapFeatures(~kJ2kFeatureAvx2);
     EXPECT_EQ(J2kActiveKernels(), (features & kJ2kFeatureSse2) ? J2kKernelSet(kJ2kKernelsSse2)
-                                                                : J2kKernelSet(kJ2kKernelsPlain));
+                                                               : J2kKernelSet(kJ2kKernelsPlain));
     J2kCapFeatures(~0u);
     if (features & kJ2kFeatureAvx2) {
         EXPECT_EQ(J2kActiveKernels(), J2kKernelSet(kJ2kKernelsAvx2));
@@ -182,12 +185,15 @@ TEST(J2kKernels, TheCapChoosesTheSet) {
 TEST(J2kKernels, TheFeatureWordIsReadOnceForAllThreads) {
     std::vector<u32> words(8);
     std::vector<std::thread> threads;
-    for (u32 i = 0; i < 8; ++i) threads.emplace_back([&words, i] { words[i] = J2kFeatureWord(); });
-    for (std::thread& t : threads) t.join();
-    for (u32 w : words) EXPECT_EQ(w, words[0]);
+    for (u32 i = 0; i < 8; ++i)
+        threads.emplace_back([&words, i] { words[i] = J2kFeatureWord(); });
+    for (std::thread& t : threads)
+        t.join();
+    for (u32 w : words)
+        EXPECT_EQ(w, words[0]);
 #if defined(__x86_64__)
-    EXPECT_TRUE(words[0] & kJ2kFeatureSse2);  // every x86-64 processor has it
+    EXPECT_TRUE(words[0] & kJ2kFeatureSse2); // every x86-64 processor has it
 #endif
 }
 
-}  // namespace
+} // namespace

@@ -36,10 +36,11 @@ TEST(J2kTagTree, InclusionAndFullValuesRoundTrip) {
         for (u32 layer = 0; layer < 5; ++layer)
             for (u32 i = 0; i < n; ++i) {
                 if (in[i]) continue;
-                ASSERT_EQ(J2kTagTreeEncode(inclusion, &w, i % g.across, i / g.across, layer + 1), 0);
+                u32 x = i % g.across, y = i / g.across;
+                ASSERT_EQ(J2kTagTreeEncode(inclusion, &w, x, y, layer + 1), 0);
                 if (first[i] <= layer) {
                     in[i] = true;
-                    ASSERT_EQ(J2kTagTreeEncode(zero, &w, i % g.across, i / g.across, planes[i] + 1), 0);
+                    ASSERT_EQ(J2kTagTreeEncode(zero, &w, x, y, planes[i] + 1), 0);
                 }
             }
         ASSERT_EQ(J2kBitWriterAlign(&w), 0);
@@ -62,7 +63,8 @@ TEST(J2kTagTree, InclusionAndFullValuesRoundTrip) {
                 if (got == 1) {
                     in[i] = true;
                     EXPECT_EQ(J2kTagTreeValue(inclusion, i % g.across, i / g.across), first[i]);
-                    ASSERT_EQ(J2kTagTreeDecode(zero, &bits, i % g.across, i / g.across, ~0u, 255), 1);
+                    ASSERT_EQ(
+                        J2kTagTreeDecode(zero, &bits, i % g.across, i / g.across, ~0u, 255), 1);
                     EXPECT_EQ(J2kTagTreeValue(zero, i % g.across, i / g.across), planes[i]);
                 }
             }

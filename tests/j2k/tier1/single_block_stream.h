@@ -5,6 +5,7 @@
 
 #include <openjpeg.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -82,11 +83,11 @@ inline size_t Find(const tBytes& b, uint8_t second, size_t from) {
 }  // namespace single_block_detail
 
 inline tBytes EncodeSingleBlock(const std::vector<int>& pixels, uint32_t width, uint32_t height,
-                                uint32_t mode, uint32_t roiShift = 0) {
+                                uint32_t mode, uint32_t roiShift = 0, uint32_t levels = 0) {
     using namespace single_block_detail;
     opj_cparameters_t p;
     opj_set_default_encoder_parameters(&p);
-    p.numresolution = 1;
+    p.numresolution = int(levels) + 1;
     p.cblockw_init = 64;
     p.cblockh_init = 64;
     p.mode = int(mode);
@@ -124,36 +125,62 @@ inline tBytes EncodeSingleBlock(const std::vector<int>& pixels, uint32_t width, 
     return ok ? out.bytes : tBytes{};
 }
 
-// Reads the QCD, RGN and the only packet of a stream from EncodeSingleBlock.
-inline tSingleBlock ReadSingleBlock(const tBytes& s, uint8_t style) {
+// Reads one code-block's contribution from a packet header.
+inline bool ReadBlockHeader(single_block_detail::tHeaderBits& h, uint8_t style, tSingleBlock& block) {
     using namespace single_block_detail;
-    tSingleBlock block;
-    size_t qcd = Find(s, 0x5C, 2);
-    size_t rgn = Find(s, 0x5E, 2);  // main or tile-part header
-    size_t sot = Find(s, 0x90, 2);
-    size_t sod = Find(s, 0x93, sot);
-    if (qcd + 6 > s.size() || sod >= s.size()) return block;
-    block.magnitudeBits = (s[qcd + 4] >> 5) + (s[qcd + 5] >> 3) - 1;
-    if (rgn < sod) block.roiShift = s[rgn + 6];  // Lrgn, Crgn, Srgn, SPrgn
-    tHeaderBits h{s, sod + 2};
-    if (!h.Bit()) return block;  // empty packet
-    if (!h.Bit()) return block;  // not included in layer 0
+    if (!h.Bit()) return false;  // not included in layer 0
     while (!h.Bit()) ++block.missingBitPlanes;
     block.passes = Passes(h);
     uint32_t lblock = 3;
     while (h.Bit()) ++lblock;
-    uint32_t total = 0;
     for (uint32_t pass = 0; pass < block.passes;) {
         uint32_t n = std::min(J2kTier1SegmentPasses(style, pass), block.passes - pass);
         uint32_t log = 0;
         while ((2u << log) <= n) ++log;
         block.segmentLengths.push_back(h.Bits(lblock + log));
-        total += block.segmentLengths.back();
         pass += n;
     }
-    size_t body = h.End();
-    if (body + total > s.size()) return block;
-    block.data.assign(s.begin() + long(body), s.begin() + long(body + total));
-    block.ok = true;
-    return block;
+    return true;
+}
+
+// Reads the QCD, RGN and the packets of a stream from EncodeSingleBlock whose
+// resolution levels each hold one code-block per sub-band: the blocks in stream order
+// (LL, then HL, LH and HH of each level). Each block's magnitude bits come from QCD.
+inline std::vector<tSingleBlock> ReadBlocks(const tBytes& s, uint8_t style, uint32_t levels) {
+    using namespace single_block_detail;
+    std::vector<tSingleBlock> blocks;
+    size_t qcd = Find(s, 0x5C, 2);
+    size_t sot = Find(s, 0x90, 2);
+    size_t sod = Find(s, 0x93, sot);
+    size_t rgn = Find(s, 0x5E, 2);  // main or tile-part header
+    if (qcd + 5 + 3 * levels >= s.size() || sod >= s.size()) return blocks;
+    const uint32_t guardBits = s[qcd + 4] >> 5;
+    size_t at = sod + 2;
+    for (uint32_t r = 0; r <= levels; ++r) {
+        tHeaderBits h{s, at};
+        const uint32_t bands = r == 0 ? 1 : 3;
+        std::vector<tSingleBlock> packet(bands);
+        bool present = h.Bit() != 0;
+        for (uint32_t b = 0; b < bands; ++b) {
+            tSingleBlock& block = packet[b];
+            block.magnitudeBits = guardBits + (s[qcd + 5 + blocks.size() + b] >> 3) - 1;
+            if (rgn < sod) block.roiShift = s[rgn + 6];  // Lrgn, Crgn, Srgn, SPrgn
+            block.ok = present && ReadBlockHeader(h, style, block);
+        }
+        at = h.End();
+        for (tSingleBlock& block : packet) {
+            uint32_t total = 0;
+            for (uint32_t length : block.segmentLengths) total += length;
+            if (at + total > s.size()) return {};
+            block.data.assign(s.begin() + long(at), s.begin() + long(at + total));
+            at += total;
+            blocks.push_back(block);
+        }
+    }
+    return blocks;
+}
+
+inline tSingleBlock ReadSingleBlock(const tBytes& s, uint8_t style) {
+    std::vector<tSingleBlock> blocks = ReadBlocks(s, style, 0);
+    return blocks.empty() ? tSingleBlock{} : blocks[0];
 }

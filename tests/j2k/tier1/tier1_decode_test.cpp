@@ -45,11 +45,11 @@ struct tDecoded {
 };
 
 tDecoded Decode(const tSingleBlock& block, uint32_t width, uint32_t height, uint8_t style,
-                size_t keepBytes, uint8_t magnitudeBits) {
+                size_t keepBytes, uint8_t magnitudeBits, uint8_t band = kJ2kBandLL) {
     size_t n = std::min(keepBytes, block.data.size());
     tBytes buffer(kJ2kTier1PadFront + n + kJ2kTier1PadBack, 0x5A);
     std::copy(block.data.begin(), block.data.begin() + long(n), buffer.begin() + kJ2kTier1PadFront);
-    J2kCodeBlockCoding coding{width, height, kJ2kBandLL, style, magnitudeBits,
+    J2kCodeBlockCoding coding{width, height, band, style, magnitudeBits,
                               uint8_t(block.missingBitPlanes), uint8_t(block.roiShift)};
     J2kCodeBlockData data{buffer.data() + kJ2kTier1PadFront, uint32_t(n),
                           block.segmentLengths.data(), uint32_t(block.segmentLengths.size()),
@@ -163,6 +163,80 @@ TEST(Tier1Decode, SegmentsBoundThePasses) {
     block.segmentLengths.resize(2);  // passes 0-9 and the raw pair 10-11
     tDecoded d = Decode(block, w, h, kJ2kStyleBypass, block.data.size(), uint8_t(block.magnitudeBits));
     EXPECT_EQ(d.passes, 12u);
+}
+
+}  // namespace
+
+namespace {
+
+// One 5/3 synthesis of n interleaved samples (even: low-pass, odd: high-pass), n even.
+void Synthesise53(int32_t* v, size_t n, size_t step) {
+    auto at = [&](long i) -> int32_t& { return v[size_t(i) * step]; };
+    for (long i = 0; i < long(n); i += 2) {
+        int32_t left = at(i == 0 ? 1 : i - 1), right = at(i + 1);
+        at(i) -= (left + right + 2) >> 2;
+    }
+    for (long i = 1; i < long(n); i += 2) {
+        int32_t left = at(i - 1), right = at(i + 1 < long(n) ? i + 1 : i - 1);
+        at(i) += (left + right) >> 1;
+    }
+}
+
+// One decomposition level: the four sub-bands (one code-block each) are told apart by
+// their contexts, so each must decode to its source's coefficients.
+TEST(Tier1Decode, EachBandKindDecodesWithItsContexts) {
+    const uint32_t w = 20, h = 12;
+    std::vector<int> source = Samples(w, h, 0);
+    for (uint32_t mode : {0u, 8u, 63u}) {
+        SCOPED_TRACE(mode);
+        std::vector<tSingleBlock> blocks =
+            ReadBlocks(EncodeSingleBlock(source, w, h, mode, 0, 1), uint8_t(mode), 1);
+        ASSERT_EQ(blocks.size(), 4u);
+        std::vector<int32_t> image(size_t(w) * h);
+        const uint8_t bands[4] = {kJ2kBandLL, kJ2kBandHL, kJ2kBandLH, kJ2kBandHH};
+        for (uint32_t b = 0; b < 4; ++b) {
+            ASSERT_TRUE(blocks[b].ok) << b;
+            tDecoded d = Decode(blocks[b], w / 2, h / 2, uint8_t(mode), blocks[b].data.size(),
+                                uint8_t(blocks[b].magnitudeBits), bands[b]);
+            EXPECT_EQ(d.passes, blocks[b].passes);
+            const uint32_t x0 = b & 1, y0 = b >> 1;  // HL odd columns, LH odd rows
+            for (uint32_t y = 0; y < h / 2; ++y)
+                for (uint32_t x = 0; x < w / 2; ++x)
+                    image[(2 * y + y0) * w + 2 * x + x0] = Coefficient(d.values[y * (w / 2) + x]);
+        }
+        for (uint32_t y = 0; y < h; ++y) Synthesise53(&image[y * w], w, 1);
+        for (uint32_t x = 0; x < w; ++x) Synthesise53(&image[x], h, w);
+        for (size_t i = 0; i < source.size(); ++i) ASSERT_EQ(image[i] + 128, source[i]) << i;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Random bytes under every style, with segment tables that run past the data or stop
+// short: the decode stays inside its buffers and puts the data back.
+TEST(Tier1Decode, RandomDataStaysInsideItsBuffers) {
+    uint32_t seed = 99;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const uint32_t w = 1 + next(64), h = 1 + next(4096 / w < 64 ? 4096 / w : 64);
+        const uint8_t style = uint8_t(next(64));
+        tSingleBlock block;
+        block.data.resize(next(300));
+        for (uint8_t& b : block.data) b = uint8_t(next(256));
+        block.passes = next(100);
+        for (uint32_t s = next(70); s > 0; --s) block.segmentLengths.push_back(next(40));
+        block.missingBitPlanes = next(4);
+        block.roiShift = next(3) == 0 ? next(12) : 0;
+        tDecoded d = Decode(block, w, h, style, block.data.size(), uint8_t(next(20)),
+                            uint8_t(next(4)));
+        EXPECT_TRUE(d.bytesKept) << round;
+        EXPECT_LE(d.passes, block.passes) << round;
+    }
 }
 
 }  // namespace
