@@ -1,6 +1,7 @@
 #include "j2k/api/handle.h"
 #include "j2k/api/j2k.h"
 #include "j2k/api/results.h"
+#include "j2k/decode/decode_run.h"
 
 namespace {
 
@@ -83,8 +84,6 @@ i32 SetRegion(J2kHandle* handle, i32 x0, i32 x1, i32 y0, i32 y1)
 
 }  // namespace
 
-// Reconstruction and delivery come with the packet and wavelet layers; until then a
-// decode checks its handle and region and reports the decode as not supported.
 i32 J2kDecodeRegion(J2kHandle* handle, i32 x0, i32 x1, i32 y0, i32 y1)
 {
     if (!J2kHandleValid(handle) || handle->image == nullptr || handle->image->tiles == nullptr)
@@ -93,5 +92,5 @@ i32 J2kDecodeRegion(J2kHandle* handle, i32 x0, i32 x1, i32 y0, i32 y1)
     i32 result = SetRegion(handle, x0, x1, y0, y1);
     if (result != kJ2kOk)
         return result;
-    return kJ2kUnsupported;
+    return J2kRunDecode(handle);
 }

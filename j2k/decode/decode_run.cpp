@@ -4,6 +4,7 @@
 #include "j2k/api/results.h"
 #include "j2k/codestream/output_scale.h"
 #include "j2k/decode/tile_output.h"
+#include "j2k/memory/memory.h"
 #include "j2k/packets/packets.h"
 
 namespace {
@@ -187,6 +188,7 @@ i32 J2kRunDecode(J2kHandle* handle)
     run.image = handle->image;
     run.memory = handle->csMemory;
     J2kImage* image = run.image;
+    const u32 refusals = handle->memory->refusals;
     // Step 5: the packets of the tiles.
     i32 readResult = J2kReadPackets(&run.packets, image, &handle->csInput, handle->firstSot, nullptr);
     i32 result = J2kSetOutputScale(image, image->reduction != 0 ? image->reduction : 1,
@@ -211,7 +213,9 @@ i32 J2kRunDecode(J2kHandle* handle)
     J2kBlockDecoderRelease(&run.blocks);
     run.memory.release(run.memory.context, run.packed);
     J2kPacketSetRelease(&run.packets);
-    if (result == 0 && readResult == kJ2kNoMemory)
+    // Memory that ran out ends the decode with -1 once what was read is delivered, also
+    // where a layer could only report it as missing input.
+    if (result == 0 && (readResult == kJ2kNoMemory || handle->memory->refusals != refusals))
         result = kJ2kNoMemory;
     return result;
 }

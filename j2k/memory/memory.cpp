@@ -30,6 +30,7 @@ J2kMemory* J2kMemoryCreate(J2kAllocFn alloc, void* allocContext, J2kFreeFn free,
     memory->free = free;
     memory->freeContext = freeContext;
     memory->useCount = 1;
+    memory->refusals = 0;
     return memory;
 }
 
@@ -50,12 +51,18 @@ i32 J2kMemoryRelease(J2kMemory* memory)
 
 void* J2kAlloc(J2kMemory* memory, u64 size)
 {
-    if (memory == nullptr || memory->alloc == nullptr || size == 0 || size > kJ2kMaxBlock)
+    if (memory == nullptr)
         return nullptr;
+    if (memory->alloc == nullptr || size == 0 || size > kJ2kMaxBlock) {
+        ++memory->refusals;
+        return nullptr;
+    }
     auto* header = static_cast<BlockHeader*>(memory->alloc(static_cast<u32>(size + sizeof(BlockHeader)),
                                                            memory->allocContext));
-    if (header == nullptr)
+    if (header == nullptr) {
+        ++memory->refusals;
         return nullptr;
+    }
     header->zero = 0;
     header->size = static_cast<u32>(size);
     return header + 1;

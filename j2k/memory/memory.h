@@ -14,6 +14,10 @@ struct J2kMemory {
     J2kFreeFn free;
     void* freeContext;
     i32 useCount;
+    // Requests that gave null. A layer that cannot pass an out-of-memory up (a read
+    // through the stream cache only reports fewer bytes) is caught by a decode that sees
+    // this count grow.
+    u32 refusals;
 };
 
 // Makes the record through the call-back itself (use count 1); null on failure.

@@ -114,15 +114,15 @@ TEST_F(ParamsTest, TheStreamModeCanChangeBackAndForthAndTheHandleStillReads)
     }
 }
 
-TEST_F(ParamsTest, ADecodeChecksItsRegionThenReportsDecodingNotYetSupported)
+TEST_F(ParamsTest, ADecodeChecksItsRegion)
 {
-    EXPECT_EQ(J2kDecode(handle), kJ2kUnsupported);
+    EXPECT_EQ(J2kDecode(handle), kJ2kOk);
     struct Case {
         int32_t x0, x1, y0, y1, result;
     };
     const Case cases[] = {
-        {10, 20, 0, 5, kJ2kUnsupported}, {0, 0, 3, 3, kJ2kUnsupported}, {-5, 100, -5, 100, kJ2kUnsupported},
-        {40, 50, 0, 5, kJ2kEmptyRegion}, {39, 50, 0, 5, kJ2kUnsupported}, {0, 10, 20, 30, kJ2kEmptyRegion},
+        {10, 20, 0, 5, kJ2kOk}, {0, 0, 3, 3, kJ2kOk}, {-5, 100, -5, 100, kJ2kOk},
+        {40, 50, 0, 5, kJ2kEmptyRegion}, {39, 50, 0, 5, kJ2kOk}, {0, 10, 20, 30, kJ2kEmptyRegion},
         {10, 5, 0, 5, kJ2kEmptyRegion},  {0, 10, 5, 5, kJ2kEmptyRegion}, {-10, 0, 0, 5, kJ2kEmptyRegion},
     };
     for (const Case& c : cases)

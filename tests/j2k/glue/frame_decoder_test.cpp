@@ -53,6 +53,17 @@ struct GuardedFrame {
         }
         return true;
     }
+    // The decoded 8 x 8 mid-grey image (128 in every channel) over the cleared frame.
+    bool HoldsGreyImage() {
+        for (u32 y = 0; y < height; ++y) {
+            for (u32 x = 0; x < stride; ++x) {
+                const u16 expected = x < 8 && y < 8 ? kGreyPixel : 0;
+                if (Frame()[size_t(y) * stride + x] != expected) return false;
+            }
+        }
+        return true;
+    }
+    static constexpr u16 kGreyPixel = (0x80 << 8) | (0x80 << 3) | (0x80 >> 3);
     bool GuardsIntact() const {
         for (u32 i = 0; i < kGuard; ++i) {
             if (pixels[i] != kSentinel || pixels[pixels.size() - 1 - i] != kSentinel) return false;
@@ -71,9 +82,9 @@ TEST(J2kFrameDecoder, ClearsExactlyTheFrameItIsGiven) {
     for (auto [stride, height] : {std::pair{4u, 3u}, std::pair{400u, 300u}}) {
         SCOPED_TRACE(testing::Message() << stride << " x " << height);
         GuardedFrame f(stride, height);
-        // Until the image stages arrive a decode fails, but the frame is prepared.
-        EXPECT_FALSE(decoder.Decode(image.data(), u32(image.size()), stride, height, f.Frame()));
-        EXPECT_TRUE(f.Cleared());
+        // The empty tile-part decodes to mid-grey; the rest of the frame is cleared.
+        EXPECT_TRUE(decoder.Decode(image.data(), u32(image.size()), stride, height, f.Frame()));
+        EXPECT_TRUE(f.HoldsGreyImage());
         EXPECT_TRUE(f.GuardsIntact());
     }
 }
@@ -114,10 +125,9 @@ TEST(J2kFrameDecoder, RefusesChannelsOtherThanEightBitUnsigned) {
         SCOPED_TRACE(testing::Message() << int(c.precision) << " bits, signed " << c.isSigned
                                         << ", " << int(c.components) << " components");
         const std::vector<u8> image = TinyCodestream(c.precision, c.isSigned, c.components);
-        EXPECT_FALSE(decoder.Decode(image.data(), u32(image.size()), 8, 8, f.Frame()));
-        // Drawable images reach the decode itself, which fails until the image stages arrive.
-        EXPECT_EQ(decoder.LastResult(), c.drawable ? -26 : -14);
-        EXPECT_TRUE(f.Cleared());
+        EXPECT_EQ(decoder.Decode(image.data(), u32(image.size()), 8, 8, f.Frame()), c.drawable);
+        EXPECT_EQ(decoder.LastResult(), c.drawable ? 0 : -14);
+        EXPECT_TRUE(c.drawable ? f.HoldsGreyImage() : f.Cleared());
     }
 }
 
@@ -128,7 +138,7 @@ TEST(J2kFrameDecoder, DecodesWithoutTouchingTheHeapAndResetsItsArena) {
     u32 before = HeapBytesInUse();
     for (int i = 0; i < 3; ++i) {
         decoder.Decode(image.data(), u32(image.size()), 8, 8, f.Frame());
-        EXPECT_EQ(decoder.LastResult(), -26) << "decode " << i; // stages after the headers
+        EXPECT_EQ(decoder.LastResult(), 0) << "decode " << i;
     }
     EXPECT_EQ(HeapBytesInUse(), before);
 
