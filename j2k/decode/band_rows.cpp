@@ -9,13 +9,15 @@ struct J2kBandStripe {
     J2kBandPlace place;
     J2kBounds bounds;       // on the band's grid
     J2kBounds need;         // the rows and columns the region needs, on the band's grid
-    u32 stripeHeight;
-    u64 stripeY0;           // rows held: [stripeY0, stripeY0 + stripeHeight)
+    u32 stripeHeight;       // the code-block height of the band's resolution
+    u32 heldRows;           // the most rows a stripe has inside the band
+    u64 stripeY0;           // rows held: [stripeY0, stripeY0 + stripeHeight) in the band
+    u64 firstRow;           // the first of them inside the band
     bool loaded;
     u32 nextRow;            // band row handed over next
     u64 multiplier;
     u8 magnitudeBits;
-    i32* values;            // stripeHeight rows of the band's width (tier-1 values)
+    i32* values;            // heldRows rows of the band's width (tier-1 values)
 };
 
 namespace {
@@ -66,8 +68,9 @@ i32 LoadStripe(J2kBandRows* rows, J2kBandStripe& band, u64 y)
 {
     const u32 width = Width(band.bounds);
     band.stripeY0 = y / band.stripeHeight * band.stripeHeight;
+    band.firstRow = band.stripeY0 < band.bounds.y0 ? band.bounds.y0 : band.stripeY0;
     band.loaded = true;
-    for (u64 i = 0; i < u64(width) * band.stripeHeight; ++i)
+    for (u64 i = 0; i < u64(width) * band.heldRows; ++i)
         band.values[i] = 0;
     const J2kResolutionPackets* res = band.resolution;
     if (res == nullptr || res->precincts == nullptr)
@@ -87,7 +90,7 @@ i32 LoadStripe(J2kBandRows* rows, J2kBandStripe& band, u64 y)
             if (block.bounds.y0 < stripe.y0 || block.bounds.y0 >= stripe.y1 || block.bounds.y1 > stripe.y1 ||
                 block.bounds.x0 < band.bounds.x0 || block.bounds.x1 > band.bounds.x1 || !Meets(block.bounds, band.need))
                 continue;
-            i32* at = band.values + u64(block.bounds.y0 - band.stripeY0) * width + (block.bounds.x0 - band.bounds.x0);
+            i32* at = band.values + u64(block.bounds.y0 - band.firstRow) * width + (block.bounds.x0 - band.bounds.x0);
             i32 result = J2kDecodeBlock(rows->blocks, block, values, at, width);
             if (result != 0)
                 return result;
@@ -111,7 +114,7 @@ i32 NextRow(void* context, u32 k, void* samples, u32 count)
             if (result != 0)
                 return result;
         }
-        source = band.values + (y - band.stripeY0) * width;
+        source = band.values + (y - band.firstRow) * width;
     }
     const u32 n = count < width ? count : width;
     if (rows->wide) {
@@ -168,7 +171,9 @@ i32 J2kBandRowsCreate(J2kBandRows* rows, J2kCsAllocator memory, J2kBlockDecoder*
         band.need = NeedOnBand(region, level, band.bounds);
         band.magnitudeBits = static_cast<u8>(J2kBandMagnitudeBits(component->quant, levels, band.place));
         band.multiplier = coding.reversible != 0 ? 0 : J2kBandMultiplier(*component, top, band.place);
-        const u64 size = u64(Width(band.bounds)) * band.stripeHeight * sizeof(i32);
+        const u32 bandHeight = band.bounds.y1 - band.bounds.y0;
+        band.heldRows = band.stripeHeight < bandHeight ? band.stripeHeight : bandHeight;
+        const u64 size = u64(Width(band.bounds)) * band.heldRows * sizeof(i32);
         if (size != 0) {
             band.values = static_cast<i32*>(memory.allocate(memory.context, size));
             if (band.values == nullptr)
