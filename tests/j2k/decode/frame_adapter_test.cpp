@@ -1,0 +1,64 @@
+// The frame adapter decoding real streams into RGB565 frames.
+#include <gtest/gtest.h>
+
+#include "j2k/glue/frame_decoder.h"
+#include "tests/j2k/decode/decode_both.h"
+#include "tests/j2k/support/corpus.h"
+
+namespace {
+
+u16 Rgb565(int32_t r, int32_t g, int32_t b)
+{
+    return u16((r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3);
+}
+
+// The frame the decoded channels give, cut to stride x height.
+std::vector<u16> ExpectedFrame(const tDecoded& decoded, u32 stride, u32 height)
+{
+    std::vector<u16> frame(size_t(stride) * height, 0);
+    const tChannel& c0 = decoded.channels[0];
+    const bool grey = decoded.channels.size() < 3;
+    for (u32 y = 0; y < c0.height && y < height; ++y) {
+        for (u32 x = 0; x < c0.width && x < stride; ++x) {
+            size_t i = size_t(y) * c0.width + x;
+            int32_t r = c0.samples[i];
+            frame[size_t(y) * stride + x] =
+                grey ? Rgb565(r, r, r) : Rgb565(r, decoded.channels[1].samples[i], decoded.channels[2].samples[i]);
+        }
+    }
+    return frame;
+}
+
+TEST(FrameAdapter, SmallLosslessImagesFillFramesExactlyAndClipped)
+{
+    J2kFrameDecoder decoder;
+    ASSERT_TRUE(decoder.Usable());
+    for (const char* name : {"tiny_2x3_rgb.jp2", "levels_1.j2k", "comment.j2k"}) {
+        tBytes bytes = J2kCorpusStream(name);
+        tDecoded decoded = OursDecode(bytes);
+        ASSERT_EQ(decoded.result, 0) << name;
+        for (auto [stride, height] : {std::pair{480u, 480u}, std::pair{20u, 2u}, std::pair{1u, 1u}}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(stride) + " x " + std::to_string(height));
+            std::vector<u16> frame(size_t(stride) * height, 0xFFFF);
+            for (int again = 0; again < 2; ++again) {
+                EXPECT_TRUE(decoder.Decode(bytes.data(), u32(bytes.size()), stride, height, frame.data()));
+                EXPECT_EQ(decoder.LastResult(), 0);
+                EXPECT_EQ(frame, ExpectedFrame(decoded, stride, height));
+            }
+        }
+    }
+}
+
+TEST(FrameAdapter, AnImageBeyondTheArenaGivesFalse)
+{
+    J2kFrameDecoder decoder;
+    tBytes bytes = J2kCorpusStream("large_1023x769.jp2");
+    std::vector<u16> frame(480 * 480);
+    EXPECT_FALSE(decoder.Decode(bytes.data(), u32(bytes.size()), 480, 480, frame.data()));
+    EXPECT_EQ(decoder.LastResult(), -1);
+    // The next decode starts with the whole arena again.
+    tBytes small = J2kCorpusStream("levels_1.j2k");
+    EXPECT_TRUE(decoder.Decode(small.data(), u32(small.size()), 480, 480, frame.data()));
+}
+
+}  // namespace
