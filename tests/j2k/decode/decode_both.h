@@ -45,6 +45,17 @@ inline uint32_t ReadBytes(void* dest, uint32_t offset, uint32_t length, void* co
     return n;
 }
 
+inline void* HostAlloc(uint32_t size, void*)
+{
+    return std::malloc(size);
+}
+
+inline int32_t HostFree(void* block, void*)
+{
+    std::free(block);
+    return 0;
+}
+
 struct tCollect {
     std::vector<tChannel>* channels;
     bool badCall = false;
@@ -86,7 +97,8 @@ inline tDecoded OursDecode(const tBytes& bytes, const tDecodeOptions& options = 
 {
     tDecoded decoded;
     J2kHandle* handle = nullptr;
-    decoded.result = J2kCreate(&handle, nullptr, nullptr, nullptr, nullptr, decode_detail::ReadBytes,
+    decoded.result = J2kCreate(&handle, decode_detail::HostAlloc, nullptr, decode_detail::HostFree, nullptr,
+                               decode_detail::ReadBytes,
                                const_cast<tBytes*>(&bytes));
     if (decoded.result != 0)
         return decoded;
