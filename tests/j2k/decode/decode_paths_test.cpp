@@ -190,3 +190,34 @@ TEST(DecodePaths, FailingEachAllocationOfADecodeGivesOutOfMemoryWithoutLeaks)
 }
 
 }  // namespace
+
+namespace {
+
+size_t FirstSot(const tBytes& bytes)
+{
+    for (size_t i = 0; i + 1 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0x90)
+            return i;
+    return bytes.size();
+}
+
+TEST(DecodePaths, StreamsCutAtEvery97thByteDecodeWhatArrivedOrFailCleanly)
+{
+    for (const char* name : {"tiles.j2k", "sop_eph.j2k", "irreversible_layers.jp2", "mode_63.jp2", "tp_l_tlm.jp2",
+                             "precincts_small.jp2"}) {
+        SCOPED_TRACE(name);
+        const tBytes whole = J2kCorpusStream(name);
+        const size_t sot = FirstSot(whole);
+        for (size_t cut = 97; cut < whole.size(); cut += 97) {
+            tBytes part(whole.begin(), whole.begin() + long(cut));
+            tDecoded decoded = OursDecode(part);
+            if (cut > sot)
+                EXPECT_EQ(decoded.result, 0) << cut;  // the main header is whole
+            else
+                EXPECT_LT(decoded.result, 0) << cut;
+            EXPECT_NE(decoded.result, -1001) << cut;  // no row outside the image
+        }
+    }
+}
+
+}  // namespace

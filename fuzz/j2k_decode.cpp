@@ -1,0 +1,93 @@
+// Whole decodes over arbitrary input. The first six bytes choose the scale and a region
+// of at most 256 x 256: reduction 2^(b0 & 3), enlargement 2^(b1 % 3), region from
+// (b2, b3) of (b4 + 1) x (b5 + 1) samples; the rest is the file. The pixel call-back
+// checks every channel, row, column and count against the region; every block from the
+// allocation call-back (capped at 256 MiB) comes back.
+#include "fuzz/fuzz_input.h"
+#include "j2k/api/j2k.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct tInput {
+    const uint8_t* data;
+    size_t size;
+};
+
+uint32_t Read(void* dest, uint32_t offset, uint32_t length, void* context)
+{
+    const tInput& in = *static_cast<const tInput*>(context);
+    if (offset >= in.size)
+        return 0;
+    const size_t take = length < in.size - offset ? length : in.size - offset;
+    std::memcpy(dest, in.data + offset, take);
+    return uint32_t(take);
+}
+
+constexpr uint32_t kCap = 256u << 20;
+
+struct tHeap {
+    long live = 0;
+    static void* Alloc(uint32_t size, void* context)
+    {
+        if (size == 0 || size > kCap)
+            return nullptr;
+        void* p = std::malloc(size);
+        if (p)
+            ++static_cast<tHeap*>(context)->live;
+        return p;
+    }
+    static int32_t Free(void* block, void* context)
+    {
+        if (block)
+            --static_cast<tHeap*>(context)->live;
+        std::free(block);
+        return 0;
+    }
+};
+
+struct tRegion {
+    int32_t width, height, channels;
+};
+
+void CheckRow(const void* samples, int32_t channel, int32_t row, int32_t column, int32_t count, void* context)
+{
+    const tRegion& region = *static_cast<const tRegion*>(context);
+    Check(samples != nullptr);
+    Check(channel >= 0 && channel < region.channels);
+    Check(row >= 0 && row < region.height);
+    Check(count > 0 && column >= 0 && column + count <= region.width);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 6)
+        return 0;
+    tInput input{data + 6, size - 6};
+    tHeap heap;
+    J2kHandle* handle = nullptr;
+    const int32_t created = J2kCreate(&handle, tHeap::Alloc, &heap, tHeap::Free, &heap, Read, &input);
+    Check(created <= 0);
+    if (created == 0) {
+        J2kSetParam(handle, 23, intptr_t(1) << (data[0] & 3));
+        J2kSetParam(handle, 24, intptr_t(1) << (data[1] % 3));
+        const J2kChannel* channels;
+        int32_t count = 0;
+        Check(J2kGetChannels(handle, &channels, &count) == 0 && count >= 1);
+        tRegion region{data[4] + 1, data[5] + 1, count};
+        J2kSetParam(handle, 50, reinterpret_cast<intptr_t>(&CheckRow));
+        J2kSetParam(handle, 51, reinterpret_cast<intptr_t>(&region));
+        const int32_t x0 = data[2], y0 = data[3];
+        const int32_t result = J2kDecodeRegion(handle, x0, x0 + region.width, y0, y0 + region.height);
+        Check(result <= 0);
+        Check(J2kDestroy(handle) == 0);
+    } else {
+        Check(handle == nullptr);
+    }
+    Check(heap.live == 0);
+    return 0;
+}
