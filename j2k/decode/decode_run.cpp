@@ -27,6 +27,7 @@ struct DecodeRun {
     J2kBlockDecoder blocks;
     J2kRowSink sink;
     u8* packed;
+    u32* places;               // delivered channel of each channel-table entry, then scratch
     J2kTileOutput outputs[3];  // the transform's three components, or one at a time
 };
 
@@ -202,8 +203,14 @@ i32 J2kRunDecode(J2kHandle* handle)
     }
     if (result == 0) {
         const J2kBoxTables& boxes = handle->boxes;
+        const u32 count = boxes.channels.count;
+        run.places = static_cast<u32*>(run.memory.allocate(run.memory.context, (u64(count) * 2 + 1) * sizeof(u32)));
+        if (run.places == nullptr)
+            result = kJ2kNoMemory;
+        else
+            J2kChannelPlaces(boxes.definitions.entries, boxes.definitions.count, count, run.places, run.places + count);
         run.sink = J2kRowSink{handle->pixelOutput->pixel, handle->pixelOutput->context, boxes.channels.entries,
-                              boxes.channels.count, boxes.palette, handle->decoding->bigEndianSamples, run.packed};
+                              count, boxes.palette, handle->decoding->bigEndianSamples, run.packed, run.places};
         // Step 6: every wanted tile, released as soon as it is delivered.
         for (u32 t = 0; t < image->tileCount && result == 0; ++t)
             if (TileWanted(run, t))
@@ -212,6 +219,7 @@ i32 J2kRunDecode(J2kHandle* handle)
     // Step 7.
     J2kBlockDecoderRelease(&run.blocks);
     run.memory.release(run.memory.context, run.packed);
+    run.memory.release(run.memory.context, run.places);
     J2kPacketSetRelease(&run.packets);
     // Memory that ran out ends the decode with -1 once what was read is delivered, also
     // where a layer could only report it as missing input.

@@ -41,14 +41,31 @@ u32 J2kDeliveredBytes(u32 bits)
 
 u32 J2kDeliveredChannel(const J2kRowSink& sink, u32 index)
 {
-    const J2kChannel& channel = sink.channels[index];
-    u32 colours = 0;
-    for (u32 i = 0; i < sink.channelCount; ++i)
-        colours += sink.channels[i].type == 0 ? 1 : 0;
-    if (channel.type == 0 && channel.association >= 1 && channel.association <= colours &&
-        channel.association <= sink.channelCount)
-        return channel.association - 1;
-    return index;
+    return sink.places != nullptr ? sink.places[index] : index;
+}
+
+void J2kChannelPlaces(const J2kChannelDefinition* definitions, u32 definitionCount, u32 count, u32* places,
+                      u32* scratch)
+{
+    // places[i]: where table entry i is now; holder[k]: the entry at place k. A definition
+    // names an entry by its table place; the entry is followed wherever swaps took it.
+    u32* holder = scratch;
+    for (u32 k = 0; k < count; ++k)
+        holder[k] = places[k] = k;
+    for (u32 d = 0; d < definitionCount; ++d) {
+        const u32 channel = definitions[d].channel;
+        const u32 association = definitions[d].association;
+        if (channel >= count || association == 0 || association == 65535 || association - 1 >= count)
+            continue;
+        const u32 from = places[channel], to = association - 1;
+        if (from == to)
+            continue;
+        const u32 moved = holder[from], displaced = holder[to];
+        holder[to] = moved;
+        holder[from] = displaced;
+        places[moved] = to;
+        places[displaced] = from;
+    }
 }
 
 void J2kDeliverRow(const J2kRowSink& sink, u32 component, u32 bits, const i32* samples,

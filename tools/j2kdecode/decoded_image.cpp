@@ -6,6 +6,7 @@
 
 #include "j2k/api/j2k.h"
 #include "j2k/boxes/box_tables.h"
+#include "j2k/decode/row_delivery.h"
 
 namespace {
 
@@ -108,6 +109,12 @@ bool DecodeChannels(const std::vector<uint8_t>& data, const tDecodeRequest& requ
         return fail("channel table");
     J2kGetPalette(handle, &palette);
     channels->assign(count, {});
+    // Where each channel arrives (its definition, taken in table order, moves it).
+    std::vector<J2kChannelDefinition> definitions;
+    for (int32_t i = 0; i < count; ++i)
+        definitions.push_back({uint32_t(i), table[i].type, table[i].association});
+    std::vector<uint32_t> places(count), scratch(count);
+    J2kChannelPlaces(definitions.data(), uint32_t(count), uint32_t(count), places.data(), scratch.data());
     for (int32_t i = 0; i < count; ++i) {
         const J2kChannel& channel = table[i];
         auto component = static_cast<int16_t>(channel.component);
@@ -116,11 +123,7 @@ bool DecodeChannels(const std::vector<uint8_t>& data, const tDecodeRequest& requ
         J2kGetParam(handle, 2, &h, 0, component);
         J2kGetParam(handle, 4, &bits, 0, component);
         J2kGetParam(handle, 5, &sign, 0, component);
-        // Colour channels arrive in association order (R, G, B as 0, 1, 2).
-        int32_t slot = i;
-        if (channel.type == 0 && channel.association >= 1 && channel.association <= static_cast<uint32_t>(count))
-            slot = static_cast<int32_t>(channel.association - 1);
-        tDecodedChannel& out = (*channels)[slot];
+        tDecodedChannel& out = (*channels)[places[i]];
         out.precision = static_cast<uint32_t>(bits);
         out.isSigned = sign != 0;
         if (channel.source == kJ2kChannelFromPalette && palette != nullptr && channel.index < palette->columns) {

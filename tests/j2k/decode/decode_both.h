@@ -12,6 +12,7 @@
 
 #include "j2k/api/j2k.h"
 #include "j2k/boxes/box_tables.h"
+#include "j2k/decode/row_delivery.h"
 #include "tests/j2k/support/opj_peer.h"
 
 struct tChannel {
@@ -121,12 +122,17 @@ inline tDecoded OursDecode(const tBytes& bytes, const tDecodeOptions& options = 
     intptr_t w0 = 0, h0 = 0;
     J2kGetParam(handle, 1, &w0, 0, 0);
     J2kGetParam(handle, 2, &h0, 0, 0);
+    // Where each channel arrives: its definition moves it (the definitions taken in table
+    // order, which is their order in every file these tests make but one of uniform channels).
+    std::vector<J2kChannelDefinition> definitions;
+    for (int32_t i = 0; i < count; ++i)
+        definitions.push_back({uint32_t(i), table[i].type, table[i].association});
+    std::vector<uint32_t> places(size_t(std::max(count, 0))), scratch(places.size());
+    J2kChannelPlaces(definitions.data(), uint32_t(definitions.size()), uint32_t(places.size()), places.data(),
+                     scratch.data());
     for (int32_t i = 0; decoded.result == 0 && i < count; ++i) {
         const J2kChannel& channel = table[i];
-        int32_t slot = i;
-        if (channel.type == 0 && channel.association >= 1 && channel.association <= uint32_t(count))
-            slot = int32_t(channel.association - 1);
-        tChannel& out = decoded.channels[size_t(slot)];
+        tChannel& out = decoded.channels[places[size_t(i)]];
         intptr_t w = 0, h = 0, bits = 0, sign = 0;
         auto c = int16_t(channel.component);
         J2kGetParam(handle, 1, &w, 0, c);

@@ -28,7 +28,7 @@ struct SinkFixture {
     std::vector<u8> packed = std::vector<u8>(4 * 64);
     J2kRowSink Sink(const J2kChannel* channels, u32 count, const J2kPalette* palette = nullptr, bool big = false)
     {
-        return J2kRowSink{Collect, &capture, channels, count, palette, static_cast<u8>(big), packed.data()};
+        return J2kRowSink{Collect, &capture, channels, count, palette, static_cast<u8>(big), packed.data(), nullptr};
     }
 };
 
@@ -114,16 +114,25 @@ TEST(RowDelivery, PaletteColumnsAtTheirOwnDepthAndSignWithIndicesClamped)
     }
 }
 
-TEST(RowDelivery, ColourAssociationsGiveRedGreenBlueAsChannelsZeroToTwo)
+TEST(RowDelivery, ChannelDefinitionsSwapEachAssociatedChannelIntoItsColourPlace)
 {
-    // Components stored as B, G, R with an opacity channel in front.
-    J2kChannel channels[4] = {{0, 0, 0, 1, 0}, {1, 1, 1, 0, 3}, {2, 2, 2, 0, 2}, {3, 3, 3, 0, 1}};
-    SinkFixture f;
-    J2kRowSink sink = f.Sink(channels, 4);
-    EXPECT_EQ(J2kDeliveredChannel(sink, 0), 0u);
-    EXPECT_EQ(J2kDeliveredChannel(sink, 1), 2u);
-    EXPECT_EQ(J2kDeliveredChannel(sink, 2), 1u);
-    EXPECT_EQ(J2kDeliveredChannel(sink, 3), 0u);
+    struct Case {
+        std::vector<J2kChannelDefinition> definitions;
+        u32 count;
+        std::vector<u32> places;
+    } cases[] = {
+        {{}, 3, {0, 1, 2}},
+        {{{0, 0, 1}, {1, 0, 2}, {2, 0, 3}}, 3, {0, 1, 2}},
+        {{{0, 0, 3}, {1, 0, 2}, {2, 0, 1}}, 3, {2, 1, 0}},                  // stored B, G, R
+        {{{0, 1, 0}, {1, 0, 1}, {2, 0, 2}, {3, 0, 3}}, 4, {3, 0, 1, 2}},    // opacity first
+        {{{3, 0, 1}, {2, 0, 2}, {1, 0, 3}, {0, 1, 0}}, 4, {3, 2, 1, 0}},    // listed backwards
+        {{{0, 0, 9}, {1, 0, 65535}, {7, 0, 1}}, 2, {0, 1}},                 // out of range: ignored
+    };
+    for (const Case& c : cases) {
+        std::vector<u32> places(c.count), scratch(c.count);
+        J2kChannelPlaces(c.definitions.data(), u32(c.definitions.size()), c.count, places.data(), scratch.data());
+        EXPECT_EQ(places, c.places) << c.definitions.size() << " definitions over " << c.count;
+    }
 }
 
 }  // namespace
