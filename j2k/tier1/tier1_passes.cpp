@@ -2,6 +2,19 @@
 
 namespace {
 
+// The passes work on a copy of the block: its coder registers and sizes then stay in
+// registers, where the stores into the u32 state words could otherwise alias them.
+struct LocalBlock {
+    J2kT1Block& home;
+    J2kT1Block b;
+    explicit LocalBlock(J2kT1Block* block) : home(*block), b(*block) {}
+    ~LocalBlock() {
+        home.mq = b.mq;
+        home.raw = b.raw;
+        for (u32 i = 0; i < kT1ContextCount; ++i) home.contexts[i] = b.contexts[i];
+    }
+};
+
 inline u32* FlagsAt(J2kT1Block* b, u32 x, u32 y) { return b->flags + (y + 1) * b->stride + x + 1; }
 
 inline bool MarkerReached(const J2kT1Block* b, bool raw) {
@@ -52,7 +65,9 @@ void J2kT1ResetContexts(J2kT1Block* b) {
     b->contexts[kT1UniformContext] = &b->tables->states[2 * 46];
 }
 
-bool J2kT1SignificancePass(J2kT1Block* b, u32 plane, bool raw) {
+bool J2kT1SignificancePass(J2kT1Block* block, u32 plane, bool raw) {
+    LocalBlock local(block);
+    J2kT1Block* b = &local.b;
     const u32 oneAndHalf = 3u << plane;
     for (u32 y0 = 0; y0 < b->height; y0 += 4) {
         u32 rows = b->height - y0 < 4 ? b->height - y0 : 4;
@@ -76,7 +91,9 @@ bool J2kT1SignificancePass(J2kT1Block* b, u32 plane, bool raw) {
     return true;
 }
 
-bool J2kT1RefinementPass(J2kT1Block* b, u32 plane, bool raw) {
+bool J2kT1RefinementPass(J2kT1Block* block, u32 plane, bool raw) {
+    LocalBlock local(block);
+    J2kT1Block* b = &local.b;
     const u32 half = 1u << plane;
     for (u32 y0 = 0; y0 < b->height; y0 += 4) {
         u32 rows = b->height - y0 < 4 ? b->height - y0 : 4;
@@ -102,7 +119,9 @@ bool J2kT1RefinementPass(J2kT1Block* b, u32 plane, bool raw) {
     return true;
 }
 
-bool J2kT1CleanupPass(J2kT1Block* b, u32 plane, bool segmentationSymbols) {
+bool J2kT1CleanupPass(J2kT1Block* block, u32 plane, bool segmentationSymbols) {
+    LocalBlock local(block);
+    J2kT1Block* b = &local.b;
     const u32 oneAndHalf = 3u << plane;
     for (u32 y0 = 0; y0 < b->height; y0 += 4) {
         u32 rows = b->height - y0 < 4 ? b->height - y0 : 4;
