@@ -1,0 +1,45 @@
+#include "j2k/kernels/kernel_sets.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+#include "j2k/kernels/vector_kernels.h"
+
+namespace {
+
+struct Sse2 {
+    using Word = __m128i;
+    static constexpr u32 kLanes16 = 8, kLanes32 = 4;
+    template <typename T> static Word Load(const T* p) {
+        return _mm_loadu_si128(reinterpret_cast<const Word*>(p));
+    }
+    template <typename T> static void Store(T* p, Word v) {
+        _mm_storeu_si128(reinterpret_cast<Word*>(p), v);
+    }
+    static Word Set16(i16 v) { return _mm_set1_epi16(v); }
+    static Word Set32(i32 v) { return _mm_set1_epi32(v); }
+    static Word Adds(Word a, Word b) { return _mm_adds_epi16(a, b); }
+    static Word Subs(Word a, Word b) { return _mm_subs_epi16(a, b); }
+    static Word Add16(Word a, Word b) { return _mm_add_epi16(a, b); }
+    static Word MulHi(Word a, Word b) { return _mm_mulhi_epi16(a, b); }
+    static Word MulLo(Word a, Word b) { return _mm_mullo_epi16(a, b); }
+    static Word Srl16(Word a, int n) { return _mm_srli_epi16(a, n); }
+    static Word Sra16(Word a, int n) { return _mm_srai_epi16(a, n); }
+    static Word Add32(Word a, Word b) { return _mm_add_epi32(a, b); }
+    static Word Sub32(Word a, Word b) { return _mm_sub_epi32(a, b); }
+    static Word Sra32(Word a, int n) { return _mm_srai_epi32(a, n); }
+};
+
+} // namespace
+
+const J2kKernels* J2kSse2Kernels() {
+    return &VectorKernels<Sse2>::kSet;
+}
+
+#else
+
+const J2kKernels* J2kSse2Kernels() {
+    return nullptr;
+}
+
+#endif
