@@ -27,7 +27,7 @@ i32 J2kBitWriterPut(J2kBitWriter* w, u32 bit) {
 
 i32 J2kBitWriterPutBits(J2kBitWriter* w, u32 value, u32 count) {
     for (u32 i = count; i > 0; --i)
-        if (i32 r = J2kBitWriterPut(w, (value >> (i - 1)) & 1)) return r;
+        if (i32 r = J2kBitWriterPut(w, i > 32 ? 0 : (value >> (i - 1)) & 1)) return r;
     return 0;
 }
 

@@ -16,7 +16,7 @@ struct J2kBitWriter {
 void J2kBitWriterInit(J2kBitWriter* w, u8* buffer, u32 capacity);
 // 0, or -3 when the buffer is full.
 i32 J2kBitWriterPut(J2kBitWriter* w, u32 bit);
-// The low `count` bits of `value`, most significant first. 0 or -3.
+// The low `count` bits of `value`, most significant first (0 bits above its 32). 0 or -3.
 i32 J2kBitWriterPutBits(J2kBitWriter* w, u32 value, u32 count);
 // Pads the byte being filled with 0 bits and ends it; after a 0xFF byte a 0 byte follows.
 // 0, or -19 when no byte is left for it.

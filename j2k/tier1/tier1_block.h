@@ -39,9 +39,12 @@ enum : u32 {
 struct J2kT1Block {
     const J2kTier1Tables* tables;
     const u8* significance;  // the band kind's table
-    u32* flags;              // (width + 2) x (height + 2), a border of one word all round
-    u32* magnitudes;         // width x height, one bit below the lowest plane
-    u32 width, height, stride;
+    // State words by stripes of four rows, column by column (four words a column), with
+    // a border of one column each side and one stripe above and below.
+    u32* flags;
+    u32* magnitudes;         // by stripes as the flags, without border
+    u32 width, height;
+    u32 stripeStride;        // words from one stripe's flags to the next: (width + 2) * 4
     u32 lastRowMask;         // mask of a stripe's last row (kT1BelowBits off when causal)
     bool stopAtMarker;       // the segment is cut short: stop once its marker is reached
     J2kMqDecoder mq;
@@ -50,6 +53,15 @@ struct J2kT1Block {
 };
 
 void J2kT1ResetContexts(J2kT1Block* block);
+
+inline u32 J2kT1Stripes(u32 height) { return (height + 3) / 4; }
+// The flags of column x of stripe s (row 0 of the stripe; rows follow).
+inline u32* J2kT1FlagsAt(const J2kT1Block* b, u32 x, u32 s) {
+    return b->flags + (s + 1) * b->stripeStride + (x + 1) * 4;
+}
+inline u32* J2kT1MagnitudesAt(const J2kT1Block* b, u32 x, u32 s) {
+    return b->magnitudes + (s * b->width + x) * 4;
+}
 
 // Each pass returns false when it stopped at the marker of a cut segment. `plane` is the
 // bit-plane (0 the lowest); magnitudes carry one bit below it.

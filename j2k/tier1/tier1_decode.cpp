@@ -36,13 +36,13 @@ void WriteOutput(const J2kT1Block& b, u32 roiShift, i32* out, u32 outStride) {
     // to the region and come back down by s.
     const u32 threshold = roiShift > 0 ? 2u << roiShift : 0xFFFFFFFFu;
     for (u32 y = 0; y < b.height; ++y) {
-        const u32* f = b.flags + (y + 1) * b.stride + 1;
-        const u32* m = b.magnitudes + y * b.width;
+        const u32* f = J2kT1FlagsAt(&b, 0, y / 4) + y % 4;
+        const u32* m = J2kT1MagnitudesAt(&b, 0, y / 4) + y % 4;
         i32* row = out + u64(y) * outStride;
         for (u32 x = 0; x < b.width; ++x) {
-            u32 magnitude = m[x];
+            u32 magnitude = m[4 * x];
             if (magnitude >= threshold) magnitude >>= roiShift;
-            row[x] = (f[x] & kT1Negative) ? -i32(magnitude) : i32(magnitude);
+            row[x] = (f[4 * x] & kT1Negative) ? -i32(magnitude) : i32(magnitude);
         }
     }
 }
@@ -55,7 +55,8 @@ void WriteZero(const J2kCodeBlockCoding* coding, i32* out, u32 outStride) {
 }  // namespace
 
 u32 J2kTier1ScratchWords(u32 width, u32 height) {
-    return (width + 2) * (height + 2) + width * height;
+    const u32 stripes = J2kT1Stripes(height);
+    return (stripes + 2) * (width + 2) * 4 + stripes * width * 4;
 }
 
 u32 J2kTier1SegmentPasses(u8 style, u32 firstPass) {
@@ -83,9 +84,9 @@ u32 J2kTier1Decode(const J2kTier1Tables* tables, const J2kCodeBlockCoding* codin
                                                                        : 0];
     b.width = coding->width;
     b.height = coding->height;
-    b.stride = coding->width + 2;
+    b.stripeStride = (coding->width + 2) * 4;
     b.flags = scratch;
-    b.magnitudes = scratch + b.stride * (coding->height + 2);
+    b.magnitudes = scratch + b.stripeStride * (J2kT1Stripes(coding->height) + 2);
     b.lastRowMask = (coding->style & kJ2kStyleVerticallyCausal) ? ~kT1BelowBits : ~0u;
     b.stopAtMarker = false;
     for (u32 i = 0, n = J2kTier1ScratchWords(coding->width, coding->height); i < n; ++i)

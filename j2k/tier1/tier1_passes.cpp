@@ -2,7 +2,18 @@
 
 namespace {
 
-inline u32* FlagsAt(J2kT1Block* b, u32 x, u32 y) { return b->flags + (y + 1) * b->stride + x + 1; }
+// The passes work on a copy of the block: its coder registers and sizes then stay in
+// registers, where the stores into the u32 state words could otherwise alias them.
+struct LocalBlock {
+    J2kT1Block& home;
+    J2kT1Block b;
+    explicit LocalBlock(J2kT1Block* block) : home(*block), b(*block) {}
+    ~LocalBlock() {
+        home.mq = b.mq;
+        home.raw = b.raw;
+        for (u32 i = 0; i < kT1ContextCount; ++i) home.contexts[i] = b.contexts[i];
+    }
+};
 
 inline bool MarkerReached(const J2kT1Block* b, bool raw) {
     return raw ? b->raw.markerReached : b->mq.markerReached;
@@ -25,19 +36,20 @@ inline u32 DecodeSign(J2kT1Block* b, u32 f, bool raw) {
     return J2kMqDecode(&b->mq, &b->contexts[kT1SignContext + (entry & 15)]) ^ (entry >> 4);
 }
 
-// Marks (x, y) significant and tells its eight neighbours.
-inline void BecomeSignificant(J2kT1Block* b, u32 x, u32 y, u32 negative) {
-    const i64 s = b->stride;
-    u32* f = FlagsAt(b, x, y);
+// Marks the coefficient in row r of a stripe significant and tells its eight neighbours.
+inline void BecomeSignificant(const J2kT1Block* b, u32* f, u32 r, u32 negative) {
+    const i64 across = b->stripeStride;
+    u32* north = r == 0 ? f - across + 3 : f - 1;
+    u32* south = r == 3 ? f + across - 3 : f + 1;
     *f |= kT1Significant | (negative ? kT1Negative : 0);
-    f[-1] |= kT1East | (negative ? kT1EastNegative : 0);
-    f[1] |= kT1West | (negative ? kT1WestNegative : 0);
-    f[-s] |= kT1South | (negative ? kT1SouthNegative : 0);
-    f[s] |= kT1North | (negative ? kT1NorthNegative : 0);
-    f[-s - 1] |= kT1SouthEast;
-    f[-s + 1] |= kT1SouthWest;
-    f[s - 1] |= kT1NorthEast;
-    f[s + 1] |= kT1NorthWest;
+    f[-4] |= kT1East | (negative ? kT1EastNegative : 0);
+    f[4] |= kT1West | (negative ? kT1WestNegative : 0);
+    *north |= kT1South | (negative ? kT1SouthNegative : 0);
+    *south |= kT1North | (negative ? kT1NorthNegative : 0);
+    north[-4] |= kT1SouthEast;
+    north[4] |= kT1SouthWest;
+    south[-4] |= kT1NorthEast;
+    south[4] |= kT1NorthWest;
 }
 
 inline u32 RowMask(const J2kT1Block* b, u32 row) { return row == 3 ? b->lastRowMask : ~0u; }
@@ -52,13 +64,17 @@ void J2kT1ResetContexts(J2kT1Block* b) {
     b->contexts[kT1UniformContext] = &b->tables->states[2 * 46];
 }
 
-bool J2kT1SignificancePass(J2kT1Block* b, u32 plane, bool raw) {
+bool J2kT1SignificancePass(J2kT1Block* block, u32 plane, bool raw) {
+    LocalBlock local(block);
+    J2kT1Block* b = &local.b;
     const u32 oneAndHalf = 3u << plane;
-    for (u32 y0 = 0; y0 < b->height; y0 += 4) {
+    for (u32 y0 = 0, stripe = 0; y0 < b->height; y0 += 4, ++stripe) {
         u32 rows = b->height - y0 < 4 ? b->height - y0 : 4;
         for (u32 x = 0; x < b->width; ++x) {
+            u32* column = J2kT1FlagsAt(b, x, stripe);
+            u32* mag = J2kT1MagnitudesAt(b, x, stripe);
             for (u32 r = 0; r < rows; ++r) {
-                u32* fp = FlagsAt(b, x, y0 + r);
+                u32* fp = column + r;
                 u32 f = *fp & RowMask(b, r);
                 if ((f & kT1Significant) || (f & 0xFF) == 0) continue;
                 if (b->stopAtMarker && MarkerReached(b, raw)) return false;
@@ -67,8 +83,8 @@ bool J2kT1SignificancePass(J2kT1Block* b, u32 plane, bool raw) {
                 *fp |= kT1Visited;
                 if (bit) {
                     u32 negative = DecodeSign(b, f, raw);
-                    b->magnitudes[(y0 + r) * b->width + x] = oneAndHalf;
-                    BecomeSignificant(b, x, y0 + r, negative);
+                    mag[r] = oneAndHalf;
+                    BecomeSignificant(b, column + r, r, negative);
                 }
             }
         }
@@ -76,13 +92,17 @@ bool J2kT1SignificancePass(J2kT1Block* b, u32 plane, bool raw) {
     return true;
 }
 
-bool J2kT1RefinementPass(J2kT1Block* b, u32 plane, bool raw) {
+bool J2kT1RefinementPass(J2kT1Block* block, u32 plane, bool raw) {
+    LocalBlock local(block);
+    J2kT1Block* b = &local.b;
     const u32 half = 1u << plane;
-    for (u32 y0 = 0; y0 < b->height; y0 += 4) {
+    for (u32 y0 = 0, stripe = 0; y0 < b->height; y0 += 4, ++stripe) {
         u32 rows = b->height - y0 < 4 ? b->height - y0 : 4;
         for (u32 x = 0; x < b->width; ++x) {
+            u32* column = J2kT1FlagsAt(b, x, stripe);
+            u32* mag = J2kT1MagnitudesAt(b, x, stripe);
             for (u32 r = 0; r < rows; ++r) {
-                u32* fp = FlagsAt(b, x, y0 + r);
+                u32* fp = column + r;
                 u32 f = *fp & RowMask(b, r);
                 if ((f & (kT1Significant | kT1Visited)) != kT1Significant) continue;
                 if (b->stopAtMarker && MarkerReached(b, raw)) return false;
@@ -93,7 +113,7 @@ bool J2kT1RefinementPass(J2kT1Block* b, u32 plane, bool raw) {
                     u32 context = (f & kT1Refined) ? 2 : (f & 0xFF) ? 1 : 0;
                     bit = J2kMqDecode(&b->mq, &b->contexts[kT1RefineContext + context]);
                 }
-                u32& m = b->magnitudes[(y0 + r) * b->width + x];
+                u32& m = mag[r];
                 m = bit ? m + half : m - half;
                 *fp |= kT1Refined;
             }
@@ -102,16 +122,20 @@ bool J2kT1RefinementPass(J2kT1Block* b, u32 plane, bool raw) {
     return true;
 }
 
-bool J2kT1CleanupPass(J2kT1Block* b, u32 plane, bool segmentationSymbols) {
+bool J2kT1CleanupPass(J2kT1Block* block, u32 plane, bool segmentationSymbols) {
+    LocalBlock local(block);
+    J2kT1Block* b = &local.b;
     const u32 oneAndHalf = 3u << plane;
-    for (u32 y0 = 0; y0 < b->height; y0 += 4) {
+    for (u32 y0 = 0, stripe = 0; y0 < b->height; y0 += 4, ++stripe) {
         u32 rows = b->height - y0 < 4 ? b->height - y0 : 4;
         for (u32 x = 0; x < b->width; ++x) {
+            u32* column = J2kT1FlagsAt(b, x, stripe);
+            u32* mag = J2kT1MagnitudesAt(b, x, stripe);
             u32 r = 0;
             if (rows == 4) {
                 bool quiet = true;
                 for (u32 k = 0; k < 4 && quiet; ++k) {
-                    u32 f = *FlagsAt(b, x, y0 + k) & RowMask(b, k);
+                    u32 f = column[k] & RowMask(b, k);
                     quiet = (f & (kT1Significant | kT1Visited | 0xFF)) == 0;
                 }
                 if (quiet) {
@@ -119,15 +143,15 @@ bool J2kT1CleanupPass(J2kT1Block* b, u32 plane, bool segmentationSymbols) {
                     if (!J2kMqDecode(&b->mq, &b->contexts[kT1RunContext])) continue;
                     r = J2kMqDecode(&b->mq, &b->contexts[kT1UniformContext]) << 1;
                     r |= J2kMqDecode(&b->mq, &b->contexts[kT1UniformContext]);
-                    u32 f = *FlagsAt(b, x, y0 + r) & RowMask(b, r);
+                    u32 f = column[r] & RowMask(b, r);
                     u32 negative = DecodeSign(b, f, false);
-                    b->magnitudes[(y0 + r) * b->width + x] = oneAndHalf;
-                    BecomeSignificant(b, x, y0 + r, negative);
+                    mag[r] = oneAndHalf;
+                    BecomeSignificant(b, column + r, r, negative);
                     ++r;
                 }
             }
             for (; r < rows; ++r) {
-                u32* fp = FlagsAt(b, x, y0 + r);
+                u32* fp = column + r;
                 u32 f = *fp & RowMask(b, r);
                 if (f & (kT1Significant | kT1Visited)) {
                     *fp &= ~kT1Visited;
@@ -136,8 +160,8 @@ bool J2kT1CleanupPass(J2kT1Block* b, u32 plane, bool segmentationSymbols) {
                 if (b->stopAtMarker && b->mq.markerReached) return false;
                 if (J2kMqDecode(&b->mq, &b->contexts[b->significance[f & 0xFF]])) {
                     u32 negative = DecodeSign(b, f, false);
-                    b->magnitudes[(y0 + r) * b->width + x] = oneAndHalf;
-                    BecomeSignificant(b, x, y0 + r, negative);
+                    mag[r] = oneAndHalf;
+                    BecomeSignificant(b, column + r, r, negative);
                 }
             }
         }

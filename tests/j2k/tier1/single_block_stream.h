@@ -126,7 +126,8 @@ inline tBytes EncodeSingleBlock(const std::vector<int>& pixels, uint32_t width, 
 }
 
 // Reads one code-block's contribution from a packet header.
-inline bool ReadBlockHeader(single_block_detail::tHeaderBits& h, uint8_t style, tSingleBlock& block) {
+inline bool ReadBlockHeader(single_block_detail::tHeaderBits& h, uint8_t style,
+                            tSingleBlock& block) {
     using namespace single_block_detail;
     if (!h.Bit()) return false;  // not included in layer 0
     while (!h.Bit()) ++block.missingBitPlanes;

@@ -57,7 +57,8 @@ tDecoded Decode(const tSingleBlock& block, uint32_t width, uint32_t height, uint
     std::vector<uint32_t> scratch(J2kTier1ScratchWords(width, height));
     tDecoded out;
     out.values.assign(size_t(width) * height, 99);
-    out.passes = J2kTier1Decode(&Tables(), &coding, &data, scratch.data(), out.values.data(), width);
+    out.passes =
+        J2kTier1Decode(&Tables(), &coding, &data, scratch.data(), out.values.data(), width);
     out.bytesKept = std::equal(block.data.begin(), block.data.begin() + long(n),
                                buffer.begin() + kJ2kTier1PadFront);
     return out;
@@ -124,7 +125,8 @@ TEST(Tier1Decode, CutDataDecodesTheCoveredPasses) {
                 int32_t truth = 2 * (source[i] - 128);
                 ASSERT_FALSE(int64_t(d.values[i]) * truth < 0) << "sample " << i;
                 ASSERT_LE(std::abs(d.values[i]), std::abs(truth) * 2 + 2)
-                    << "sample " << i << " keeping " << keep << ": " << d.values[i] << " for " << truth;
+                    << "sample " << i << " keeping " << keep << ": " << d.values[i] << " for "
+                    << truth;
             }
         }
     }
@@ -157,11 +159,13 @@ TEST(Tier1Decode, SegmentsBoundThePasses) {
     EXPECT_EQ(J2kTier1SegmentPasses(kJ2kStyleBypass, 12), 1u);
     const uint32_t w = 32, h = 32;
     tSingleBlock block =
-        ReadSingleBlock(EncodeSingleBlock(Samples(w, h, 1), w, h, kJ2kStyleBypass), kJ2kStyleBypass);
+        ReadSingleBlock(EncodeSingleBlock(Samples(w, h, 1), w, h, kJ2kStyleBypass),
+                        kJ2kStyleBypass);
     ASSERT_TRUE(block.ok);
     ASSERT_GE(block.segmentLengths.size(), 3u);
     block.segmentLengths.resize(2);  // passes 0-9 and the raw pair 10-11
-    tDecoded d = Decode(block, w, h, kJ2kStyleBypass, block.data.size(), uint8_t(block.magnitudeBits));
+    tDecoded d =
+        Decode(block, w, h, kJ2kStyleBypass, block.data.size(), uint8_t(block.magnitudeBits));
     EXPECT_EQ(d.passes, 12u);
 }
 
