@@ -32,7 +32,8 @@ tBytes Wrap(const tBytes& codestream, std::vector<tBytes> headerBoxes, const std
 TEST(BoxesDecode, PaletteColumnsAtTheirOwnDepthsWithIndicesPastTheEntriesClamped)
 {
     // An 8-bit grey index image over a palette of 200 entries: indices 200-255 take the last.
-    const tBytes codestream = J2kCorpusStream("levels_1.j2k");
+    const tBytes codestream = CorpusStream("levels_1.j2k");
+    ASSERT_FALSE(codestream.empty());
     std::vector<std::vector<uint32_t>> entries;
     for (uint32_t i = 0; i < 200; ++i)
         entries.push_back({255 - i, i % 32, (i * 37) & 0xFFF});
@@ -59,7 +60,7 @@ TEST(BoxesDecode, PaletteColumnsAtTheirOwnDepthsWithIndicesPastTheEntriesClamped
 
 TEST(BoxesDecode, ChannelDefinitionOrdersDeliverRedGreenBlueAsChannelsZeroToTwo)
 {
-    const tBytes codestream = TopLevelPayload(J2kCorpusStream("rgba8.jp2"), "jp2c");
+    const tBytes codestream = TopLevelPayload(CorpusStream("rgba8.jp2"), "jp2c");
     ASSERT_FALSE(codestream.empty());
     const std::vector<std::vector<tCdefEntry>> orders = {
         {{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 1, 0}},
@@ -78,7 +79,8 @@ TEST(BoxesDecode, JP2AndJPXRewrapsEqualTheRawStream)
 {
     for (const char* name : {"tiles.j2k", "irreversible.j2k", "raw_sub_2x2.j2k", "pgm12.j2k"}) {
         SCOPED_TRACE(name);
-        const tBytes codestream = J2kCorpusStream(name);
+        const tBytes codestream = CorpusStream(name);
+        ASSERT_FALSE(codestream.empty());
         tDecoded raw = OursDecode(codestream);
         ASSERT_EQ(raw.result, 0);
         for (const char* brand : {"jp2 ", "jpx "}) {

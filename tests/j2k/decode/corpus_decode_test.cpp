@@ -78,7 +78,7 @@ TEST(CorpusDecode, EveryStreamAgreesWithLibopenjp2)
         if (name.rfind("bad_", 0) == 0)
             continue;
         SCOPED_TRACE(name);
-        tBytes bytes = J2kCorpusStream(name);
+        tBytes bytes = CorpusStream(name);
         tDecoded peer = PeerDecode(bytes);
         if (peer.result != 0)
             continue;  // nothing to compare with

@@ -13,7 +13,15 @@
 #include "j2k/api/j2k.h"
 #include "j2k/boxes/box_tables.h"
 #include "j2k/decode/row_delivery.h"
+#include "tests/j2k/support/corpus.h"
 #include "tests/j2k/support/opj_peer.h"
+
+// A corpus stream, the corpus made first when it is missing (a test run on its own).
+inline tBytes CorpusStream(const std::string& name)
+{
+    static const bool made = !J2kCorpusNames().empty();
+    return made ? J2kCorpusStream(name) : tBytes{};
+}
 
 struct tChannel {
     uint32_t width = 0, height = 0, precision = 0;

@@ -56,7 +56,7 @@ TEST(DecodeParams, ReductionBeyondTheLevelsAveragesTheLowestResolution)
 {
     for (const char* name : {"levels_1.j2k", "levels_2.j2k", "rgb8_png.jp2"}) {
         SCOPED_TRACE(name);
-        const tBytes bytes = J2kCorpusStream(name);
+        const tBytes bytes = CorpusStream(name);
         const uint32_t levels = PeerReadHeader(bytes).components[0].levels;
         tDecodeOptions atLevels, beyond;
         atLevels.reduction = intptr_t(1) << levels;
@@ -77,7 +77,7 @@ TEST(DecodeParams, EnlargementInterpolatesBetweenRowsAndSamples)
     for (const char* name : {"tiny_2x3_rgb.jp2", "levels_1.j2k", "raw_signed7.j2k"}) {
         for (intptr_t f : {2, 4}) {
             SCOPED_TRACE(std::string(name) + " x" + std::to_string(f));
-            const tBytes bytes = J2kCorpusStream(name);
+            const tBytes bytes = CorpusStream(name);
             tDecodeOptions options;
             options.enlargement = f;
             tDecoded base = OursDecode(bytes), large = OursDecode(bytes, options);
@@ -103,7 +103,7 @@ TEST(DecodeParams, ByteOrderOfTwelveAndSixteenBitSamples)
 {
     for (const char* name : {"pgm12.j2k", "grey16_png.j2k", "raw_signed12.j2k"}) {
         SCOPED_TRACE(name);
-        const tBytes bytes = J2kCorpusStream(name);
+        const tBytes bytes = CorpusStream(name);
         tBytesOut little, big;
         for (auto [order, out] : {std::pair{0, &little}, std::pair{1, &big}}) {
             J2kHandle* handle = nullptr;
@@ -133,7 +133,7 @@ TEST(DecodeParams, OneBitScalingGivesZeroAnd255)
 {
     for (const char* name : {"grey1_png.j2k", "grey_alpha8.jp2"}) {
         SCOPED_TRACE(name);
-        const tBytes bytes = J2kCorpusStream(name);
+        const tBytes bytes = CorpusStream(name);
         tDecoded plain = OursDecode(bytes);
         ASSERT_EQ(plain.result, 0);
         // Parameter 26 through a handle of our own.
@@ -167,7 +167,7 @@ TEST(DecodeParams, TheWidePathChangesNothingInLosslessOutput)
 {
     for (const char* name : {"tiles.j2k", "grey16_png.j2k", "raw_signed16_3c.jp2", "ppm10.jp2"}) {
         SCOPED_TRACE(name);
-        const tBytes bytes = J2kCorpusStream(name);
+        const tBytes bytes = CorpusStream(name);
         tDecodeOptions wide;
         wide.wide = true;
         tDecoded narrow = OursDecode(bytes), widened = OursDecode(bytes, wide);
@@ -179,7 +179,7 @@ TEST(DecodeParams, TheWidePathChangesNothingInLosslessOutput)
 
 TEST(DecodeParams, WithoutTheComponentTransformTheForwardRctOfTheImageArrives)
 {
-    const tBytes bytes = J2kCorpusStream("tiles.j2k");
+    const tBytes bytes = CorpusStream("tiles.j2k");
     tDecodeOptions off;
     off.disableTransform = true;
     tDecoded rgb = OursDecode(bytes), ycc = OursDecode(bytes, off);

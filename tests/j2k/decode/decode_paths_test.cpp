@@ -24,7 +24,7 @@ TEST(DecodePaths, RegionsGiveTheSameSamplesAsTheWholeDecode)
 {
     for (const char* name : kRegionRows) {
         SCOPED_TRACE(name);
-        tBytes bytes = J2kCorpusStream(name);
+        tBytes bytes = CorpusStream(name);
         tDecoded whole = OursDecode(bytes);
         ASSERT_EQ(whole.result, 0);
         const uint32_t w = whole.channels[0].width, h = whole.channels[0].height;
@@ -63,7 +63,7 @@ TEST(DecodePaths, ReductionWithinTheLevelsEqualsLibopenjp2sResolutionFactor)
     const char* const rows[] = {"tiles.j2k", "levels_max.jp2", "precincts.j2k", "rgb8_png.jp2",
                                 "subsampled_s22_rgb.jp2", "prog_cprl.jp2", "levels_10.j2k"};
     for (const char* name : rows) {
-        tBytes bytes = J2kCorpusStream(name);
+        tBytes bytes = CorpusStream(name);
         tPeerHeader header = PeerReadHeader(bytes);
         uint32_t levels = 32;
         for (const tPeerComponent& c : header.components)
@@ -129,7 +129,7 @@ TEST(DecodePaths, DecodingAHandleAgainGivesTheSameRows)
 {
     for (const char* name : {"tiles.j2k", "sop_eph.j2k", "tp_l_tlm.jp2"}) {
         SCOPED_TRACE(name);
-        tBytes bytes = J2kCorpusStream(name);
+        tBytes bytes = CorpusStream(name);
         tRows first, second;
         J2kHandle* handle = Open(bytes, &first);
         ASSERT_NE(handle, nullptr);
@@ -144,7 +144,7 @@ TEST(DecodePaths, DecodingAHandleAgainGivesTheSameRows)
 
 TEST(DecodePaths, TheAbortCallBackStopsBeforeTheFirstRowOrAfterRowN)
 {
-    tBytes bytes = J2kCorpusStream("tiles.j2k");
+    tBytes bytes = CorpusStream("tiles.j2k");
     for (int after : {0, 1, 7, 40}) {
         tRows rows;
         rows.abortAfter = after;
@@ -162,7 +162,7 @@ TEST(DecodePaths, FailingEachAllocationOfADecodeGivesOutOfMemoryWithoutLeaks)
 {
     for (const char* name : {"tiny_2x3_rgb.jp2", "tiles_offset.jp2", "mode_63.jp2"}) {
         SCOPED_TRACE(name);
-        tBytes bytes = J2kCorpusStream(name);
+        tBytes bytes = CorpusStream(name);
         // How many allocations a whole decode makes after create.
         TestAllocator counting;
         tRows rows;
@@ -206,7 +206,7 @@ TEST(DecodePaths, StreamsCutAtEvery97thByteDecodeWhatArrivedOrFailCleanly)
     for (const char* name : {"tiles.j2k", "sop_eph.j2k", "irreversible_layers.jp2", "mode_63.jp2", "tp_l_tlm.jp2",
                              "precincts_small.jp2"}) {
         SCOPED_TRACE(name);
-        const tBytes whole = J2kCorpusStream(name);
+        const tBytes whole = CorpusStream(name);
         const size_t sot = FirstSot(whole);
         for (size_t cut = 97; cut < whole.size(); cut += 97) {
             tBytes part(whole.begin(), whole.begin() + long(cut));

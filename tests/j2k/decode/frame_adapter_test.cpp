@@ -34,7 +34,7 @@ TEST(FrameAdapter, SmallLosslessImagesFillFramesExactlyAndClipped)
     J2kFrameDecoder decoder;
     ASSERT_TRUE(decoder.Usable());
     for (const char* name : {"tiny_2x3_rgb.jp2", "levels_1.j2k", "comment.j2k"}) {
-        tBytes bytes = J2kCorpusStream(name);
+        tBytes bytes = CorpusStream(name);
         tDecoded decoded = OursDecode(bytes);
         ASSERT_EQ(decoded.result, 0) << name;
         for (auto [stride, height] : {std::pair{480u, 480u}, std::pair{20u, 2u}, std::pair{1u, 1u}}) {
@@ -52,12 +52,12 @@ TEST(FrameAdapter, SmallLosslessImagesFillFramesExactlyAndClipped)
 TEST(FrameAdapter, AnImageBeyondTheArenaGivesFalse)
 {
     J2kFrameDecoder decoder;
-    tBytes bytes = J2kCorpusStream("large_1023x769.jp2");
+    tBytes bytes = CorpusStream("large_1023x769.jp2");
     std::vector<u16> frame(480 * 480);
     EXPECT_FALSE(decoder.Decode(bytes.data(), u32(bytes.size()), 480, 480, frame.data()));
     EXPECT_EQ(decoder.LastResult(), -1);
     // The next decode starts with the whole arena again.
-    tBytes small = J2kCorpusStream("levels_1.j2k");
+    tBytes small = CorpusStream("levels_1.j2k");
     EXPECT_TRUE(decoder.Decode(small.data(), u32(small.size()), 480, 480, frame.data()));
 }
 

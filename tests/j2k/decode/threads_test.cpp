@@ -14,7 +14,7 @@ TEST(DecodeThreads, FourHandlesOnFourThreadsGiveTheSerialResults)
     std::vector<tBytes> streams;
     std::vector<tDecoded> serial;
     for (const char* name : names) {
-        streams.push_back(J2kCorpusStream(name));
+        streams.push_back(CorpusStream(name));
         serial.push_back(OursDecode(streams.back()));
         ASSERT_EQ(serial.back().result, 0) << name;
     }
