@@ -94,3 +94,36 @@ TEST(BoxesDecode, JP2AndJPXRewrapsEqualTheRawStream)
 }
 
 }  // namespace
+
+namespace {
+
+// Places of the SOP markers (FF 91 00 04) of a code-stream.
+std::vector<size_t> SopPlaces(const tBytes& bytes)
+{
+    std::vector<size_t> places;
+    for (size_t i = 0; i + 3 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0x91 && bytes[i + 2] == 0 && bytes[i + 3] == 4)
+            places.push_back(i);
+    return places;
+}
+
+TEST(BoxesDecode, AStreamCutAtTheFirstPacketOfALayerEqualsLibopenjp2DecodingTheLayersBefore)
+{
+    // LRCP with SOP markers: the packets of each layer follow those of the layer before.
+    const tBytes bytes = CorpusStream("sop_eph.j2k");
+    ASSERT_FALSE(bytes.empty());
+    const uint32_t layers = PeerReadHeader(bytes).layers;
+    const std::vector<size_t> sops = SopPlaces(bytes);
+    ASSERT_GE(layers, 2u);
+    ASSERT_EQ(sops.size() % layers, 0u);
+    const size_t perLayer = sops.size() / layers;
+    for (uint32_t n = 1; n < layers; ++n) {
+        SCOPED_TRACE(n);
+        tBytes cut(bytes.begin(), bytes.begin() + long(sops[perLayer * n]));
+        cut.insert(cut.end(), {0xFF, 0xD9});
+        tDecoded ours = OursDecode(cut), peer = PeerDecode(bytes, 0, n);
+        ExpectSameChannels(ours, peer);
+    }
+}
+
+}  // namespace
