@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "tests/j2k/decode/decode_both.h"
 #include "tests/j2k/support/corpus.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_folder.h"
@@ -98,6 +99,30 @@ TEST(J2kdecodeTool, LosslessRegionReductionAndSixteenBitGrey)
     EXPECT_EQ(ReadFileBytes(dir + "out.png").size() > 8, true);
     EXPECT_NE(Shell(tool + " " + dir + "missing.j2k " + dir + "x.ppm"), 0);
     EXPECT_NE(Shell(tool + " " + dir + "rgb.j2k " + dir + "x.bmp"), 0);
+}
+
+TEST(J2kdecodeTool, BypassOverThirteenPassesDecodesLosslessly)
+{
+    // Level-shifted samples from -16 to 15 in every code-block: five bit-planes, 13 passes,
+    // the later ones raw under selective arithmetic coding bypass.
+    tTempFolder folder("j2kbypass-");
+    const std::string dir = folder.Path() + "/";
+    const uint32_t width = 96, height = 80;
+    std::string header = "P5\n96 80\n255\n";
+    tBytes source(header.begin(), header.end());
+    std::vector<int32_t> samples;
+    uint32_t seed = 99;
+    for (uint32_t i = 0; i < width * height; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int32_t v = 112 + int32_t((seed >> 16) % 32);
+        samples.push_back(v);
+        source.push_back(uint8_t(v));
+    }
+    Write(dir + "grey.pgm", source);
+    ASSERT_EQ(Shell("opj_compress -i " + dir + "grey.pgm -o " + dir + "bypass.j2k -n 1 -M 1"), 0);
+    tDecoded decoded = OursDecode(ReadFileBytes(dir + "bypass.j2k"));
+    ASSERT_EQ(decoded.result, 0);
+    EXPECT_EQ(decoded.channels[0].samples, samples);
 }
 
 }  // namespace
