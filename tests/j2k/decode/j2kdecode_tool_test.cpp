@@ -125,6 +125,40 @@ TEST(J2kdecodeTool, BypassOverThirteenPassesDecodesLosslessly)
     EXPECT_EQ(decoded.channels[0].samples, samples);
 }
 
+TEST(J2kdecodeTool, RegionsOverSmallCodeBlocksEqualTheWholeDecodeForBothFilters)
+{
+    // 4 x 4 code-blocks: the code-blocks a region leaves out are really skipped.
+    tTempFolder folder("j2kregion-");
+    const std::string dir = folder.Path() + "/";
+    Write(dir + "rgb.ppm", Pnm(96, 72, 3, 8));
+    for (const char* filter : {"", " -I"}) {
+        SCOPED_TRACE(filter);
+        ASSERT_EQ(Shell("opj_compress -i " + dir + "rgb.ppm -o " + dir + "small.j2k -b 4,4 -n 4" + filter), 0);
+        const tBytes bytes = ReadFileBytes(dir + "small.j2k");
+        tDecoded whole = OursDecode(bytes);
+        ASSERT_EQ(whole.result, 0);
+        const int32_t regions[][4] = {{40, 47, 30, 36}, {0, 1, 0, 1}, {95, 96, 71, 72}, {17, 60, 5, 9}, {8, 9, 64, 72}};
+        for (const auto& r : regions) {
+            tDecodeOptions options;
+            options.region = true;
+            options.x0 = r[0];
+            options.x1 = r[1];
+            options.y0 = r[2];
+            options.y1 = r[3];
+            tDecoded part = OursDecode(bytes, options);
+            ASSERT_EQ(part.result, 0);
+            for (size_t c = 0; c < 3; ++c) {
+                const tChannel& w = whole.channels[c];
+                std::vector<int32_t> crop;
+                for (int32_t y = r[2]; y < r[3]; ++y)
+                    for (int32_t x = r[0]; x < r[1]; ++x)
+                        crop.push_back(w.samples[size_t(y) * w.width + size_t(x)]);
+                EXPECT_EQ(part.channels[c].samples, crop) << r[0] << "," << r[2] << " channel " << c;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 #endif
