@@ -190,8 +190,20 @@ i32 J2kRunDecode(J2kHandle* handle)
     run.memory = handle->csMemory;
     J2kImage* image = run.image;
     const u32 refusals = handle->memory->refusals;
-    // Step 5: the packets of the tiles.
-    i32 readResult = J2kReadPackets(&run.packets, image, &handle->csInput, handle->firstSot, nullptr);
+    // Step 5: the packets of the tiles (through a tile-part index, only of those the region
+    // meets: their union on the reference grid).
+    J2kBounds wanted{0xFFFFFFFFu, 0xFFFFFFFFu, 0, 0};
+    for (u32 t = 0; t < image->tileCount; ++t) {
+        if (!TileWanted(run, t))
+            continue;
+        const J2kTile& tile = image->tiles[t];
+        wanted.x0 = tile.x0 < wanted.x0 ? tile.x0 : wanted.x0;
+        wanted.y0 = tile.y0 < wanted.y0 ? tile.y0 : wanted.y0;
+        wanted.x1 = tile.x1 > wanted.x1 ? tile.x1 : wanted.x1;
+        wanted.y1 = tile.y1 > wanted.y1 ? tile.y1 : wanted.y1;
+    }
+    i32 readResult = J2kReadPackets(&run.packets, image, &handle->csInput, handle->firstSot,
+                                    wanted.x0 < wanted.x1 ? &wanted : nullptr);
     i32 result = J2kSetOutputScale(image, image->reduction != 0 ? image->reduction : 1,
                                    image->enlargement != 0 ? image->enlargement : 1,
                                    handle->decoding->palettePresent != 0);

@@ -10,7 +10,7 @@ namespace {
 // Multi-tile with odd offsets, precincts, many levels, subsampling, and 9/7 rows.
 const char* const kRegionRows[] = {"tiles.j2k", "tiles_offset_odd.j2k", "precincts.j2k", "levels_max.jp2",
                                    "cblk_4x4.j2k", "subsampled_s22.j2k", "irreversible.j2k", "mct_0_irreversible.jp2",
-                                   "irreversible_layers.jp2"};
+                                   "irreversible_layers.jp2", "tp_r_tlm.j2k", "tp_l_tlm.jp2", "plt_tiles.jp2"};
 
 tChannel Crop(const tChannel& whole, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1)
 {
