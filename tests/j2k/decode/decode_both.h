@@ -185,17 +185,10 @@ inline tDecoded OursDecode(const tBytes& bytes, const tDecodeOptions& options = 
 inline tDecoded PeerDecode(const tBytes& bytes, uint32_t reduce = 0, uint32_t layers = 0)
 {
     tDecoded decoded;
-    peer_detail::tMemoryInput input{&bytes, 0};
-    opj_stream_t* stream = opj_stream_create(1 << 16, OPJ_TRUE);
-    opj_stream_set_user_data(stream, &input, nullptr);
-    opj_stream_set_user_data_length(stream, bytes.size());
-    opj_stream_set_read_function(stream, peer_detail::Read);
-    opj_stream_set_skip_function(stream, peer_detail::Skip);
-    opj_stream_set_seek_function(stream, peer_detail::Seek);
-    opj_codec_t* codec = opj_create_decompress(LooksLikeJp2(bytes) ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
-    opj_set_info_handler(codec, peer_detail::Quiet, nullptr);
-    opj_set_warning_handler(codec, peer_detail::Quiet, nullptr);
-    opj_set_error_handler(codec, peer_detail::Quiet, nullptr);
+    peer_detail::tMemoryInput input;
+    const tPeerReader reader = OpenPeerReader(bytes, input);
+    opj_stream_t* stream = reader.stream;
+    opj_codec_t* codec = reader.codec;
     opj_dparameters_t parameters;
     opj_set_default_decoder_parameters(&parameters);
     parameters.cp_reduce = reduce;

@@ -60,20 +60,36 @@ inline bool LooksLikeJp2(const tBytes& bytes) {
     return bytes.size() >= 12 && std::memcmp(bytes.data(), kSignature, 12) == 0;
 }
 
+// libopenjp2 reading `bytes` from memory: a stream over `input` and a quiet decompressor of
+// the bytes' kind (JP2 or raw code-stream). The caller destroys both.
+struct tPeerReader {
+    opj_stream_t* stream = nullptr;
+    opj_codec_t* codec = nullptr;
+};
+
+inline tPeerReader OpenPeerReader(const tBytes& bytes, peer_detail::tMemoryInput& input) {
+    input = peer_detail::tMemoryInput{&bytes, 0};
+    tPeerReader reader;
+    reader.stream = opj_stream_create(1 << 16, OPJ_TRUE);
+    opj_stream_set_user_data(reader.stream, &input, nullptr);
+    opj_stream_set_user_data_length(reader.stream, bytes.size());
+    opj_stream_set_read_function(reader.stream, peer_detail::Read);
+    opj_stream_set_skip_function(reader.stream, peer_detail::Skip);
+    opj_stream_set_seek_function(reader.stream, peer_detail::Seek);
+    reader.codec = opj_create_decompress(LooksLikeJp2(bytes) ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
+    opj_set_info_handler(reader.codec, peer_detail::Quiet, nullptr);
+    opj_set_warning_handler(reader.codec, peer_detail::Quiet, nullptr);
+    opj_set_error_handler(reader.codec, peer_detail::Quiet, nullptr);
+    return reader;
+}
+
 inline tPeerHeader PeerReadHeader(const tBytes& bytes) {
     tPeerHeader header;
     header.jp2 = LooksLikeJp2(bytes);
-    peer_detail::tMemoryInput input{&bytes, 0};
-    opj_stream_t* stream = opj_stream_create(1 << 16, OPJ_TRUE);
-    opj_stream_set_user_data(stream, &input, nullptr);
-    opj_stream_set_user_data_length(stream, bytes.size());
-    opj_stream_set_read_function(stream, peer_detail::Read);
-    opj_stream_set_skip_function(stream, peer_detail::Skip);
-    opj_stream_set_seek_function(stream, peer_detail::Seek);
-    opj_codec_t* codec = opj_create_decompress(header.jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
-    opj_set_info_handler(codec, peer_detail::Quiet, nullptr);
-    opj_set_warning_handler(codec, peer_detail::Quiet, nullptr);
-    opj_set_error_handler(codec, peer_detail::Quiet, nullptr);
+    peer_detail::tMemoryInput input;
+    const tPeerReader reader = OpenPeerReader(bytes, input);
+    opj_stream_t* stream = reader.stream;
+    opj_codec_t* codec = reader.codec;
     opj_dparameters_t parameters;
     opj_set_default_decoder_parameters(&parameters);
     opj_image_t* image = nullptr;
