@@ -77,16 +77,10 @@ void DecodePeer(benchmark::State& state, const char* name)
     if (bytes.empty())
         state.SkipWithError("no benchmark stream");
     for (auto _ : state) {
-        peer_detail::tMemoryInput input{&bytes, 0};
-        opj_stream_t* stream = opj_stream_create(1 << 20, OPJ_TRUE);
-        opj_stream_set_user_data(stream, &input, nullptr);
-        opj_stream_set_user_data_length(stream, bytes.size());
-        opj_stream_set_read_function(stream, peer_detail::Read);
-        opj_stream_set_skip_function(stream, peer_detail::Skip);
-        opj_stream_set_seek_function(stream, peer_detail::Seek);
-        opj_codec_t* codec = opj_create_decompress(OPJ_CODEC_J2K);
-        opj_set_error_handler(codec, peer_detail::Quiet, nullptr);
-        opj_set_warning_handler(codec, peer_detail::Quiet, nullptr);
+        peer_detail::tMemoryInput input;
+        const tPeerReader reader = OpenPeerReader(bytes, input, 1 << 20);
+        opj_stream_t* stream = reader.stream;
+        opj_codec_t* codec = reader.codec;
         opj_dparameters_t parameters;
         opj_set_default_decoder_parameters(&parameters);
         opj_image_t* image = nullptr;

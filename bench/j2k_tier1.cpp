@@ -56,14 +56,10 @@ void BM_J2kTier1Block(benchmark::State& state) {
 void BM_OpjDecodeBlock(benchmark::State& state) {
     const tBytes& bytes = Stream();
     for (auto _ : state) {
-        peer_detail::tMemoryInput input{&bytes, 0};
-        opj_stream_t* stream = opj_stream_default_create(OPJ_TRUE);
-        opj_stream_set_user_data(stream, &input, nullptr);
-        opj_stream_set_user_data_length(stream, bytes.size());
-        opj_stream_set_read_function(stream, peer_detail::Read);
-        opj_stream_set_skip_function(stream, peer_detail::Skip);
-        opj_stream_set_seek_function(stream, peer_detail::Seek);
-        opj_codec_t* codec = opj_create_decompress(OPJ_CODEC_J2K);
+        peer_detail::tMemoryInput input;
+        const tPeerReader reader = OpenPeerReader(bytes, input, 1 << 20);
+        opj_stream_t* stream = reader.stream;
+        opj_codec_t* codec = reader.codec;
         opj_dparameters_t p;
         opj_set_default_decoder_parameters(&p);
         opj_setup_decoder(codec, &p);

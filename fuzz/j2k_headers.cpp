@@ -3,6 +3,7 @@
 // every metadata operation, then J2kDestroy. Results are 0, 10 or negative; every block
 // from the allocation call-back (capped at 256 MiB) comes back.
 #include "fuzz/fuzz_input.h"
+#include "fuzz/j2k_fuzz_io.h"
 #include "j2k/api/j2k.h"
 
 #include <cstdlib>
@@ -11,35 +12,9 @@
 
 namespace {
 
-struct tInput {
-    const uint8_t* data;
-    size_t size;
-};
-
-uint32_t Read(void* dest, uint32_t offset, uint32_t length, void* context) {
-    const tInput& in = *static_cast<const tInput*>(context);
-    if (offset >= in.size) return 0;
-    const size_t take = length < in.size - offset ? length : in.size - offset;
-    std::memcpy(dest, in.data + offset, take);
-    return uint32_t(take);
-}
-
-constexpr uint32_t kCap = 256u << 20;
-
-struct tHeap {
-    long live = 0;
-    static void* Alloc(uint32_t size, void* context) {
-        if (size == 0 || size > kCap) return nullptr;
-        void* p = std::malloc(size);
-        if (p) ++static_cast<tHeap*>(context)->live;
-        return p;
-    }
-    static int32_t Free(void* block, void* context) {
-        if (block) --static_cast<tHeap*>(context)->live;
-        std::free(block);
-        return 0;
-    }
-};
+using j2kfuzz::Read;
+using j2kfuzz::tHeap;
+using j2kfuzz::tInput;
 
 void CheckResult(int32_t result) { Check(result == 0 || result == 10 || result < 0); }
 

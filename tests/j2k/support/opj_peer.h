@@ -60,17 +60,19 @@ inline bool LooksLikeJp2(const tBytes& bytes) {
     return bytes.size() >= 12 && std::memcmp(bytes.data(), kSignature, 12) == 0;
 }
 
-// libopenjp2 reading `bytes` from memory: a stream over `input` and a quiet decompressor of
-// the bytes' kind (JP2 or raw code-stream). The caller destroys both.
+// libopenjp2 reading `bytes` from memory: a stream over `input` with a buffer of
+// `bufferBytes` and a quiet decompressor of the bytes' kind (JP2 or raw code-stream). The
+// caller destroys both.
 struct tPeerReader {
     opj_stream_t* stream = nullptr;
     opj_codec_t* codec = nullptr;
 };
 
-inline tPeerReader OpenPeerReader(const tBytes& bytes, peer_detail::tMemoryInput& input) {
+inline tPeerReader OpenPeerReader(const tBytes& bytes, peer_detail::tMemoryInput& input,
+                                  OPJ_SIZE_T bufferBytes = 1 << 16) {
     input = peer_detail::tMemoryInput{&bytes, 0};
     tPeerReader reader;
-    reader.stream = opj_stream_create(1 << 16, OPJ_TRUE);
+    reader.stream = opj_stream_create(bufferBytes, OPJ_TRUE);
     opj_stream_set_user_data(reader.stream, &input, nullptr);
     opj_stream_set_user_data_length(reader.stream, bytes.size());
     opj_stream_set_read_function(reader.stream, peer_detail::Read);
