@@ -17,7 +17,14 @@ bool ParseInts(const std::string& text, char separator, std::vector<int>& out) {
     return true;
 }
 
-bool ParseSource(const std::string& spec, tCorpusRow& row) {
+bool ParseSource(const std::string& full, tCorpusRow& row) {
+    const size_t slash = full.find('/');
+    const std::string spec = full.substr(0, slash);
+    if (slash != std::string::npos) {
+        row.image.pattern = full.substr(slash + 1);
+        if (row.image.pattern != "noise" && row.image.pattern != "checker" && row.image.pattern != "blocks")
+            return false;
+    }
     const size_t colon = spec.find(':');
     if (colon == std::string::npos) return false;
     row.format = spec.substr(0, colon);
@@ -71,6 +78,12 @@ bool ParseSource(const std::string& spec, tCorpusRow& row) {
 }
 
 } // namespace
+
+uint32_t CorpusRowSeed(const std::string& name) {
+    uint32_t h = 2166136261U;
+    for (unsigned char ch : name) h = (h ^ ch) * 16777619U;
+    return h;
+}
 
 bool ReadCorpusTable(const std::string& path, std::vector<tCorpusRow>& rows, std::string& error) {
     std::ifstream in(path);

@@ -5,6 +5,7 @@
 //   png:WxH:N:P   PNG, N 1 to 4 (2 = grey + alpha, 4 = RGBA), P 1, 2, 4 (grey), 8 or 16
 //   pnm:WxH:N:P   PGM (N = 1) or PPM (N = 3), P 1 to 16
 //   raw:W,H,N,P,u|s[@DXxDY:...]   raw planes, handed to opj_compress as -F with this text
+// optionally followed by /noise, /checker or /blocks (tSourceImage::pattern).
 #pragma once
 
 #include <string>
@@ -19,6 +20,9 @@ struct tCorpusRow {
     tSourceImage image;  // geometry only
     std::vector<std::string> options;
 };
+
+// The seed of the row's source image (SynthesiseSamples).
+uint32_t CorpusRowSeed(const std::string& name);
 
 // Reads every row of the table; on a malformed row sets error to "line N: why".
 bool ReadCorpusTable(const std::string& path, std::vector<tCorpusRow>& rows, std::string& error);

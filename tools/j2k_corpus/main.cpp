@@ -20,12 +20,6 @@ extern char** environ;
 
 namespace {
 
-uint32_t Fnv(const std::string& text) {
-    uint32_t h = 2166136261U;
-    for (unsigned char ch : text) h = (h ^ ch) * 16777619U;
-    return h;
-}
-
 // Runs argv without a shell; true when it exits with 0. Its output goes to logPath.
 bool Run(const std::vector<std::string>& args, const std::string& logPath) {
     std::vector<char*> argv;
@@ -53,7 +47,7 @@ bool MakeRow(tCorpusRow& row, const std::string& outDir) {
     const std::string stem = row.name.substr(0, row.name.size() - 4);
     std::string source = outDir + "/" + stem;
     bool written = false;
-    SynthesiseSamples(row.image, Fnv(row.name));
+    SynthesiseSamples(row.image, CorpusRowSeed(row.name));
     if (row.format == "png") {
         source += ".png";
         written = WritePng(source, row.image);

@@ -26,8 +26,38 @@ struct tShape {
 
 } // namespace
 
+namespace {
+
+// 0 or 1: which extreme the pattern puts at (x, y) of component c.
+int PatternBit(const tSourceImage& image, uint32_t seed, int c, int x, int y) {
+    if (image.pattern == "noise") return Mix(seed ^ Mix(uint32_t(c) + 1) ^ Mix(uint32_t(y) * 65599U + uint32_t(x))) & 1;
+    if (image.pattern == "checker") return (x + y + c) & 1;
+    // blocks: each band of rows picks its square size (1 to 64) from the seed.
+    const int band = y / 64;
+    const int size = 1 << (Mix(seed + uint32_t(band)) % 7);
+    return Mix(seed ^ Mix(uint32_t(c) * 7919U + uint32_t(band) * 104729U + uint32_t(x / size) * 31U +
+                          uint32_t(y / size))) & 1;
+}
+
+} // namespace
+
 void SynthesiseSamples(tSourceImage& image, uint32_t seed) {
     const int64_t top = (int64_t{1} << image.precision) - 1;
+    if (!image.pattern.empty()) {
+        image.planes.assign(image.components, {});
+        for (int c = 0; c < image.components; ++c) {
+            const int pw = image.PlaneWidth(c), ph = image.PlaneHeight(c);
+            std::vector<int32_t>& plane = image.planes[c];
+            plane.resize(size_t(pw) * ph);
+            for (int y = 0; y < ph; ++y)
+                for (int x = 0; x < pw; ++x) {
+                    int64_t sample = PatternBit(image, seed, c, x, y) ? top : 0;
+                    if (image.isSigned) sample -= int64_t{1} << (image.precision - 1);
+                    plane[size_t(y) * pw + x] = int32_t(sample);
+                }
+        }
+        return;
+    }
     tShape shapes[6];
     for (int i = 0; i < 6; ++i) {
         const double a = Unit(seed, 10 + i * 5), b = Unit(seed, 11 + i * 5);

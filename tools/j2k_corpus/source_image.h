@@ -1,5 +1,6 @@
-// A deterministic photo-like source image: smooth gradients, hard-edged shapes and noise,
-// the same samples for the same description on every run.
+// A deterministic source image, the same samples for the same description on every run:
+// photo-like (smooth gradients, hard-edged shapes and noise) or one of the hard patterns
+// that push a decoder's arithmetic to its limits.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,10 @@ struct tSourceImage {
     int precision = 0; // bits per sample, 1 to 16
     bool isSigned = false;
     std::vector<int> dx, dy; // per-component subsampling (1 when not given)
+    // "" photo-like; "noise" every sample 0 or the largest at random; "checker" a
+    // one-sample checkerboard of 0 and the largest, its phase changing with the component;
+    // "blocks" squares of 0 or the largest on a grid of random size per row of squares.
+    std::string pattern;
     // Planar samples, component after component, each ceil(width / dx) x ceil(height / dy).
     std::vector<std::vector<int32_t>> planes;
 
