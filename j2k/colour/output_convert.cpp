@@ -38,6 +38,9 @@ void J2kInverseRct32(i32* c0, i32* c1, i32* c2, u32 n) {
 void J2kInverseIct16(i16* c0, i16* c1, i16* c2, u32 n) {
     J2kActiveKernels()->ict(c0, c1, c2, n);
 }
+void J2kInverseIct32(i32* c0, i32* c1, i32* c2, u32 n) {
+    J2kActiveKernels()->ictWide(c0, c1, c2, n);
+}
 
 void J2kConvertRow16(const i16* in, i32* out, u32 n, const J2kSampleFormat& format) {
     for (u32 i = 0; i < n; ++i)

@@ -8,11 +8,12 @@
 void J2kInverseRct16(i16* c0, i16* c1, i16* c2, u32 n);
 void J2kInverseRct32(i32* c0, i32* c1, i32* c2, u32 n);
 void J2kInverseIct16(i16* c0, i16* c1, i16* c2, u32 n);
+void J2kInverseIct32(i32* c0, i32* c1, i32* c2, u32 n);
 
 struct J2kSampleFormat {
     u32 precision; // bits, 1..38
     bool isSigned;
-    i32 fractionBits;   // narrow irreversible samples: J2kNarrowFractionBits; else 0
+    i32 fractionBits;   // irreversible samples: J2kIrreversibleFractionBits; else 0
     bool oneBitScaling; // parameter 26 (applies to unsigned 1-bit components)
 };
 

@@ -121,8 +121,12 @@ i32 NextRow(void* context, u32 k, void* samples, u32 count)
         auto* out = static_cast<i32*>(samples);
         for (u32 i = 0; i < count; ++i)
             out[i] = 0;
-        if (source != nullptr)
-            J2kDequantiseReversible32(source, out, n);
+        if (source != nullptr) {
+            if (rows->component->coding.reversible != 0)
+                J2kDequantiseReversible32(source, out, n);
+            else
+                J2kDequantiseIrreversible32(source, out, n, band.multiplier);
+        }
     } else {
         auto* out = static_cast<i16*>(samples);
         for (u32 i = 0; i < count; ++i)
@@ -141,7 +145,7 @@ i32 NextRow(void* context, u32 k, void* samples, u32 count)
 
 i32 J2kBandRowsCreate(J2kBandRows* rows, J2kCsAllocator memory, J2kBlockDecoder* blocks,
                       const J2kComponentPackets* packets, const J2kTileComponent* component, bool wide,
-                      J2kBounds region)
+                      J2kBounds region, J2kIrreversibleScale scale)
 {
     *rows = J2kBandRows{memory, blocks, packets, component, wide, 0, nullptr};
     const J2kCodingValues& coding = component->coding;
@@ -170,7 +174,7 @@ i32 J2kBandRowsCreate(J2kBandRows* rows, J2kCsAllocator memory, J2kBlockDecoder*
         }
         band.need = NeedOnBand(region, level, band.bounds);
         band.magnitudeBits = static_cast<u8>(J2kBandMagnitudeBits(component->quant, levels, band.place));
-        band.multiplier = coding.reversible != 0 ? 0 : J2kBandMultiplier(*component, top, band.place);
+        band.multiplier = coding.reversible != 0 ? 0 : J2kBandMultiplier(*component, top, band.place, scale.precision, scale.fractionBits);
         const u32 bandHeight = band.bounds.y1 - band.bounds.y0;
         band.heldRows = band.stripeHeight < bandHeight ? band.stripeHeight : bandHeight;
         const u64 size = u64(Width(band.bounds)) * band.heldRows * sizeof(i32);

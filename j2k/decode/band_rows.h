@@ -24,11 +24,19 @@ struct J2kBandRows {
     J2kBandStripe* bands;
 };
 
+// What an irreversible tile-component's samples carry: its precision P and the fraction
+// bits F below the integer sample (J2kIrreversibleFractionBits).
+struct J2kIrreversibleScale {
+    u32 precision;
+    i32 fractionBits;
+};
+
 // `region` is the part of the tile-component that is delivered, on its full-resolution
-// sample grid; the bands supply it widened by 5 samples on each side. -1 without memory.
+// sample grid; the bands supply it widened by 5 samples on each side. `scale` is used by
+// irreversible components only. -1 without memory.
 i32 J2kBandRowsCreate(J2kBandRows* rows, J2kCsAllocator memory, J2kBlockDecoder* blocks,
                       const J2kComponentPackets* packets, const J2kTileComponent* component, bool wide,
-                      J2kBounds region);
+                      J2kBounds region, J2kIrreversibleScale scale);
 void J2kBandRowsRelease(J2kBandRows* rows);
 
 // The synthesis' row source over `rows`.

@@ -99,8 +99,12 @@ i32 DeliverTransformed(DecodeRun& run, bool reversible)
                     widened[x] = narrow[x];
                 o[i].wide = true;
             }
-            J2kInverseRct32(static_cast<i32*>(o[0].synthesised), static_cast<i32*>(o[1].synthesised),
-                            static_cast<i32*>(o[2].synthesised), n);
+            if (reversible)
+                J2kInverseRct32(static_cast<i32*>(o[0].synthesised), static_cast<i32*>(o[1].synthesised),
+                                static_cast<i32*>(o[2].synthesised), n);
+            else
+                J2kInverseIct32(static_cast<i32*>(o[0].synthesised), static_cast<i32*>(o[1].synthesised),
+                                static_cast<i32*>(o[2].synthesised), n);
         } else if (reversible) {
             J2kInverseRct16(static_cast<i16*>(o[0].synthesised), static_cast<i16*>(o[1].synthesised),
                             static_cast<i16*>(o[2].synthesised), n);

@@ -40,8 +40,9 @@ i32 J2kTileOutputCreate(J2kTileOutput* out, const J2kTileOutputSetup& setup)
     const u32 k = setup.reductionLog2;
     out->outX0 = static_cast<u32>((CeilShift(tc.x0, k) - CeilShift(setup.componentX0, k)) * setup.enlargement);
     out->outY0 = static_cast<u32>((CeilShift(tc.y0, k) - CeilShift(setup.componentY0, k)) * setup.enlargement);
-    out->wide = J2kUsesWidePath(tc, setup.wideArithmetic);
-    i32 result = J2kBandRowsCreate(&out->bands, m, setup.blocks, setup.packets, &tc, out->wide, RegionOnGrid(setup));
+    out->wide = J2kUsesWidePath(tc, setup.wideArithmetic, setup.bits);
+    const J2kIrreversibleScale scale{setup.bits, tc.coding.reversible != 0 ? 0 : J2kIrreversibleFractionBits(tc, setup.bits, out->wide)};
+    i32 result = J2kBandRowsCreate(&out->bands, m, setup.blocks, setup.packets, &tc, out->wide, RegionOnGrid(setup), scale);
     if (result != 0)
         return result;
     J2kSynthesisSetup synthesis{J2kBounds{tc.x0, tc.y0, tc.x1, tc.y1},
@@ -61,11 +62,7 @@ i32 J2kTileOutputCreate(J2kTileOutput* out, const J2kTileOutputSetup& setup)
     out->converted = static_cast<i32*>(m.allocate(m.context, (u64(out->width) + 1) * 4));
     if (out->synthesised == nullptr || out->converted == nullptr)
         return -1;
-    out->format = J2kSampleFormat{setup.bits, setup.isSigned,
-                                  tc.coding.reversible == 0 && !out->wide
-                                      ? J2kNarrowFractionBits(tc.quant.guardBits, setup.bits)
-                                      : 0,
-                                  setup.oneBitScaling};
+    out->format = J2kSampleFormat{setup.bits, setup.isSigned, scale.fractionBits, setup.oneBitScaling};
     if ((result = J2kRowScalerCreate(&out->scaler, m, out->width, out->height, tc.averagingFactor,
                                      setup.enlargement, tc.outputWidth, tc.outputHeight)) != 0)
         return result;

@@ -17,6 +17,10 @@ void Ict(i16* c0, i16* c1, i16* c2, u32 n) {
     for (u32 i = 0; i < n; ++i)
         j2k_lane::Ict(c0 + i, c1 + i, c2 + i);
 }
+void IctWide(i32* c0, i32* c1, i32* c2, u32 n) {
+    for (u32 i = 0; i < n; ++i)
+        j2k_lane::IctWide(c0 + i, c1 + i, c2 + i);
+}
 void Rct(i16* c0, i16* c1, i16* c2, u32 n) {
     for (u32 i = 0; i < n; ++i)
         j2k_lane::Rct(c0 + i, c1 + i, c2 + i);
@@ -37,7 +41,12 @@ const J2kKernels kJ2kPlainKernels = {
     Lift16<j2k_lane::Predict53>,
     Lift32<j2k_lane::Update53Wide>,
     Lift32<j2k_lane::Predict53Wide>,
+    Lift32<j2k_lane::Delta32>,
+    Lift32<j2k_lane::Gamma32>,
+    Lift32<j2k_lane::Beta32>,
+    Lift32<j2k_lane::Alpha32>,
     Ict,
     Rct,
+    IctWide,
     RctWide,
 };

@@ -66,11 +66,43 @@ static inline i32 Predict53Wide(i32 a, i32 b, i32 out) {
     return Add32(out, Add32(a, b) >> 1);
 }
 
+// round(s * c / 2^16) of a 32-bit sample and a 16.16 constant, kept to 32 bits.
+static inline i32 Rnd32(i32 s, i32 c) {
+    return i32((i64(s) * c + (1 << 15)) >> 16);
+}
+static constexpr i32 kDelta32 = 29066;
+static constexpr i32 kGamma32 = 57862;
+static constexpr i32 kBeta32 = 3472;
+static constexpr i32 kAlpha32 = 103949;
+static constexpr i32 kCr32 = 91881;
+static constexpr i32 kCbG32 = 22553;
+static constexpr i32 kCrG32 = 46802;
+static constexpr i32 kCb32 = 116130;
+
+static inline i32 Delta32(i32 a, i32 b, i32 out) {
+    return Sub32(out, Rnd32(Add32(a, b), kDelta32));
+}
+static inline i32 Gamma32(i32 a, i32 b, i32 out) {
+    return Sub32(out, Rnd32(Add32(a, b), kGamma32));
+}
+static inline i32 Beta32(i32 a, i32 b, i32 out) {
+    return Add32(out, Rnd32(Add32(a, b), kBeta32));
+}
+static inline i32 Alpha32(i32 a, i32 b, i32 out) {
+    return Add32(out, Rnd32(Add32(a, b), kAlpha32));
+}
+
 static inline void Ict(i16* c0, i16* c1, i16* c2) {
     const i16 y = *c0, cb = *c1, cr = *c2;
     *c0 = Sat(Sat(y + cr) + Rnd(cr, kCr));
     *c1 = Sat(Sat(y - Rnd(cb, kCbG)) - (cr + Rnd(cr, kCrG)));
     *c2 = Sat(Sat(y + cb) + Sat(cb + Rnd(cb, kCb)));
+}
+static inline void IctWide(i32* c0, i32* c1, i32* c2) {
+    const i32 y = *c0, cb = *c1, cr = *c2;
+    *c0 = Add32(y, Rnd32(cr, kCr32));
+    *c1 = Sub32(Sub32(y, Rnd32(cb, kCbG32)), Rnd32(cr, kCrG32));
+    *c2 = Add32(y, Rnd32(cb, kCb32));
 }
 static inline void Rct(i16* c0, i16* c1, i16* c2) {
     const i16 g = Sat(*c0 - (Sat(*c1 + *c2) >> 2));

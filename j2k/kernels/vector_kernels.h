@@ -40,6 +40,11 @@ template <typename V> struct VectorKernels {
     }
     static W Predict53Wide(W a, W b, W out) { return V::Add32(out, V::Sra32(V::Add32(a, b), 1)); }
 
+    static W Delta32(W a, W b, W out) { return V::Sub32(out, V::Rnd32(V::Add32(a, b), j2k_lane::kDelta32)); }
+    static W Gamma32(W a, W b, W out) { return V::Sub32(out, V::Rnd32(V::Add32(a, b), j2k_lane::kGamma32)); }
+    static W Beta32(W a, W b, W out) { return V::Add32(out, V::Rnd32(V::Add32(a, b), j2k_lane::kBeta32)); }
+    static W Alpha32(W a, W b, W out) { return V::Add32(out, V::Rnd32(V::Add32(a, b), j2k_lane::kAlpha32)); }
+
     template <W (*Step)(W, W, W), i16 (*Lane)(i16, i16, i16)>
     static void Lift16(const i16* a, const i16* b, i16* out, u32 n) {
         u32 i = 0;
@@ -72,6 +77,17 @@ template <typename V> struct VectorKernels {
         }
         for (; i < n; ++i)
             j2k_lane::Ict(c0 + i, c1 + i, c2 + i);
+    }
+    static void IctWide(i32* c0, i32* c1, i32* c2, u32 n) {
+        u32 i = 0;
+        for (; i + V::kLanes32 <= n; i += V::kLanes32) {
+            const W y = V::Load(c0 + i), cb = V::Load(c1 + i), cr = V::Load(c2 + i);
+            V::Store(c0 + i, V::Add32(y, V::Rnd32(cr, j2k_lane::kCr32)));
+            V::Store(c1 + i, V::Sub32(V::Sub32(y, V::Rnd32(cb, j2k_lane::kCbG32)), V::Rnd32(cr, j2k_lane::kCrG32)));
+            V::Store(c2 + i, V::Add32(y, V::Rnd32(cb, j2k_lane::kCb32)));
+        }
+        for (; i < n; ++i)
+            j2k_lane::IctWide(c0 + i, c1 + i, c2 + i);
     }
     static void Rct(i16* c0, i16* c1, i16* c2, u32 n) {
         u32 i = 0;
@@ -107,8 +123,13 @@ template <typename V> struct VectorKernels {
         Lift16<Predict53, j2k_lane::Predict53>,
         Lift32<Update53Wide, j2k_lane::Update53Wide>,
         Lift32<Predict53Wide, j2k_lane::Predict53Wide>,
+        Lift32<Delta32, j2k_lane::Delta32>,
+        Lift32<Gamma32, j2k_lane::Gamma32>,
+        Lift32<Beta32, j2k_lane::Beta32>,
+        Lift32<Alpha32, j2k_lane::Alpha32>,
         Ict,
         Rct,
+        IctWide,
         RctWide,
     };
 };

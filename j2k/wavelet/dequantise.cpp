@@ -2,6 +2,8 @@
 
 #include "j2k/codestream/tile_geometry.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr double kK = 1.2301740646362305;
@@ -45,9 +47,62 @@ u32 J2kBandMagnitudeBits(const J2kQuantValues& quant, u32 levels, J2kBandPlace b
     return quant.guardBits + exponent > 0 ? quant.guardBits + exponent - 1 : 0;
 }
 
-bool J2kUsesWidePath(const J2kTileComponent& component, bool wideArithmetic) {
-    if (!component.coding.reversible) return false;
+namespace {
+
+// Fraction bits of irreversible samples.
+//
+// The lifting steps leave out the filter's K scaling, which the multipliers carry instead:
+// the bands of a level hold the K of every finer level, so coarse values grow by about K^2
+// a level, and the steps pass through intermediate values (and sums a + b of neighbours)
+// well beyond the sample range. kSynthesisGain[n] bounds every value the synthesis of n
+// levels can hold, band samples and lifting intermediates alike, as a multiple of the
+// largest level-shifted sample 2^(P-1): the product, over the two directions, of the sums
+// of |weights| with which the image samples enter each value (worst-case images of full-
+// range signs reach it). Beyond eight levels it grows by K^2 a level. kLossyMargin leaves
+// room for decoded images that overshoot their range (quantisation noise, ringing).
+//
+// F is then the most fraction bits the lane width holds for that bound. Rounding in each
+// lifting step costs about 2^-F of a sample, amplified by the later steps and the ICT, so
+// the 16-bit path is used only where it still keeps kNarrowMinimum bits (shallow
+// decompositions of low precisions); everything else goes through 32-bit samples.
+constexpr double kSynthesisGain[] = {1.0, 17.61, 29.84, 42.37, 60.35, 90.22, 135.98, 205.65, 308.68};
+constexpr double kLossyMargin = 1.25;
+constexpr i32 kNarrowMinimum = 2;
+constexpr i32 kWideMaximum = 16;
+
+// Synthesised levels of the tile-component that span more than one sample in a direction.
+u32 SpanningLevels(const J2kTileComponent& component) {
+    const J2kBounds bounds{component.x0, component.y0, component.x1, component.y1};
+    const u32 levels = component.coding.levels;
+    const u32 top = levels - (component.skippedLevels < levels ? component.skippedLevels : levels);
+    u32 n = 0;
+    for (u32 r = 1; r <= top; ++r) {
+        const Span span = SpanOf(bounds, levels, r);
+        if (span.across || span.down) ++n;
+    }
+    return n;
+}
+
+double SynthesisGain(u32 levels) {
+    const u32 last = sizeof(kSynthesisGain) / sizeof(kSynthesisGain[0]) - 1;
+    double gain = kSynthesisGain[levels < last ? levels : last];
+    for (u32 l = last; l < levels; ++l)
+        gain *= kK * kK;
+    return gain;
+}
+
+// The most fraction bits F with 2^(P-1) * gain * margin * 2^F <= limit (may be negative).
+i32 FractionBitsWithin(double limit, u32 precision, u32 levels) {
+    const double largest = std::ldexp(SynthesisGain(levels) * kLossyMargin, i32(precision) - 1);
+    return i32(std::floor(std::log2(limit / largest)));
+}
+
+} // namespace
+
+bool J2kUsesWidePath(const J2kTileComponent& component, bool wideArithmetic, u32 precision) {
     if (wideArithmetic) return true;
+    if (!component.coding.reversible)
+        return FractionBitsWithin(32767.0, precision, SpanningLevels(component)) < kNarrowMinimum;
     const u32 levels = component.coding.levels;
     for (u32 r = 0; r <= levels; ++r)
         for (u32 kind = r == 0 ? 0 : 1; kind <= (r == 0 ? 0u : 3u); ++kind)
@@ -55,8 +110,9 @@ bool J2kUsesWidePath(const J2kTileComponent& component, bool wideArithmetic) {
     return false;
 }
 
-i32 J2kNarrowFractionBits(u32 guardBits, u32 precision) {
-    return 11 - i32(guardBits) - i32(precision);
+i32 J2kIrreversibleFractionBits(const J2kTileComponent& component, u32 precision, bool wide) {
+    const i32 f = FractionBitsWithin(wide ? 2147483647.0 : 32767.0, precision, SpanningLevels(component));
+    return f > kWideMaximum ? kWideMaximum : f;
 }
 
 double J2kBandScale(const J2kTileComponent& component, u32 topResolution, J2kBandPlace band) {
@@ -79,23 +135,24 @@ double J2kBandScale(const J2kTileComponent& component, u32 topResolution, J2kBan
     return scale;
 }
 
-u64 J2kBandMultiplier(const J2kTileComponent& component, u32 topResolution, J2kBandPlace band) {
-    u64 base = u64(1) << 26;
-    if (component.quant.style != 0) {
+u64 J2kBandMultiplier(const J2kTileComponent& component, u32 topResolution, J2kBandPlace band,
+                      u32 precision, i32 fractionBits) {
+    // The sample carries c * 2^F * scale, c = (v / 2) * step: v the tier-1 value (one bit
+    // below the lowest bit-plane), step = 2^(P + gain - exponent) * (1 + mantissa / 2^11)
+    // with gain 0, 1, 1, 2 bits for LL, HL, LH, HH. The product is shifted right by 16, so
+    // the multiplier is 2^15 * step * 2^F * scale. Without quantisation the coefficients
+    // are the integers themselves (step 1). Worked out in doubles, rounded once at the end.
+    double base = 0;
+    if (component.quant.style == 0) {
+        base = std::ldexp(1.0, 15 + fractionBits);
+    } else {
         u32 exponent = 0, mantissa = 0;
         StepOf(component.quant, component.coding.levels, band, &exponent, &mantissa);
-        const i64 e = 26 - i64(component.quant.guardBits) - i64(exponent);
-        // e lies in [26 - 7 - 31, 26]: the shifts stay inside 64 bits.
-        if (e < 12) {
-            base = u64(mantissa) >> (11 - e);
-        } else {
-            base = u64(mantissa) << (e - 11);
-        }
-        if (e > 0) base += u64(1) << e;
+        const i32 gain = band.kind == 3 ? 2 : (band.kind == 0 ? 0 : 1);
+        base = std::ldexp(2048.0 + mantissa,
+                          4 + i32(precision) + gain - i32(exponent) + fractionBits);
     }
-    if (band.kind == 1 || band.kind == 2) base *= 2;
-    if (band.kind == 3) base *= 4;
-    const double scaled = double(base) * J2kBandScale(component, topResolution, band) + 0.5;
+    const double scaled = base * J2kBandScale(component, topResolution, band) + 0.5;
     return scaled >= 9.2e18 ? u64(9.2e18) : u64(scaled);
 }
 
@@ -110,6 +167,22 @@ void J2kDequantiseReversible32(const i32* in, i32* out, u32 count) {
     for (u32 i = 0; i < count; ++i) {
         const i64 v = in[i];
         out[i] = i32(v < 0 ? -((-v) >> 1) : v >> 1);
+    }
+}
+
+void J2kDequantiseIrreversible32(const i32* in, i32* out, u32 count, u64 multiplier) {
+    // Coarse steps give multipliers beyond 32 bits; a product that would leave 64 bits
+    // (only in damaged streams: the fraction bits keep valid samples within 32 bits)
+    // saturates like the others.
+    const i64 m = multiplier > (u64(1) << 62) ? i64(1) << 62 : i64(multiplier);
+    const i64 limit = m == 0 ? 0 : (i64(1) << 62) / m;
+    for (u32 i = 0; i < count; ++i) {
+        const i64 v = in[i];
+        i64 p = 0;
+        if (v > limit) p = i64(1) << 46;
+        else if (v < -limit) p = -(i64(1) << 46);
+        else p = (v * m + (1 << 15)) >> 16;
+        out[i] = p > 2147483647 ? 2147483647 : (p < -2147483647 - 1 ? -2147483647 - 1 : i32(p));
     }
 }
 

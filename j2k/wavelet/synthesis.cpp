@@ -179,8 +179,7 @@ J2kBounds J2kSynthesisOutputBounds(const J2kSynthesisSetup& setup) {
 
 i32 J2kSynthesisCreate(const J2kSynthesisSetup* setup, J2kSynthesis** out) {
     *out = nullptr;
-    if (setup->levels > kJ2kMaxLevels || setup->skippedLevels > setup->levels ||
-        (setup->wide && !setup->reversible) || !setup->source.nextRow ||
+    if (setup->levels > kJ2kMaxLevels || setup->skippedLevels > setup->levels || !setup->source.nextRow ||
         setup->bounds.x1 < setup->bounds.x0 || setup->bounds.y1 < setup->bounds.y0)
         return -8;
     const J2kKernels* kernels = setup->kernels ? setup->kernels : J2kActiveKernels();
@@ -191,7 +190,14 @@ i32 J2kSynthesisCreate(const J2kSynthesisSetup* setup, J2kSynthesis** out) {
     s->setup = *setup;
     s->levelCount = setup->levels - setup->skippedLevels;
     s->sampleSize = setup->wide ? 4 : 2;
-    if (!setup->reversible) {
+    if (!setup->reversible && setup->wide) {
+        void* steps[] = {
+            reinterpret_cast<void*>(kernels->delta32), reinterpret_cast<void*>(kernels->gamma32),
+            reinterpret_cast<void*>(kernels->beta32), reinterpret_cast<void*>(kernels->alpha32)};
+        s->stepCount = 4;
+        for (u32 k = 0; k < 4; ++k)
+            s->steps[k] = steps[k];
+    } else if (!setup->reversible) {
         void* steps[] = {
             reinterpret_cast<void*>(kernels->delta), reinterpret_cast<void*>(kernels->gamma),
             reinterpret_cast<void*>(kernels->beta), reinterpret_cast<void*>(kernels->alpha)};

@@ -21,7 +21,7 @@ struct J2kSynthesisSetup {
     u32 levels;                // decomposition levels of the tile-component
     u32 skippedLevels;         // levels not synthesised (reduction); at most `levels`
     bool reversible;           // 5/3 when true, 9/7 otherwise
-    bool wide;                 // 32-bit samples (reversible only)
+    bool wide;                 // 32-bit samples
     const J2kKernels* kernels; // null: J2kActiveKernels()
     J2kBandRowSource source;
     J2kCsAllocator memory;

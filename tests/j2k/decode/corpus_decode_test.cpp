@@ -1,29 +1,20 @@
-// Every corpus stream decoded through the interface against libopenjp2 in the same run:
-// reversible streams equal it exactly; irreversible ones stay within a peak error of 5
-// and an MSE of 1.0 (at 8 bits; x 2^(P-8) and x 4^(P-8) above).
+// Every corpus stream decoded through the interface against libopenjp2 and against the
+// source image it was made from, in the same run. Reversible streams equal libopenjp2
+// exactly, and their source when nothing was cut; irreversible ones stay within a peak
+// error of 5 and an MSE of 1.0 of libopenjp2 (at 8 bits; x 2^(P-8) and x 4^(P-8) above),
+// and where libopenjp2's PSNR against the source is under 45 dB ours is at most 0.5 dB
+// below it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "tests/j2k/decode/decode_both.h"
 #include "tests/j2k/support/corpus.h"
+#include "tools/j2k_corpus/corpus_table.h"
 
 namespace {
-
-// Irreversible rows that miss the bounds today, with the figures they showed (channel:
-// peak, MSE): irreversible.j2k 0: 6, 1.56; 2: 7, 2.11. irreversible_layers.jp2 0: 4, 1.10;
-// 2: 5, 1.56. guard_7.jp2 (7 guard bits): peaks 99 to 129. Their figures are printed on
-// every run rather than failed, until the narrow 9/7 and ICT path is brought within them.
-const char* const kKnownMisses[] = {"irreversible.j2k", "irreversible_layers.jp2", "guard_7.jp2"};
-
-bool KnownMiss(const std::string& name)
-{
-    for (const char* miss : kKnownMisses)
-        if (name == miss)
-            return true;
-    return false;
-}
 
 bool Reversible(const tPeerHeader& header)
 {
@@ -43,10 +34,9 @@ tBound BoundFor(uint32_t precision)
     return {5 * scale, 1.0 * scale * scale};
 }
 
-// Compares two decodes; the figures of a channel that misses its bound are reported.
+// Compares two decodes channel by channel; irreversible figures are printed on every run.
 void ExpectClose(const std::string& name, const tDecoded& ours, const tDecoded& peer, bool exact)
 {
-    const bool knownMiss = KnownMiss(name);
     ASSERT_EQ(ours.channels.size(), peer.channels.size()) << name;
     for (size_t c = 0; c < ours.channels.size(); ++c) {
         const tChannel& a = ours.channels[c];
@@ -56,16 +46,13 @@ void ExpectClose(const std::string& name, const tDecoded& ours, const tDecoded& 
         tErrors e = Compare(a, b);
         if (exact) {
             EXPECT_EQ(e.peak, 0) << name << " channel " << c << " mse " << e.mse;
-        } else if (knownMiss) {
-            tBound bound = BoundFor(b.precision);
-            if (double(e.peak) > bound.peak || e.mse > bound.mse)
-                std::printf("bound missed: %s channel %zu peak %lld mse %.3f\n", name.c_str(), c,
-                            static_cast<long long>(e.peak), e.mse);
-        } else {
-            tBound bound = BoundFor(b.precision);
-            EXPECT_LE(double(e.peak), bound.peak) << name << " channel " << c << " mse " << e.mse;
-            EXPECT_LE(e.mse, bound.mse) << name << " channel " << c << " peak " << e.peak;
+            continue;
         }
+        std::printf("irreversible %s channel %zu: peak %lld mse %.3f\n", name.c_str(), c,
+                    static_cast<long long>(e.peak), e.mse);
+        tBound bound = BoundFor(b.precision);
+        EXPECT_LE(double(e.peak), bound.peak) << name << " channel " << c << " mse " << e.mse;
+        EXPECT_LE(e.mse, bound.mse) << name << " channel " << c << " peak " << e.peak;
     }
 }
 
@@ -88,6 +75,98 @@ TEST(CorpusDecode, EveryStreamAgreesWithLibopenjp2)
         ++compared;
     }
     EXPECT_GE(compared, 60);
+}
+
+// The last value of option `flag` (a comma list), or "" without it.
+std::string LastValue(const tCorpusRow& row, const std::string& flag)
+{
+    for (size_t i = 0; i + 1 < row.options.size(); ++i)
+        if (row.options[i] == flag) {
+            const std::string& list = row.options[i + 1];
+            return list.substr(list.rfind(',') == std::string::npos ? 0 : list.rfind(',') + 1);
+        }
+    return "";
+}
+
+// Lossless: the reversible filter, and every layer up to rate 1 (or quality 0) when rates
+// or qualities are given; progression changes may leave packets out.
+bool Lossless(const tCorpusRow& row)
+{
+    for (const std::string& option : row.options)
+        if (option == "-I" || option == "-POC")
+            return false;
+    const std::string rate = LastValue(row, "-r"), quality = LastValue(row, "-q");
+    return (rate.empty() || rate == "1") && (quality.empty() || quality == "0");
+}
+
+// PSNR of a decode against the source, relative to the source's range.
+double Psnr(const tDecoded& decoded, const tSourceImage& source)
+{
+    double relative = 0, count = 0;
+    const double top = std::ldexp(1.0, source.precision) - 1;
+    for (size_t c = 0; c < decoded.channels.size(); ++c) {
+        const tChannel& channel = decoded.channels[c];
+        for (size_t i = 0; i < channel.samples.size(); ++i) {
+            const double d = double(channel.samples[i]) - source.planes[c][i];
+            relative += d * d / (top * top);
+        }
+        count += double(channel.samples.size());
+    }
+    return relative == 0 ? 999.0 : -10.0 * std::log10(relative / count);
+}
+
+// Channels as large as the source's planes (a PNM of fewer than 8 bits arrives at 8 bits
+// of precision, its samples as they were).
+bool SameShape(const tDecoded& decoded, const tSourceImage& source)
+{
+    if (decoded.channels.size() != size_t(source.components))
+        return false;
+    for (size_t c = 0; c < decoded.channels.size(); ++c) {
+        const tChannel& channel = decoded.channels[c];
+        if (int(channel.width) != source.PlaneWidth(int(c)) || int(channel.height) != source.PlaneHeight(int(c)))
+            return false;
+    }
+    return true;
+}
+
+TEST(CorpusDecode, LosslessRowsEqualTheirSourceAndLossyRowsKeepTheirPsnr)
+{
+    std::vector<tCorpusRow> rows;
+    std::string error;
+    ASSERT_TRUE(ReadCorpusTable(std::string(J2K_CORPUS_TABLES) + "/commands.txt", rows, error)) << error;
+    std::vector<std::string> names = J2kCorpusNames();
+    ASSERT_FALSE(names.empty());
+    std::map<std::string, const tCorpusRow*> byName;
+    for (const tCorpusRow& row : rows)
+        byName[row.name] = &row;
+    int lossless = 0, lossy = 0;
+    for (const std::string& name : names) {
+        if (name.rfind("bad_", 0) == 0 || byName.count(name) == 0)
+            continue;
+        SCOPED_TRACE(name);
+        tCorpusRow row = *byName[name];
+        SynthesiseSamples(row.image, CorpusRowSeed(row.name));
+        tBytes bytes = CorpusStream(name);
+        tDecoded ours = OursDecode(bytes);
+        ASSERT_EQ(ours.result, 0);
+        ASSERT_TRUE(SameShape(ours, row.image));
+        if (Lossless(row)) {
+            for (size_t c = 0; c < ours.channels.size(); ++c)
+                EXPECT_EQ(ours.channels[c].samples, row.image.planes[c]) << "channel " << c;
+            ++lossless;
+            continue;
+        }
+        tDecoded peer = PeerDecode(bytes);
+        ASSERT_EQ(peer.result, 0);
+        const double peerPsnr = Psnr(peer, row.image), ourPsnr = Psnr(ours, row.image);
+        std::printf("psnr %s: libopenjp2 %.2f dB, ours %.2f dB\n", name.c_str(), peerPsnr, ourPsnr);
+        if (peerPsnr < 45.0) {
+            EXPECT_GE(ourPsnr, peerPsnr - 0.5);
+        }
+        ++lossy;
+    }
+    EXPECT_GE(lossless, 50);
+    EXPECT_GE(lossy, 10);
 }
 
 }  // namespace

@@ -78,7 +78,8 @@ TEST(J2kKernels, EverySetGivesThePlainSetsRowsForLengthsOneTo67) {
         }
         const Row32 a = RandomRow32(rng, n), b = RandomRow32(rng, n), o = RandomRow32(rng, n);
         for (J2kLift32 J2kKernels::*lift :
-             {&J2kKernels::update53Wide, &J2kKernels::predict53Wide}) {
+             {&J2kKernels::update53Wide, &J2kKernels::predict53Wide, &J2kKernels::delta32,
+              &J2kKernels::gamma32, &J2kKernels::beta32, &J2kKernels::alpha32}) {
             Row32 expected = o;
             (sets[0]->*lift)(a.data(), b.data(), expected.data(), n);
             for (const J2kKernels* set : sets) {
@@ -87,14 +88,55 @@ TEST(J2kKernels, EverySetGivesThePlainSetsRowsForLengthsOneTo67) {
                 ASSERT_EQ(got, expected);
             }
         }
-        Row32 e0 = a, e1 = b, e2 = o;
-        sets[0]->rctWide(e0.data(), e1.data(), e2.data(), n);
-        for (const J2kKernels* set : sets) {
-            Row32 g0 = a, g1 = b, g2 = o;
-            set->rctWide(g0.data(), g1.data(), g2.data(), n);
-            ASSERT_EQ(g0, e0);
-            ASSERT_EQ(g1, e1);
-            ASSERT_EQ(g2, e2);
+        for (J2kColour32 J2kKernels::*colour : {&J2kKernels::rctWide, &J2kKernels::ictWide}) {
+            Row32 e0 = a, e1 = b, e2 = o;
+            (sets[0]->*colour)(e0.data(), e1.data(), e2.data(), n);
+            for (const J2kKernels* set : sets) {
+                Row32 g0 = a, g1 = b, g2 = o;
+                (set->*colour)(g0.data(), g1.data(), g2.data(), n);
+                ASSERT_EQ(g0, e0);
+                ASSERT_EQ(g1, e1);
+                ASSERT_EQ(g2, e2);
+            }
+        }
+    }
+}
+
+// The wide 9/7 steps and ICT are the real-valued steps rounded once (the 16.16 factors
+// are within 2^-17 of the coefficients), for both signs and large samples.
+TEST(J2kKernels, WideStepsAndIctFollowTheCoefficientsRoundedOnce) {
+    struct Case {
+        J2kLift32 J2kKernels::*lift;
+        double update;
+    };
+    const Case cases[] = {{&J2kKernels::delta32, -0.443506852},
+                          {&J2kKernels::gamma32, -0.882911075},
+                          {&J2kKernels::beta32, 0.052980118},
+                          {&J2kKernels::alpha32, 1.586134342}};
+    std::mt19937 rng(97);
+    std::uniform_int_distribution<i32> value(-(1 << 26), 1 << 26);
+    for (const J2kKernels* set : AvailableSets()) {
+        for (const Case& c : cases) {
+            Row32 a(67), b(67), out(67);
+            for (u32 i = 0; i < 67; ++i)
+                a[i] = value(rng), b[i] = value(rng), out[i] = value(rng);
+            Row32 got = out;
+            (set->*c.lift)(a.data(), b.data(), got.data(), 67);
+            for (u32 i = 0; i < 67; ++i) {
+                const double sum = double(a[i]) + b[i];
+                EXPECT_NEAR(got[i], out[i] + c.update * sum, 0.5 + std::fabs(sum) * 0x1p-17) << i;
+            }
+        }
+        Row32 y(67), cb(67), cr(67);
+        for (u32 i = 0; i < 67; ++i)
+            y[i] = value(rng), cb[i] = value(rng), cr[i] = value(rng);
+        Row32 r = y, g = cb, bl = cr;
+        set->ictWide(r.data(), g.data(), bl.data(), 67);
+        for (u32 i = 0; i < 67; ++i) {
+            const double slack = 1.0 + (std::fabs(double(cb[i])) + std::fabs(double(cr[i]))) * 0x1p-17;
+            EXPECT_NEAR(r[i], y[i] + 1.402 * cr[i], slack);
+            EXPECT_NEAR(g[i], y[i] - 0.34413 * cb[i] - 0.71414 * cr[i], slack);
+            EXPECT_NEAR(bl[i], y[i] + 1.772 * cb[i], slack);
         }
     }
 }
