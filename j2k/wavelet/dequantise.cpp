@@ -67,7 +67,7 @@ namespace {
 // decompositions of low precisions); everything else goes through 32-bit samples.
 constexpr double kSynthesisGain[] = {1.0, 17.61, 29.84, 42.37, 60.35, 90.22, 135.98, 205.65, 308.68};
 constexpr double kLossyMargin = 1.25;
-constexpr i32 kNarrowMinimum = 2;
+constexpr i32 kNarrowMinimum = 3;
 constexpr i32 kWideMaximum = 16;
 
 // Synthesised levels of the tile-component that span more than one sample in a direction.
