@@ -212,28 +212,79 @@ TEST(J2kSynthesis, SkippedLevelsGiveTheLowerResolution) {
 
 TEST(J2kSynthesis, IrreversibleRowsStayCloseToTheImageWithEveryKernelSet) {
     std::mt19937 rng(97);
-    const double fraction = 16.0; // four fraction bits
-    for (const J2kBounds& b : kBoundsTable) {
-        for (u32 levels : {1u, 2u, 5u}) {
-            const Plane image = RandomImage(rng, b, -128, 127);
-            Plane first;
-            for (u32 set : {kJ2kKernelsPlain, kJ2kKernelsSse2, kJ2kKernelsAvx2}) {
-                const J2kKernels* kernels = J2kKernelSet(set);
-                if (!kernels) continue;
-                const Outcome got =
-                    Synthesise(image, b, levels, 0, false, false, fraction, kernels);
-                EXPECT_FALSE(got.sourceFailed);
-                ASSERT_EQ(got.rows.size(), image.size());
+    for (bool wide : {false, true}) {
+        const double fraction = wide ? 4096.0 : 16.0; // 12 or 4 fraction bits
+        for (const J2kBounds& b : kBoundsTable) {
+            for (u32 levels : {1u, 2u, 5u}) {
+                const Plane image = RandomImage(rng, b, -128, 127);
+                Plane first;
+                for (u32 set : {kJ2kKernelsPlain, kJ2kKernelsSse2, kJ2kKernelsAvx2}) {
+                    const J2kKernels* kernels = J2kKernelSet(set);
+                    if (!kernels) continue;
+                    const Outcome got =
+                        Synthesise(image, b, levels, 0, false, wide, fraction, kernels);
+                    EXPECT_FALSE(got.sourceFailed);
+                    ASSERT_EQ(got.rows.size(), image.size());
+                    double worst = 0;
+                    for (size_t y = 0; y < image.size(); ++y)
+                        for (size_t x = 0; x < image[y].size(); ++x)
+                            worst = std::max(worst, std::fabs(got.rows[y][x] / fraction - image[y][x]));
+                    EXPECT_LT(worst, wide ? 0.05 : 0.75)
+                        << b.x0 << "," << b.y0 << "," << b.x1 << "," << b.y1 << " levels " << levels
+                        << " set " << set << " wide " << wide;
+                    if (first.empty())
+                        first = got.rows;
+                    else
+                        EXPECT_EQ(got.rows, first) << "set " << set;
+                }
+            }
+        }
+    }
+}
+
+// Full-range images (flat at either extreme, checkerboards, stripes, random signs) at the
+// fraction bits and path chosen for them never saturate: the rows come back within the
+// rounding of the chosen fraction bits (a saturated value is off by hundreds). Shallow
+// decompositions of few bits take 16-bit samples, the others 32-bit ones.
+TEST(J2kSynthesis, ChosenFractionBitsHoldFullRangeImages) {
+    const J2kBounds b{3, 1, 131, 97};
+    std::mt19937 rng(8);
+    for (u32 precision : {4u, 8u, 12u, 16u}) {
+        const double top = std::ldexp(1.0, i32(precision) - 1);
+        for (u32 levels = 0; levels <= 7; ++levels) {
+            J2kTileComponent component{};
+            component.coding.levels = u8(levels);
+            component.x0 = b.x0, component.y0 = b.y0, component.x1 = b.x1, component.y1 = b.y1;
+            const bool wide = J2kUsesWidePath(component, false, precision);
+            const i32 f = J2kIrreversibleFractionBits(component, precision, wide);
+            ASSERT_GE(f, 3) << "precision " << precision << " levels " << levels;
+            if (precision == 8) {
+                EXPECT_EQ(wide, levels > 1) << levels;
+            }
+            if (precision == 4) {
+                EXPECT_FALSE(wide) << levels;
+            }
+            for (u32 pattern = 0; pattern < 6; ++pattern) {
+                Plane image(b.y1 - b.y0, std::vector<double>(b.x1 - b.x0));
+                for (u32 y = 0; y < image.size(); ++y)
+                    for (u32 x = 0; x < image[y].size(); ++x) {
+                        const bool high = pattern == 0   ? true
+                                          : pattern == 1 ? false
+                                          : pattern == 2 ? ((x + y) & 1) != 0
+                                          : pattern == 3 ? ((x >> 2) & 1) != 0
+                                          : pattern == 4 ? (((x >> 3) ^ (y >> 3)) & 1) != 0
+                                                         : (rng() & 1) != 0;
+                        image[y][x] = high ? top - 1 : -top;
+                    }
+                const Outcome got = Synthesise(image, b, levels, 0, false, wide, std::ldexp(1.0, f), nullptr);
                 double worst = 0;
                 for (size_t y = 0; y < image.size(); ++y)
                     for (size_t x = 0; x < image[y].size(); ++x)
-                        worst = std::max(worst, std::fabs(got.rows[y][x] / fraction - image[y][x]));
-                EXPECT_LT(worst, 0.75) << b.x0 << "," << b.y0 << "," << b.x1 << "," << b.y1
-                                       << " levels " << levels << " set " << set;
-                if (first.empty())
-                    first = got.rows;
-                else
-                    EXPECT_EQ(got.rows, first) << "set " << set;
+                        worst = std::max(worst, std::fabs(std::ldexp(got.rows[y][x], -f) - image[y][x]));
+                // The 16.16 lifting factors miss the filter's DC gain by up to 5e-5 a step.
+                const double slack = 0.75 + top * 1e-4 * (1 + levels);
+                EXPECT_LT(worst, slack) << "precision " << precision << " levels " << levels << " pattern "
+                                      << pattern << " wide " << wide << " fraction bits " << f;
             }
         }
     }
