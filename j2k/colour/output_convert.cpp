@@ -2,33 +2,6 @@
 
 #include "j2k/kernels/kernels.h"
 
-namespace {
-
-i64 Clip(i64 v, const J2kSampleFormat& f) {
-    const u32 bits = f.precision > 38 ? 38 : f.precision;
-    const i64 lo = f.isSigned ? -(i64(1) << (bits - 1)) : 0;
-    const i64 hi = f.isSigned ? (i64(1) << (bits - 1)) - 1 : (i64(1) << bits) - 1;
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
-// Level shift, fraction bits dropped (rounding half up) or added, clipping, one-bit scaling.
-i32 Convert(i64 v, const J2kSampleFormat& f) {
-    const i64 shift =
-        f.isSigned || f.precision == 0 ? 0 : i64(1) << ((f.precision > 38 ? 38 : f.precision) - 1);
-    if (f.fractionBits >= 1) {
-        const i32 fb = f.fractionBits > 40 ? 40 : f.fractionBits;
-        v = (v + (shift << fb) + (i64(1) << (fb - 1))) >> fb;
-    } else {
-        const i32 fb = -f.fractionBits > 24 ? 24 : -f.fractionBits;
-        v = v * (i64(1) << fb) + shift;
-    }
-    v = Clip(v, f);
-    if (f.oneBitScaling && f.precision == 1 && !f.isSigned) v *= 255;
-    return i32(v);
-}
-
-} // namespace
-
 void J2kInverseRct16(i16* c0, i16* c1, i16* c2, u32 n) {
     J2kActiveKernels()->rct(c0, c1, c2, n);
 }
@@ -42,13 +15,50 @@ void J2kInverseIct32(i32* c0, i32* c1, i32* c2, u32 n) {
     J2kActiveKernels()->ictWide(c0, c1, c2, n);
 }
 
+namespace {
+
+// The row's constants worked out once, so that the loop is plain adds, shifts and clamps.
+struct Conversion {
+    i64 offset;   // level shift and rounding, on the sample's scale
+    i32 right;    // fraction bits dropped
+    i32 left;     // bits added
+    i64 lo, hi;
+    i64 factor;   // one-bit scaling
+};
+
+Conversion ConversionOf(const J2kSampleFormat& f) {
+    const u32 bits = f.precision > 38 ? 38 : f.precision;
+    Conversion c{};
+    const i64 shift = f.isSigned || bits == 0 ? 0 : i64(1) << (bits - 1);
+    if (f.fractionBits >= 1) {
+        c.right = f.fractionBits > 40 ? 40 : f.fractionBits;
+        c.offset = (shift << c.right) + (i64(1) << (c.right - 1));
+    } else {
+        c.left = -f.fractionBits > 24 ? 24 : -f.fractionBits;
+        c.offset = shift;
+    }
+    c.lo = f.isSigned && bits > 0 ? -(i64(1) << (bits - 1)) : 0;
+    c.hi = f.isSigned && bits > 0 ? (i64(1) << (bits - 1)) - 1 : (i64(1) << bits) - 1;
+    c.factor = f.oneBitScaling && f.precision == 1 && !f.isSigned ? 255 : 1;
+    return c;
+}
+
+template <typename T> void ConvertRow(const T* in, i32* out, u32 n, const J2kSampleFormat& format) {
+    const Conversion c = ConversionOf(format);
+    for (u32 i = 0; i < n; ++i) {
+        i64 v = c.left != 0 ? i64(in[i]) * (i64(1) << c.left) + c.offset : (i64(in[i]) + c.offset) >> c.right;
+        v = v < c.lo ? c.lo : (v > c.hi ? c.hi : v);
+        out[i] = i32(v * c.factor);
+    }
+}
+
+} // namespace
+
 void J2kConvertRow16(const i16* in, i32* out, u32 n, const J2kSampleFormat& format) {
-    for (u32 i = 0; i < n; ++i)
-        out[i] = Convert(in[i], format);
+    ConvertRow(in, out, n, format);
 }
 void J2kConvertRow32(const i32* in, i32* out, u32 n, const J2kSampleFormat& format) {
-    for (u32 i = 0; i < n; ++i)
-        out[i] = Convert(in[i], format);
+    ConvertRow(in, out, n, format);
 }
 
 u32 J2kSampleBytes(u32 precision) {
