@@ -59,7 +59,9 @@ namespace {
 // largest level-shifted sample 2^(P-1): the product, over the two directions, of the sums
 // of |weights| with which the image samples enter each value (worst-case images of full-
 // range signs reach it). Beyond eight levels it grows by K^2 a level. kLossyMargin leaves
-// room for decoded images that overshoot their range (quantisation noise, ringing).
+// room for decoded images that overshoot their range (quantisation noise, ringing). The
+// ICT needs nothing more: Cb and Cr stay within the range like any component, and its
+// results beyond the range (at most about 2.8 times it) are clipped on output anyway.
 //
 // F is then the most fraction bits the lane width holds for that bound. Rounding in each
 // lifting step costs about 2^-F of a sample, amplified by the later steps and the ICT, so
@@ -175,7 +177,14 @@ void J2kDequantiseIrreversible32(const i32* in, i32* out, u32 count, u64 multipl
     // (only in damaged streams: the fraction bits keep valid samples within 32 bits)
     // saturates like the others.
     const i64 m = multiplier > (u64(1) << 62) ? i64(1) << 62 : i64(multiplier);
-    const i64 limit = m == 0 ? 0 : (i64(1) << 62) / m;
+    if (m <= i64(1) << 31) { // the usual case: no product leaves 63 bits
+        for (u32 i = 0; i < count; ++i) {
+            const i64 p = (i64(in[i]) * m + (1 << 15)) >> 16;
+            out[i] = i32(p > 2147483647 ? 2147483647 : (p < -2147483647 - 1 ? -2147483647 - 1 : p));
+        }
+        return;
+    }
+    const i64 limit = (i64(1) << 62) / m;
     for (u32 i = 0; i < count; ++i) {
         const i64 v = in[i];
         i64 p = 0;
