@@ -11,35 +11,6 @@
 
 namespace {
 
-// 64 x 64 RGB in 32 x 32 tiles, tile-parts by resolution level, SOP and EPH, two layers,
-// and a POC in tile 1's header.
-tBytes TiledSopEphStream()
-{
-    opj_cparameters_t p;
-    opj_set_default_encoder_parameters(&p);
-    p.numresolution = 3;
-    p.tcp_numlayers = 2;
-    p.tcp_rates[0] = 20;
-    p.tcp_rates[1] = 1;
-    p.cp_disto_alloc = 1;
-    p.csty |= 0x02 | 0x04;
-    p.tile_size_on = OPJ_TRUE;
-    p.cp_tdx = p.cp_tdy = 32;
-    p.tp_on = 1;
-    p.tp_flag = 'R';
-    p.numpocs = 2;
-    p.POC[0] = opj_poc_t{};
-    p.POC[0].tile = 2;
-    p.POC[0].layno1 = 2;
-    p.POC[0].resno1 = 2;
-    p.POC[0].compno1 = 3;
-    p.POC[0].prg1 = OPJ_CPRL;
-    p.POC[1] = p.POC[0];
-    p.POC[1].resno1 = 3;
-    p.POC[1].prg1 = OPJ_LRCP;
-    return PeerEncode(TestSamples(64, 64, 3), 64, 64, p);
-}
-
 void ExpectSameImage(const tDecoded& actual, const tDecoded& expected)
 {
     ASSERT_EQ(actual.result, 0);

@@ -166,6 +166,11 @@ inline tBytes WriteSplitStream(const tSplitStream& split, const tRewrite& rewrit
             put(length, true);
             put(headers, false);
         }
+        // Lppm is at least 7: a short last payload joins the one before.
+        if (payloads.size() > 1 && payloads.back().size() < 4) {
+            PutBytes(payloads[payloads.size() - 2], payloads.back());
+            payloads.pop_back();
+        }
         for (size_t z = 0; z < payloads.size(); ++z) {
             tBytes p = {uint8_t(z)};
             PutBytes(p, payloads[z]);
