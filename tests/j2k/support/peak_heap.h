@@ -1,5 +1,6 @@
-// An allocation call-back over the host heap that keeps the bytes live and the most that
-// were live at once, for tests of how much memory a decode holds.
+// An allocation call-back over the host heap that keeps the bytes live, the most that
+// were live at once and the sum of all blocks (what an arena that never frees would
+// need), for tests of how much memory a decode holds.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@ struct tPeakHeap {
     std::mutex lock;
     std::unordered_map<void*, uint32_t> sizes;
     uint64_t live = 0, peak = 0;
+    uint64_t allocated = 0;  // every block's size rounded up to 16, frees not subtracted
 
     // The peak from now on starts at what is live.
     void ResetPeak()
@@ -28,6 +30,7 @@ struct tPeakHeap {
         std::lock_guard<std::mutex> g(self->lock);
         self->sizes[block] = size;
         self->live += size;
+        self->allocated += (uint64_t(size) + 15) & ~uint64_t(15);
         self->peak = self->live > self->peak ? self->live : self->peak;
         return block;
     }
