@@ -58,6 +58,7 @@ endfunction()
 # benchmarks, fuzz targets, tools) build the global objects of <layer> and the layers
 # below it before main(), as the list does in the emulator.
 set(FF_LAYER_GLOBALS_kernel "BuildKernelGlobals();")
+set(FF_LAYER_GLOBALS_j2k "BuildKernelGlobals();") # the frame adapter runs on the kernel
 set(FF_LAYER_GLOBALS_lib "BuildLibGlobals();")
 set(FF_LAYER_GLOBALS_host "BuildHostGlobals();")
 set(FF_LAYER_GLOBALS_storage "BuildStorageGlobals();")

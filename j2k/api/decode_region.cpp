@@ -15,7 +15,9 @@ u32 Clip(i64 value, u32 low, u32 high)
     return value < low ? low : value > high ? high : static_cast<u32>(value);
 }
 
-// Step 1: the reading state as it was after the headers were read.
+// Step 1: the reading state as it was after the headers were read. A tile's POC records
+// and PPT segments come from its tile-part headers, which every decode reads again: kept,
+// they would be listed twice (the PPT bytes of one tile-part taken for the next).
 void ResetReading(J2kImage* image)
 {
     image->ppmCursor = 0;
@@ -23,6 +25,8 @@ void ResetReading(J2kImage* image)
         J2kTile& tile = image->tiles[t];
         tile.tilePartsRead = 0;
         tile.partPosition = tile.partEnd = tile.nextHeaderPosition = 0;
+        J2kCsListRelease(&image->memory, &tile.poc);
+        J2kCsListRelease(&image->memory, &tile.ppt);
     }
 }
 

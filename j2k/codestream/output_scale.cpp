@@ -29,6 +29,16 @@ u32 SkippedLevels(const J2kImage* image, const J2kTileComponent& tc, u32 k, bool
     return d;
 }
 
+// The split of one tile's components at reduction 2^k.
+void SplitTile(const J2kImage* image, J2kTile& tile, u32 k, bool hasPalette) {
+    for (u32 c = 0; c < image->csiz; ++c) {
+        J2kTileComponent& tc = tile.components[c];
+        u32 d = SkippedLevels(image, tc, k, hasPalette, tile.components[0].coding.levels);
+        tc.skippedLevels = u8(d);
+        tc.averagingFactor = (u32(1) << k) >> d;
+    }
+}
+
 } // namespace
 
 i32 J2kSetOutputScale(J2kImage* image, u32 reduction, u32 enlargement, bool hasPalette) {
@@ -50,11 +60,9 @@ i32 J2kSetOutputScale(J2kImage* image, u32 reduction, u32 enlargement, bool hasP
     u32 largestWidth = 0;
     for (u32 t = 0; t < image->tileCount; ++t) {
         J2kTile& tile = image->tiles[t];
+        SplitTile(image, tile, k, hasPalette);
         for (u32 c = 0; c < image->csiz; ++c) {
             J2kTileComponent& tc = tile.components[c];
-            u32 d = SkippedLevels(image, tc, k, hasPalette, tile.components[0].coding.levels);
-            tc.skippedLevels = u8(d);
-            tc.averagingFactor = reduction >> d;
             tc.outputWidth = u32((CeilShift(tc.x1, k) - CeilShift(tc.x0, k)) * enlargement);
             tc.outputHeight = u32((CeilShift(tc.y1, k) - CeilShift(tc.y0, k)) * enlargement);
             if (tc.averagingFactor > largestFactor) largestFactor = tc.averagingFactor;
@@ -88,4 +96,9 @@ i32 J2kSetOutputScale(J2kImage* image, u32 reduction, u32 enlargement, bool hasP
     image->largestAveragingFactor = largestFactor;
     image->largestOutputWidth = largestWidth;
     return 0;
+}
+
+void J2kSplitTileReduction(J2kImage* image, u32 tile, bool hasPalette) {
+    if (!image->tiles || tile >= image->tileCount) return;
+    SplitTile(image, image->tiles[tile], Log2(image->reduction ? image->reduction : 1), hasPalette);
 }

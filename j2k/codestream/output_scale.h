@@ -10,3 +10,7 @@
 // without a column or a row; -100 when the tile sums disagree; -4 without tiles.
 // `hasPalette` and the one-bit scaling flag of the image shape the split.
 i32 J2kSetOutputScale(J2kImage* image, u32 reduction, u32 enlargement, bool hasPalette);
+
+// The split of one tile's reduction again at the image's scale, once its tile-part headers
+// (which may change its levels) are read; sizes do not depend on the levels.
+void J2kSplitTileReduction(J2kImage* image, u32 tile, bool hasPalette);

@@ -29,6 +29,7 @@ struct DecodeRun {
     u8* packed;
     u32* places;               // delivered channel of each channel-table entry, then scratch
     J2kTileOutput outputs[3];  // the transform's three components, or one at a time
+    i32 delivery;              // the first failed delivery of a tile
 };
 
 bool Aborted(const J2kHandle* handle)
@@ -184,6 +185,24 @@ bool TileWanted(DecodeRun& run, u32 t)
     return false;
 }
 
+// Delivers tile t when it is wanted, then returns its packet records: a tile's records
+// live from its first tile-part until it is delivered, or its delivery failed.
+i32 FinishTile(DecodeRun& run, u32 t)
+{
+    J2kSplitTileReduction(run.image, t, run.handle->decoding->palettePresent != 0);
+    i32 result = TileWanted(run, t) ? DeliverTile(run, t) : 0;
+    J2kPacketSetReleaseTile(&run.packets, t);
+    return result;
+}
+
+// Told by the packet reader when a tile's last tile-part is read.
+i32 TileReady(void* context, u32 t)
+{
+    auto& run = *static_cast<DecodeRun*>(context);
+    run.delivery = FinishTile(run, t);
+    return run.delivery;
+}
+
 }  // namespace
 
 i32 J2kRunDecode(J2kHandle* handle)
@@ -194,20 +213,6 @@ i32 J2kRunDecode(J2kHandle* handle)
     run.memory = handle->csMemory;
     J2kImage* image = run.image;
     const u32 refusals = handle->memory->refusals;
-    // Step 5: the packets of the tiles (through a tile-part index, only of those the region
-    // meets: their union on the reference grid).
-    J2kBounds wanted{0xFFFFFFFFu, 0xFFFFFFFFu, 0, 0};
-    for (u32 t = 0; t < image->tileCount; ++t) {
-        if (!TileWanted(run, t))
-            continue;
-        const J2kTile& tile = image->tiles[t];
-        wanted.x0 = tile.x0 < wanted.x0 ? tile.x0 : wanted.x0;
-        wanted.y0 = tile.y0 < wanted.y0 ? tile.y0 : wanted.y0;
-        wanted.x1 = tile.x1 > wanted.x1 ? tile.x1 : wanted.x1;
-        wanted.y1 = tile.y1 > wanted.y1 ? tile.y1 : wanted.y1;
-    }
-    i32 readResult = J2kReadPackets(&run.packets, image, &handle->csInput, handle->firstSot,
-                                    wanted.x0 < wanted.x1 ? &wanted : nullptr);
     i32 result = J2kSetOutputScale(image, image->reduction != 0 ? image->reduction : 1,
                                    image->enlargement != 0 ? image->enlargement : 1,
                                    handle->decoding->palettePresent != 0);
@@ -227,10 +232,31 @@ i32 J2kRunDecode(J2kHandle* handle)
             J2kChannelPlaces(boxes.definitions.entries, boxes.definitions.count, count, run.places, run.places + count);
         run.sink = J2kRowSink{handle->pixelOutput->pixel, handle->pixelOutput->context, boxes.channels.entries,
                               count, boxes.palette, handle->decoding->bigEndianSamples, run.packed, run.places};
-        // Step 6: every wanted tile, released as soon as it is delivered.
+    }
+    i32 readResult = 0;
+    if (result == 0) {
+        // Step 5: the packets of the tiles (through a tile-part index, only of those the
+        // region meets: their union on the reference grid). Step 6 for each tile whose
+        // last tile-part is read: delivered and released before the next tile is read.
+        J2kBounds wanted{0xFFFFFFFFu, 0xFFFFFFFFu, 0, 0};
+        for (u32 t = 0; t < image->tileCount; ++t) {
+            if (!TileWanted(run, t))
+                continue;
+            const J2kTile& tile = image->tiles[t];
+            wanted.x0 = tile.x0 < wanted.x0 ? tile.x0 : wanted.x0;
+            wanted.y0 = tile.y0 < wanted.y0 ? tile.y0 : wanted.y0;
+            wanted.x1 = tile.x1 > wanted.x1 ? tile.x1 : wanted.x1;
+            wanted.y1 = tile.y1 > wanted.y1 ? tile.y1 : wanted.y1;
+        }
+        const J2kTileReady ready{&TileReady, &run};
+        readResult = J2kReadPackets(&run.packets, image, &handle->csInput, handle->firstSot,
+                                    wanted.x0 < wanted.x1 ? &wanted : nullptr, &ready);
+        result = run.delivery;
+        // Then the tiles whose last tile-part never came (or says no count), with what was
+        // read of them.
         for (u32 t = 0; t < image->tileCount && result == 0; ++t)
-            if (TileWanted(run, t))
-                result = DeliverTile(run, t);
+            if (run.packets.released == nullptr || run.packets.released[t] == 0)
+                result = FinishTile(run, t);
     }
     // Step 7.
     J2kBlockDecoderRelease(&run.blocks);

@@ -1,5 +1,8 @@
-// Steps 4 to 7 of a region decode: read the packets, then reconstruct and deliver every
-// tile that meets the region, releasing each tile's structures as it is done.
+// Steps 4 to 7 of a region decode: read the packets, and reconstruct and deliver every
+// tile that meets the region as soon as its last tile-part is read (tiles whose last part
+// never comes once the reading ends), releasing each tile's packet records and other
+// structures as it is done: a decode holds the records of one tile at a time when the
+// stream keeps each tile's tile-parts together.
 #pragma once
 
 #include "kernel/types.h"

@@ -2,6 +2,7 @@
 
 #include "j2k/api/results.h"
 #include "j2k/boxes/box_tables.h"
+#include "kernel/interrupt.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/mutex.h"
 
@@ -21,8 +22,16 @@ constexpr i32 kParamSigned = 5;
 constexpr i32 kParamStreamMode = 25;
 constexpr i32 kParamPixelFn = 50;
 constexpr i32 kParamPixelContext = 51;
+constexpr i32 kParamAbortFn = 52;
 
 bool IsPlainByte(u32 precision, u32 isSigned) { return precision == 8 && isSigned == 0; }
+
+// Asked before every row: a decode is a long loop, so waiting interrupts (and the tasks
+// they ready) get their turn here. Never stops the decode.
+i32 LetInterruptsIn(void*) {
+    PreemptionPoint();
+    return 0;
+}
 
 } // namespace
 
@@ -78,6 +87,9 @@ i32 J2kFrameDecoder::DecodeLocked() {
     if (result == kJ2kOk) result = J2kSetParam(handle_, kParamPixelContext, intptr_t(&target_));
     if (result == kJ2kOk) {
         result = J2kSetParam(handle_, kParamPixelFn, reinterpret_cast<intptr_t>(&J2kPutRgb565));
+    }
+    if (result == kJ2kOk) {
+        result = J2kSetParam(handle_, kParamAbortFn, reinterpret_cast<intptr_t>(&LetInterruptsIn));
     }
     if (result == kJ2kOk) result = J2kSetParam(handle_, kParamStreamMode, 1);
     intptr_t width = 0, height = 0;

@@ -3,7 +3,8 @@
 //
 // Every memory request of a decode is served from a fixed scratch arena, dropped at once
 // when the decode ends, so a decode never touches the heap. Decodes are serialised by the
-// adapter's task mutex. Only images whose drawn channels are 8-bit unsigned are decoded;
+// adapter's task mutex; before each row a decode passes a preemption point, so that
+// interrupts (and the tasks they ready) need not wait for the whole image. Only images whose drawn channels are 8-bit unsigned are decoded;
 // images with fewer than three channels come out grey.
 #pragma once
 

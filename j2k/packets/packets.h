@@ -88,13 +88,23 @@ struct J2kTilePackets {
 };
 
 // The packet records of every tile of the image; a tile's pointer stays null until one
-// of its tile-parts is read.
+// of its tile-parts is read, and again once J2kPacketSetReleaseTile released them.
 struct J2kPacketSet {
     J2kCsAllocator memory;     // the image's, taken by J2kReadPackets
     u32 tileCount;
     J2kTilePackets** tiles;
+    u8* released;              // per tile: its records were released, its later tile-parts pass
     u8 corrupt;                // corrupt or cut data ended the reading of packets
     u8 outOfMemory;            // a record could not be allocated; reading ended there
+    u8 stopped;                // the tile-ready call-back ended the reading
+};
+
+// Told when the last tile-part of a tile (TPsot + 1 = TNsot) has been read, so that the
+// tile can be decoded and its records released before the next tile's are made. A
+// non-zero result ends the reading of packets (`stopped`).
+struct J2kTileReady {
+    i32 (*ready)(void* context, u32 tile);
+    void* context;
 };
 
 // Reads the tile-parts of the code-stream from the first SOT marker at `firstSot` on:
@@ -106,11 +116,14 @@ struct J2kPacketSet {
 // allocated ends it with -1 (`set->outOfMemory`). Either way what was read stays in
 // `set` for decoding. `set` starts zeroed and must be released with J2kPacketSetRelease,
 // also on failure.
+// `ready` (may be null) hears of every tile whose last tile-part was read.
 i32 J2kReadPackets(J2kPacketSet* set, J2kImage* image, const J2kCsInput* input,
-                   u64 firstSot, const J2kBounds* region);
+                   u64 firstSot, const J2kBounds* region, const J2kTileReady* ready = nullptr);
 
 // Returns every record of `set` to its allocator and leaves it empty.
 void J2kPacketSetRelease(J2kPacketSet* set);
+// Returns the records of one tile; tile-parts of it that follow are passed over.
+void J2kPacketSetReleaseTile(J2kPacketSet* set, u32 tile);
 
 // Copies the bytes a code-block received, in layer order, to `destination` (room for
 // `capacity` bytes, at least block->dataLength). Returns the number copied; fewer than

@@ -26,6 +26,7 @@ struct Reading {
     J2kImage* image;
     const J2kCsInput* input;
     J2kByteRuns ppm;  // over the main header's PPM payloads, one tile-part after another
+    const J2kTileReady* ready;
 };
 
 // The tile's records were made at its first tile-part; a later header that changes the
@@ -43,6 +44,13 @@ i32 TilePartPackets(Reading& g, u32 tileIndex, u64 start, u64 end) {
     J2kPacketSet* set = g.set;
     J2kTile& tile = g.image->tiles[tileIndex];
     J2kTilePackets*& packets = set->tiles[tileIndex];
+    if (set->released[tileIndex]) {
+        // Decoded already: its headers in the PPM segments are passed over.
+        u32 length;
+        if (g.image->ppm.count && (!ReadU32(&g.ppm, &length) || !J2kRunsSkip(&g.ppm, length)))
+            return 1;
+        return 0;
+    }
     if (!packets) {
         if (J2kTilePacketsCreate(&set->memory, g.image, tileIndex, &packets)) return -1;
     } else if (!SameStructure(packets, tile, g.image->csiz)) {
@@ -116,7 +124,9 @@ bool IndexUsable(const Reading& g, u64 firstSot) {
 }
 
 // One tile-part at `sot`: its header, then its packets. Sets *next to the next SOT
-// (0 when the tile-part runs to the end). 0, 1 to stop, -1 memory.
+// (0 when the tile-part runs to the end). 0, 1 to stop, -1 memory. When it was its
+// tile's last tile-part, the tile-ready call-back hears of the tile (a non-zero answer
+// stops with 2).
 i32 TilePart(Reading& g, u64 sot, u64* next) {
     u64 afterSod, end;
     u32 tileIndex;
@@ -125,29 +135,41 @@ i32 TilePart(Reading& g, u64 sot, u64* next) {
     if (r == -1) return -1;
     if (r) return 1;
     *next = end;
-    return TilePartPackets(g, tileIndex, afterSod, end);
+    r = TilePartPackets(g, tileIndex, afterSod, end);
+    if (r || !g.ready || g.set->released[tileIndex]) return r;
+    u8 part[2];  // TPsot, TNsot
+    if (g.input->read(g.input->context, part, sot + 10, 2) != 2) return 0;
+    if (part[1] == 0 || part[0] + 1 < part[1]) return 0;
+    return g.ready->ready(g.ready->context, tileIndex) ? 2 : 0;
 }
 
 i32 Finish(J2kPacketSet* set, i32 result) {
     if (result < 0) set->outOfMemory = 1;
-    if (result > 0) set->corrupt = 1;
+    if (result == 1) set->corrupt = 1;
+    if (result == 2) set->stopped = 1;
     return result < 0 ? -1 : 0;
 }
 
 } // namespace
 
 i32 J2kReadPackets(J2kPacketSet* set, J2kImage* image, const J2kCsInput* input, u64 firstSot,
-                   const J2kBounds* region) {
+                   const J2kBounds* region, const J2kTileReady* ready) {
     set->memory = image->memory;
     set->tileCount = image->tileCount;
+    // The tile pointers, then the released flags.
+    const u64 pointers = u64(image->tileCount) * sizeof(void*);
     set->tiles = static_cast<J2kTilePackets**>(
-        set->memory.allocate(set->memory.context, u64(image->tileCount) * sizeof(void*)));
+        set->memory.allocate(set->memory.context, pointers + image->tileCount));
     if (!set->tiles) {
         set->tileCount = 0;
         return Finish(set, -1);
     }
-    for (u32 t = 0; t < image->tileCount; ++t) set->tiles[t] = nullptr;
-    Reading g{set, image, input, {}};
+    set->released = reinterpret_cast<u8*>(set->tiles) + pointers;
+    for (u32 t = 0; t < image->tileCount; ++t) {
+        set->tiles[t] = nullptr;
+        set->released[t] = 0;
+    }
+    Reading g{set, image, input, {}, ready};
     J2kRunsInit(&g.ppm, input, J2kCsListAt<J2kSegmentRef>(image->ppm, 0), image->ppm.count,
                 ~u64(0));
     if (IndexUsable(g, firstSot)) {
@@ -181,7 +203,15 @@ void J2kPacketSetRelease(J2kPacketSet* set) {
         set->memory.release(set->memory.context, set->tiles);
     }
     set->tiles = nullptr;
+    set->released = nullptr;
     set->tileCount = 0;
+}
+
+void J2kPacketSetReleaseTile(J2kPacketSet* set, u32 tile) {
+    if (!set->tiles || tile >= set->tileCount) return;
+    J2kTilePacketsRelease(&set->memory, set->tiles[tile]);
+    set->tiles[tile] = nullptr;
+    set->released[tile] = 1;
 }
 
 u32 J2kGatherCodeBlock(const J2kCsInput* input, const J2kCodeBlock* block, u8* destination,

@@ -18,27 +18,36 @@ u32 Path(const J2kTagTree* t, u32 x, u32 y, u32* path) {
 
 J2kTagTree* J2kTagTreeCreate(const J2kCsAllocator* memory, u32 width, u32 height) {
     if (width == 0 || height == 0 || width > 65536 || height > 65536) return nullptr;
-    J2kTagTree shape{};
-    shape.width = width;
-    shape.height = height;
+    u32 offsets[34], widths[34];
+    u32 levels = 0;
     u64 nodes = 0;
     u32 w = width, h = height;
     for (;;) {
-        shape.levelOffset[shape.levelCount] = u32(nodes);
-        shape.levelWidth[shape.levelCount] = w;
-        ++shape.levelCount;
+        offsets[levels] = u32(nodes);
+        widths[levels] = w;
+        ++levels;
         nodes += u64(w) * h;
         if (w == 1 && h == 1) break;
         w = (w + 1) / 2;
         h = (h + 1) / 2;
     }
-    shape.nodeCount = u32(nodes);
-    u64 size = ((sizeof(J2kTagTree) + 7) & ~u64(7)) + nodes * sizeof(J2kTagNode);
+    const u64 head = (sizeof(J2kTagTree) + 7) & ~u64(7);
+    const u64 tables = (2 * u64(levels) * sizeof(u32) + 7) & ~u64(7);
+    u64 size = head + tables + nodes * sizeof(J2kTagNode);
     auto* block = static_cast<u8*>(memory->allocate(memory->context, size));
     if (!block) return nullptr;
     auto* tree = reinterpret_cast<J2kTagTree*>(block);
-    *tree = shape;
-    tree->nodes = reinterpret_cast<J2kTagNode*>(block + ((sizeof(J2kTagTree) + 7) & ~u64(7)));
+    tree->width = width;
+    tree->height = height;
+    tree->levelCount = levels;
+    tree->nodeCount = u32(nodes);
+    tree->levelOffset = reinterpret_cast<u32*>(block + head);
+    tree->levelWidth = tree->levelOffset + levels;
+    for (u32 i = 0; i < levels; ++i) {
+        tree->levelOffset[i] = offsets[i];
+        tree->levelWidth[i] = widths[i];
+    }
+    tree->nodes = reinterpret_cast<J2kTagNode*>(block + head + tables);
     J2kTagTreeReset(tree);
     return tree;
 }

@@ -11,13 +11,15 @@ struct J2kTagNode {
     u32 value;  // the encoder's value
 };
 
+// One block: the record, its level tables and its nodes (a tree over one code-block, the
+// common case, takes a few dozen bytes).
 struct J2kTagTree {
     u32 width, height;
-    u32 levelCount;
-    u32 levelOffset[34];  // first node of each level, leaves first
-    u32 levelWidth[34];
+    u32 levelCount;       // at most 18
     u32 nodeCount;
-    J2kTagNode* nodes;    // behind the record, in the same block
+    u32* levelOffset;     // levelCount entries: first node of each level, leaves first
+    u32* levelWidth;      // levelCount entries
+    J2kTagNode* nodes;
 };
 
 // A tree over width x height leaves (both at least 1, at most 2^16), reset; null when

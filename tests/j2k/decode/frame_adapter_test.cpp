@@ -1,9 +1,14 @@
 // The frame adapter decoding real streams into RGB565 frames.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "j2k/glue/frame_decoder.h"
+#include "kernel/mutex.h"
 #include "tests/j2k/decode/decode_both.h"
 #include "tests/j2k/support/corpus.h"
+#include "tests/kernel/kernel_fixture.h"
 
 namespace {
 
@@ -59,6 +64,48 @@ TEST(FrameAdapter, AnImageBeyondTheArenaGivesFalse)
     // The next decode starts with the whole arena again.
     tBytes small = CorpusStream("levels_1.j2k");
     EXPECT_TRUE(decoder.Decode(small.data(), u32(small.size()), 480, 480, frame.data()));
+}
+
+class FrameAdapterTasks : public KernelFixture {};
+
+// A low-priority task is inside a decode when an interrupt readies a higher one, which
+// decodes through the same adapter: it runs as soon as the first task passes a row, waits
+// for the adapter's lock, and decodes once the first decode is done. Both frames exact.
+TEST_F(FrameAdapterTasks, TwoTasksDecodingAtOnceAreSerialised)
+{
+    J2kFrameDecoder decoder;
+    ASSERT_TRUE(decoder.Usable());
+    const tBytes lowImage = CorpusStream("levels_1.j2k"), highImage = CorpusStream("tiny_2x3_rgb.jp2");
+    const tDecoded lowDecoded = OursDecode(lowImage), highDecoded = OursDecode(highImage);
+    ASSERT_EQ(lowDecoded.result, 0);
+    ASSERT_EQ(highDecoded.result, 0);
+    std::vector<u16> lowFrame(480 * 480, 0xFFFF), highFrame(480 * 480, 0xFFFF);
+    std::atomic<bool> lowDecoding{false};
+    tTask* high = Spawn(20, "H", [&] {
+        // L's frame is cleared once L holds the adapter, and filled row by row.
+        Log("H decodes, L's frame %s", lowFrame[0] == 0xFFFF                          ? "untouched"
+                                       : lowFrame == ExpectedFrame(lowDecoded, 480, 480) ? "done"
+                                                                                         : "begun");
+        const bool ok = decoder.Decode(highImage.data(), u32(highImage.size()), 480, 480, highFrame.data());
+        Log("H done %d", ok ? 1 : 0);
+    });
+    tTask* low = Spawn(10, "L", [&] {
+        Log("L decodes");
+        lowDecoding.store(true);
+        const bool ok = decoder.Decode(lowImage.data(), u32(lowImage.size()), 480, 480, lowFrame.data());
+        Log("L done %d", ok ? 1 : 0);
+    });
+    StartFirstTask(low);
+    while (!lowDecoding.load())
+        std::this_thread::yield();
+    // The first interrupt enters where L takes the adapter's lock, the second at L's next
+    // preemption point: inside its decode.
+    AsInterrupt([] {});
+    AsInterrupt([&] { MakeTaskReady(high); });
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(Logged(), (std::vector<std::string>{"L decodes", "H decodes, L's frame begun", "H done 1", "L done 1"}));
+    EXPECT_EQ(lowFrame, ExpectedFrame(lowDecoded, 480, 480));
+    EXPECT_EQ(highFrame, ExpectedFrame(highDecoded, 480, 480));
 }
 
 }  // namespace

@@ -43,33 +43,39 @@ public:
         J2kBitWriter w;
         J2kBitWriterInit(&w, out.data(), u32(out.size()));
         J2kBitWriterPut(&w, empty ? 0 : 1);
-        for (u32 i = 0; i < across_ * down_ && !empty; ++i) {
+        if (!empty) Blocks(&w, layer, parts);
+        J2kBitWriterAlign(&w);
+        out.resize(w.length);
+        return out;
+    }
+
+    // The code-block part of a header, for packets of several sub-bands (one writer each,
+    // called in band order between the leading bit and the alignment).
+    void Blocks(J2kBitWriter* w, u32 layer, const std::vector<BlockPart>& parts) {
+        for (u32 i = 0; i < across_ * down_; ++i) {
             const BlockPart& p = parts[i];
             u32 x = i % across_, y = i / across_;
             if (!seen_[i]) {
-                J2kTagTreeEncode(inclusion_, &w, x, y, layer + 1);
+                J2kTagTreeEncode(inclusion_, w, x, y, layer + 1);
                 if (!p.included) continue;
-                J2kTagTreeEncode(zero_, &w, x, y, planes_[i] + 1);
+                J2kTagTreeEncode(zero_, w, x, y, planes_[i] + 1);
                 seen_[i] = true;
             } else {
-                J2kBitWriterPut(&w, p.included ? 1 : 0);
+                J2kBitWriterPut(w, p.included ? 1 : 0);
                 if (!p.included) continue;
             }
             u32 passes = 0;
             for (const Portion& q : p.portions) passes += q.passes;
-            PutPasses(&w, passes);
-            for (u32 k = 0; k < p.lblockIncrease; ++k) J2kBitWriterPut(&w, 1);
-            J2kBitWriterPut(&w, 0);
+            PutPasses(w, passes);
+            for (u32 k = 0; k < p.lblockIncrease; ++k) J2kBitWriterPut(w, 1);
+            J2kBitWriterPut(w, 0);
             lblock_[i] += p.lblockIncrease;
             for (const Portion& q : p.portions) {
                 u32 bits = lblock_[i];
                 for (u32 v = q.passes; v > 1; v >>= 1) ++bits;
-                J2kBitWriterPutBits(&w, q.length, bits);
+                J2kBitWriterPutBits(w, q.length, bits);
             }
         }
-        J2kBitWriterAlign(&w);
-        out.resize(w.length);
-        return out;
     }
 
 private:

@@ -13,6 +13,32 @@ struct Grid {
     u32 across, down;
 };
 
+// Every sub-band of every precinct has two trees, most over a single code-block: their
+// blocks hold the record, the level tables and the nodes, nothing of a fixed depth.
+TEST(J2kTagTree, ATreeTakesWhatItsLevelsAndNodesNeed) {
+    struct Sizes {
+        u64 last = 0;
+        J2kCsAllocator record{&Allocate, &Release, this};
+        static void* Allocate(void* context, u64 size) {
+            static_cast<Sizes*>(context)->last = size;
+            return std::malloc(size);
+        }
+        static void Release(void*, void* block) { std::free(block); }
+    } sizes;
+    struct Case {
+        u32 across, down;
+        u64 nodes, levels;
+    } cases[] = {{1, 1, 1, 1}, {2, 2, 5, 2}, {64, 1, 127, 7}};
+    for (const Case& c : cases) {
+        J2kTagTree* tree = J2kTagTreeCreate(&sizes.record, c.across, c.down);
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(tree->nodeCount, c.nodes);
+        EXPECT_EQ(tree->levelCount, c.levels);
+        EXPECT_LE(sizes.last, 48 + 8 * c.levels + sizeof(J2kTagNode) * c.nodes) << c.across;
+        J2kTagTreeRelease(&sizes.record, tree);
+    }
+}
+
 TEST(J2kTagTree, InclusionAndFullValuesRoundTrip) {
     for (Grid g : {Grid{1, 1}, Grid{2, 3}, Grid{5, 4}, Grid{9, 1}, Grid{1, 7}, Grid{17, 9}}) {
         SCOPED_TRACE(testing::Message() << g.across << "x" << g.down);
