@@ -40,9 +40,11 @@ void WriteOutput(const J2kT1Block& b, u32 roiShift, i32* out, u32 outStride) {
         const u32* m = J2kT1MagnitudesAt(&b, 0, y / 4) + y % 4;
         i32* row = out + u64(y) * outStride;
         for (u32 x = 0; x < b.width; ++x) {
-            u32 magnitude = m[4 * x];
+            // Magnitudes are written when their coefficient becomes significant.
+            const u32 flags = f[4 * x];
+            u32 magnitude = (flags & kT1Significant) ? m[4 * x] : 0;
             if (magnitude >= threshold) magnitude >>= roiShift;
-            row[x] = (f[4 * x] & kT1Negative) ? -i32(magnitude) : i32(magnitude);
+            row[x] = (flags & kT1Negative) ? -i32(magnitude) : i32(magnitude);
         }
     }
 }
@@ -89,8 +91,7 @@ u32 J2kTier1Decode(const J2kTier1Tables* tables, const J2kCodeBlockCoding* codin
     b.magnitudes = scratch + b.stripeStride * (J2kT1Stripes(coding->height) + 2);
     b.lastRowMask = (coding->style & kJ2kStyleVerticallyCausal) ? ~kT1BelowBits : ~0u;
     b.stopAtMarker = false;
-    for (u32 i = 0, n = J2kTier1ScratchWords(coding->width, coding->height); i < n; ++i)
-        scratch[i] = 0;
+    for (u32* f = b.flags; f < b.magnitudes; ++f) *f = 0;
     J2kT1ResetContexts(&b);
 
     const u32 maxPasses = 3 * u32(planes) - 2;

@@ -1,58 +1,164 @@
 #include "j2k/tier1/tier1_block.h"
 
+// The per-sample and per-column steps are lambdas over the pass's locals; inlined, the
+// coder registers stay in machine registers.
+#define T1_INLINE __attribute__((always_inline))
+
 namespace {
 
-// The passes work on a copy of the block: its coder registers and sizes then stay in
-// registers, where the stores into the u32 state words could otherwise alias them.
-struct LocalBlock {
-    J2kT1Block& home;
-    J2kT1Block b;
-    explicit LocalBlock(J2kT1Block* block) : home(*block), b(*block) {}
-    ~LocalBlock() {
-        home.mq = b.mq;
-        home.raw = b.raw;
-        for (u32 i = 0; i < kT1ContextCount; ++i) home.contexts[i] = b.contexts[i];
+// A coding pass works on local copies of the coder registers, written back once at its
+// end: stores into the state words then cannot be taken to alias them, and they stay in
+// machine registers. The passes are instantiated for MQ-coded and raw segments.
+struct PassCoder {
+    J2kMqDecoder mq;
+    J2kRawDecoder raw;
+    const J2kMqState** contexts;
+    const u8* signLabels;
+
+    explicit PassCoder(J2kT1Block* b)
+        : mq(b->mq), raw(b->raw), contexts(b->contexts), signLabels(b->tables->sign) {}
+    void WriteBack(J2kT1Block* b) const {
+        b->mq = mq;
+        b->raw = raw;
+    }
+
+    template <bool kRaw>
+    bool MarkerReached() const {
+        return kRaw ? raw.markerReached : mq.markerReached;
+    }
+    u32 Decode(u32 context) { return J2kMqDecode(&mq, &contexts[context]); }
+
+    // The sign of a coefficient becoming significant (1 for negative), its context and
+    // XOR bit looked up from the direct neighbours' significance and signs.
+    template <bool kRaw>
+    u32 Sign(u32 f) {
+        if constexpr (kRaw) {
+            return J2kRawBit(&raw);
+        } else {
+            const u32 entry = signLabels[(f & 0x0F) | ((f >> 7) & 0xF0)];
+            return Decode(kT1SignContext + (entry & 15)) ^ (entry >> 4);
+        }
     }
 };
 
-inline bool MarkerReached(const J2kT1Block* b, bool raw) {
-    return raw ? b->raw.markerReached : b->mq.markerReached;
-}
+static_assert(kT1West == 1 && kT1East == 2 && kT1North == 4 && kT1South == 8 &&
+                  kT1WestNegative >> 7 == 0x10 && kT1SouthNegative >> 7 == 0x80,
+              "the sign lookup's index is taken straight from the state word");
 
-// -1, 0 or +1 from two neighbours' significance and sign bits.
-inline i32 Contribution(u32 f, u32 sigA, u32 negA, u32 sigB, u32 negB) {
-    i32 sum = 0;
-    if (f & sigA) sum += (f & negA) ? -1 : 1;
-    if (f & sigB) sum += (f & negB) ? -1 : 1;
-    return sum > 0 ? 1 : sum < 0 ? -1 : 0;
-}
+// True for a coefficient not yet significant with at least one significant neighbour.
+inline bool Candidate(u32 f) { return (f & (kT1Significant | 0xFF)) - 1 < 0xFF; }
 
-// The sign of a coefficient becoming significant: 1 for negative.
-inline u32 DecodeSign(J2kT1Block* b, u32 f, bool raw) {
-    if (raw) return J2kRawBit(&b->raw);
-    i32 h = Contribution(f, kT1West, kT1WestNegative, kT1East, kT1EastNegative);
-    i32 v = Contribution(f, kT1North, kT1NorthNegative, kT1South, kT1SouthNegative);
-    u32 entry = b->tables->sign[(h + 1) * 4 + (v + 1)];
-    return J2kMqDecode(&b->mq, &b->contexts[kT1SignContext + (entry & 15)]) ^ (entry >> 4);
-}
-
-// Marks the coefficient in row r of a stripe significant and tells its eight neighbours.
-inline void BecomeSignificant(const J2kT1Block* b, u32* f, u32 r, u32 negative) {
-    const i64 across = b->stripeStride;
+// Marks the coefficient in row r of a stripe significant (negative 0 or 1) and tells its
+// eight neighbours.
+inline void BecomeSignificant(u32* f, u32 r, u32 negative, i64 across) {
     u32* north = r == 0 ? f - across + 3 : f - 1;
     u32* south = r == 3 ? f + across - 3 : f + 1;
-    *f |= kT1Significant | (negative ? kT1Negative : 0);
-    f[-4] |= kT1East | (negative ? kT1EastNegative : 0);
-    f[4] |= kT1West | (negative ? kT1WestNegative : 0);
-    *north |= kT1South | (negative ? kT1SouthNegative : 0);
-    *south |= kT1North | (negative ? kT1NorthNegative : 0);
+    *f |= kT1Significant | negative << 15;
+    f[-4] |= kT1East | negative << 12;
+    f[4] |= kT1West | negative << 11;
+    *north |= kT1South | negative << 14;
+    *south |= kT1North | negative << 13;
     north[-4] |= kT1SouthEast;
     north[4] |= kT1SouthWest;
     south[-4] |= kT1NorthEast;
     south[4] |= kT1NorthWest;
 }
 
-inline u32 RowMask(const J2kT1Block* b, u32 row) { return row == 3 ? b->lastRowMask : ~0u; }
+// Walks the stripes column by column: `column(flags, magnitudes, rows)` for each column of
+// four state words (rows of them inside the block). Stops at the first column that
+// returns false.
+template <typename Column>
+inline bool ForEachColumn(const J2kT1Block* b, Column column) {
+    u32* flags = b->flags + b->stripeStride + 4;
+    u32* magnitudes = b->magnitudes;
+    for (u32 y0 = 0; y0 < b->height; y0 += 4) {
+        const u32 rows = b->height - y0 < 4 ? b->height - y0 : 4;
+        u32* f = flags;
+        for (u32 x = 0; x < b->width; ++x, f += 4, magnitudes += 4) {
+            if (!column(f, magnitudes, rows)) return false;
+        }
+        flags += b->stripeStride;
+    }
+    return true;
+}
+
+template <bool kRaw>
+bool Significance(J2kT1Block* b, u32 plane) {
+    PassCoder coder(b);
+    const u8* labels = b->significance;
+    const bool stop = b->stopAtMarker;
+    const u32 lastRowMask = b->lastRowMask;
+    const i64 across = b->stripeStride;
+    const u32 oneAndHalf = 3u << plane;
+    auto sample = [&](u32* column, u32* mag, u32 r, u32 mask) T1_INLINE {
+        const u32 f = column[r] & mask;
+        if (!Candidate(f)) return true;
+        if (stop && coder.MarkerReached<kRaw>()) return false;
+        u32 bit;
+        if constexpr (kRaw)
+            bit = J2kRawBit(&coder.raw);
+        else
+            bit = coder.Decode(labels[f & 0xFF]);
+        column[r] |= kT1Visited;
+        if (bit) {
+            const u32 negative = coder.Sign<kRaw>(f);
+            mag[r] = oneAndHalf;
+            BecomeSignificant(column + r, r, negative, across);
+        }
+        return true;
+    };
+    const bool whole = ForEachColumn(b, [&](u32* column, u32* mag, u32 rows) T1_INLINE {
+        // Nothing to code in a column without significant neighbours, or all significant.
+        const u32 any = column[0] | column[1] | column[2] | column[3];
+        const u32 all = column[0] & column[1] & column[2] & column[3];
+        if ((any & 0xFF) == 0 || (all & kT1Significant) != 0) return true;
+        if (rows == 4) {
+            return sample(column, mag, 0, ~0u) && sample(column, mag, 1, ~0u) &&
+                   sample(column, mag, 2, ~0u) && sample(column, mag, 3, lastRowMask);
+        }
+        for (u32 r = 0; r < rows; ++r)
+            if (!sample(column, mag, r, ~0u)) return false;
+        return true;
+    });
+    coder.WriteBack(b);
+    return whole;
+}
+
+template <bool kRaw>
+bool Refinement(J2kT1Block* b, u32 plane) {
+    PassCoder coder(b);
+    const bool stop = b->stopAtMarker;
+    const u32 lastRowMask = b->lastRowMask;
+    const u32 half = 1u << plane;
+    auto sample = [&](u32* column, u32* mag, u32 r, u32 mask) T1_INLINE {
+        const u32 f = column[r] & mask;
+        if ((f & (kT1Significant | kT1Visited)) != kT1Significant) return true;
+        if (stop && coder.MarkerReached<kRaw>()) return false;
+        u32 bit;
+        if constexpr (kRaw) {
+            bit = J2kRawBit(&coder.raw);
+        } else {
+            const u32 context = (f & kT1Refined) ? 2 : (f & 0xFF) != 0 ? 1 : 0;
+            bit = coder.Decode(kT1RefineContext + context);
+        }
+        mag[r] = mag[r] - half + (bit << (plane + 1));
+        column[r] |= kT1Refined;
+        return true;
+    };
+    const bool whole = ForEachColumn(b, [&](u32* column, u32* mag, u32 rows) T1_INLINE {
+        const u32 any = column[0] | column[1] | column[2] | column[3];
+        if ((any & kT1Significant) == 0) return true;
+        if (rows == 4) {
+            return sample(column, mag, 0, ~0u) && sample(column, mag, 1, ~0u) &&
+                   sample(column, mag, 2, ~0u) && sample(column, mag, 3, lastRowMask);
+        }
+        for (u32 r = 0; r < rows; ++r)
+            if (!sample(column, mag, r, ~0u)) return false;
+        return true;
+    });
+    coder.WriteBack(b);
+    return whole;
+}
 
 }  // namespace
 
@@ -65,109 +171,61 @@ void J2kT1ResetContexts(J2kT1Block* b) {
 }
 
 bool J2kT1SignificancePass(J2kT1Block* block, u32 plane, bool raw) {
-    LocalBlock local(block);
-    J2kT1Block* b = &local.b;
-    const u32 oneAndHalf = 3u << plane;
-    for (u32 y0 = 0, stripe = 0; y0 < b->height; y0 += 4, ++stripe) {
-        u32 rows = b->height - y0 < 4 ? b->height - y0 : 4;
-        for (u32 x = 0; x < b->width; ++x) {
-            u32* column = J2kT1FlagsAt(b, x, stripe);
-            u32* mag = J2kT1MagnitudesAt(b, x, stripe);
-            for (u32 r = 0; r < rows; ++r) {
-                u32* fp = column + r;
-                u32 f = *fp & RowMask(b, r);
-                if ((f & kT1Significant) || (f & 0xFF) == 0) continue;
-                if (b->stopAtMarker && MarkerReached(b, raw)) return false;
-                u32 bit = raw ? J2kRawBit(&b->raw)
-                              : J2kMqDecode(&b->mq, &b->contexts[b->significance[f & 0xFF]]);
-                *fp |= kT1Visited;
-                if (bit) {
-                    u32 negative = DecodeSign(b, f, raw);
-                    mag[r] = oneAndHalf;
-                    BecomeSignificant(b, column + r, r, negative);
-                }
-            }
-        }
-    }
-    return true;
+    return raw ? Significance<true>(block, plane) : Significance<false>(block, plane);
 }
 
 bool J2kT1RefinementPass(J2kT1Block* block, u32 plane, bool raw) {
-    LocalBlock local(block);
-    J2kT1Block* b = &local.b;
-    const u32 half = 1u << plane;
-    for (u32 y0 = 0, stripe = 0; y0 < b->height; y0 += 4, ++stripe) {
-        u32 rows = b->height - y0 < 4 ? b->height - y0 : 4;
-        for (u32 x = 0; x < b->width; ++x) {
-            u32* column = J2kT1FlagsAt(b, x, stripe);
-            u32* mag = J2kT1MagnitudesAt(b, x, stripe);
-            for (u32 r = 0; r < rows; ++r) {
-                u32* fp = column + r;
-                u32 f = *fp & RowMask(b, r);
-                if ((f & (kT1Significant | kT1Visited)) != kT1Significant) continue;
-                if (b->stopAtMarker && MarkerReached(b, raw)) return false;
-                u32 bit;
-                if (raw) {
-                    bit = J2kRawBit(&b->raw);
-                } else {
-                    u32 context = (f & kT1Refined) ? 2 : (f & 0xFF) ? 1 : 0;
-                    bit = J2kMqDecode(&b->mq, &b->contexts[kT1RefineContext + context]);
-                }
-                u32& m = mag[r];
-                m = bit ? m + half : m - half;
-                *fp |= kT1Refined;
-            }
-        }
-    }
-    return true;
+    return raw ? Refinement<true>(block, plane) : Refinement<false>(block, plane);
 }
 
-bool J2kT1CleanupPass(J2kT1Block* block, u32 plane, bool segmentationSymbols) {
-    LocalBlock local(block);
-    J2kT1Block* b = &local.b;
+bool J2kT1CleanupPass(J2kT1Block* b, u32 plane, bool segmentationSymbols) {
+    PassCoder coder(b);
+    const u8* labels = b->significance;
+    const bool stop = b->stopAtMarker;
+    const u32 lastRowMask = b->lastRowMask;
+    const i64 across = b->stripeStride;
     const u32 oneAndHalf = 3u << plane;
-    for (u32 y0 = 0, stripe = 0; y0 < b->height; y0 += 4, ++stripe) {
-        u32 rows = b->height - y0 < 4 ? b->height - y0 : 4;
-        for (u32 x = 0; x < b->width; ++x) {
-            u32* column = J2kT1FlagsAt(b, x, stripe);
-            u32* mag = J2kT1MagnitudesAt(b, x, stripe);
-            u32 r = 0;
-            if (rows == 4) {
-                bool quiet = true;
-                for (u32 k = 0; k < 4 && quiet; ++k) {
-                    u32 f = column[k] & RowMask(b, k);
-                    quiet = (f & (kT1Significant | kT1Visited | 0xFF)) == 0;
-                }
-                if (quiet) {
-                    if (b->stopAtMarker && b->mq.markerReached) return false;
-                    if (!J2kMqDecode(&b->mq, &b->contexts[kT1RunContext])) continue;
-                    r = J2kMqDecode(&b->mq, &b->contexts[kT1UniformContext]) << 1;
-                    r |= J2kMqDecode(&b->mq, &b->contexts[kT1UniformContext]);
-                    u32 f = column[r] & RowMask(b, r);
-                    u32 negative = DecodeSign(b, f, false);
-                    mag[r] = oneAndHalf;
-                    BecomeSignificant(b, column + r, r, negative);
-                    ++r;
-                }
-            }
-            for (; r < rows; ++r) {
-                u32* fp = column + r;
-                u32 f = *fp & RowMask(b, r);
-                if (f & (kT1Significant | kT1Visited)) {
-                    *fp &= ~kT1Visited;
-                    continue;
-                }
-                if (b->stopAtMarker && b->mq.markerReached) return false;
-                if (J2kMqDecode(&b->mq, &b->contexts[b->significance[f & 0xFF]])) {
-                    u32 negative = DecodeSign(b, f, false);
-                    mag[r] = oneAndHalf;
-                    BecomeSignificant(b, column + r, r, negative);
-                }
-            }
+    auto sample = [&](u32* column, u32* mag, u32 r, u32 mask) T1_INLINE {
+        const u32 f = column[r] & mask;
+        if (f & (kT1Significant | kT1Visited)) {
+            column[r] &= ~kT1Visited;
+            return true;
         }
+        if (stop && coder.mq.markerReached) return false;
+        if (coder.Decode(labels[f & 0xFF])) {
+            const u32 negative = coder.Sign<false>(f);
+            mag[r] = oneAndHalf;
+            BecomeSignificant(column + r, r, negative, across);
+        }
+        return true;
+    };
+    const bool whole = ForEachColumn(b, [&](u32* column, u32* mag, u32 rows) T1_INLINE {
+        if (rows < 4) {
+            for (u32 r = 0; r < rows; ++r)
+                if (!sample(column, mag, r, ~0u)) return false;
+            return true;
+        }
+        const u32 any = column[0] | column[1] | column[2] | (column[3] & lastRowMask);
+        if ((any & (kT1Significant | kT1Visited | 0xFF)) != 0) {
+            return sample(column, mag, 0, ~0u) && sample(column, mag, 1, ~0u) &&
+                   sample(column, mag, 2, ~0u) && sample(column, mag, 3, lastRowMask);
+        }
+        // Run-length mode: one decision for the whole quiet column, then the position of
+        // its first significant coefficient.
+        if (stop && coder.mq.markerReached) return false;
+        if (!coder.Decode(kT1RunContext)) return true;
+        u32 r = coder.Decode(kT1UniformContext) << 1;
+        r |= coder.Decode(kT1UniformContext);
+        const u32 negative = coder.Sign<false>(column[r] & (r == 3 ? lastRowMask : ~0u));
+        mag[r] = oneAndHalf;
+        BecomeSignificant(column + r, r, negative, across);
+        for (++r; r < 4; ++r)
+            if (!sample(column, mag, r, r == 3 ? lastRowMask : ~0u)) return false;
+        return true;
+    });
+    if (whole && segmentationSymbols) {
+        for (u32 i = 0; i < 4; ++i) coder.Decode(kT1UniformContext);
     }
-    if (segmentationSymbols) {
-        for (u32 i = 0; i < 4; ++i) J2kMqDecode(&b->mq, &b->contexts[kT1UniformContext]);
-    }
-    return true;
+    coder.WriteBack(b);
+    return whole;
 }
