@@ -78,3 +78,25 @@ inline u32 J2kMqDecode(J2kMqDecoder* d, const J2kMqState** cx) {
     J2kMqRenormalise(d);
     return s->mps ^ u32(!exchange);
 }
+
+// The same decision with both sub-intervals and the exchange chosen without branches;
+// only whether a renormalisation follows is branched on. For contexts near even odds
+// (refinement) this is better predicted than the decision itself.
+inline u32 J2kMqDecodeEven(J2kMqDecoder* d, const J2kMqState** cx) {
+    const J2kMqState* s = *cx;
+    const u32 qe = s->qe;
+    const u32 upperA = d->a - qe;
+    const bool lower = d->c < qe;
+    // The LPS: in the lower sub-interval unless it is the larger one, in the upper one
+    // when it is the larger one.
+    const u32 lps = u32(lower) ^ u32(upperA < qe);
+    // Masks rather than conditionals, which the compiler may turn back into branches.
+    const u32 lowerMask = 0u - u32(lower);
+    d->c -= qe & ~lowerMask;
+    d->a = (qe & lowerMask) | (upperA & ~lowerMask);
+    if ((d->a & 0x80000000u) == 0) {
+        *cx = lps ? s->nlps : s->nmps;
+        J2kMqRenormalise(d);
+    }
+    return s->mps ^ lps;
+}

@@ -27,6 +27,7 @@ struct PassCoder {
         return kRaw ? raw.markerReached : mq.markerReached;
     }
     u32 Decode(u32 context) { return J2kMqDecode(&mq, &contexts[context]); }
+    u32 DecodeEven(u32 context) { return J2kMqDecodeEven(&mq, &contexts[context]); }
 
     // The sign of a coefficient becoming significant (1 for negative), its context and
     // XOR bit looked up from the direct neighbours' significance and signs.
@@ -50,9 +51,9 @@ inline bool Candidate(u32 f) { return (f & (kT1Significant | 0xFF)) - 1 < 0xFF; 
 
 // Marks the coefficient in row r of a stripe significant (negative 0 or 1) and tells its
 // eight neighbours.
-inline void BecomeSignificant(u32* f, u32 r, u32 negative, i64 across) {
-    u32* north = r == 0 ? f - across + 3 : f - 1;
-    u32* south = r == 3 ? f + across - 3 : f + 1;
+inline void BecomeSignificant(J2kT1Word* f, u32 r, u32 negative, i64 across) {
+    J2kT1Word* north = r == 0 ? f - across + 3 : f - 1;
+    J2kT1Word* south = r == 3 ? f + across - 3 : f + 1;
     *f |= kT1Significant | negative << 15;
     f[-4] |= kT1East | negative << 12;
     f[4] |= kT1West | negative << 11;
@@ -69,11 +70,11 @@ inline void BecomeSignificant(u32* f, u32 r, u32 negative, i64 across) {
 // returns false.
 template <typename Column>
 inline bool ForEachColumn(const J2kT1Block* b, Column column) {
-    u32* flags = b->flags + b->stripeStride + 4;
+    J2kT1Word* flags = b->flags + b->stripeStride + 4;
     u32* magnitudes = b->magnitudes;
     for (u32 y0 = 0; y0 < b->height; y0 += 4) {
         const u32 rows = b->height - y0 < 4 ? b->height - y0 : 4;
-        u32* f = flags;
+        J2kT1Word* f = flags;
         for (u32 x = 0; x < b->width; ++x, f += 4, magnitudes += 4) {
             if (!column(f, magnitudes, rows)) return false;
         }
@@ -90,7 +91,7 @@ bool Significance(J2kT1Block* b, u32 plane) {
     const u32 lastRowMask = b->lastRowMask;
     const i64 across = b->stripeStride;
     const u32 oneAndHalf = 3u << plane;
-    auto sample = [&](u32* column, u32* mag, u32 r, u32 mask) T1_INLINE {
+    auto sample = [&](J2kT1Word* column, u32* mag, u32 r, u32 mask) T1_INLINE {
         const u32 f = column[r] & mask;
         if (!Candidate(f)) return true;
         if (stop && coder.MarkerReached<kRaw>()) return false;
@@ -98,7 +99,7 @@ bool Significance(J2kT1Block* b, u32 plane) {
         if constexpr (kRaw)
             bit = J2kRawBit(&coder.raw);
         else
-            bit = coder.Decode(labels[f & 0xFF]);
+            bit = coder.DecodeEven(labels[f & 0xFF]);
         column[r] |= kT1Visited;
         if (bit) {
             const u32 negative = coder.Sign<kRaw>(f);
@@ -107,7 +108,7 @@ bool Significance(J2kT1Block* b, u32 plane) {
         }
         return true;
     };
-    const bool whole = ForEachColumn(b, [&](u32* column, u32* mag, u32 rows) T1_INLINE {
+    const bool whole = ForEachColumn(b, [&](J2kT1Word* column, u32* mag, u32 rows) T1_INLINE {
         // Nothing to code in a column without significant neighbours, or all significant.
         const u32 any = column[0] | column[1] | column[2] | column[3];
         const u32 all = column[0] & column[1] & column[2] & column[3];
@@ -130,7 +131,7 @@ bool Refinement(J2kT1Block* b, u32 plane) {
     const bool stop = b->stopAtMarker;
     const u32 lastRowMask = b->lastRowMask;
     const u32 half = 1u << plane;
-    auto sample = [&](u32* column, u32* mag, u32 r, u32 mask) T1_INLINE {
+    auto sample = [&](J2kT1Word* column, u32* mag, u32 r, u32 mask) T1_INLINE {
         const u32 f = column[r] & mask;
         if ((f & (kT1Significant | kT1Visited)) != kT1Significant) return true;
         if (stop && coder.MarkerReached<kRaw>()) return false;
@@ -139,13 +140,13 @@ bool Refinement(J2kT1Block* b, u32 plane) {
             bit = J2kRawBit(&coder.raw);
         } else {
             const u32 context = (f & kT1Refined) ? 2 : (f & 0xFF) != 0 ? 1 : 0;
-            bit = coder.Decode(kT1RefineContext + context);
+            bit = coder.DecodeEven(kT1RefineContext + context);
         }
         mag[r] = mag[r] - half + (bit << (plane + 1));
         column[r] |= kT1Refined;
         return true;
     };
-    const bool whole = ForEachColumn(b, [&](u32* column, u32* mag, u32 rows) T1_INLINE {
+    const bool whole = ForEachColumn(b, [&](J2kT1Word* column, u32* mag, u32 rows) T1_INLINE {
         const u32 any = column[0] | column[1] | column[2] | column[3];
         if ((any & kT1Significant) == 0) return true;
         if (rows == 4) {
@@ -185,7 +186,7 @@ bool J2kT1CleanupPass(J2kT1Block* b, u32 plane, bool segmentationSymbols) {
     const u32 lastRowMask = b->lastRowMask;
     const i64 across = b->stripeStride;
     const u32 oneAndHalf = 3u << plane;
-    auto sample = [&](u32* column, u32* mag, u32 r, u32 mask) T1_INLINE {
+    auto sample = [&](J2kT1Word* column, u32* mag, u32 r, u32 mask) T1_INLINE {
         const u32 f = column[r] & mask;
         if (f & (kT1Significant | kT1Visited)) {
             column[r] &= ~kT1Visited;
@@ -199,7 +200,7 @@ bool J2kT1CleanupPass(J2kT1Block* b, u32 plane, bool segmentationSymbols) {
         }
         return true;
     };
-    const bool whole = ForEachColumn(b, [&](u32* column, u32* mag, u32 rows) T1_INLINE {
+    const bool whole = ForEachColumn(b, [&](J2kT1Word* column, u32* mag, u32 rows) T1_INLINE {
         if (rows < 4) {
             for (u32 r = 0; r < rows; ++r)
                 if (!sample(column, mag, r, ~0u)) return false;
