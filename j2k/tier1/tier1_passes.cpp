@@ -1,5 +1,7 @@
 #include "j2k/tier1/tier1_block.h"
 
+#include <cstring>
+
 // The per-sample and per-column steps are lambdas over the pass's locals; inlined, the
 // coder registers stay in machine registers.
 #define T1_INLINE __attribute__((always_inline))
@@ -46,6 +48,16 @@ static_assert(kT1West == 1 && kT1East == 2 && kT1North == 4 && kT1South == 8 &&
                   kT1WestNegative >> 7 == 0x10 && kT1SouthNegative >> 7 == 0x80,
               "the sign lookup's index is taken straight from the state word");
 
+// A column's four state words in one register, row 0 lowest, and a bit mask repeated
+// in each row's lane.
+static_assert(sizeof(J2kT1Word) == 2);
+inline u64 ColumnWord(const J2kT1Word* column) {
+    u64 w;
+    memcpy(&w, column, sizeof w);
+    return w;
+}
+inline constexpr u64 InEachRow(u32 bits) { return u64(bits) * 0x0001000100010001ull; }
+
 // True for a coefficient not yet significant with at least one significant neighbour.
 inline bool Candidate(u32 f) { return (f & (kT1Significant | 0xFF)) - 1 < 0xFF; }
 
@@ -83,18 +95,19 @@ inline bool ForEachColumn(const J2kT1Block* b, Column column) {
     return true;
 }
 
-template <bool kRaw>
+// kStop: the segment is cut short, and the pass stops once its marker is reached (a
+// separate instantiation keeps the check out of the common case).
+template <bool kRaw, bool kStop>
 bool Significance(J2kT1Block* b, u32 plane) {
     PassCoder coder(b);
     const u8* labels = b->significance;
-    const bool stop = b->stopAtMarker;
     const u32 lastRowMask = b->lastRowMask;
     const i64 across = b->stripeStride;
     const u32 oneAndHalf = 3u << plane;
     auto sample = [&](J2kT1Word* column, u32* mag, u32 r, u32 mask) T1_INLINE {
         const u32 f = column[r] & mask;
         if (!Candidate(f)) return true;
-        if (stop && coder.MarkerReached<kRaw>()) return false;
+        if (kStop && coder.MarkerReached<kRaw>()) return false;
         u32 bit;
         if constexpr (kRaw)
             bit = J2kRawBit(&coder.raw);
@@ -110,9 +123,9 @@ bool Significance(J2kT1Block* b, u32 plane) {
     };
     const bool whole = ForEachColumn(b, [&](J2kT1Word* column, u32* mag, u32 rows) T1_INLINE {
         // Nothing to code in a column without significant neighbours, or all significant.
-        const u32 any = column[0] | column[1] | column[2] | column[3];
-        const u32 all = column[0] & column[1] & column[2] & column[3];
-        if ((any & 0xFF) == 0 || (all & kT1Significant) != 0) return true;
+        const u64 words = ColumnWord(column);
+        if ((words & InEachRow(0xFF)) == 0) return true;
+        if ((words & InEachRow(kT1Significant)) == InEachRow(kT1Significant)) return true;
         if (rows == 4) {
             return sample(column, mag, 0, ~0u) && sample(column, mag, 1, ~0u) &&
                    sample(column, mag, 2, ~0u) && sample(column, mag, 3, lastRowMask);
@@ -125,16 +138,15 @@ bool Significance(J2kT1Block* b, u32 plane) {
     return whole;
 }
 
-template <bool kRaw>
+template <bool kRaw, bool kStop>
 bool Refinement(J2kT1Block* b, u32 plane) {
     PassCoder coder(b);
-    const bool stop = b->stopAtMarker;
     const u32 lastRowMask = b->lastRowMask;
     const u32 half = 1u << plane;
     auto sample = [&](J2kT1Word* column, u32* mag, u32 r, u32 mask) T1_INLINE {
         const u32 f = column[r] & mask;
         if ((f & (kT1Significant | kT1Visited)) != kT1Significant) return true;
-        if (stop && coder.MarkerReached<kRaw>()) return false;
+        if (kStop && coder.MarkerReached<kRaw>()) return false;
         u32 bit;
         if constexpr (kRaw) {
             bit = J2kRawBit(&coder.raw);
@@ -147,8 +159,7 @@ bool Refinement(J2kT1Block* b, u32 plane) {
         return true;
     };
     const bool whole = ForEachColumn(b, [&](J2kT1Word* column, u32* mag, u32 rows) T1_INLINE {
-        const u32 any = column[0] | column[1] | column[2] | column[3];
-        if ((any & kT1Significant) == 0) return true;
+        if ((ColumnWord(column) & InEachRow(kT1Significant)) == 0) return true;
         if (rows == 4) {
             return sample(column, mag, 0, ~0u) && sample(column, mag, 1, ~0u) &&
                    sample(column, mag, 2, ~0u) && sample(column, mag, 3, lastRowMask);
@@ -161,38 +172,23 @@ bool Refinement(J2kT1Block* b, u32 plane) {
     return whole;
 }
 
-}  // namespace
-
-void J2kT1ResetContexts(J2kT1Block* b) {
-    const J2kMqState* zero = &b->tables->states[0];
-    for (u32 i = 0; i < kT1ContextCount; ++i) b->contexts[i] = zero;
-    b->contexts[0] = &b->tables->states[2 * 4];
-    b->contexts[kT1RunContext] = &b->tables->states[2 * 3];
-    b->contexts[kT1UniformContext] = &b->tables->states[2 * 46];
-}
-
-bool J2kT1SignificancePass(J2kT1Block* block, u32 plane, bool raw) {
-    return raw ? Significance<true>(block, plane) : Significance<false>(block, plane);
-}
-
-bool J2kT1RefinementPass(J2kT1Block* block, u32 plane, bool raw) {
-    return raw ? Refinement<true>(block, plane) : Refinement<false>(block, plane);
-}
-
-bool J2kT1CleanupPass(J2kT1Block* b, u32 plane, bool segmentationSymbols) {
+template <bool kStop>
+bool Cleanup(J2kT1Block* b, u32 plane, bool segmentationSymbols) {
     PassCoder coder(b);
     const u8* labels = b->significance;
-    const bool stop = b->stopAtMarker;
     const u32 lastRowMask = b->lastRowMask;
     const i64 across = b->stripeStride;
     const u32 oneAndHalf = 3u << plane;
+    // The bits that keep a column out of run-length mode, the last row's under its mask.
+    const u64 quietMask = InEachRow(kT1Significant | kT1Visited | 0xFF) &
+                          ~(u64(~lastRowMask & 0xFFFF) << 48);
     auto sample = [&](J2kT1Word* column, u32* mag, u32 r, u32 mask) T1_INLINE {
         const u32 f = column[r] & mask;
         if (f & (kT1Significant | kT1Visited)) {
             column[r] &= ~kT1Visited;
             return true;
         }
-        if (stop && coder.mq.markerReached) return false;
+        if (kStop && coder.mq.markerReached) return false;
         if (coder.Decode(labels[f & 0xFF])) {
             const u32 negative = coder.Sign<false>(f);
             mag[r] = oneAndHalf;
@@ -206,14 +202,13 @@ bool J2kT1CleanupPass(J2kT1Block* b, u32 plane, bool segmentationSymbols) {
                 if (!sample(column, mag, r, ~0u)) return false;
             return true;
         }
-        const u32 any = column[0] | column[1] | column[2] | (column[3] & lastRowMask);
-        if ((any & (kT1Significant | kT1Visited | 0xFF)) != 0) {
+        if ((ColumnWord(column) & quietMask) != 0) {
             return sample(column, mag, 0, ~0u) && sample(column, mag, 1, ~0u) &&
                    sample(column, mag, 2, ~0u) && sample(column, mag, 3, lastRowMask);
         }
         // Run-length mode: one decision for the whole quiet column, then the position of
         // its first significant coefficient.
-        if (stop && coder.mq.markerReached) return false;
+        if (kStop && coder.mq.markerReached) return false;
         if (!coder.Decode(kT1RunContext)) return true;
         u32 r = coder.Decode(kT1UniformContext) << 1;
         r |= coder.Decode(kT1UniformContext);
@@ -229,4 +224,31 @@ bool J2kT1CleanupPass(J2kT1Block* b, u32 plane, bool segmentationSymbols) {
     }
     coder.WriteBack(b);
     return whole;
+}
+
+}  // namespace
+
+void J2kT1ResetContexts(J2kT1Block* b) {
+    const J2kMqState* zero = &b->tables->states[0];
+    for (u32 i = 0; i < kT1ContextCount; ++i) b->contexts[i] = zero;
+    b->contexts[0] = &b->tables->states[2 * 4];
+    b->contexts[kT1RunContext] = &b->tables->states[2 * 3];
+    b->contexts[kT1UniformContext] = &b->tables->states[2 * 46];
+}
+
+bool J2kT1SignificancePass(J2kT1Block* block, u32 plane, bool raw) {
+    if (block->stopAtMarker)
+        return raw ? Significance<true, true>(block, plane) : Significance<false, true>(block, plane);
+    return raw ? Significance<true, false>(block, plane) : Significance<false, false>(block, plane);
+}
+
+bool J2kT1RefinementPass(J2kT1Block* block, u32 plane, bool raw) {
+    if (block->stopAtMarker)
+        return raw ? Refinement<true, true>(block, plane) : Refinement<false, true>(block, plane);
+    return raw ? Refinement<true, false>(block, plane) : Refinement<false, false>(block, plane);
+}
+
+bool J2kT1CleanupPass(J2kT1Block* block, u32 plane, bool segmentationSymbols) {
+    return block->stopAtMarker ? Cleanup<true>(block, plane, segmentationSymbols)
+                               : Cleanup<false>(block, plane, segmentationSymbols);
 }
