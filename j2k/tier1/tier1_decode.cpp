@@ -31,6 +31,8 @@ struct SegmentEnd {
     }
 };
 
+static_assert(kT1Significant == 1u << 8 && kT1Negative == 1u << 15);
+
 void WriteOutput(const J2kT1Block& b, u32 roiShift, i32* out, u32 outStride) {
     // With an ROI shift s, magnitudes of 2^s and above (2^(s+1) with the extra bit) belong
     // to the region and come back down by s.
@@ -42,9 +44,10 @@ void WriteOutput(const J2kT1Block& b, u32 roiShift, i32* out, u32 outStride) {
         for (u32 x = 0; x < b.width; ++x) {
             // Magnitudes are written when their coefficient becomes significant.
             const u32 flags = f[4 * x];
-            u32 magnitude = (flags & kT1Significant) ? m[4 * x] : 0;
-            if (magnitude >= threshold) magnitude >>= roiShift;
-            row[x] = (flags & kT1Negative) ? -i32(magnitude) : i32(magnitude);
+            u32 magnitude = m[4 * x] & (0u - ((flags >> 8) & 1));
+            magnitude = magnitude >= threshold ? magnitude >> roiShift : magnitude;
+            const i32 negative = -i32(flags >> 15);
+            row[x] = (i32(magnitude) ^ negative) - negative;
         }
     }
 }

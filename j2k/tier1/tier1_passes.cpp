@@ -189,7 +189,7 @@ bool Cleanup(J2kT1Block* b, u32 plane, bool segmentationSymbols) {
             return true;
         }
         if (kStop && coder.mq.markerReached) return false;
-        if (coder.Decode(labels[f & 0xFF])) {
+        if (coder.DecodeEven(labels[f & 0xFF])) {
             const u32 negative = coder.Sign<false>(f);
             mag[r] = oneAndHalf;
             BecomeSignificant(column + r, r, negative, across);
