@@ -44,6 +44,7 @@ struct PassCoder {
     }
 };
 
+static_assert(kT1Refined == 1u << 10);
 static_assert(kT1West == 1 && kT1East == 2 && kT1North == 4 && kT1South == 8 &&
                   kT1WestNegative >> 7 == 0x10 && kT1SouthNegative >> 7 == 0x80,
               "the sign lookup's index is taken straight from the state word");
@@ -151,7 +152,10 @@ bool Refinement(J2kT1Block* b, u32 plane) {
         if constexpr (kRaw) {
             bit = J2kRawBit(&coder.raw);
         } else {
-            const u32 context = (f & kT1Refined) ? 2 : (f & 0xFF) != 0 ? 1 : 0;
+            // 2 once refined, else 1 with a significant neighbour: without a branch, as
+            // the refined state of neighbouring coefficients follows no pattern.
+            const u32 refined = (f >> 10) & 1;
+            const u32 context = refined * 2 + (u32((f & 0xFF) != 0) & (refined ^ 1));
             bit = coder.DecodeEven(kT1RefineContext + context);
         }
         mag[r] = mag[r] - half + (bit << (plane + 1));
