@@ -11,29 +11,27 @@ namespace {
 // A coding pass works on local copies of the coder registers, written back once at its
 // end: stores into the state words then cannot be taken to alias them, and they stay in
 // machine registers. The passes are instantiated for MQ-coded and raw segments.
+template <bool kRaw>
 struct PassCoder {
     J2kMqDecoder mq;
-    J2kRawDecoder raw;
+    J2kRawDecoder raw;  // only in the raw instances
     const J2kMqState** contexts;
     const u8* signLabels;
 
-    explicit PassCoder(J2kT1Block* b)
-        : mq(b->mq), raw(b->raw), contexts(b->contexts), signLabels(b->tables->sign) {}
+    explicit PassCoder(J2kT1Block* b) : mq(b->mq), contexts(b->contexts), signLabels(b->tables->sign) {
+        if constexpr (kRaw) raw = b->raw;
+    }
     void WriteBack(J2kT1Block* b) const {
         b->mq = mq;
-        b->raw = raw;
+        if constexpr (kRaw) b->raw = raw;
     }
 
-    template <bool kRaw>
-    bool MarkerReached() const {
-        return kRaw ? raw.markerReached : mq.markerReached;
-    }
+    bool MarkerReached() const { return kRaw ? raw.markerReached : mq.markerReached; }
     u32 Decode(u32 context) { return J2kMqDecode(&mq, &contexts[context]); }
     u32 DecodeEven(u32 context) { return J2kMqDecodeEven(&mq, &contexts[context]); }
 
     // The sign of a coefficient becoming significant (1 for negative), its context and
     // XOR bit looked up from the direct neighbours' significance and signs.
-    template <bool kRaw>
     u32 Sign(u32 f) {
         if constexpr (kRaw) {
             return J2kRawBit(&raw);
@@ -100,7 +98,7 @@ inline bool ForEachColumn(const J2kT1Block* b, Column column) {
 // separate instantiation keeps the check out of the common case).
 template <bool kRaw, bool kStop>
 bool Significance(J2kT1Block* b, u32 plane) {
-    PassCoder coder(b);
+    PassCoder<kRaw> coder(b);
     const u8* labels = b->significance;
     const u32 lastRowMask = b->lastRowMask;
     const i64 across = b->stripeStride;
@@ -108,7 +106,7 @@ bool Significance(J2kT1Block* b, u32 plane) {
     auto sample = [&](J2kT1Word* column, u32* mag, u32 r, u32 mask) T1_INLINE {
         const u32 f = column[r] & mask;
         if (!Candidate(f)) return true;
-        if (kStop && coder.MarkerReached<kRaw>()) return false;
+        if (kStop && coder.MarkerReached()) return false;
         u32 bit;
         if constexpr (kRaw)
             bit = J2kRawBit(&coder.raw);
@@ -116,7 +114,7 @@ bool Significance(J2kT1Block* b, u32 plane) {
             bit = coder.DecodeEven(labels[f & 0xFF]);
         column[r] |= kT1Visited;
         if (bit) {
-            const u32 negative = coder.Sign<kRaw>(f);
+            const u32 negative = coder.Sign(f);
             mag[r] = oneAndHalf;
             BecomeSignificant(column + r, r, negative, across);
         }
@@ -141,13 +139,13 @@ bool Significance(J2kT1Block* b, u32 plane) {
 
 template <bool kRaw, bool kStop>
 bool Refinement(J2kT1Block* b, u32 plane) {
-    PassCoder coder(b);
+    PassCoder<kRaw> coder(b);
     const u32 lastRowMask = b->lastRowMask;
     const u32 half = 1u << plane;
     auto sample = [&](J2kT1Word* column, u32* mag, u32 r, u32 mask) T1_INLINE {
         const u32 f = column[r] & mask;
         if ((f & (kT1Significant | kT1Visited)) != kT1Significant) return true;
-        if (kStop && coder.MarkerReached<kRaw>()) return false;
+        if (kStop && coder.MarkerReached()) return false;
         u32 bit;
         if constexpr (kRaw) {
             bit = J2kRawBit(&coder.raw);
@@ -178,7 +176,7 @@ bool Refinement(J2kT1Block* b, u32 plane) {
 
 template <bool kStop>
 bool Cleanup(J2kT1Block* b, u32 plane, bool segmentationSymbols) {
-    PassCoder coder(b);
+    PassCoder<false> coder(b);
     const u8* labels = b->significance;
     const u32 lastRowMask = b->lastRowMask;
     const i64 across = b->stripeStride;
@@ -194,7 +192,7 @@ bool Cleanup(J2kT1Block* b, u32 plane, bool segmentationSymbols) {
         }
         if (kStop && coder.mq.markerReached) return false;
         if (coder.DecodeEven(labels[f & 0xFF])) {
-            const u32 negative = coder.Sign<false>(f);
+            const u32 negative = coder.Sign(f);
             mag[r] = oneAndHalf;
             BecomeSignificant(column + r, r, negative, across);
         }
@@ -216,7 +214,7 @@ bool Cleanup(J2kT1Block* b, u32 plane, bool segmentationSymbols) {
         if (!coder.Decode(kT1RunContext)) return true;
         u32 r = coder.Decode(kT1UniformContext) << 1;
         r |= coder.Decode(kT1UniformContext);
-        const u32 negative = coder.Sign<false>(column[r] & (r == 3 ? lastRowMask : ~0u));
+        const u32 negative = coder.Sign(column[r] & (r == 3 ? lastRowMask : ~0u));
         mag[r] = oneAndHalf;
         BecomeSignificant(column + r, r, negative, across);
         for (++r; r < 4; ++r)
