@@ -1,9 +1,7 @@
 #include "j2k/decode/block_decoder.h"
 
 #include "j2k/packets/packets.h"
-#include "j2k/tier1/tier1_tables.h"
-
-#include "j2k/decode/tier1_call.h"
+#include "j2k/tier1/tier1.h"
 
 namespace {
 
@@ -68,19 +66,20 @@ i32 J2kDecodeBlock(J2kBlockDecoder* decoder, const J2kCodeBlock& block, const J2
         return 0;
     }
     const J2kCsAllocator& m = decoder->memory;
-    u64 padded = u64(block.dataLength) + J2kTier1PadBytes();
+    u64 padded = u64(block.dataLength) + kJ2kTier1PadFront + kJ2kTier1PadBack;
     if (!Reserve(m, reinterpret_cast<void**>(&decoder->bytes), &decoder->byteCapacity, padded, 1) ||
         !Reserve(m, reinterpret_cast<void**>(&decoder->scratch), &decoder->scratchCapacity,
-                 J2kTier1Scratch(width, height), sizeof(u32)) ||
+                 J2kTier1ScratchWords(width, height), sizeof(u32)) ||
         !Reserve(m, reinterpret_cast<void**>(&decoder->segmentLengths), &decoder->segmentCapacity,
                  block.segmentCount, sizeof(u32)))
         return -1;
-    u8* data = decoder->bytes + J2kTier1PadFrontBytes();
-    u32 length = J2kGatherCodeBlock(decoder->input, &block, data, block.dataLength);
+    u8* bytes = decoder->bytes + kJ2kTier1PadFront;
+    u32 length = J2kGatherCodeBlock(decoder->input, &block, bytes, block.dataLength);
     for (u32 s = 0; s < block.segmentCount; ++s)
         decoder->segmentLengths[s] = block.segments[s].length;
-    J2kTier1Call call{width, height, values.band, values.style, values.magnitudeBits, block.missingBitPlanes,
-                      values.roiShift, data, length, decoder->segmentLengths, block.segmentCount, block.passes};
-    J2kTier1Run(decoder->tables, call, decoder->scratch, out, stride);
+    const J2kCodeBlockCoding coding{width, height, values.band, values.style, values.magnitudeBits,
+                                    block.missingBitPlanes, values.roiShift};
+    const J2kCodeBlockData data{bytes, length, decoder->segmentLengths, block.segmentCount, block.passes};
+    J2kTier1Decode(decoder->tables, &coding, &data, decoder->scratch, out, stride);
     return 0;
 }

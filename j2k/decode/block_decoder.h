@@ -1,6 +1,5 @@
 // Tier-1 decoding of one code-block for the sub-band rows: the received bytes gathered in
 // layer order, decoded to signed values carrying one bit below the lowest bit-plane.
-// Kept apart from the packet records' header (both name the band kinds).
 #pragma once
 
 #include "j2k/codestream/codestream_io.h"
@@ -22,7 +21,7 @@ struct J2kBlockDecoder {
 };
 
 struct J2kBlockCodingValues {
-    u8 band;          // 0 LL, 1 HL, 2 LH, 3 HH
+    u8 band;          // kJ2kBandLL .. kJ2kBandHH
     u8 style;
     u8 magnitudeBits;
     u8 roiShift;

@@ -103,6 +103,10 @@ i32 J2kRowScalerPush(J2kRowScaler* s, const i32* row)
     if (block >= s->groupsDown)
         block = s->groupsDown - 1;  // the last block takes the rows that remain
     const bool lastOfImage = y + 1 == s->inHeight;
+    if (s->factor == 1 && s->groupsAcross == s->inWidth) {
+        // One sample a group: the row is its own average.
+        return y < s->groupsDown ? TakeAveraged(*s, row, y + 1 == s->groupsDown) : 0;
+    }
     AverageColumns(*s, row, s->averaged);
     if (s->factor == 1)
         return y < s->groupsDown ? TakeAveraged(*s, s->averaged, y + 1 == s->groupsDown) : 0;

@@ -7,13 +7,11 @@
 // out in layer order when the code-block is decoded.
 #pragma once
 
+#include "j2k/codestream/band_kind.h"
 #include "j2k/codestream/image_record.h"
 #include "j2k/codestream/tile_geometry.h"
 
 struct J2kTagTree;
-
-// Sub-band orientations.
-enum : u8 { kJ2kBandLL = 0, kJ2kBandHL = 1, kJ2kBandLH = 2, kJ2kBandHH = 3 };
 
 // One codeword segment of a code-block (D.6): the bytes its packet headers announced and
 // the coding passes it holds. The bytes actually present may fall short of `length` on

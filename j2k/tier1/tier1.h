@@ -3,11 +3,9 @@
 // coefficients.
 #pragma once
 
+#include "j2k/codestream/band_kind.h"
 #include "j2k/tier1/tier1_tables.h"
 #include "kernel/types.h"
-
-// Band kinds, as the sub-bands of a resolution level are numbered.
-enum : u8 { kJ2kBandLL = 0, kJ2kBandHL = 1, kJ2kBandLH = 2, kJ2kBandHH = 3 };
 
 // The decoder writes one byte in front of the data and two behind it (and restores
 // nothing there): the buffer holding the data must have room for them.

@@ -5,6 +5,10 @@
 #include "j2k/tier1/raw_decoder.h"
 #include "j2k/tier1/tier1_tables.h"
 
+// A coefficient's state word: 16 bits, so that the words of a whole code-block stay in
+// the first-level cache beside its magnitudes.
+using J2kT1Word = u16;
+
 // Bits of a coefficient's state word. The low byte holds the eight neighbours'
 // significance and is the index of the significance table.
 inline constexpr u32 kT1West = 1u << 0;
@@ -41,7 +45,7 @@ struct J2kT1Block {
     const u8* significance;  // the band kind's table
     // State words by stripes of four rows, column by column (four words a column), with
     // a border of one column each side and one stripe above and below.
-    u32* flags;
+    J2kT1Word* flags;
     u32* magnitudes;         // by stripes as the flags, without border
     u32 width, height;
     u32 stripeStride;        // words from one stripe's flags to the next: (width + 2) * 4
@@ -56,7 +60,7 @@ void J2kT1ResetContexts(J2kT1Block* block);
 
 inline u32 J2kT1Stripes(u32 height) { return (height + 3) / 4; }
 // The flags of column x of stripe s (row 0 of the stripe; rows follow).
-inline u32* J2kT1FlagsAt(const J2kT1Block* b, u32 x, u32 s) {
+inline J2kT1Word* J2kT1FlagsAt(const J2kT1Block* b, u32 x, u32 s) {
     return b->flags + (s + 1) * b->stripeStride + (x + 1) * 4;
 }
 inline u32* J2kT1MagnitudesAt(const J2kT1Block* b, u32 x, u32 s) {

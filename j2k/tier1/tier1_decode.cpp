@@ -31,18 +31,23 @@ struct SegmentEnd {
     }
 };
 
+static_assert(kT1Significant == 1u << 8 && kT1Negative == 1u << 15);
+
 void WriteOutput(const J2kT1Block& b, u32 roiShift, i32* out, u32 outStride) {
     // With an ROI shift s, magnitudes of 2^s and above (2^(s+1) with the extra bit) belong
     // to the region and come back down by s.
     const u32 threshold = roiShift > 0 ? 2u << roiShift : 0xFFFFFFFFu;
     for (u32 y = 0; y < b.height; ++y) {
-        const u32* f = J2kT1FlagsAt(&b, 0, y / 4) + y % 4;
+        const J2kT1Word* f = J2kT1FlagsAt(&b, 0, y / 4) + y % 4;
         const u32* m = J2kT1MagnitudesAt(&b, 0, y / 4) + y % 4;
         i32* row = out + u64(y) * outStride;
         for (u32 x = 0; x < b.width; ++x) {
-            u32 magnitude = m[4 * x];
-            if (magnitude >= threshold) magnitude >>= roiShift;
-            row[x] = (f[4 * x] & kT1Negative) ? -i32(magnitude) : i32(magnitude);
+            // Magnitudes are written when their coefficient becomes significant.
+            const u32 flags = f[4 * x];
+            u32 magnitude = m[4 * x] & (0u - ((flags >> 8) & 1));
+            magnitude = magnitude >= threshold ? magnitude >> roiShift : magnitude;
+            const i32 negative = -i32(flags >> 15);
+            row[x] = (i32(magnitude) ^ negative) - negative;
         }
     }
 }
@@ -56,7 +61,8 @@ void WriteZero(const J2kCodeBlockCoding* coding, i32* out, u32 outStride) {
 
 u32 J2kTier1ScratchWords(u32 width, u32 height) {
     const u32 stripes = J2kT1Stripes(height);
-    return (stripes + 2) * (width + 2) * 4 + stripes * width * 4;
+    const u32 flagBytes = (stripes + 2) * (width + 2) * 4 * u32(sizeof(J2kT1Word));
+    return (flagBytes + 3) / 4 + stripes * width * 4;
 }
 
 u32 J2kTier1SegmentPasses(u8 style, u32 firstPass) {
@@ -85,12 +91,12 @@ u32 J2kTier1Decode(const J2kTier1Tables* tables, const J2kCodeBlockCoding* codin
     b.width = coding->width;
     b.height = coding->height;
     b.stripeStride = (coding->width + 2) * 4;
-    b.flags = scratch;
-    b.magnitudes = scratch + b.stripeStride * (J2kT1Stripes(coding->height) + 2);
+    const u32 flagWords = b.stripeStride * (J2kT1Stripes(coding->height) + 2);
+    b.flags = reinterpret_cast<J2kT1Word*>(scratch);
+    b.magnitudes = scratch + (flagWords * sizeof(J2kT1Word) + 3) / 4;
     b.lastRowMask = (coding->style & kJ2kStyleVerticallyCausal) ? ~kT1BelowBits : ~0u;
     b.stopAtMarker = false;
-    for (u32 i = 0, n = J2kTier1ScratchWords(coding->width, coding->height); i < n; ++i)
-        scratch[i] = 0;
+    for (u32 i = 0; i < flagWords; ++i) b.flags[i] = 0;
     J2kT1ResetContexts(&b);
 
     const u32 maxPasses = 3 * u32(planes) - 2;

@@ -64,18 +64,25 @@ void J2kTier1BuildTables(J2kTier1Tables* tables) {
     }
     for (u32 kind = 0; kind < 3; ++kind)
         for (u32 n = 0; n < 256; ++n) tables->significance[kind][n] = SignificanceLabel(kind, n);
-    // Sign contexts and XOR bits by horizontal and vertical contribution.
-    for (i32 h = -1; h <= 1; ++h) {
-        for (i32 v = -1; v <= 1; ++v) {
-            u32 label, flip;
-            if (h == 0) {
-                label = v == 0 ? 0 : 1;
-                flip = v < 0 ? 1 : 0;
-            } else {
-                label = u32(3 + v * h);  // same signs 4, no vertical 3, opposite signs 2
-                flip = h < 0 ? 1 : 0;
-            }
-            tables->sign[(h + 1) * 4 + (v + 1)] = u8(label | flip << 4);
+    // Sign contexts and XOR bits by the horizontal and vertical contributions, each -1, 0
+    // or +1 from a pair of neighbours.
+    for (u32 n = 0; n < 256; ++n) {
+        auto contribution = [n](u32 a, u32 b) {
+            i32 sum = 0;
+            if (n >> a & 1) sum += (n >> (a + 4) & 1) ? -1 : 1;
+            if (n >> b & 1) sum += (n >> (b + 4) & 1) ? -1 : 1;
+            return sum > 0 ? 1 : sum < 0 ? -1 : 0;
+        };
+        const i32 h = contribution(0, 1);
+        const i32 v = contribution(2, 3);
+        u32 label, flip;
+        if (h == 0) {
+            label = v == 0 ? 0 : 1;
+            flip = v < 0 ? 1 : 0;
+        } else {
+            label = u32(3 + v * h);  // same signs 4, no vertical 3, opposite signs 2
+            flip = h < 0 ? 1 : 0;
         }
+        tables->sign[n] = u8(label | flip << 4);
     }
 }

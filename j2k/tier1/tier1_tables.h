@@ -23,9 +23,10 @@ struct J2kTier1Tables {
     // per band kind: 0 LL and LH, 1 HL, 2 HH.
     u8 significance[3][256];
     // Sign context (0..4, to be offset by the first sign context) in the low 4 bits and
-    // the XOR bit in bit 4, indexed by (horizontal + 1) * 4 + (vertical + 1), each
-    // contribution -1, 0 or +1.
-    u8 sign[16];
+    // the XOR bit in bit 4, indexed by the four direct neighbours' significance (bits
+    // 0-3: west, east, north, south) and their signs (bits 4-7 in the same order, 1 for
+    // negative).
+    u8 sign[256];
 };
 
 // Fills `tables`; no memory is asked for.

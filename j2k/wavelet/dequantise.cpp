@@ -159,9 +159,10 @@ u64 J2kBandMultiplier(const J2kTileComponent& component, u32 topResolution, J2kB
 }
 
 void J2kDequantiseReversible16(const i32* in, i16* out, u32 count) {
+    // Halving toward zero in 32 bits (no overflow), so that the loop vectorises.
     for (u32 i = 0; i < count; ++i) {
-        const i64 v = in[i];
-        out[i] = i16(Clamp16(v < 0 ? -((-v) >> 1) : v >> 1));
+        const i32 v = in[i] / 2;
+        out[i] = i16(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
     }
 }
 
