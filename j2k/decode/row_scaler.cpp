@@ -4,11 +4,6 @@ namespace {
 
 void AverageColumns(const J2kRowScaler& s, const i32* in, i32* out)
 {
-    if (s.factor == 1 && s.groupsAcross == s.inWidth) {
-        for (u32 g = 0; g < s.groupsAcross; ++g)
-            out[g] = in[g];
-        return;
-    }
     for (u32 g = 0; g < s.groupsAcross; ++g) {
         u64 first = u64(g) * s.factor;
         u64 end = g + 1 == s.groupsAcross ? s.inWidth : first + s.factor;
