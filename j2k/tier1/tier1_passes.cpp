@@ -94,6 +94,19 @@ inline bool ForEachColumn(const J2kT1Block* b, Column column) {
     return true;
 }
 
+// Calls `sample(column, magnitudes, r, mask)` for the rows of a column, stopping at the
+// first false; a whole column unrolled, its last row under lastRowMask.
+template <typename Sample>
+T1_INLINE inline bool EachRow(Sample& sample, J2kT1Word* column, u32* mag, u32 rows, u32 lastRowMask) {
+    if (rows == 4) {
+        return sample(column, mag, 0, ~0u) && sample(column, mag, 1, ~0u) && sample(column, mag, 2, ~0u) &&
+               sample(column, mag, 3, lastRowMask);
+    }
+    for (u32 r = 0; r < rows; ++r)
+        if (!sample(column, mag, r, ~0u)) return false;
+    return true;
+}
+
 // kStop: the segment is cut short, and the pass stops once its marker is reached (a
 // separate instantiation keeps the check out of the common case).
 template <bool kRaw, bool kStop>
@@ -125,13 +138,7 @@ bool Significance(J2kT1Block* b, u32 plane) {
         const u64 words = ColumnWord(column);
         if ((words & InEachRow(0xFF)) == 0) return true;
         if ((words & InEachRow(kT1Significant)) == InEachRow(kT1Significant)) return true;
-        if (rows == 4) {
-            return sample(column, mag, 0, ~0u) && sample(column, mag, 1, ~0u) &&
-                   sample(column, mag, 2, ~0u) && sample(column, mag, 3, lastRowMask);
-        }
-        for (u32 r = 0; r < rows; ++r)
-            if (!sample(column, mag, r, ~0u)) return false;
-        return true;
+        return EachRow(sample, column, mag, rows, lastRowMask);
     });
     coder.WriteBack(b);
     return whole;
@@ -162,13 +169,7 @@ bool Refinement(J2kT1Block* b, u32 plane) {
     };
     const bool whole = ForEachColumn(b, [&](J2kT1Word* column, u32* mag, u32 rows) T1_INLINE {
         if ((ColumnWord(column) & InEachRow(kT1Significant)) == 0) return true;
-        if (rows == 4) {
-            return sample(column, mag, 0, ~0u) && sample(column, mag, 1, ~0u) &&
-                   sample(column, mag, 2, ~0u) && sample(column, mag, 3, lastRowMask);
-        }
-        for (u32 r = 0; r < rows; ++r)
-            if (!sample(column, mag, r, ~0u)) return false;
-        return true;
+        return EachRow(sample, column, mag, rows, lastRowMask);
     });
     coder.WriteBack(b);
     return whole;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "j2k/glue/frame_decoder.h"
+#include "kernel/cpu_token.h"
 #include "kernel/mutex.h"
 #include "tests/j2k/decode/decode_both.h"
 #include "tests/j2k/support/corpus.h"
@@ -68,9 +69,10 @@ TEST(FrameAdapter, AnImageBeyondTheArenaGivesFalse)
 
 class FrameAdapterTasks : public KernelFixture {};
 
-// A low-priority task is inside a decode when an interrupt readies a higher one, which
-// decodes through the same adapter: it runs as soon as the first task passes a row, waits
-// for the adapter's lock, and decodes once the first decode is done. Both frames exact.
+// A low-priority task takes the adapter while an interrupt waits; the interrupt, let in
+// once the lock is taken, readies a higher task that decodes through the same adapter: it
+// runs at once, waits for the adapter's lock, and decodes once the first decode is done.
+// Both frames exact.
 TEST_F(FrameAdapterTasks, TwoTasksDecodingAtOnceAreSerialised)
 {
     J2kFrameDecoder decoder;
@@ -80,30 +82,29 @@ TEST_F(FrameAdapterTasks, TwoTasksDecodingAtOnceAreSerialised)
     ASSERT_EQ(lowDecoded.result, 0);
     ASSERT_EQ(highDecoded.result, 0);
     std::vector<u16> lowFrame(480 * 480, 0xFFFF), highFrame(480 * 480, 0xFFFF);
-    std::atomic<bool> lowDecoding{false};
+    std::atomic<bool> lowReady{false};
     tTask* high = Spawn(20, "H", [&] {
-        // L's frame is cleared once L holds the adapter, and filled row by row.
-        Log("H decodes, L's frame %s", lowFrame[0] == 0xFFFF                          ? "untouched"
-                                       : lowFrame == ExpectedFrame(lowDecoded, 480, 480) ? "done"
-                                                                                         : "begun");
+        // L's frame is cleared only after L has taken the adapter's lock.
+        Log("H decodes, L's frame %s", lowFrame[0] == 0xFFFF ? "untouched" : "touched");
         const bool ok = decoder.Decode(highImage.data(), u32(highImage.size()), 480, 480, highFrame.data());
         Log("H done %d", ok ? 1 : 0);
     });
     tTask* low = Spawn(10, "L", [&] {
         Log("L decodes");
-        lowDecoding.store(true);
+        lowReady.store(true);
+        // Without a kernel call in between, the waiting interrupt is let in where the
+        // adapter's lock has just been taken.
+        while (!CpuInterruptPending())
+            std::this_thread::yield();
         const bool ok = decoder.Decode(lowImage.data(), u32(lowImage.size()), 480, 480, lowFrame.data());
         Log("L done %d", ok ? 1 : 0);
     });
     StartFirstTask(low);
-    while (!lowDecoding.load())
+    while (!lowReady.load())
         std::this_thread::yield();
-    // The first interrupt enters where L takes the adapter's lock, the second at L's next
-    // preemption point: inside its decode.
-    AsInterrupt([] {});
     AsInterrupt([&] { MakeTaskReady(high); });
     ASSERT_TRUE(RunUntilIdle());
-    EXPECT_EQ(Logged(), (std::vector<std::string>{"L decodes", "H decodes, L's frame begun", "H done 1", "L done 1"}));
+    EXPECT_EQ(Logged(), (std::vector<std::string>{"L decodes", "H decodes, L's frame untouched", "H done 1", "L done 1"}));
     EXPECT_EQ(lowFrame, ExpectedFrame(lowDecoded, 480, 480));
     EXPECT_EQ(highFrame, ExpectedFrame(highDecoded, 480, 480));
 }

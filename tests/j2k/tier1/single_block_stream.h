@@ -6,11 +6,11 @@
 #include <openjpeg.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "j2k/tier1/tier1.h"
 #include "tests/j2k/support/bytes.h"
+#include "tests/j2k/support/peer_encode.h"
 
 struct tSingleBlock {
     bool ok = false;
@@ -20,27 +20,6 @@ struct tSingleBlock {
 };
 
 namespace single_block_detail {
-
-struct tOutput {
-    tBytes bytes;
-    size_t at = 0;
-};
-inline OPJ_SIZE_T Write(void* buffer, OPJ_SIZE_T n, void* user) {
-    auto* out = static_cast<tOutput*>(user);
-    if (out->bytes.size() < out->at + n) out->bytes.resize(out->at + n);
-    std::memcpy(out->bytes.data() + out->at, buffer, n);
-    out->at += n;
-    return n;
-}
-inline OPJ_OFF_T Skip(OPJ_OFF_T n, void* user) {
-    static_cast<tOutput*>(user)->at += size_t(n);
-    return n;
-}
-inline OPJ_BOOL Seek(OPJ_OFF_T to, void* user) {
-    static_cast<tOutput*>(user)->at = size_t(to);
-    return OPJ_TRUE;
-}
-inline void Quiet(const char*, void*) {}
 
 // Packet-header bits: most significant first, 7 bits in a byte behind 0xFF.
 struct tHeaderBits {
@@ -98,31 +77,7 @@ inline tBytes EncodeSingleBlock(const std::vector<int>& pixels, uint32_t width, 
         p.roi_compno = 0;
         p.roi_shift = int(roiShift);
     }
-    opj_image_cmptparm_t c{};
-    c.dx = c.dy = 1;
-    c.w = width;
-    c.h = height;
-    c.prec = 8;
-    opj_image_t* image = opj_image_create(1, &c, OPJ_CLRSPC_GRAY);
-    image->x1 = width;
-    image->y1 = height;
-    for (size_t i = 0; i < pixels.size(); ++i) image->comps[0].data[i] = pixels[i];
-    opj_codec_t* codec = opj_create_compress(OPJ_CODEC_J2K);
-    opj_set_info_handler(codec, Quiet, nullptr);
-    opj_set_warning_handler(codec, Quiet, nullptr);
-    opj_set_error_handler(codec, Quiet, nullptr);
-    tOutput out;
-    opj_stream_t* stream = opj_stream_default_create(OPJ_FALSE);
-    opj_stream_set_user_data(stream, &out, nullptr);
-    opj_stream_set_write_function(stream, Write);
-    opj_stream_set_skip_function(stream, Skip);
-    opj_stream_set_seek_function(stream, Seek);
-    bool ok = opj_setup_encoder(codec, &p, image) && opj_start_compress(codec, image, stream) &&
-              opj_encode(codec, stream) && opj_end_compress(codec, stream);
-    opj_stream_destroy(stream);
-    opj_destroy_codec(codec);
-    opj_image_destroy(image);
-    return ok ? out.bytes : tBytes{};
+    return PeerEncode({pixels}, width, height, p);
 }
 
 // Reads one code-block's contribution from a packet header.
