@@ -53,19 +53,21 @@ inline std::vector<std::vector<int>> TestSamples(uint32_t width, uint32_t height
     return samples;
 }
 
-// The raw code-stream of `samples` (8-bit unsigned, sRGB with three components) under
-// `parameters`; empty when libopenjp2 refuses.
+// The raw code-stream of `samples` (unsigned, 8 bits unless `precisions` gives each
+// component's, sRGB with three components) under `parameters`; empty when libopenjp2
+// refuses.
 inline tBytes PeerEncode(const std::vector<std::vector<int>>& samples, uint32_t width, uint32_t height,
-                         opj_cparameters_t parameters)
+                         opj_cparameters_t parameters, const std::vector<uint32_t>& precisions = {})
 {
     using namespace peer_encode_detail;
     std::vector<opj_image_cmptparm_t> params(samples.size());
-    for (opj_image_cmptparm_t& c : params) {
+    for (size_t i = 0; i < params.size(); ++i) {
+        opj_image_cmptparm_t& c = params[i];
         c = opj_image_cmptparm_t{};
         c.dx = c.dy = 1;
         c.w = width;
         c.h = height;
-        c.prec = 8;
+        c.prec = i < precisions.size() ? precisions[i] : 8;
     }
     opj_image_t* image = opj_image_create(uint32_t(params.size()), params.data(),
                                           params.size() >= 3 ? OPJ_CLRSPC_SRGB : OPJ_CLRSPC_GRAY);
