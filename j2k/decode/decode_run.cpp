@@ -144,6 +144,21 @@ bool SameShape(const J2kTileOutput* o)
     return true;
 }
 
+bool AllIrreversible(const J2kTileOutputSetup* s)
+{
+    return s[0].tc->coding.reversible == 0 && s[1].tc->coding.reversible == 0 && s[2].tc->coding.reversible == 0;
+}
+
+// True when the three syntheses give rows of one size (SameShape before the outputs exist).
+bool SameRows(const J2kTileOutputSetup* s)
+{
+    const J2kBounds b[3] = {J2kTileOutputRows(s[0]), J2kTileOutputRows(s[1]), J2kTileOutputRows(s[2])};
+    for (int i = 1; i < 3; ++i)
+        if (b[i].x1 - b[i].x0 != b[0].x1 - b[0].x0 || b[i].y1 - b[i].y0 != b[0].y1 - b[0].y0)
+            return false;
+    return true;
+}
+
 i32 DeliverTile(DecodeRun& run, u32 t)
 {
     J2kImage* image = run.image;
@@ -152,8 +167,18 @@ i32 DeliverTile(DecodeRun& run, u32 t)
     i32 result = 0;
     u32 c = 0;
     if (transform) {
+        J2kTileOutputSetup setups[3] = {SetupFor(run, t, 0), SetupFor(run, t, 1), SetupFor(run, t, 2)};
+        // The transform mixes the three components' samples as they are, so irreversible
+        // ones (which may differ in levels) carry them at one scale.
+        if (AllIrreversible(setups) && SameRows(setups)) {
+            const J2kSampleScale shared = J2kSharedSampleScale(setups, 3);
+            for (J2kTileOutputSetup& setup : setups) {
+                setup.scaleGiven = true;
+                setup.scale = shared;
+            }
+        }
         for (u32 i = 0; i < 3 && result == 0; ++i)
-            result = J2kTileOutputCreate(&run.outputs[i], SetupFor(run, t, i));
+            result = J2kTileOutputCreate(&run.outputs[i], setups[i]);
         if (result == 0) {
             // Components that cannot go through together (levels cut differently) go alone.
             if (SameShape(run.outputs))

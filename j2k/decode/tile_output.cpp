@@ -31,6 +31,35 @@ J2kBounds RegionOnGrid(const J2kTileOutputSetup& s)
 
 }  // namespace
 
+J2kBounds J2kTileOutputRows(const J2kTileOutputSetup& setup)
+{
+    const J2kTileComponent& tc = *setup.tc;
+    J2kSynthesisSetup synthesis{};
+    synthesis.bounds = J2kBounds{tc.x0, tc.y0, tc.x1, tc.y1};
+    synthesis.levels = tc.coding.levels;
+    synthesis.skippedLevels = tc.skippedLevels;
+    return J2kSynthesisOutputBounds(synthesis);
+}
+
+J2kSampleScale J2kOwnSampleScale(const J2kTileOutputSetup& setup)
+{
+    const J2kTileComponent& tc = *setup.tc;
+    const bool wide = J2kUsesWidePath(tc, setup.wideArithmetic, setup.bits);
+    return J2kSampleScale{wide, tc.coding.reversible != 0 ? 0 : J2kIrreversibleFractionBits(tc, setup.bits, wide)};
+}
+
+J2kSampleScale J2kSharedSampleScale(const J2kTileOutputSetup* setups, u32 count)
+{
+    J2kSampleScale shared{false, 0};
+    for (u32 i = 0; i < count; ++i)
+        shared.wide = shared.wide || J2kUsesWidePath(*setups[i].tc, setups[i].wideArithmetic, setups[i].bits);
+    for (u32 i = 0; i < count; ++i) {
+        const i32 f = J2kIrreversibleFractionBits(*setups[i].tc, setups[i].bits, shared.wide);
+        shared.fractionBits = i == 0 || f < shared.fractionBits ? f : shared.fractionBits;
+    }
+    return shared;
+}
+
 i32 J2kTileOutputCreate(J2kTileOutput* out, const J2kTileOutputSetup& setup)
 {
     *out = J2kTileOutput{};
@@ -40,8 +69,9 @@ i32 J2kTileOutputCreate(J2kTileOutput* out, const J2kTileOutputSetup& setup)
     const u32 k = setup.reductionLog2;
     out->outX0 = static_cast<u32>((CeilShift(tc.x0, k) - CeilShift(setup.componentX0, k)) * setup.enlargement);
     out->outY0 = static_cast<u32>((CeilShift(tc.y0, k) - CeilShift(setup.componentY0, k)) * setup.enlargement);
-    out->wide = J2kUsesWidePath(tc, setup.wideArithmetic, setup.bits);
-    const J2kIrreversibleScale scale{setup.bits, tc.coding.reversible != 0 ? 0 : J2kIrreversibleFractionBits(tc, setup.bits, out->wide)};
+    const J2kSampleScale own = setup.scaleGiven ? setup.scale : J2kOwnSampleScale(setup);
+    out->wide = own.wide;
+    const J2kIrreversibleScale scale{setup.bits, own.fractionBits};
     i32 result = J2kBandRowsCreate(&out->bands, m, setup.blocks, setup.packets, &tc, out->wide, RegionOnGrid(setup), scale);
     if (result != 0)
         return result;

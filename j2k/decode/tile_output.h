@@ -9,6 +9,13 @@
 
 struct J2kSynthesis;
 
+// How synthesised samples carry a tile-component: on 32-bit lanes or 16-bit ones, with
+// `fractionBits` bits below the integer sample (irreversible; 0 when reversible).
+struct J2kSampleScale {
+    bool wide;
+    i32 fractionBits;
+};
+
 struct J2kTileOutputSetup {
     J2kCsAllocator memory;
     J2kBlockDecoder* blocks;
@@ -24,7 +31,19 @@ struct J2kTileOutputSetup {
     u32 componentX0, componentY0;        // the component's first sample on its grid
     const J2kRowSink* sink;
     J2kRowRegion region;                 // the component's region in output samples
+    bool scaleGiven;                     // false: the tile-component's own scale
+    J2kSampleScale scale;                // when given
 };
+
+// The bounds of the rows the tile-component's synthesis gives (its finest resolution
+// after skipped levels).
+J2kBounds J2kTileOutputRows(const J2kTileOutputSetup& setup);
+// The tile-component's own scale (J2kUsesWidePath, J2kIrreversibleFractionBits).
+J2kSampleScale J2kOwnSampleScale(const J2kTileOutputSetup& setup);
+// One scale for irreversible tile-components whose rows are joined sample by sample (the
+// inverse component transform): the wide path if any of them needs it, and the fewest
+// fraction bits any of them can carry on that path.
+J2kSampleScale J2kSharedSampleScale(const J2kTileOutputSetup* setups, u32 count);
 
 struct J2kTileOutput {
     J2kTileOutputSetup setup;
