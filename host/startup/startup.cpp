@@ -11,6 +11,7 @@
 #include "host/startup/startup_signals.h"
 #include "kernel/component_server.h"
 #include "kernel/kernel_lock.h"
+#include "kernel/random.h"
 #include "kernel/scheduler.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-const char kUsage[] = "usage: %s [TEST|LCDTEST|TUNINGTEST] [--headless --script FILE [--virtual-time]]\n";
+const char kUsage[] = "usage: %s [TEST|LCDTEST|TUNINGTEST] [--headless --script FILE [--virtual-time] [--seed N]]\n";
 // After the usage line: the options, the test words, the script steps and the environment.
 const char kHelp[] =
     "\n"
@@ -35,6 +36,7 @@ const char kHelp[] =
     "  --headless         run without a window, driven by the script\n"
     "  --script FILE      the script to run (- reads standard input)\n"
     "  --virtual-time     run the unit on the virtual clock (deterministic, fast)\n"
+    "  --seed N           seed the unit's random generator with N (0 to 4294967295)\n"
     "  TEST, LCDTEST, TUNINGTEST\n"
     "                     start the factory test modes\n"
     "\n"
@@ -57,6 +59,19 @@ const char kHelp[] =
     "Environment: FISHFINDER_TRACE=1 copies the debug trace to standard error;\n"
     "FISHFINDER_COMn, FISHFINDER_SLOTS, FISHFINDER_REMOVABLE and FISHFINDER_ATA_DRIVE\n"
     "are described in the README.\n";
+
+// Decimal digits only, within 32 bits.
+bool ParseSeed(const std::string& text, u32& seed) {
+    if (text.empty() || text.size() > 10) return false;
+    u64 value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + u64(c - '0');
+    }
+    if (value > 0xFFFFFFFFull) return false;
+    seed = u32(value);
+    return true;
+}
 
 } // namespace
 
@@ -90,6 +105,22 @@ bool ParseEmulatorOptions(int argc, const char* const* argv, tEmulatorOptions& o
             options.headless = true;
         } else if (a == "--virtual-time") {
             options.virtualTime = true;
+        } else if (a == "--seed" || a.rfind("--seed=", 0) == 0) {
+            std::string value;
+            if (a == "--seed") {
+                if (i + 1 >= argc) {
+                    error = "--seed needs a number";
+                    return false;
+                }
+                value = argv[++i] ? argv[i] : "";
+            } else {
+                value = a.substr(7);
+            }
+            if (!ParseSeed(value, options.seed)) {
+                error = "--seed needs a number from 0 to 4294967295, not '" + value + "'";
+                return false;
+            }
+            options.seeded = true;
         } else if (a == "--script" || a.rfind("--script=", 0) == 0) {
             if (a == "--script") {
                 if (i + 1 >= argc) {
@@ -112,8 +143,10 @@ bool ParseEmulatorOptions(int argc, const char* const* argv, tEmulatorOptions& o
         error = "--headless needs --script FILE";
         return false;
     }
-    if (!options.headless && (haveScript || options.virtualTime)) {
-        error = haveScript ? "--script needs --headless" : "--virtual-time needs --headless";
+    if (!options.headless && (haveScript || options.virtualTime || options.seeded)) {
+        error = haveScript ? "--script needs --headless"
+                : options.virtualTime ? "--virtual-time needs --headless"
+                                      : "--seed needs --headless";
         return false;
     }
     return true;
@@ -178,6 +211,8 @@ int RunEmulator(int argc, char** argv, const tEmulatorSetup& setup) {
     }
     StartClipboardService();
 
+    // Before the first task draws from it, so that a seed always gives the same run.
+    if (options.seeded) GlobalRandom().Seed(options.seed);
     int status = 1;
     if (StartUnit(setup.packages, setup.packageCount, options.virtualTime)) {
         status = options.headless ? RunHeadless(steps, options.virtualTime) : RunSkinWindow();

@@ -18,6 +18,8 @@ struct tEmulatorOptions {
     bool headless = false;
     std::string script;      // with headless: the script file, "-" for standard input
     bool virtualTime = false;
+    bool seeded = false;     // --seed N: the random generator seeded with `seed` first
+    u32 seed = 0;
     bool help = false;       // --help or -h: print the usage and exit
     std::vector<std::string> words; // every argument that is not an option
 };

@@ -203,7 +203,7 @@ TEST(HeadlessEndToEnd, HelpOnStandardOutput) {
         std::string out = Shell("cd '" + unit.Path("") + "' && ./fishfinder " + help + " 2>/dev/null", &status);
         EXPECT_EQ(status, 0) << help;
         EXPECT_EQ(out.rfind("usage: fishfinder ", 0), 0u) << out;
-        for (const char* word : {"--headless", "--script FILE", "--virtual-time", "--help", "TEST", "LCDTEST",
+        for (const char* word : {"--headless", "--script FILE", "--virtual-time", "--seed N", "--help", "TEST", "LCDTEST",
                                  "TUNINGTEST", "wait MS", "idle", "press|release|click KEY", "WAYPOINT",
                                  "key down|up NAME", "mouse down|move|up|double X Y", "copy", "shot lcd|skin FILE",
                                  "close", "quit", "FISHFINDER_TRACE"}) {

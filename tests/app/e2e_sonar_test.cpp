@@ -22,4 +22,19 @@ TEST(HeadlessSonar, TheBuiltInSceneRunsWithoutAFullMailbox) {
     EXPECT_EQ(FindLine(output, "Mailbox full"), std::string::npos) << output;
 }
 
+// A seeded run on the virtual clock: the sonar draws its scene's noise from the seeded
+// generator from the first column on.
+TEST(HeadlessSonar, ASeededVirtualTimeRunStartsTheSceneAndPowersOff) {
+    tUnitFolder unit;
+    ASSERT_TRUE(unit.Ok());
+    WriteFile(unit.Path("s.txt"), "wait 2000\nquit\n");
+    tProcess p;
+    ASSERT_TRUE(p.Start({unit.Exe(), "--headless", "--script", "s.txt", "--virtual-time", "--seed", "7"},
+                        {"FISHFINDER_TRACE=1"}, unit.Path("out.txt"), unit.Path("")));
+    const int status = p.Wait(60000);
+    const std::string output = p.Output();
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(FindLine(output, "Sonar replay: built-in scene"), std::string::npos) << output;
+}
+
 } // namespace

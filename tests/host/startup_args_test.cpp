@@ -55,6 +55,17 @@ TEST(StartupArgs, Options) {
     ASSERT_TRUE(ParseEmulatorOptions(2, plain, o, error));
     EXPECT_FALSE(o.help);
 
+    const char* seeded[] = {"ff", "--headless", "--script", "s", "--seed", "4294967295"};
+    ASSERT_TRUE(ParseEmulatorOptions(6, seeded, o, error)) << error;
+    EXPECT_TRUE(o.seeded);
+    EXPECT_EQ(o.seed, 4294967295u);
+    const char* seededEquals[] = {"ff", "--seed=0", "--headless", "--script", "s"};
+    ASSERT_TRUE(ParseEmulatorOptions(5, seededEquals, o, error)) << error;
+    EXPECT_TRUE(o.seeded);
+    EXPECT_EQ(o.seed, 0u);
+    ASSERT_TRUE(ParseEmulatorOptions(2, plain, o, error));
+    EXPECT_FALSE(o.seeded);
+
     const char* stdinScript[] = {"ff", "--headless", "--script=-"};
     ASSERT_TRUE(ParseEmulatorOptions(3, stdinScript, o, error));
     EXPECT_EQ(o.script, "-");
@@ -68,6 +79,14 @@ TEST(StartupArgs, Options) {
         {{"ff", "--headless", "--script"}, "--script needs a file name"},
         {{"ff", "--script", "a.txt"}, "--script needs --headless"},
         {{"ff", "--virtual-time"}, "--virtual-time needs --headless"},
+        {{"ff", "--seed", "7"}, "--seed needs --headless"},
+        {{"ff", "--headless", "--script", "s", "--seed"}, "--seed needs a number"},
+        {{"ff", "--headless", "--script", "s", "--seed", "4294967296"},
+         "--seed needs a number from 0 to 4294967295, not '4294967296'"},
+        {{"ff", "--headless", "--script", "s", "--seed=-1"}, "--seed needs a number from 0 to 4294967295, not '-1'"},
+        {{"ff", "--headless", "--script", "s", "--seed", "12ab"},
+         "--seed needs a number from 0 to 4294967295, not '12ab'"},
+        {{"ff", "--headless", "--script", "s", "--seed", ""}, "--seed needs a number from 0 to 4294967295, not ''"},
     };
     for (const auto& b : bad) {
         EXPECT_FALSE(ParseEmulatorOptions(int(b.argv.size()), b.argv.data(), o, error));
