@@ -20,8 +20,8 @@ struct tRegion {
     int32_t width, height, channels;
 };
 
-void CheckRow(const void* samples, int32_t channel, int32_t row, int32_t column, int32_t count, void* context)
-{
+void CheckRow(const void* samples, int32_t channel, int32_t row, int32_t column, int32_t count,
+              void* context) {
     const tRegion& region = *static_cast<const tRegion*>(context);
     Check(samples != nullptr);
     Check(channel >= 0 && channel < region.channels);
@@ -31,14 +31,13 @@ void CheckRow(const void* samples, int32_t channel, int32_t row, int32_t column,
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    if (size < 6)
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 6) return 0;
     tInput input{data + 6, size - 6};
     tHeap heap;
     J2kHandle* handle = nullptr;
-    const int32_t created = J2kCreate(&handle, tHeap::Alloc, &heap, tHeap::Free, &heap, Read, &input);
+    const int32_t created =
+        J2kCreate(&handle, tHeap::Alloc, &heap, tHeap::Free, &heap, Read, &input);
     Check(created <= 0);
     if (created == 0) {
         J2kSetParam(handle, 23, intptr_t(1) << (data[0] & 3));
@@ -50,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         J2kSetParam(handle, 50, reinterpret_cast<intptr_t>(&CheckRow));
         J2kSetParam(handle, 51, reinterpret_cast<intptr_t>(&region));
         const int32_t x0 = data[2], y0 = data[3];
-        const int32_t result = J2kDecodeRegion(handle, x0, x0 + region.width, y0, y0 + region.height);
+        const int32_t result =
+            J2kDecodeRegion(handle, x0, x0 + region.width, y0, y0 + region.height);
         Check(result <= 0);
         Check(J2kDestroy(handle) == 0);
     } else {

@@ -5,21 +5,18 @@
 
 namespace {
 
-u64 CeilDiv(u64 a, u64 b)
-{
+u64 CeilDiv(u64 a, u64 b) {
     return (a + b - 1) / b;
 }
 
-u32 Clip(i64 value, u32 low, u32 high)
-{
+u32 Clip(i64 value, u32 low, u32 high) {
     return value < low ? low : value > high ? high : static_cast<u32>(value);
 }
 
 // Step 1: the reading state as it was after the headers were read. A tile's POC records
 // and PPT segments come from its tile-part headers, which every decode reads again: kept,
 // they would be listed twice (the PPT bytes of one tile-part taken for the next).
-void ResetReading(J2kImage* image)
-{
+void ResetReading(J2kImage* image) {
     image->ppmCursor = 0;
     for (u32 t = 0; t < image->tileCount; ++t) {
         J2kTile& tile = image->tiles[t];
@@ -35,15 +32,13 @@ struct Scale {
 };
 
 // An output column or row of component c carried to the reference grid.
-u64 ToGrid(u64 out, Scale scale, u64 sub, u64 offset)
-{
-    u64 first = CeilDiv(offset, sub);  // the component's first sample
+u64 ToGrid(u64 out, Scale scale, u64 sub, u64 offset) {
+    u64 first = CeilDiv(offset, sub); // the component's first sample
     return (first + out * scale.reduction / scale.enlargement) * sub;
 }
 
 // A reference-grid bound carried to component c's output samples.
-u32 FromGrid(u64 grid, Scale scale, u64 sub, u64 offset, u32 size)
-{
+u32 FromGrid(u64 grid, Scale scale, u64 sub, u64 offset, u32 size) {
     u64 first = CeilDiv(offset, sub);
     u64 sample = CeilDiv(grid, sub);
     u64 out = sample > first ? CeilDiv((sample - first) * scale.enlargement, scale.reduction) : 0;
@@ -51,8 +46,7 @@ u32 FromGrid(u64 grid, Scale scale, u64 sub, u64 offset, u32 size)
 }
 
 // Step 2: every component's region, from a region of component 0's output samples.
-i32 SetRegion(J2kHandle* handle, i32 x0, i32 x1, i32 y0, i32 y1)
-{
+i32 SetRegion(J2kHandle* handle, i32 x0, i32 x1, i32 y0, i32 y1) {
     const J2kImage* image = handle->image;
     J2kDecodingState* decoding = handle->decoding;
     u32 c0 = decoding->order[0];
@@ -64,8 +58,10 @@ i32 SetRegion(J2kHandle* handle, i32 x0, i32 x1, i32 y0, i32 y1)
         x1 = static_cast<i32>(width);
         y1 = static_cast<i32>(height);
     }
-    Scale scale{image->reduction != 0 ? image->reduction : 1u, image->enlargement != 0 ? image->enlargement : 1u};
-    u32 bounds[4] = {Clip(x0, 0, width), Clip(x1, 0, width), Clip(y0, 0, height), Clip(y1, 0, height)};
+    Scale scale{image->reduction != 0 ? image->reduction : 1u,
+                image->enlargement != 0 ? image->enlargement : 1u};
+    u32 bounds[4] = {Clip(x0, 0, width), Clip(x1, 0, width), Clip(y0, 0, height),
+                     Clip(y1, 0, height)};
     u64 grid[4];
     for (int i = 0; i < 4; ++i) {
         bool across = i < 2;
@@ -76,25 +72,28 @@ i32 SetRegion(J2kHandle* handle, i32 x0, i32 x1, i32 y0, i32 y1)
         grid[i] = g < offset ? offset : g > limit ? limit : g;
     }
     for (u32 c = 0; c < image->csiz; ++c) {
-        decoding->regionX0[c] = FromGrid(grid[0], scale, image->xrsiz[c], image->xosiz, decoding->outWidth[c]);
-        decoding->regionX1[c] = FromGrid(grid[1], scale, image->xrsiz[c], image->xosiz, decoding->outWidth[c]);
-        decoding->regionY0[c] = FromGrid(grid[2], scale, image->yrsiz[c], image->yosiz, decoding->outHeight[c]);
-        decoding->regionY1[c] = FromGrid(grid[3], scale, image->yrsiz[c], image->yosiz, decoding->outHeight[c]);
-        if (decoding->regionX0[c] >= decoding->regionX1[c] || decoding->regionY0[c] >= decoding->regionY1[c])
+        decoding->regionX0[c] =
+            FromGrid(grid[0], scale, image->xrsiz[c], image->xosiz, decoding->outWidth[c]);
+        decoding->regionX1[c] =
+            FromGrid(grid[1], scale, image->xrsiz[c], image->xosiz, decoding->outWidth[c]);
+        decoding->regionY0[c] =
+            FromGrid(grid[2], scale, image->yrsiz[c], image->yosiz, decoding->outHeight[c]);
+        decoding->regionY1[c] =
+            FromGrid(grid[3], scale, image->yrsiz[c], image->yosiz, decoding->outHeight[c]);
+        if (decoding->regionX0[c] >= decoding->regionX1[c] ||
+            decoding->regionY0[c] >= decoding->regionY1[c])
             return kJ2kEmptyRegion;
     }
     return kJ2kOk;
 }
 
-}  // namespace
+} // namespace
 
-i32 J2kDecodeRegion(J2kHandle* handle, i32 x0, i32 x1, i32 y0, i32 y1)
-{
+i32 J2kDecodeRegion(J2kHandle* handle, i32 x0, i32 x1, i32 y0, i32 y1) {
     if (!J2kHandleValid(handle) || handle->image == nullptr || handle->image->tiles == nullptr)
         return kJ2kBadHandle;
     ResetReading(handle->image);
     i32 result = SetRegion(handle, x0, x1, y0, y1);
-    if (result != kJ2kOk)
-        return result;
+    if (result != kJ2kOk) return result;
     return J2kRunDecode(handle);
 }

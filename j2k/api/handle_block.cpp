@@ -10,8 +10,7 @@ namespace {
 
 constexpr u32 kPerComponentArrays = 7;
 
-constexpr u64 RoundTo8(u64 n)
-{
+constexpr u64 RoundTo8(u64 n) {
     return (n + 7) & ~u64{7};
 }
 
@@ -19,8 +18,7 @@ struct Layout {
     u64 decoding, arrays, pixel, output, total;
 };
 
-Layout LayoutFor(u32 components)
-{
+Layout LayoutFor(u32 components) {
     Layout layout{};
     layout.decoding = RoundTo8(sizeof(J2kHandle));
     layout.arrays = layout.decoding + RoundTo8(sizeof(J2kDecodingState));
@@ -30,15 +28,13 @@ Layout LayoutFor(u32 components)
     return layout;
 }
 
-}  // namespace
+} // namespace
 
-u64 J2kHandleBlockSize(u32 components)
-{
+u64 J2kHandleBlockSize(u32 components) {
     return LayoutFor(components).total;
 }
 
-J2kHandle* J2kLayOutHandle(void* block, u32 components)
-{
+J2kHandle* J2kLayOutHandle(void* block, u32 components) {
     Layout layout = LayoutFor(components);
     auto* base = static_cast<u8*>(block);
     auto* handle = static_cast<J2kHandle*>(block);
@@ -49,9 +45,9 @@ J2kHandle* J2kLayOutHandle(void* block, u32 components)
     handle->output = reinterpret_cast<J2kOutputChoice*>(base + layout.output);
 
     decoding->components = components;
-    u32** parts[kPerComponentArrays] = {&decoding->outWidth, &decoding->outHeight, &decoding->regionX0,
-                                        &decoding->regionX1, &decoding->regionY0, &decoding->regionY1,
-                                        &decoding->order};
+    u32** parts[kPerComponentArrays] = {
+        &decoding->outWidth, &decoding->outHeight, &decoding->regionX0, &decoding->regionX1,
+        &decoding->regionY0, &decoding->regionY1,  &decoding->order};
     for (u32 i = 0; i < kPerComponentArrays; ++i)
         *parts[i] = arrays + u64{i} * components;
     for (u32 c = 0; c < components; ++c)
@@ -65,10 +61,8 @@ J2kHandle* J2kLayOutHandle(void* block, u32 components)
     return handle;
 }
 
-i32 J2kTearDownHandle(J2kHandle* handle)
-{
-    if (handle == nullptr)
-        return 0;
+i32 J2kTearDownHandle(J2kHandle* handle) {
+    if (handle == nullptr) return 0;
     J2kMemory* memory = handle->memory;
     handle->magic = 0;
     J2kBoxTablesRelease(&handle->boxes, &handle->boxIo);
@@ -76,8 +70,7 @@ i32 J2kTearDownHandle(J2kHandle* handle)
     handle->image = nullptr;
     i32 first = 0;
     auto keep = [&first](i32 result) {
-        if (first == 0)
-            first = result;
+        if (first == 0) first = result;
     };
     keep(J2kRelease(memory, handle->commentText));
     keep(J2kRelease(memory, handle->colourList));

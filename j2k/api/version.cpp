@@ -1,8 +1,7 @@
 #include "j2k/api/j2k.h"
 #include "j2k/api/results.h"
 
-i32 J2kGetVersion(i32* outMajor, i32* outMinor, const char** outText, u8* outByte)
-{
+i32 J2kGetVersion(i32* outMajor, i32* outMinor, const char** outText, u8* outByte) {
     if (outMajor == nullptr || outMinor == nullptr || outText == nullptr || outByte == nullptr)
         return kJ2kNullArgument;
     *outMajor = 2;

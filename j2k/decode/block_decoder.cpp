@@ -6,42 +6,37 @@
 namespace {
 
 // Grows `*block` to at least `wanted` elements of `size` bytes (contents dropped).
-bool Reserve(const J2kCsAllocator& memory, void** block, u64* capacity, u64 wanted, u64 size)
-{
-    if (*capacity >= wanted)
-        return true;
+bool Reserve(const J2kCsAllocator& memory, void** block, u64* capacity, u64 wanted, u64 size) {
+    if (*capacity >= wanted) return true;
     memory.release(memory.context, *block);
     *capacity = 0;
     *block = memory.allocate(memory.context, wanted * size);
-    if (*block == nullptr)
-        return false;
+    if (*block == nullptr) return false;
     *capacity = wanted;
     return true;
 }
 
-void Clear(i32* out, u32 stride, u32 width, u32 height)
-{
+void Clear(i32* out, u32 stride, u32 width, u32 height) {
     for (u32 y = 0; y < height; ++y)
         for (u32 x = 0; x < width; ++x)
             out[u64(y) * stride + x] = 0;
 }
 
-}  // namespace
+} // namespace
 
-i32 J2kBlockDecoderCreate(J2kBlockDecoder* decoder, J2kCsAllocator memory, const J2kCsInput* input)
-{
+i32 J2kBlockDecoderCreate(J2kBlockDecoder* decoder, J2kCsAllocator memory,
+                          const J2kCsInput* input) {
     *decoder = J2kBlockDecoder{};
     decoder->memory = memory;
     decoder->input = input;
-    decoder->tables = static_cast<J2kTier1Tables*>(memory.allocate(memory.context, sizeof(J2kTier1Tables)));
-    if (decoder->tables == nullptr)
-        return -1;
+    decoder->tables =
+        static_cast<J2kTier1Tables*>(memory.allocate(memory.context, sizeof(J2kTier1Tables)));
+    if (decoder->tables == nullptr) return -1;
     J2kTier1BuildTables(decoder->tables);
     return 0;
 }
 
-void J2kBlockDecoderRelease(J2kBlockDecoder* decoder)
-{
+void J2kBlockDecoderRelease(J2kBlockDecoder* decoder) {
     const J2kCsAllocator& m = decoder->memory;
     if (m.release != nullptr) {
         m.release(m.context, decoder->tables);
@@ -54,13 +49,11 @@ void J2kBlockDecoderRelease(J2kBlockDecoder* decoder)
     decoder->memory = memory;
 }
 
-i32 J2kDecodeBlock(J2kBlockDecoder* decoder, const J2kCodeBlock& block, const J2kBlockCodingValues& values,
-                   i32* out, u32 stride)
-{
+i32 J2kDecodeBlock(J2kBlockDecoder* decoder, const J2kCodeBlock& block,
+                   const J2kBlockCodingValues& values, i32* out, u32 stride) {
     const u32 width = block.bounds.x1 - block.bounds.x0;
     const u32 height = block.bounds.y1 - block.bounds.y0;
-    if (width == 0 || height == 0)
-        return 0;
+    if (width == 0 || height == 0) return 0;
     if (block.passes == 0 || block.dataLength == 0 || block.segmentCount == 0) {
         Clear(out, stride, width, height);
         return 0;
@@ -77,9 +70,15 @@ i32 J2kDecodeBlock(J2kBlockDecoder* decoder, const J2kCodeBlock& block, const J2
     u32 length = J2kGatherCodeBlock(decoder->input, &block, bytes, block.dataLength);
     for (u32 s = 0; s < block.segmentCount; ++s)
         decoder->segmentLengths[s] = block.segments[s].length;
-    const J2kCodeBlockCoding coding{width, height, values.band, values.style, values.magnitudeBits,
-                                    block.missingBitPlanes, values.roiShift};
-    const J2kCodeBlockData data{bytes, length, decoder->segmentLengths, block.segmentCount, block.passes};
+    const J2kCodeBlockCoding coding{width,
+                                    height,
+                                    values.band,
+                                    values.style,
+                                    values.magnitudeBits,
+                                    block.missingBitPlanes,
+                                    values.roiShift};
+    const J2kCodeBlockData data{bytes, length, decoder->segmentLengths, block.segmentCount,
+                                block.passes};
     J2kTier1Decode(decoder->tables, &coding, &data, decoder->scratch, out, stride);
     return 0;
 }

@@ -9,8 +9,7 @@
 
 namespace {
 
-u32 Log2(u32 v)
-{
+u32 Log2(u32 v) {
     u32 k = 0;
     while (v > 1) {
         v >>= 1;
@@ -27,18 +26,16 @@ struct DecodeRun {
     J2kBlockDecoder blocks;
     J2kRowSink sink;
     u8* packed;
-    u32* places;               // delivered channel of each channel-table entry, then scratch
-    J2kTileOutput outputs[3];  // the transform's three components, or one at a time
-    i32 delivery;              // the first failed delivery of a tile
+    u32* places;              // delivered channel of each channel-table entry, then scratch
+    J2kTileOutput outputs[3]; // the transform's three components, or one at a time
+    i32 delivery;             // the first failed delivery of a tile
 };
 
-bool Aborted(const J2kHandle* handle)
-{
+bool Aborted(const J2kHandle* handle) {
     return handle->abort != nullptr && handle->abort(handle->abortContext) != 0;
 }
 
-J2kTileOutputSetup SetupFor(DecodeRun& run, u32 t, u32 c)
-{
+J2kTileOutputSetup SetupFor(DecodeRun& run, u32 t, u32 c) {
     J2kImage* image = run.image;
     const J2kDecodingState* decoding = run.handle->decoding;
     const J2kTilePackets* tile = run.packets.tiles != nullptr ? run.packets.tiles[t] : nullptr;
@@ -54,8 +51,10 @@ J2kTileOutputSetup SetupFor(DecodeRun& run, u32 t, u32 c)
     setup.oneBitScaling = image->oneBitScaling != 0;
     setup.reductionLog2 = Log2(image->reduction != 0 ? image->reduction : 1);
     setup.enlargement = image->enlargement != 0 ? image->enlargement : 1;
-    setup.componentX0 = static_cast<u32>((u64(image->xosiz) + image->xrsiz[c] - 1) / image->xrsiz[c]);
-    setup.componentY0 = static_cast<u32>((u64(image->yosiz) + image->yrsiz[c] - 1) / image->yrsiz[c]);
+    setup.componentX0 =
+        static_cast<u32>((u64(image->xosiz) + image->xrsiz[c] - 1) / image->xrsiz[c]);
+    setup.componentY0 =
+        static_cast<u32>((u64(image->yosiz) + image->yrsiz[c] - 1) / image->yrsiz[c]);
     setup.sink = &run.sink;
     setup.region = J2kRowRegion{decoding->regionX0[c], decoding->regionX1[c], decoding->regionY0[c],
                                 decoding->regionY1[c]};
@@ -63,8 +62,7 @@ J2kTileOutputSetup SetupFor(DecodeRun& run, u32 t, u32 c)
 }
 
 // True when the tile-component's output meets the component's region.
-bool MeetsRegion(const J2kTileOutputSetup& s)
-{
+bool MeetsRegion(const J2kTileOutputSetup& s) {
     const u32 k = s.reductionLog2;
     auto ceilShift = [k](u64 v) { return (v + (u64(1) << k) - 1) >> k; };
     const u64 x0 = (ceilShift(s.tc->x0) - ceilShift(s.componentX0)) * s.enlargement;
@@ -74,26 +72,22 @@ bool MeetsRegion(const J2kTileOutputSetup& s)
 }
 
 // Components 0, 1 and 2 row by row through the inverse transform.
-i32 DeliverTransformed(DecodeRun& run, bool reversible)
-{
+i32 DeliverTransformed(DecodeRun& run, bool reversible) {
     J2kTileOutput* o = run.outputs;
     while (J2kTileOutputPending(o[0]) || J2kTileOutputPending(o[1]) || J2kTileOutputPending(o[2])) {
-        if (o[0].rowsDone >= o[0].height)
-            break;
-        if (Aborted(run.handle))
-            return kJ2kAborted;
+        if (o[0].rowsDone >= o[0].height) break;
+        if (Aborted(run.handle)) return kJ2kAborted;
         for (int i = 0; i < 3; ++i) {
             i32 result = J2kTileOutputSynthesise(&o[i]);
-            if (result != 0)
-                return result;
+            if (result != 0) return result;
         }
         const u32 n = o[0].width;
         bool wide = o[0].wide || o[1].wide || o[2].wide;
         if (wide) {
-            // Narrow rows are widened in place from the end (the row buffers hold 4 bytes a sample).
+            // Narrow rows are widened in place from the end (the row buffers hold 4 bytes a
+            // sample).
             for (int i = 0; i < 3; ++i) {
-                if (o[i].wide)
-                    continue;
+                if (o[i].wide) continue;
                 const i16* narrow = static_cast<const i16*>(o[i].synthesised);
                 i32* widened = static_cast<i32*>(o[i].synthesised);
                 for (u32 x = n; x-- > 0;)
@@ -101,73 +95,71 @@ i32 DeliverTransformed(DecodeRun& run, bool reversible)
                 o[i].wide = true;
             }
             if (reversible)
-                J2kInverseRct32(static_cast<i32*>(o[0].synthesised), static_cast<i32*>(o[1].synthesised),
+                J2kInverseRct32(static_cast<i32*>(o[0].synthesised),
+                                static_cast<i32*>(o[1].synthesised),
                                 static_cast<i32*>(o[2].synthesised), n);
             else
-                J2kInverseIct32(static_cast<i32*>(o[0].synthesised), static_cast<i32*>(o[1].synthesised),
+                J2kInverseIct32(static_cast<i32*>(o[0].synthesised),
+                                static_cast<i32*>(o[1].synthesised),
                                 static_cast<i32*>(o[2].synthesised), n);
         } else if (reversible) {
-            J2kInverseRct16(static_cast<i16*>(o[0].synthesised), static_cast<i16*>(o[1].synthesised),
+            J2kInverseRct16(static_cast<i16*>(o[0].synthesised),
+                            static_cast<i16*>(o[1].synthesised),
                             static_cast<i16*>(o[2].synthesised), n);
         } else {
-            J2kInverseIct16(static_cast<i16*>(o[0].synthesised), static_cast<i16*>(o[1].synthesised),
+            J2kInverseIct16(static_cast<i16*>(o[0].synthesised),
+                            static_cast<i16*>(o[1].synthesised),
                             static_cast<i16*>(o[2].synthesised), n);
         }
         for (int i = 0; i < 3; ++i) {
             i32 result = J2kTileOutputDeliver(&o[i]);
-            if (result != 0)
-                return result;
+            if (result != 0) return result;
         }
     }
     return 0;
 }
 
-i32 DeliverOne(DecodeRun& run, J2kTileOutput* out)
-{
+i32 DeliverOne(DecodeRun& run, J2kTileOutput* out) {
     while (J2kTileOutputPending(*out)) {
-        if (Aborted(run.handle))
-            return kJ2kAborted;
+        if (Aborted(run.handle)) return kJ2kAborted;
         i32 result = J2kTileOutputSynthesise(out);
-        if (result == 0)
-            result = J2kTileOutputDeliver(out);
-        if (result != 0)
-            return result;
+        if (result == 0) result = J2kTileOutputDeliver(out);
+        if (result != 0) return result;
     }
     return 0;
 }
 
-bool SameShape(const J2kTileOutput* o)
-{
+bool SameShape(const J2kTileOutput* o) {
     for (int i = 1; i < 3; ++i)
-        if (o[i].width != o[0].width || o[i].height != o[0].height)
-            return false;
+        if (o[i].width != o[0].width || o[i].height != o[0].height) return false;
     return true;
 }
 
-bool AllIrreversible(const J2kTileOutputSetup* s)
-{
-    return s[0].tc->coding.reversible == 0 && s[1].tc->coding.reversible == 0 && s[2].tc->coding.reversible == 0;
+bool AllIrreversible(const J2kTileOutputSetup* s) {
+    return s[0].tc->coding.reversible == 0 && s[1].tc->coding.reversible == 0 &&
+           s[2].tc->coding.reversible == 0;
 }
 
 // True when the three syntheses give rows of one size (SameShape before the outputs exist).
-bool SameRows(const J2kTileOutputSetup* s)
-{
-    const J2kBounds b[3] = {J2kTileOutputRows(s[0]), J2kTileOutputRows(s[1]), J2kTileOutputRows(s[2])};
+bool SameRows(const J2kTileOutputSetup* s) {
+    const J2kBounds b[3] = {J2kTileOutputRows(s[0]), J2kTileOutputRows(s[1]),
+                            J2kTileOutputRows(s[2])};
     for (int i = 1; i < 3; ++i)
         if (b[i].x1 - b[i].x0 != b[0].x1 - b[0].x0 || b[i].y1 - b[i].y0 != b[0].y1 - b[0].y0)
             return false;
     return true;
 }
 
-i32 DeliverTile(DecodeRun& run, u32 t)
-{
+i32 DeliverTile(DecodeRun& run, u32 t) {
     J2kImage* image = run.image;
     const J2kTile& tile = image->tiles[t];
-    const bool transform = tile.mct != 0 && run.handle->decoding->componentTransform != 0 && image->csiz >= 3;
+    const bool transform =
+        tile.mct != 0 && run.handle->decoding->componentTransform != 0 && image->csiz >= 3;
     i32 result = 0;
     u32 c = 0;
     if (transform) {
-        J2kTileOutputSetup setups[3] = {SetupFor(run, t, 0), SetupFor(run, t, 1), SetupFor(run, t, 2)};
+        J2kTileOutputSetup setups[3] = {SetupFor(run, t, 0), SetupFor(run, t, 1),
+                                        SetupFor(run, t, 2)};
         // The transform mixes the three components' samples as they are, so irreversible
         // ones (which may differ in levels) carry them at one scale.
         if (AllIrreversible(setups) && SameRows(setups)) {
@@ -192,28 +184,23 @@ i32 DeliverTile(DecodeRun& run, u32 t)
     }
     for (; c < image->csiz && result == 0; ++c) {
         J2kTileOutputSetup setup = SetupFor(run, t, c);
-        if (!MeetsRegion(setup))
-            continue;
+        if (!MeetsRegion(setup)) continue;
         result = J2kTileOutputCreate(&run.outputs[0], setup);
-        if (result == 0)
-            result = DeliverOne(run, &run.outputs[0]);
+        if (result == 0) result = DeliverOne(run, &run.outputs[0]);
         J2kTileOutputRelease(&run.outputs[0]);
     }
     return result;
 }
 
-bool TileWanted(DecodeRun& run, u32 t)
-{
+bool TileWanted(DecodeRun& run, u32 t) {
     for (u32 c = 0; c < run.image->csiz; ++c)
-        if (MeetsRegion(SetupFor(run, t, c)))
-            return true;
+        if (MeetsRegion(SetupFor(run, t, c))) return true;
     return false;
 }
 
 // Delivers tile t when it is wanted, then returns its packet records: a tile's records
 // live from its first tile-part until it is delivered, or its delivery failed.
-i32 FinishTile(DecodeRun& run, u32 t)
-{
+i32 FinishTile(DecodeRun& run, u32 t) {
     J2kSplitTileReduction(run.image, t, run.handle->decoding->palettePresent != 0);
     i32 result = TileWanted(run, t) ? DeliverTile(run, t) : 0;
     J2kPacketSetReleaseTile(&run.packets, t);
@@ -221,17 +208,15 @@ i32 FinishTile(DecodeRun& run, u32 t)
 }
 
 // Told by the packet reader when a tile's last tile-part is read.
-i32 TileReady(void* context, u32 t)
-{
+i32 TileReady(void* context, u32 t) {
     auto& run = *static_cast<DecodeRun*>(context);
     run.delivery = FinishTile(run, t);
     return run.delivery;
 }
 
-}  // namespace
+} // namespace
 
-i32 J2kRunDecode(J2kHandle* handle)
-{
+i32 J2kRunDecode(J2kHandle* handle) {
     DecodeRun run{};
     run.handle = handle;
     run.image = handle->image;
@@ -245,18 +230,28 @@ i32 J2kRunDecode(J2kHandle* handle)
     if (result == 0) {
         const u64 width = u64(image->largestOutputWidth) + 1;
         run.packed = static_cast<u8*>(run.memory.allocate(run.memory.context, width * 4));
-        result = run.packed != nullptr ? J2kBlockDecoderCreate(&run.blocks, run.memory, &handle->csInput) : kJ2kNoMemory;
+        result = run.packed != nullptr
+                     ? J2kBlockDecoderCreate(&run.blocks, run.memory, &handle->csInput)
+                     : kJ2kNoMemory;
     }
     if (result == 0) {
         const J2kBoxTables& boxes = handle->boxes;
         const u32 count = boxes.channels.count;
-        run.places = static_cast<u32*>(run.memory.allocate(run.memory.context, (u64(count) * 2 + 1) * sizeof(u32)));
+        run.places = static_cast<u32*>(
+            run.memory.allocate(run.memory.context, (u64(count) * 2 + 1) * sizeof(u32)));
         if (run.places == nullptr)
             result = kJ2kNoMemory;
         else
-            J2kChannelPlaces(boxes.definitions.entries, boxes.definitions.count, count, run.places, run.places + count);
-        run.sink = J2kRowSink{handle->pixelOutput->pixel, handle->pixelOutput->context, boxes.channels.entries,
-                              count, boxes.palette, handle->decoding->bigEndianSamples, run.packed, run.places};
+            J2kChannelPlaces(boxes.definitions.entries, boxes.definitions.count, count, run.places,
+                             run.places + count);
+        run.sink = J2kRowSink{handle->pixelOutput->pixel,
+                              handle->pixelOutput->context,
+                              boxes.channels.entries,
+                              count,
+                              boxes.palette,
+                              handle->decoding->bigEndianSamples,
+                              run.packed,
+                              run.places};
     }
     i32 readResult = 0;
     if (result == 0) {
@@ -265,8 +260,7 @@ i32 J2kRunDecode(J2kHandle* handle)
         // last tile-part is read: delivered and released before the next tile is read.
         J2kBounds wanted{0xFFFFFFFFu, 0xFFFFFFFFu, 0, 0};
         for (u32 t = 0; t < image->tileCount; ++t) {
-            if (!TileWanted(run, t))
-                continue;
+            if (!TileWanted(run, t)) continue;
             const J2kTile& tile = image->tiles[t];
             wanted.x0 = tile.x0 < wanted.x0 ? tile.x0 : wanted.x0;
             wanted.y0 = tile.y0 < wanted.y0 ? tile.y0 : wanted.y0;

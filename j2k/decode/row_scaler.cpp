@@ -2,13 +2,11 @@
 
 namespace {
 
-void AverageColumns(const J2kRowScaler& s, const i32* in, i32* out)
-{
+void AverageColumns(const J2kRowScaler& s, const i32* in, i32* out) {
     for (u32 g = 0; g < s.groupsAcross; ++g) {
         u64 first = u64(g) * s.factor;
         u64 end = g + 1 == s.groupsAcross ? s.inWidth : first + s.factor;
-        if (end > s.inWidth)
-            end = s.inWidth;
+        if (end > s.inWidth) end = s.inWidth;
         if (first >= end) {
             out[g] = first > 0 ? in[s.inWidth - 1] : 0;
             continue;
@@ -20,14 +18,14 @@ void AverageColumns(const J2kRowScaler& s, const i32* in, i32* out)
     }
 }
 
-i32 EmitEnlarged(J2kRowScaler& s, const i32* row)
-{
+i32 EmitEnlarged(J2kRowScaler& s, const i32* row) {
     const i32* out = row;
     if (s.enlargement > 1) {
         for (u32 j = 0; j < s.groupsAcross; ++j) {
             i64 a = row[j], b = j + 1 < s.groupsAcross ? row[j + 1] : row[j];
             for (u32 t = 0; t < s.enlargement; ++t)
-                s.wide[u64(j) * s.enlargement + t] = static_cast<i32>(a + (b - a) * t / s.enlargement);
+                s.wide[u64(j) * s.enlargement + t] =
+                    static_cast<i32>(a + (b - a) * t / s.enlargement);
         }
         out = s.wide;
     }
@@ -35,10 +33,8 @@ i32 EmitEnlarged(J2kRowScaler& s, const i32* row)
 }
 
 // One averaged row, through the vertical enlargement.
-i32 TakeAveraged(J2kRowScaler& s, const i32* row, bool last)
-{
-    if (s.enlargement == 1)
-        return EmitEnlarged(s, row);
+i32 TakeAveraged(J2kRowScaler& s, const i32* row, bool last) {
+    if (s.enlargement == 1) return EmitEnlarged(s, row);
     i32 result = 0;
     if (s.haveKept) {
         for (u32 t = 0; t < s.enlargement && result == 0; ++t) {
@@ -57,11 +53,10 @@ i32 TakeAveraged(J2kRowScaler& s, const i32* row, bool last)
     return result;
 }
 
-}  // namespace
+} // namespace
 
-i32 J2kRowScalerCreate(J2kRowScaler* s, J2kCsAllocator memory, u32 inWidth, u32 inHeight, u32 factor,
-                       u32 enlargement, u32 outWidth, u32 outHeight)
-{
+i32 J2kRowScalerCreate(J2kRowScaler* s, J2kCsAllocator memory, u32 inWidth, u32 inHeight,
+                       u32 factor, u32 enlargement, u32 outWidth, u32 outHeight) {
     *s = J2kRowScaler{};
     s->inWidth = inWidth;
     s->inHeight = inHeight;
@@ -74,29 +69,25 @@ i32 J2kRowScalerCreate(J2kRowScaler* s, J2kCsAllocator memory, u32 inWidth, u32 
     i32** parts[4] = {&s->mean, &s->averaged, &s->kept, &s->mixed};
     for (i32** part : parts) {
         *part = static_cast<i32*>(memory.allocate(memory.context, words * sizeof(i32)));
-        if (*part == nullptr)
-            return -1;
+        if (*part == nullptr) return -1;
     }
     s->wide = static_cast<i32*>(memory.allocate(memory.context, (u64(outWidth) + 1) * sizeof(i32)));
     return s->wide != nullptr ? 0 : -1;
 }
 
-void J2kRowScalerRelease(J2kRowScaler* s, J2kCsAllocator memory)
-{
+void J2kRowScalerRelease(J2kRowScaler* s, J2kCsAllocator memory) {
     i32* parts[5] = {s->mean, s->averaged, s->kept, s->mixed, s->wide};
     for (i32* part : parts)
         memory.release(memory.context, part);
     s->mean = s->averaged = s->kept = s->mixed = s->wide = nullptr;
 }
 
-i32 J2kRowScalerPush(J2kRowScaler* s, const i32* row)
-{
+i32 J2kRowScalerPush(J2kRowScaler* s, const i32* row) {
     const u32 y = s->rowsIn++;
-    if (s->groupsAcross == 0 || s->groupsDown == 0)
-        return 0;
+    if (s->groupsAcross == 0 || s->groupsDown == 0) return 0;
     u32 block = y / s->factor;
     if (block >= s->groupsDown)
-        block = s->groupsDown - 1;  // the last block takes the rows that remain
+        block = s->groupsDown - 1; // the last block takes the rows that remain
     const bool lastOfImage = y + 1 == s->inHeight;
     if (s->factor == 1 && s->groupsAcross == s->inWidth) {
         // One sample a group: the row is its own average.
@@ -108,12 +99,12 @@ i32 J2kRowScalerPush(J2kRowScaler* s, const i32* row)
     const bool lastBlock = block + 1 == s->groupsDown;
     const u32 k = s->foldedRows;
     for (u32 j = 0; j < s->groupsAcross; ++j)
-        s->mean[j] = k == 0 ? s->averaged[j]
-                            : static_cast<i32>((i64(s->mean[j]) * k + s->averaged[j]) / (i64(k) + 1));
+        s->mean[j] = k == 0
+                         ? s->averaged[j]
+                         : static_cast<i32>((i64(s->mean[j]) * k + s->averaged[j]) / (i64(k) + 1));
     s->foldedRows = k + 1;
     const bool blockDone = lastBlock ? lastOfImage : (y + 1) % s->factor == 0 || lastOfImage;
-    if (!blockDone)
-        return 0;
+    if (!blockDone) return 0;
     s->foldedRows = 0;
     return TakeAveraged(*s, s->mean, lastBlock || lastOfImage);
 }

@@ -37,9 +37,7 @@ u64 J2kBlockSize(const void* block);
 // Releases *block (null does nothing) and clears the pointer; the free call-back's result.
 i32 J2kFreeBlock(J2kMemory* memory, void** block);
 
-template <typename T>
-i32 J2kRelease(J2kMemory* memory, T*& block)
-{
+template <typename T> i32 J2kRelease(J2kMemory* memory, T*& block) {
     void* p = block;
     i32 result = J2kFreeBlock(memory, &p);
     block = nullptr;

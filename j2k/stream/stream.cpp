@@ -8,21 +8,18 @@
 namespace {
 
 // Makes room for block index in the block table (new slots cleared).
-i32 GrowTable(J2kStream* stream, u64 index)
-{
-    if (index < stream->blockCount)
-        return kJ2kOk;
+i32 GrowTable(J2kStream* stream, u64 index) {
+    if (index < stream->blockCount) return kJ2kOk;
     u64 count = index + 1;
     u64 bytes = 0;
-    if (count > 0xFFFFFFFFull || !J2kSizeMul(count, sizeof(u8*), &bytes))
-        return kJ2kNoMemory;
+    if (count > 0xFFFFFFFFull || !J2kSizeMul(count, sizeof(u8*), &bytes)) return kJ2kNoMemory;
     auto** blocks = static_cast<u8**>(J2kRealloc(stream->memory, stream->blocks, bytes));
-    if (blocks == nullptr)
-        return kJ2kNoMemory;
+    if (blocks == nullptr) return kJ2kNoMemory;
     stream->blocks = blocks;
-    auto* fill = static_cast<u32*>(J2kRealloc(stream->memory, stream->blockFill, count * sizeof(u32)));
+    auto* fill =
+        static_cast<u32*>(J2kRealloc(stream->memory, stream->blockFill, count * sizeof(u32)));
     if (fill == nullptr)
-        return kJ2kNoMemory;  // the larger pointer table stays; its new slots are empty
+        return kJ2kNoMemory; // the larger pointer table stays; its new slots are empty
     stream->blockFill = fill;
     stream->blockCount = static_cast<u32>(count);
     return kJ2kOk;
@@ -30,8 +27,7 @@ i32 GrowTable(J2kStream* stream, u64 index)
 
 // The cached block holding position, fetched from the caller on first touch; null with
 // *result 0 when the input ends before it.
-const u8* TouchBlock(J2kStream* stream, u64 index, u32* fill, i32* result)
-{
+const u8* TouchBlock(J2kStream* stream, u64 index, u32* fill, i32* result) {
     *result = kJ2kOk;
     if (index < stream->blockCount && stream->blocks[index] != nullptr) {
         *fill = stream->blockFill[index];
@@ -58,16 +54,15 @@ const u8* TouchBlock(J2kStream* stream, u64 index, u32* fill, i32* result)
     return block;
 }
 
-}  // namespace
+} // namespace
 
-i32 J2kStreamCreate(J2kMemory* memory, J2kReader* reader, u32 mode, u32 blockSize, J2kStream** out)
-{
+i32 J2kStreamCreate(J2kMemory* memory, J2kReader* reader, u32 mode, u32 blockSize,
+                    J2kStream** out) {
     *out = nullptr;
     if (mode != kJ2kStreamDirect && mode != kJ2kStreamCached)
-        return kJ2kInconsistent;  // mode 2 needs a block pool, which nothing here makes
+        return kJ2kInconsistent; // mode 2 needs a block pool, which nothing here makes
     auto* stream = static_cast<J2kStream*>(J2kAllocZeroed(memory, sizeof(J2kStream)));
-    if (stream == nullptr)
-        return kJ2kNoMemory;
+    if (stream == nullptr) return kJ2kNoMemory;
     stream->memory = memory;
     stream->reader = reader;
     J2kReaderRetain(reader);
@@ -77,10 +72,8 @@ i32 J2kStreamCreate(J2kMemory* memory, J2kReader* reader, u32 mode, u32 blockSiz
     return kJ2kOk;
 }
 
-void J2kStreamDestroy(J2kStream* stream)
-{
-    if (stream == nullptr)
-        return;
+void J2kStreamDestroy(J2kStream* stream) {
+    if (stream == nullptr) return;
     J2kMemory* memory = stream->memory;
     for (u32 i = 0; i < stream->blockCount; ++i)
         J2kRelease(memory, stream->blocks[i]);
@@ -90,8 +83,7 @@ void J2kStreamDestroy(J2kStream* stream)
     J2kRelease(memory, stream);
 }
 
-i32 J2kStreamRead(J2kStream* stream, void* dest, u64 position, u32 length, u32* copied)
-{
+i32 J2kStreamRead(J2kStream* stream, void* dest, u64 position, u32 length, u32* copied) {
     *copied = 0;
     if (stream->mode == kJ2kStreamDirect) {
         *copied = J2kReaderRead(stream->reader, dest, position, length);
@@ -104,20 +96,15 @@ i32 J2kStreamRead(J2kStream* stream, void* dest, u64 position, u32 length, u32* 
             u32 fill = 0;
             i32 result = kJ2kOk;
             const u8* block = TouchBlock(stream, index, &fill, &result);
-            if (result != kJ2kOk)
-                return result;
-            if (block == nullptr || offset >= fill)
-                break;
+            if (result != kJ2kOk) return result;
+            if (block == nullptr || offset >= fill) break;
             u32 take = fill - offset;
-            if (take > length - *copied)
-                take = length - *copied;
+            if (take > length - *copied) take = length - *copied;
             std::memcpy(out + *copied, block + offset, take);
             *copied += take;
-            if (fill < stream->blockSize)
-                break;  // the input ends inside this block
+            if (fill < stream->blockSize) break; // the input ends inside this block
         }
     }
-    if (position + *copied > stream->highest)
-        stream->highest = position + *copied;
+    if (position + *copied > stream->highest) stream->highest = position + *copied;
     return kJ2kOk;
 }

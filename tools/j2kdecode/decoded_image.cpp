@@ -14,23 +14,19 @@ struct tInput {
     const std::vector<uint8_t>* data;
 };
 
-uint32_t ReadInput(void* dest, uint32_t offset, uint32_t length, void* context)
-{
+uint32_t ReadInput(void* dest, uint32_t offset, uint32_t length, void* context) {
     const auto& data = *static_cast<tInput*>(context)->data;
-    if (offset >= data.size())
-        return 0;
+    if (offset >= data.size()) return 0;
     uint32_t n = static_cast<uint32_t>(std::min<size_t>(length, data.size() - offset));
     std::memcpy(dest, data.data() + offset, n);
     return n;
 }
 
-void* Allocate(uint32_t size, void*)
-{
+void* Allocate(uint32_t size, void*) {
     return ::operator new(size, std::nothrow);
 }
 
-int32_t Release(void* block, void*)
-{
+int32_t Release(void* block, void*) {
     ::operator delete(block);
     return 0;
 }
@@ -40,23 +36,22 @@ struct tCollector {
     std::vector<tDecodedChannel>* channels;
 };
 
-uint32_t BytesOf(uint32_t bits)
-{
+uint32_t BytesOf(uint32_t bits) {
     return bits <= 8 ? 1 : bits <= 16 ? 2 : 4;
 }
 
-void Collect(const void* samples, int32_t channel, int32_t row, int32_t column, int32_t count, void* context)
-{
+void Collect(const void* samples, int32_t channel, int32_t row, int32_t column, int32_t count,
+             void* context) {
     auto& channels = *static_cast<tCollector*>(context)->channels;
-    if (channel < 0 || static_cast<size_t>(channel) >= channels.size() || row < 0 || column < 0 || count <= 0)
+    if (channel < 0 || static_cast<size_t>(channel) >= channels.size() || row < 0 || column < 0 ||
+        count <= 0)
         return;
     tDecodedChannel& out = channels[channel];
     const auto* p = static_cast<const uint8_t*>(samples);
     uint32_t bytes = BytesOf(out.precision);
     for (int32_t i = 0; i < count; ++i) {
         uint32_t x = static_cast<uint32_t>(column + i), y = static_cast<uint32_t>(row);
-        if (x >= out.width || y >= out.height)
-            continue;
+        if (x >= out.width || y >= out.height) continue;
         uint32_t v = 0;
         for (uint32_t b = 0; b < bytes; ++b)
             v = v << 8 | p[size_t(i) * bytes + b];
@@ -70,8 +65,7 @@ void Collect(const void* samples, int32_t channel, int32_t row, int32_t column, 
 }
 
 // A region's rows arrive from its origin: the channel keeps what was delivered.
-void CutToDelivered(tDecodedChannel* channel)
-{
+void CutToDelivered(tDecodedChannel* channel) {
     std::vector<int32_t> kept(size_t(channel->usedWidth) * channel->usedHeight);
     for (uint32_t y = 0; y < channel->usedHeight; ++y)
         std::copy_n(channel->samples.begin() + size_t(y) * channel->width, channel->usedWidth,
@@ -81,32 +75,30 @@ void CutToDelivered(tDecodedChannel* channel)
     channel->height = channel->usedHeight;
 }
 
-}  // namespace
+} // namespace
 
 bool DecodeChannels(const std::vector<uint8_t>& data, const tDecodeRequest& request,
-                    std::vector<tDecodedChannel>* channels, std::string* error)
-{
+                    std::vector<tDecodedChannel>* channels, std::string* error) {
     tInput input{&data};
     J2kHandle* handle = nullptr;
     int32_t result = J2kCreate(&handle, Allocate, nullptr, Release, nullptr, ReadInput, &input);
     auto fail = [&](const char* what) {
         *error = std::string(what) + " gives " + std::to_string(result);
-        if (handle != nullptr)
-            J2kDestroy(handle);
+        if (handle != nullptr) J2kDestroy(handle);
         return false;
     };
-    if (result != 0)
-        return fail("create");
-    if (request.reduce != 0 && (result = J2kSetParam(handle, 23, intptr_t(1) << request.reduce)) != 0)
+    if (result != 0) return fail("create");
+    if (request.reduce != 0 &&
+        (result = J2kSetParam(handle, 23, intptr_t(1) << request.reduce)) != 0)
         return fail("reduction");
-    if (request.enlarge != 0 && (result = J2kSetParam(handle, 24, intptr_t(1) << request.enlarge)) != 0)
+    if (request.enlarge != 0 &&
+        (result = J2kSetParam(handle, 24, intptr_t(1) << request.enlarge)) != 0)
         return fail("enlargement");
     J2kSetParam(handle, 21, 1);
     const J2kChannel* table = nullptr;
     const J2kPalette* palette = nullptr;
     int32_t count = 0;
-    if ((result = J2kGetChannels(handle, &table, &count)) != 0)
-        return fail("channel table");
+    if ((result = J2kGetChannels(handle, &table, &count)) != 0) return fail("channel table");
     J2kGetPalette(handle, &palette);
     channels->assign(count, {});
     // Where each channel arrives (its definition, taken in table order, moves it).
@@ -114,7 +106,8 @@ bool DecodeChannels(const std::vector<uint8_t>& data, const tDecodeRequest& requ
     for (int32_t i = 0; i < count; ++i)
         definitions.push_back({uint32_t(i), table[i].type, table[i].association});
     std::vector<uint32_t> places(count), scratch(count);
-    J2kChannelPlaces(definitions.data(), uint32_t(count), uint32_t(count), places.data(), scratch.data());
+    J2kChannelPlaces(definitions.data(), uint32_t(count), uint32_t(count), places.data(),
+                     scratch.data());
     for (int32_t i = 0; i < count; ++i) {
         const J2kChannel& channel = table[i];
         auto component = static_cast<int16_t>(channel.component);
@@ -126,7 +119,8 @@ bool DecodeChannels(const std::vector<uint8_t>& data, const tDecodeRequest& requ
         tDecodedChannel& out = (*channels)[places[i]];
         out.precision = static_cast<uint32_t>(bits);
         out.isSigned = sign != 0;
-        if (channel.source == kJ2kChannelFromPalette && palette != nullptr && channel.index < palette->columns) {
+        if (channel.source == kJ2kChannelFromPalette && palette != nullptr &&
+            channel.index < palette->columns) {
             out.precision = palette->column[channel.index].depth;
             out.isSigned = palette->column[channel.index].isSigned != 0;
         }
@@ -137,10 +131,10 @@ bool DecodeChannels(const std::vector<uint8_t>& data, const tDecodeRequest& requ
     tCollector collector{channels};
     J2kSetParam(handle, 50, reinterpret_cast<intptr_t>(&Collect));
     J2kSetParam(handle, 51, reinterpret_cast<intptr_t>(&collector));
-    result = request.region ? J2kDecodeRegion(handle, request.x0, request.x1, request.y0, request.y1)
-                            : J2kDecode(handle);
-    if (result != 0)
-        return fail("decode");
+    result = request.region
+                 ? J2kDecodeRegion(handle, request.x0, request.x1, request.y0, request.y1)
+                 : J2kDecode(handle);
+    if (result != 0) return fail("decode");
     J2kDestroy(handle);
     if (request.region)
         for (tDecodedChannel& channel : *channels)

@@ -21,31 +21,28 @@ namespace {
 
 constexpr uint32_t kFrameSide = 480;
 
-int Usage()
-{
-    std::fprintf(stderr, "usage: j2kdecode IN OUT [--region X0,Y0,X1,Y1] [--reduce K] [--enlarge K] [--rgb565]\n");
+int Usage() {
+    std::fprintf(
+        stderr,
+        "usage: j2kdecode IN OUT [--region X0,Y0,X1,Y1] [--reduce K] [--enlarge K] [--rgb565]\n");
     return 2;
 }
 
-bool ParseExponent(const char* text, uint32_t* out)
-{
+bool ParseExponent(const char* text, uint32_t* out) {
     char* end = nullptr;
     unsigned long v = std::strtoul(text, &end, 10);
-    if (end == text || *end != '\0' || v > 30)
-        return false;
+    if (end == text || *end != '\0' || v > 30) return false;
     *out = static_cast<uint32_t>(v);
     return true;
 }
 
-bool ParseRegion(const char* text, tDecodeRequest* request)
-{
+bool ParseRegion(const char* text, tDecodeRequest* request) {
     long v[4];
     const char* p = text;
     for (int i = 0; i < 4; ++i) {
         char* end = nullptr;
         v[i] = std::strtol(p, &end, 10);
-        if (end == p || v[i] < 0 || v[i] > 0x7FFFFFFF || *end != (i < 3 ? ',' : '\0'))
-            return false;
+        if (end == p || v[i] < 0 || v[i] > 0x7FFFFFFF || *end != (i < 3 ? ',' : '\0')) return false;
         p = end + 1;
     }
     request->region = true;
@@ -56,15 +53,15 @@ bool ParseRegion(const char* text, tDecodeRequest* request)
     return true;
 }
 
-int DecodeToFrame(const std::vector<uint8_t>& data, const std::string& out)
-{
+int DecodeToFrame(const std::vector<uint8_t>& data, const std::string& out) {
     J2kFrameDecoder decoder;
     std::vector<uint16_t> frame(size_t(kFrameSide) * kFrameSide);
     if (!decoder.Usable()) {
         std::fprintf(stderr, "j2kdecode: the frame adapter cannot be made\n");
         return 1;
     }
-    bool decoded = decoder.Decode(data.data(), static_cast<u32>(data.size()), kFrameSide, kFrameSide, frame.data());
+    bool decoded = decoder.Decode(data.data(), static_cast<u32>(data.size()), kFrameSide,
+                                  kFrameSide, frame.data());
     if (!decoded)
         std::fprintf(stderr, "j2kdecode: the frame adapter gives %d\n", decoder.LastResult());
     if (!WriteRgb565Png(out, frame, kFrameSide, kFrameSide)) {
@@ -74,12 +71,10 @@ int DecodeToFrame(const std::vector<uint8_t>& data, const std::string& out)
     return decoded ? 0 : 1;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc < 3)
-        return Usage();
+int main(int argc, char** argv) {
+    if (argc < 3) return Usage();
     tDecodeRequest request;
     bool rgb565 = false;
     for (int i = 3; i < argc; ++i) {
@@ -88,14 +83,11 @@ int main(int argc, char** argv)
         if (option == "--rgb565") {
             rgb565 = true;
         } else if (option == "--region" && hasValue) {
-            if (!ParseRegion(argv[++i], &request))
-                return Usage();
+            if (!ParseRegion(argv[++i], &request)) return Usage();
         } else if (option == "--reduce" && hasValue) {
-            if (!ParseExponent(argv[++i], &request.reduce))
-                return Usage();
+            if (!ParseExponent(argv[++i], &request.reduce)) return Usage();
         } else if (option == "--enlarge" && hasValue) {
-            if (!ParseExponent(argv[++i], &request.enlarge))
-                return Usage();
+            if (!ParseExponent(argv[++i], &request.enlarge)) return Usage();
         } else {
             return Usage();
         }
@@ -105,12 +97,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "j2kdecode: cannot read %s\n", argv[1]);
         return 1;
     }
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (rgb565)
-        return DecodeToFrame(data, argv[2]);
+    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    if (rgb565) return DecodeToFrame(data, argv[2]);
     std::vector<tDecodedChannel> channels;
     std::string error;
-    if (!DecodeChannels(data, request, &channels, &error) || !WriteChannels(argv[2], channels, &error)) {
+    if (!DecodeChannels(data, request, &channels, &error) ||
+        !WriteChannels(argv[2], channels, &error)) {
         std::fprintf(stderr, "j2kdecode: %s\n", error.c_str());
         return 1;
     }

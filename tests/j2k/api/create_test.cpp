@@ -6,8 +6,7 @@
 
 namespace {
 
-StreamSpec TwoTileSpec()
-{
+StreamSpec TwoTileSpec() {
     StreamSpec s;
     s.width = 100;
     s.height = 40;
@@ -32,8 +31,7 @@ StreamSpec TwoTileSpec()
 
 using CreateTest = HandleTest;
 
-TEST_F(CreateTest, ARawCodeStreamGivesItsImageTileAndCodingValues)
-{
+TEST_F(CreateTest, ARawCodeStreamGivesItsImageTileAndCodingValues) {
     ASSERT_EQ(Create(CodeStream(TwoTileSpec())), kJ2kOk);
     ASSERT_NE(handle, nullptr);
     struct Expect {
@@ -42,16 +40,16 @@ TEST_F(CreateTest, ARawCodeStreamGivesItsImageTileAndCodingValues)
         intptr_t value;
     };
     const Expect expected[] = {
-        {1, 0, 97}, {2, 0, 39}, {1, 1, 48}, {2, 1, 39},   // outputs of the sample grids
-        {3, 0, 2}, {4, 0, 8}, {5, 0, 0}, {4, 1, 12}, {5, 1, 1},
-        {6, 0, 64}, {7, 0, 64}, {8, 0, 2}, {9, 0, 0},
-        {10, 0, 100}, {11, 0, 40}, {12, 0, 3}, {13, 0, 1}, {14, 0, 2}, {15, 0, 0},
-        {16, 0, 0}, {20, 0, 10}, {26, 0, 0},
-        {60, 0, 3}, {61, 0, 2}, {62, 0, 5},
-        {70, 1, 3}, {71, 1, 1}, {72, 1, 3}, {73, 1, 32}, {74, 1, 64}, {75, 1, 1 | 8 | 32},
+        {1, 0, 97},  {2, 0, 39},  {1, 1, 48},          {2, 1, 39}, // outputs of the sample grids
+        {3, 0, 2},   {4, 0, 8},   {5, 0, 0},           {4, 1, 12},   {5, 1, 1},   {6, 0, 64},
+        {7, 0, 64},  {8, 0, 2},   {9, 0, 0},           {10, 0, 100}, {11, 0, 40}, {12, 0, 3},
+        {13, 0, 1},  {14, 0, 2},  {15, 0, 0},          {16, 0, 0},   {20, 0, 10}, {26, 0, 0},
+        {60, 0, 3},  {61, 0, 2},  {62, 0, 5},          {70, 1, 3},   {71, 1, 1},  {72, 1, 3},
+        {73, 1, 32}, {74, 1, 64}, {75, 1, 1 | 8 | 32},
     };
     for (const Expect& e : expected)
-        EXPECT_EQ(Get(e.id, 0, e.component), e.value) << "parameter " << e.id << " component " << e.component;
+        EXPECT_EQ(Get(e.id, 0, e.component), e.value)
+            << "parameter " << e.id << " component " << e.component;
     EXPECT_EQ(Get(72, 1, 0), 3);
     intptr_t order = -1;
     EXPECT_EQ(J2kGetParam(handle, 21, &order, 0, 0), kJ2kOk);
@@ -71,8 +69,7 @@ TEST_F(CreateTest, ARawCodeStreamGivesItsImageTileAndCodingValues)
     EXPECT_EQ(J2kGetPrecinctSize(handle, nullptr, &ph, 0, 0, 0), kJ2kNullArgument);
 }
 
-TEST_F(CreateTest, AComponentTransformMakesARawStreamSrgbAndAJp2FileIsFlagged)
-{
+TEST_F(CreateTest, AComponentTransformMakesARawStreamSrgbAndAJp2FileIsFlagged) {
     StreamSpec s;
     s.components.assign(3, Component{});
     s.mct = 1;
@@ -89,8 +86,7 @@ TEST_F(CreateTest, AComponentTransformMakesARawStreamSrgbAndAJp2FileIsFlagged)
     EXPECT_EQ(Get(20), 20);
 }
 
-TEST_F(CreateTest, AFileWhoseHeaderCountsOtherComponentsThanItsCodeStreamIsRefused)
-{
+TEST_F(CreateTest, AFileWhoseHeaderCountsOtherComponentsThanItsCodeStreamIsRefused) {
     StreamSpec s;
     s.components.assign(3, Component{});
     for (uint32_t nc : {1u, 2u, 4u}) {
@@ -101,25 +97,26 @@ TEST_F(CreateTest, AFileWhoseHeaderCountsOtherComponentsThanItsCodeStreamIsRefus
     }
 }
 
-TEST_F(CreateTest, ArgumentsAreCheckedBeforeAnythingIsMade)
-{
+TEST_F(CreateTest, ArgumentsAreCheckedBeforeAnythingIsMade) {
     input.bytes = CodeStream(StreamSpec{}).data;
-    EXPECT_EQ(J2kCreate(nullptr, TestAllocator::Alloc, &heap, TestAllocator::Free, &heap, MemoryInput::Read, &input),
+    EXPECT_EQ(J2kCreate(nullptr, TestAllocator::Alloc, &heap, TestAllocator::Free, &heap,
+                        MemoryInput::Read, &input),
               kJ2kNullArgument);
     handle = reinterpret_cast<J2kHandle*>(8);
-    EXPECT_EQ(J2kCreate(&handle, TestAllocator::Alloc, &heap, TestAllocator::Free, &heap, nullptr, &input),
+    EXPECT_EQ(J2kCreate(&handle, TestAllocator::Alloc, &heap, TestAllocator::Free, &heap, nullptr,
+                        &input),
               kJ2kNoReader);
     EXPECT_EQ(heap.calls, 0);
     handle = nullptr;
 }
 
-TEST_F(CreateTest, WithoutCallBacksTheKernelArenaServesAndTakesBackEveryBlock)
-{
+TEST_F(CreateTest, WithoutCallBacksTheKernelArenaServesAndTakesBackEveryBlock) {
     input.bytes = CodeStream(TwoTileSpec()).data;
     J2kHandle* own = nullptr;
-    ArenaFree(ArenaAlloc(16));  // the arena exists before the baseline is taken
+    ArenaFree(ArenaAlloc(16)); // the arena exists before the baseline is taken
     const uint32_t baseline = HeapBytesInUse();
-    ASSERT_EQ(J2kCreate(&own, nullptr, nullptr, nullptr, nullptr, MemoryInput::Read, &input), kJ2kOk);
+    ASSERT_EQ(J2kCreate(&own, nullptr, nullptr, nullptr, nullptr, MemoryInput::Read, &input),
+              kJ2kOk);
     EXPECT_GT(HeapBytesInUse(), baseline);
     intptr_t width = 0;
     EXPECT_EQ(J2kGetParam(own, 10, &width, 0, 0), kJ2kOk);
@@ -134,40 +131,35 @@ struct ComplainingHeap {
     TestAllocator heap;
     void* first = nullptr;
 
-    static void* Alloc(uint32_t size, void* context)
-    {
+    static void* Alloc(uint32_t size, void* context) {
         auto* self = static_cast<ComplainingHeap*>(context);
         void* block = TestAllocator::Alloc(size, &self->heap);
-        if (self->first == nullptr)
-            self->first = block;
+        if (self->first == nullptr) self->first = block;
         return block;
     }
-    static int32_t Free(void* block, void* context)
-    {
+    static int32_t Free(void* block, void* context) {
         auto* self = static_cast<ComplainingHeap*>(context);
         TestAllocator::Free(block, &self->heap);
         return block == self->first ? 0 : 7;
     }
 };
 
-TEST_F(CreateTest, DestroyHandsBackANonZeroResultOfTheFreeCallBack)
-{
+TEST_F(CreateTest, DestroyHandsBackANonZeroResultOfTheFreeCallBack) {
     ComplainingHeap complaining;
     input.bytes = CodeStream(StreamSpec{}).data;
     J2kHandle* other = nullptr;
-    ASSERT_EQ(J2kCreate(&other, ComplainingHeap::Alloc, &complaining, ComplainingHeap::Free, &complaining,
-                        MemoryInput::Read, &input),
+    ASSERT_EQ(J2kCreate(&other, ComplainingHeap::Alloc, &complaining, ComplainingHeap::Free,
+                        &complaining, MemoryInput::Read, &input),
               kJ2kOk);
     EXPECT_EQ(J2kDestroy(other), 7);
     EXPECT_TRUE(complaining.heap.live.empty());
 }
 
-TEST_F(CreateTest, DestroyReturnsEveryBlockAndAFailedAllocationAnywhereUndoesTheWholeCreate)
-{
+TEST_F(CreateTest, DestroyReturnsEveryBlockAndAFailedAllocationAnywhereUndoesTheWholeCreate) {
     Bytes bytes = Jp2File(CodeStream(TwoTileSpec()), 2, 100, 40);
     ASSERT_EQ(Create(bytes), kJ2kOk);
     const int allocations = heap.calls;
-    EXPECT_EQ(J2kSetParam(handle, 25, 0), kJ2kOk);  // rebuilds the stream
+    EXPECT_EQ(J2kSetParam(handle, 25, 0), kJ2kOk); // rebuilds the stream
     EXPECT_EQ(J2kDestroy(handle), kJ2kOk);
     handle = nullptr;
     EXPECT_TRUE(heap.live.empty());
@@ -185,8 +177,7 @@ TEST_F(CreateTest, DestroyReturnsEveryBlockAndAFailedAllocationAnywhereUndoesThe
     }
 }
 
-TEST_F(CreateTest, EveryPrefixEndingInTheBoxesOrTheMainHeaderGivesANegativeCodeAndLeavesNothing)
-{
+TEST_F(CreateTest, EveryPrefixEndingInTheBoxesOrTheMainHeaderGivesANegativeCodeAndLeavesNothing) {
     StreamSpec s = TwoTileSpec();
     s.comments = {"made by hand"};
     Bytes stream = CodeStream(s);
@@ -201,7 +192,9 @@ TEST_F(CreateTest, EveryPrefixEndingInTheBoxesOrTheMainHeaderGivesANegativeCodeA
             prefix.data.assign(whole->data.begin(), whole->data.begin() + length);
             handle = reinterpret_cast<J2kHandle*>(8);
             int32_t result = Create(prefix);
-            EXPECT_TRUE(result == kJ2kShortRead || result == kJ2kBadSyntax || result == kJ2kTruncated) << result;
+            EXPECT_TRUE(result == kJ2kShortRead || result == kJ2kBadSyntax ||
+                        result == kJ2kTruncated)
+                << result;
             EXPECT_EQ(handle, nullptr);
             handle = nullptr;
             EXPECT_TRUE(heap.live.empty());
@@ -209,4 +202,4 @@ TEST_F(CreateTest, EveryPrefixEndingInTheBoxesOrTheMainHeaderGivesANegativeCodeA
     }
 }
 
-}  // namespace
+} // namespace

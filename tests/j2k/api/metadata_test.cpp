@@ -8,8 +8,7 @@ const std::vector<uint8_t> kMatchingId = {0x33, 0xC7, 0xA4, 0xD2, 0xB8, 0x1D, 0x
                                           0xA0, 0xBA, 0xF1, 0xA3, 0xE0, 0x97, 0xAD, 0x38};
 const std::vector<uint8_t> kOtherId(16, 0x11);
 
-Bytes Metadata(const char* tag)
-{
+Bytes Metadata(const char* tag) {
     Bytes out;
     out.box("xml ", Bytes{}.text(tag));
     out.box("uuid", Bytes{}.raw(kMatchingId).text(tag));
@@ -23,8 +22,7 @@ Bytes Metadata(const char* tag)
 }
 
 // A JP2 file with a set of metadata boxes before and after its code-stream.
-Bytes FileWithMetadata()
-{
+Bytes FileWithMetadata() {
     StreamSpec s;
     s.comments = {"first", "second comment"};
     Bytes stream = CodeStream(s);
@@ -43,8 +41,7 @@ Bytes FileWithMetadata()
 
 using MetadataTest = HandleTest;
 
-TEST_F(MetadataTest, CountsAndItemsCoverTheBoxesBeforeAndAfterTheCodeStream)
-{
+TEST_F(MetadataTest, CountsAndItemsCoverTheBoxesBeforeAndAfterTheCodeStream) {
     ASSERT_EQ(Create(FileWithMetadata()), kJ2kOk);
     int32_t count = -1;
     ASSERT_EQ(J2kGetXmlCount(handle, &count), kJ2kOk);
@@ -77,12 +74,13 @@ TEST_F(MetadataTest, CountsAndItemsCoverTheBoxesBeforeAndAfterTheCodeStream)
     ASSERT_EQ(J2kGetUuidInfo(handle, 1, &ids, &count, &url, &urlLength), kJ2kOk);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(std::vector<uint8_t>(ids + 16, ids + 32), kMatchingId);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(url), urlLength).find("after") != std::string::npos, true);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(url), urlLength).find("after") !=
+                  std::string::npos,
+              true);
     EXPECT_EQ(J2kGetUuidInfo(handle, 2, &ids, &count, &url, &urlLength), kJ2kBadIndex);
 }
 
-TEST_F(MetadataTest, CommentsAreReturnedWithoutTheirRegistrationValue)
-{
+TEST_F(MetadataTest, CommentsAreReturnedWithoutTheirRegistrationValue) {
     ASSERT_EQ(Create(FileWithMetadata()), kJ2kOk);
     int32_t registration = -1;
     const uint8_t* text = nullptr;
@@ -97,8 +95,7 @@ TEST_F(MetadataTest, CommentsAreReturnedWithoutTheirRegistrationValue)
     EXPECT_EQ(J2kGetComment(handle, -1, &registration, &text, &length), kJ2kBadIndex);
 }
 
-TEST_F(MetadataTest, ColourQueriesFollowTheChosenSpecification)
-{
+TEST_F(MetadataTest, ColourQueriesFollowTheChosenSpecification) {
     ASSERT_EQ(Create(FileWithMetadata()), kJ2kOk);
     EXPECT_EQ(Get(20), 10);
     int32_t count = -1;
@@ -124,8 +121,7 @@ TEST_F(MetadataTest, ColourQueriesFollowTheChosenSpecification)
     EXPECT_EQ(J2kIsFeatureRequired(handle, 5, nullptr), kJ2kNullArgument);
 }
 
-TEST(J2kIccCheck, RefusesNullArgumentsAndShortProfiles)
-{
+TEST(J2kIccCheck, RefusesNullArgumentsAndShortProfiles) {
     uint8_t profile[16] = {};
     int32_t plain = 0, restricted = 0, channels = 0;
     EXPECT_EQ(J2kCheckIccProfile(nullptr, 16, &plain, &restricted, &channels), kJ2kNullArgument);
@@ -134,4 +130,4 @@ TEST(J2kIccCheck, RefusesNullArgumentsAndShortProfiles)
     EXPECT_EQ(J2kCheckIccProfile(profile, -1, &plain, &restricted, &channels), kJ2kBadIcc);
 }
 
-}  // namespace
+} // namespace

@@ -9,19 +9,27 @@
 struct Bytes {
     std::vector<uint8_t> data;
 
-    Bytes& u8(uint32_t v) { data.push_back(static_cast<uint8_t>(v)); return *this; }
+    Bytes& u8(uint32_t v) {
+        data.push_back(static_cast<uint8_t>(v));
+        return *this;
+    }
     Bytes& u16(uint32_t v) { return u8(v >> 8).u8(v); }
     Bytes& u32(uint32_t v) { return u16(v >> 16).u16(v); }
-    Bytes& raw(const std::vector<uint8_t>& v) { data.insert(data.end(), v.begin(), v.end()); return *this; }
-    Bytes& text(const char* s) { while (*s) u8(static_cast<uint8_t>(*s++)); return *this; }
+    Bytes& raw(const std::vector<uint8_t>& v) {
+        data.insert(data.end(), v.begin(), v.end());
+        return *this;
+    }
+    Bytes& text(const char* s) {
+        while (*s)
+            u8(static_cast<uint8_t>(*s++));
+        return *this;
+    }
     // A marker segment: marker, then Lxxx (the payload + 2) and the payload.
-    Bytes& segment(uint32_t marker, const Bytes& payload)
-    {
+    Bytes& segment(uint32_t marker, const Bytes& payload) {
         return u16(marker).u16(static_cast<uint32_t>(payload.data.size() + 2)).raw(payload.data);
     }
     // A box: LBox, TBox, payload.
-    Bytes& box(const char* type, const Bytes& payload)
-    {
+    Bytes& box(const char* type, const Bytes& payload) {
         return u32(static_cast<uint32_t>(payload.data.size() + 8)).text(type).raw(payload.data);
     }
 };
@@ -37,15 +45,14 @@ struct StreamSpec {
     uint32_t tileWidth = 64, tileHeight = 48, tileX0 = 0, tileY0 = 0;
     std::vector<Component> components{Component{}};
     uint32_t levels = 2, layers = 1, progression = 0, mct = 0;
-    uint32_t codeBlockExpW = 4, codeBlockExpH = 4, style = 0;  // 64 x 64, no style bits
-    uint32_t codingStyle = 0;  // Scod: bit 0 precincts, 1 SOP, 2 EPH
-    std::vector<uint8_t> precincts;  // PPx | PPy << 4 per resolution when bit 0 is set
+    uint32_t codeBlockExpW = 4, codeBlockExpH = 4, style = 0; // 64 x 64, no style bits
+    uint32_t codingStyle = 0;                                 // Scod: bit 0 precincts, 1 SOP, 2 EPH
+    std::vector<uint8_t> precincts; // PPx | PPy << 4 per resolution when bit 0 is set
     uint32_t guardBits = 2;
     std::vector<std::string> comments;
 };
 
-inline Bytes CodeStream(const StreamSpec& s)
-{
+inline Bytes CodeStream(const StreamSpec& s) {
     Bytes out;
     out.u16(0xFF4F);
     Bytes siz;
@@ -81,8 +88,8 @@ inline Bytes CodeStream(const StreamSpec& s)
 }
 
 // A JP2 file around a code-stream; nc is ihdr's component count.
-inline Bytes Jp2File(const Bytes& codestream, uint32_t nc, uint32_t width, uint32_t height, uint32_t colour = 16)
-{
+inline Bytes Jp2File(const Bytes& codestream, uint32_t nc, uint32_t width, uint32_t height,
+                     uint32_t colour = 16) {
     Bytes out;
     out.u32(12).text("jP  ").u32(0x0D0A870A);
     out.box("ftyp", Bytes{}.text("jp2 ").u32(0).text("jp2 "));

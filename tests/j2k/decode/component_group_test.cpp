@@ -20,15 +20,15 @@ constexpr uint32_t kSize = 128;
 
 // Smooth colours with a little noise, kept well inside the 8-bit range so that no decoded
 // colour is clipped (the comparison below transforms the colours back).
-std::vector<std::vector<int>> Samples()
-{
+std::vector<std::vector<int>> Samples() {
     std::vector<std::vector<int>> samples(3);
     uint32_t seed = 7;
     for (uint32_t c = 0; c < 3; ++c)
         for (uint32_t y = 0; y < kSize; ++y)
             for (uint32_t x = 0; x < kSize; ++x) {
                 seed = seed * 1103515245u + 12345u;
-                const double v = 128 + 40 * std::sin(x / 9.0 + c) + 40 * std::cos(y / 7.0 + 2.0 * c);
+                const double v =
+                    128 + 40 * std::sin(x / 9.0 + c) + 40 * std::cos(y / 7.0 + 2.0 * c);
                 samples[c].push_back(int(v) + int((seed >> 24) % 15) - 7);
             }
     return samples;
@@ -36,8 +36,7 @@ std::vector<std::vector<int>> Samples()
 
 // The test image with the component transform (irreversible unless `reversible`),
 // `levels` levels, one layer holding every bit-plane, SOP and EPH.
-tBytes Encoded(int levels, bool reversible)
-{
+tBytes Encoded(int levels, bool reversible) {
     opj_cparameters_t p;
     opj_set_default_encoder_parameters(&p);
     p.numresolution = levels + 1;
@@ -51,8 +50,7 @@ tBytes Encoded(int levels, bool reversible)
 }
 
 // Component c of the stream coded with levels[c] levels.
-tSpliced Mixed(const std::vector<int>& levels, bool clearMct, bool reversible = false)
-{
+tSpliced Mixed(const std::vector<int>& levels, bool clearMct, bool reversible = false) {
     std::vector<tBytes> sources;
     for (int l : levels)
         sources.push_back(Encoded(l, reversible));
@@ -62,8 +60,7 @@ tSpliced Mixed(const std::vector<int>& levels, bool clearMct, bool reversible = 
 // Decoded colours (8-bit, unsigned) back through the forward transform, level-shifted
 // like the components: rounding them cost little, so a transform of the wrong components
 // stands out against the components decoded without it.
-std::vector<std::vector<double>> ForwardIct(const std::vector<tChannel>& rgb)
-{
+std::vector<std::vector<double>> ForwardIct(const std::vector<tChannel>& rgb) {
     std::vector<std::vector<double>> ycc(3);
     for (size_t i = 0; i < rgb[0].samples.size(); ++i) {
         const double r = rgb[0].samples[i], g = rgb[1].samples[i], b = rgb[2].samples[i];
@@ -77,10 +74,8 @@ std::vector<std::vector<double>> ForwardIct(const std::vector<tChannel>& rgb)
 struct tDeviation {
     double peak = 0, mse = 0;
 };
-tDeviation Deviation(const std::vector<double>& a, const std::vector<int32_t>& b)
-{
-    if (a.size() != b.size() || a.empty())
-        return {1e30, 1e30};
+tDeviation Deviation(const std::vector<double>& a, const std::vector<int32_t>& b) {
+    if (a.size() != b.size() || a.empty()) return {1e30, 1e30};
     tDeviation d;
     for (size_t i = 0; i < a.size(); ++i) {
         const double e = a[i] - b[i];
@@ -91,12 +86,11 @@ tDeviation Deviation(const std::vector<double>& a, const std::vector<int32_t>& b
     return d;
 }
 
-TEST(ComponentGroup, TransformedComponentsWithOtherLevelsDecodeAsThePeer)
-{
+TEST(ComponentGroup, TransformedComponentsWithOtherLevelsDecodeAsThePeer) {
     struct Case {
         const char* name;
-        std::vector<int> levels;  // of components 0, 1, 2
-        uint32_t reduce;          // resolution levels left out (parameter 23 = 2^reduce)
+        std::vector<int> levels; // of components 0, 1, 2
+        uint32_t reduce;         // resolution levels left out (parameter 23 = 2^reduce)
     };
     // At 8 bits one level stays on 16-bit lanes and two or more go wide; no level keeps
     // more fraction bits than one; seven keep one fewer than six.
@@ -129,7 +123,8 @@ TEST(ComponentGroup, TransformedComponentsWithOtherLevelsDecodeAsThePeer)
                 colours[k].samples.assign(source[k].begin(), source[k].end());
             const std::vector<std::vector<double>> expected = ForwardIct(colours);
             for (size_t k = 0; k < 3; ++k)
-                EXPECT_LT(Deviation(expected[k], peer.channels[k].samples).mse, 2.0) << "component " << k;
+                EXPECT_LT(Deviation(expected[k], peer.channels[k].samples).mse, 2.0)
+                    << "component " << k;
         }
         const std::vector<std::vector<double>> back = ForwardIct(ours.channels);
         for (size_t k = 0; k < 3; ++k) {
@@ -141,8 +136,7 @@ TEST(ComponentGroup, TransformedComponentsWithOtherLevelsDecodeAsThePeer)
     }
 }
 
-TEST(ComponentGroup, ReversibleComponentsWithOtherLevelsStayExact)
-{
+TEST(ComponentGroup, ReversibleComponentsWithOtherLevelsStayExact) {
     for (const std::vector<int>& levels : {std::vector<int>{5, 1, 5}, std::vector<int>{1, 1, 5}}) {
         SCOPED_TRACE(levels[0] * 100 + levels[1] * 10 + levels[2]);
         const tSpliced stream = Mixed(levels, false, true), separate = Mixed(levels, true, true);
@@ -164,8 +158,10 @@ TEST(ComponentGroup, ReversibleComponentsWithOtherLevelsStayExact)
             ASSERT_EQ(u + g + 128, source[2][i]) << i;
         }
         for (size_t k = 0; k < 3; ++k)
-            EXPECT_EQ(ours.channels[k].samples, std::vector<int32_t>(source[k].begin(), source[k].end())) << k;
+            EXPECT_EQ(ours.channels[k].samples,
+                      std::vector<int32_t>(source[k].begin(), source[k].end()))
+                << k;
     }
 }
 
-}  // namespace
+} // namespace

@@ -16,11 +16,9 @@
 
 namespace {
 
-bool Reversible(const tPeerHeader& header)
-{
+bool Reversible(const tPeerHeader& header) {
     for (const tPeerComponent& c : header.components)
-        if (c.reversible != 1)
-            return false;
+        if (c.reversible != 1) return false;
     return true;
 }
 
@@ -28,15 +26,13 @@ struct tBound {
     double peak, mse;
 };
 
-tBound BoundFor(uint32_t precision)
-{
+tBound BoundFor(uint32_t precision) {
     const double scale = precision > 8 ? std::ldexp(1.0, int(precision) - 8) : 1.0;
     return {5 * scale, 1.0 * scale * scale};
 }
 
 // Compares two decodes channel by channel; irreversible figures are printed on every run.
-void ExpectClose(const std::string& name, const tDecoded& ours, const tDecoded& peer, bool exact)
-{
+void ExpectClose(const std::string& name, const tDecoded& ours, const tDecoded& peer, bool exact) {
     ASSERT_EQ(ours.channels.size(), peer.channels.size()) << name;
     for (size_t c = 0; c < ours.channels.size(); ++c) {
         const tChannel& a = ours.channels[c];
@@ -56,19 +52,16 @@ void ExpectClose(const std::string& name, const tDecoded& ours, const tDecoded& 
     }
 }
 
-TEST(CorpusDecode, EveryStreamAgreesWithLibopenjp2)
-{
+TEST(CorpusDecode, EveryStreamAgreesWithLibopenjp2) {
     std::vector<std::string> names = J2kCorpusNames();
     ASSERT_FALSE(names.empty());
     int compared = 0;
     for (const std::string& name : names) {
-        if (name.rfind("bad_", 0) == 0)
-            continue;
+        if (name.rfind("bad_", 0) == 0) continue;
         SCOPED_TRACE(name);
         tBytes bytes = CorpusStream(name);
         tDecoded peer = PeerDecode(bytes);
-        if (peer.result != 0)
-            continue;  // nothing to compare with
+        if (peer.result != 0) continue; // nothing to compare with
         tDecoded ours = OursDecode(bytes);
         ASSERT_EQ(ours.result, 0);
         ExpectClose(name, ours, peer, Reversible(PeerReadHeader(bytes)));
@@ -78,8 +71,7 @@ TEST(CorpusDecode, EveryStreamAgreesWithLibopenjp2)
 }
 
 // The last value of option `flag` (a comma list), or "" without it.
-std::string LastValue(const tCorpusRow& row, const std::string& flag)
-{
+std::string LastValue(const tCorpusRow& row, const std::string& flag) {
     for (size_t i = 0; i + 1 < row.options.size(); ++i)
         if (row.options[i] == flag) {
             const std::string& list = row.options[i + 1];
@@ -90,18 +82,15 @@ std::string LastValue(const tCorpusRow& row, const std::string& flag)
 
 // Lossless: the reversible filter, and every layer up to rate 1 (or quality 0) when rates
 // or qualities are given; progression changes may leave packets out.
-bool Lossless(const tCorpusRow& row)
-{
+bool Lossless(const tCorpusRow& row) {
     for (const std::string& option : row.options)
-        if (option == "-I" || option == "-POC")
-            return false;
+        if (option == "-I" || option == "-POC") return false;
     const std::string rate = LastValue(row, "-r"), quality = LastValue(row, "-q");
     return (rate.empty() || rate == "1") && (quality.empty() || quality == "0");
 }
 
 // PSNR of a decode against the source, relative to the source's range.
-double Psnr(const tDecoded& decoded, const tSourceImage& source)
-{
+double Psnr(const tDecoded& decoded, const tSourceImage& source) {
     double relative = 0, count = 0;
     const double top = std::ldexp(1.0, source.precision) - 1;
     for (size_t c = 0; c < decoded.channels.size(); ++c) {
@@ -117,23 +106,22 @@ double Psnr(const tDecoded& decoded, const tSourceImage& source)
 
 // Channels as large as the source's planes (a PNM of fewer than 8 bits arrives at 8 bits
 // of precision, its samples as they were).
-bool SameShape(const tDecoded& decoded, const tSourceImage& source)
-{
-    if (decoded.channels.size() != size_t(source.components))
-        return false;
+bool SameShape(const tDecoded& decoded, const tSourceImage& source) {
+    if (decoded.channels.size() != size_t(source.components)) return false;
     for (size_t c = 0; c < decoded.channels.size(); ++c) {
         const tChannel& channel = decoded.channels[c];
-        if (int(channel.width) != source.PlaneWidth(int(c)) || int(channel.height) != source.PlaneHeight(int(c)))
+        if (int(channel.width) != source.PlaneWidth(int(c)) ||
+            int(channel.height) != source.PlaneHeight(int(c)))
             return false;
     }
     return true;
 }
 
-TEST(CorpusDecode, LosslessRowsEqualTheirSourceAndLossyRowsKeepTheirPsnr)
-{
+TEST(CorpusDecode, LosslessRowsEqualTheirSourceAndLossyRowsKeepTheirPsnr) {
     std::vector<tCorpusRow> rows;
     std::string error;
-    ASSERT_TRUE(ReadCorpusTable(std::string(J2K_CORPUS_TABLES) + "/commands.txt", rows, error)) << error;
+    ASSERT_TRUE(ReadCorpusTable(std::string(J2K_CORPUS_TABLES) + "/commands.txt", rows, error))
+        << error;
     std::vector<std::string> names = J2kCorpusNames();
     ASSERT_FALSE(names.empty());
     std::map<std::string, const tCorpusRow*> byName;
@@ -141,8 +129,7 @@ TEST(CorpusDecode, LosslessRowsEqualTheirSourceAndLossyRowsKeepTheirPsnr)
         byName[row.name] = &row;
     int lossless = 0, lossy = 0;
     for (const std::string& name : names) {
-        if (name.rfind("bad_", 0) == 0 || byName.count(name) == 0)
-            continue;
+        if (name.rfind("bad_", 0) == 0 || byName.count(name) == 0) continue;
         SCOPED_TRACE(name);
         tCorpusRow row = *byName[name];
         SynthesiseSamples(row.image, CorpusRowSeed(row.name));
@@ -169,4 +156,4 @@ TEST(CorpusDecode, LosslessRowsEqualTheirSourceAndLossyRowsKeepTheirPsnr)
     EXPECT_GE(lossy, 10);
 }
 
-}  // namespace
+} // namespace

@@ -17,8 +17,7 @@
 #include "tests/j2k/support/opj_peer.h"
 
 // A corpus stream, the corpus made first when it is missing (a test run on its own).
-inline tBytes CorpusStream(const std::string& name)
-{
+inline tBytes CorpusStream(const std::string& name) {
     static const bool made = !J2kCorpusNames().empty();
     return made ? J2kCorpusStream(name) : tBytes{};
 }
@@ -35,32 +34,28 @@ struct tDecoded {
 };
 
 struct tDecodeOptions {
-    intptr_t reduction = 1, enlargement = 1;  // parameters 23 and 24
+    intptr_t reduction = 1, enlargement = 1; // parameters 23 and 24
     bool region = false;
     int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     bool disableTransform = false;
-    bool wide = false;  // parameter 16
+    bool wide = false; // parameter 16
 };
 
 namespace decode_detail {
 
-inline uint32_t ReadBytes(void* dest, uint32_t offset, uint32_t length, void* context)
-{
+inline uint32_t ReadBytes(void* dest, uint32_t offset, uint32_t length, void* context) {
     const auto* bytes = static_cast<const tBytes*>(context);
-    if (offset >= bytes->size())
-        return 0;
+    if (offset >= bytes->size()) return 0;
     uint32_t n = uint32_t(std::min<size_t>(length, bytes->size() - offset));
     std::memcpy(dest, bytes->data() + offset, n);
     return n;
 }
 
-inline void* HostAlloc(uint32_t size, void*)
-{
+inline void* HostAlloc(uint32_t size, void*) {
     return std::malloc(size);
 }
 
-inline int32_t HostFree(void* block, void*)
-{
+inline int32_t HostFree(void* block, void*) {
     std::free(block);
     return 0;
 }
@@ -70,8 +65,8 @@ struct tCollect {
     bool badCall = false;
 };
 
-inline void Collect(const void* samples, int32_t channel, int32_t row, int32_t column, int32_t count, void* context)
-{
+inline void Collect(const void* samples, int32_t channel, int32_t row, int32_t column,
+                    int32_t count, void* context) {
     auto* collect = static_cast<tCollect*>(context);
     if (channel < 0 || size_t(channel) >= collect->channels->size()) {
         collect->badCall = true;
@@ -88,43 +83,36 @@ inline void Collect(const void* samples, int32_t channel, int32_t row, int32_t c
     for (int32_t i = 0; i < count; ++i) {
         uint32_t v = 0;
         for (uint32_t b = 0; b < bytes; ++b)
-            v |= uint32_t(p[size_t(i) * bytes + b]) << (8 * b);  // little-endian (parameter 21 = 0)
+            v |= uint32_t(p[size_t(i) * bytes + b]) << (8 * b); // little-endian (parameter 21 = 0)
         int32_t s = int32_t(v);
         if (bytes < 4 && out.isSigned && (v >> (8 * bytes - 1)) != 0)
             s = int32_t(v | ~0u << (8 * bytes));
-        if (bytes < 4 && !out.isSigned)
-            s = int32_t(v);
+        if (bytes < 4 && !out.isSigned) s = int32_t(v);
         out.samples[size_t(row) * out.width + size_t(column + i)] = s;
     }
 }
 
-}  // namespace decode_detail
+} // namespace decode_detail
 
 // Channels are sized from the decoder's own parameters (region cut to component 0's
 // share); rows outside them mark the decode bad (result -1001).
-inline tDecoded OursDecode(const tBytes& bytes, const tDecodeOptions& options = {})
-{
+inline tDecoded OursDecode(const tBytes& bytes, const tDecodeOptions& options = {}) {
     tDecoded decoded;
     J2kHandle* handle = nullptr;
-    decoded.result = J2kCreate(&handle, decode_detail::HostAlloc, nullptr, decode_detail::HostFree, nullptr,
-                               decode_detail::ReadBytes,
-                               const_cast<tBytes*>(&bytes));
-    if (decoded.result != 0)
-        return decoded;
+    decoded.result = J2kCreate(&handle, decode_detail::HostAlloc, nullptr, decode_detail::HostFree,
+                               nullptr, decode_detail::ReadBytes, const_cast<tBytes*>(&bytes));
+    if (decoded.result != 0) return decoded;
     J2kSetParam(handle, 21, 0);
-    if (options.reduction != 1)
-        decoded.result = J2kSetParam(handle, 23, options.reduction);
+    if (options.reduction != 1) decoded.result = J2kSetParam(handle, 23, options.reduction);
     if (decoded.result == 0 && options.enlargement != 1)
         decoded.result = J2kSetParam(handle, 24, options.enlargement);
-    if (decoded.result == 0 && options.wide)
-        decoded.result = J2kSetParam(handle, 16, 1);
+    if (decoded.result == 0 && options.wide) decoded.result = J2kSetParam(handle, 16, 1);
     if (decoded.result == 0 && options.disableTransform)
         decoded.result = J2kDisableComponentTransform(handle);
     const J2kChannel* table = nullptr;
     const J2kPalette* palette = nullptr;
     int32_t count = 0;
-    if (decoded.result == 0)
-        decoded.result = J2kGetChannels(handle, &table, &count);
+    if (decoded.result == 0) decoded.result = J2kGetChannels(handle, &table, &count);
     J2kGetPalette(handle, &palette);
     decoded.channels.assign(size_t(std::max(count, 0)), {});
     intptr_t w0 = 0, h0 = 0;
@@ -136,8 +124,8 @@ inline tDecoded OursDecode(const tBytes& bytes, const tDecodeOptions& options = 
     for (int32_t i = 0; i < count; ++i)
         definitions.push_back({uint32_t(i), table[i].type, table[i].association});
     std::vector<uint32_t> places(size_t(std::max(count, 0))), scratch(places.size());
-    J2kChannelPlaces(definitions.data(), uint32_t(definitions.size()), uint32_t(places.size()), places.data(),
-                     scratch.data());
+    J2kChannelPlaces(definitions.data(), uint32_t(definitions.size()), uint32_t(places.size()),
+                     places.data(), scratch.data());
     for (int32_t i = 0; decoded.result == 0 && i < count; ++i) {
         const J2kChannel& channel = table[i];
         tChannel& out = decoded.channels[places[size_t(i)]];
@@ -158,7 +146,8 @@ inline tDecoded OursDecode(const tBytes& bytes, const tDecodeOptions& options = 
         if (options.region) {
             // Only component-0-sized channels are cut exactly (the region's own units).
             auto cut = [](int32_t a, int32_t b, uint32_t size) {
-                uint32_t lo = uint32_t(std::clamp<int64_t>(a, 0, size)), hi = uint32_t(std::clamp<int64_t>(b, 0, size));
+                uint32_t lo = uint32_t(std::clamp<int64_t>(a, 0, size)),
+                         hi = uint32_t(std::clamp<int64_t>(b, 0, size));
                 return hi > lo ? hi - lo : 0u;
             };
             if (w == w0 && h == h0) {
@@ -172,18 +161,17 @@ inline tDecoded OursDecode(const tBytes& bytes, const tDecodeOptions& options = 
     if (decoded.result == 0) {
         J2kSetParam(handle, 50, reinterpret_cast<intptr_t>(&decode_detail::Collect));
         J2kSetParam(handle, 51, reinterpret_cast<intptr_t>(&collect));
-        decoded.result = options.region ? J2kDecodeRegion(handle, options.x0, options.x1, options.y0, options.y1)
-                                        : J2kDecode(handle);
-        if (collect.badCall && decoded.result == 0)
-            decoded.result = -1001;
+        decoded.result =
+            options.region ? J2kDecodeRegion(handle, options.x0, options.x1, options.y0, options.y1)
+                           : J2kDecode(handle);
+        if (collect.badCall && decoded.result == 0) decoded.result = -1001;
     }
     J2kDestroy(handle);
     return decoded;
 }
 
 // libopenjp2's decode; `reduce` = opj's resolution factor. result 0 on success.
-inline tDecoded PeerDecode(const tBytes& bytes, uint32_t reduce = 0, uint32_t layers = 0)
-{
+inline tDecoded PeerDecode(const tBytes& bytes, uint32_t reduce = 0, uint32_t layers = 0) {
     tDecoded decoded;
     peer_detail::tMemoryInput input;
     const tPeerReader reader = OpenPeerReader(bytes, input);
@@ -205,8 +193,7 @@ inline tDecoded PeerDecode(const tBytes& bytes, uint32_t reduce = 0, uint32_t la
             decoded.channels.push_back(std::move(channel));
         }
     }
-    if (image)
-        opj_image_destroy(image);
+    if (image) opj_image_destroy(image);
     opj_destroy_codec(codec);
     opj_stream_destroy(stream);
     return decoded;
@@ -217,11 +204,9 @@ struct tErrors {
     double mse = 0;
 };
 
-inline tErrors Compare(const tChannel& a, const tChannel& b)
-{
+inline tErrors Compare(const tChannel& a, const tChannel& b) {
     tErrors e;
-    if (a.samples.size() != b.samples.size() || a.samples.empty())
-        return {INT32_MAX, 1e30};
+    if (a.samples.size() != b.samples.size() || a.samples.empty()) return {INT32_MAX, 1e30};
     double sum = 0;
     for (size_t i = 0; i < a.samples.size(); ++i) {
         int64_t d = int64_t(a.samples[i]) - b.samples[i];

@@ -9,8 +9,7 @@ namespace {
 
 // Block averaging by `f` as the output scale defines it: columns of a group averaged,
 // rows of a block folded into a running mean, both truncating.
-tChannel Average(const tChannel& in, uint32_t f)
-{
+tChannel Average(const tChannel& in, uint32_t f) {
     tChannel out{(in.width + f - 1) / f, (in.height + f - 1) / f, in.precision, in.isSigned, {}};
     out.samples.assign(size_t(out.width) * out.height, 0);
     for (uint32_t by = 0; by < out.height; ++by) {
@@ -32,11 +31,11 @@ tChannel Average(const tChannel& in, uint32_t f)
 }
 
 // Linear enlargement by `f`: between rows, then along them, the last repeated.
-tChannel Enlarge(const tChannel& in, uint32_t f)
-{
+tChannel Enlarge(const tChannel& in, uint32_t f) {
     tChannel out{in.width * f, in.height * f, in.precision, in.isSigned, {}};
     auto at = [&](uint32_t x, uint32_t y) {
-        return int64_t(in.samples[size_t(std::min(y, in.height - 1)) * in.width + std::min(x, in.width - 1)]);
+        return int64_t(
+            in.samples[size_t(std::min(y, in.height - 1)) * in.width + std::min(x, in.width - 1)]);
     };
     for (uint32_t y = 0; y < out.height; ++y) {
         const uint32_t sy = y / f, ty = y % f;
@@ -52,8 +51,7 @@ tChannel Enlarge(const tChannel& in, uint32_t f)
     return out;
 }
 
-TEST(DecodeParams, ReductionBeyondTheLevelsAveragesTheLowestResolution)
-{
+TEST(DecodeParams, ReductionBeyondTheLevelsAveragesTheLowestResolution) {
     for (const char* name : {"levels_1.j2k", "levels_2.j2k", "rgb8_png.jp2"}) {
         SCOPED_TRACE(name);
         const tBytes bytes = CorpusStream(name);
@@ -62,7 +60,7 @@ TEST(DecodeParams, ReductionBeyondTheLevelsAveragesTheLowestResolution)
         atLevels.reduction = intptr_t(1) << levels;
         beyond.reduction = intptr_t(1) << (levels + 2);
         if (levels + 2 > 6)
-            beyond.reduction = intptr_t(1) << (levels + 1);  // keeps a row of the 120 x 90 image
+            beyond.reduction = intptr_t(1) << (levels + 1); // keeps a row of the 120 x 90 image
         const uint32_t factor = uint32_t(beyond.reduction >> levels);
         tDecoded base = OursDecode(bytes, atLevels), small = OursDecode(bytes, beyond);
         ASSERT_EQ(base.result, 0);
@@ -72,8 +70,7 @@ TEST(DecodeParams, ReductionBeyondTheLevelsAveragesTheLowestResolution)
     }
 }
 
-TEST(DecodeParams, EnlargementInterpolatesBetweenRowsAndSamples)
-{
+TEST(DecodeParams, EnlargementInterpolatesBetweenRowsAndSamples) {
     for (const char* name : {"tiny_2x3_rgb.jp2", "levels_1.j2k", "raw_signed7.j2k"}) {
         for (intptr_t f : {2, 4}) {
             SCOPED_TRACE(std::string(name) + " x" + std::to_string(f));
@@ -83,7 +80,8 @@ TEST(DecodeParams, EnlargementInterpolatesBetweenRowsAndSamples)
             tDecoded base = OursDecode(bytes), large = OursDecode(bytes, options);
             ASSERT_EQ(large.result, 0);
             for (size_t c = 0; c < base.channels.size(); ++c)
-                EXPECT_EQ(large.channels[c].samples, Enlarge(base.channels[c], uint32_t(f)).samples) << c;
+                EXPECT_EQ(large.channels[c].samples, Enlarge(base.channels[c], uint32_t(f)).samples)
+                    << c;
         }
     }
 }
@@ -92,23 +90,21 @@ struct tBytesOut {
     std::vector<uint8_t> bytes;
 };
 
-void KeepBytes(const void* samples, int32_t, int32_t, int32_t, int32_t count, void* context)
-{
+void KeepBytes(const void* samples, int32_t, int32_t, int32_t, int32_t count, void* context) {
     auto* out = static_cast<tBytesOut*>(context);
     const auto* p = static_cast<const uint8_t*>(samples);
     out->bytes.insert(out->bytes.end(), p, p + count * 2);
 }
 
-TEST(DecodeParams, ByteOrderOfTwelveAndSixteenBitSamples)
-{
+TEST(DecodeParams, ByteOrderOfTwelveAndSixteenBitSamples) {
     for (const char* name : {"pgm12.j2k", "grey16_png.j2k", "raw_signed12.j2k"}) {
         SCOPED_TRACE(name);
         const tBytes bytes = CorpusStream(name);
         tBytesOut little, big;
         for (auto [order, out] : {std::pair{0, &little}, std::pair{1, &big}}) {
             J2kHandle* handle = nullptr;
-            ASSERT_EQ(J2kCreate(&handle, decode_detail::HostAlloc, nullptr, decode_detail::HostFree, nullptr,
-                                decode_detail::ReadBytes, const_cast<tBytes*>(&bytes)),
+            ASSERT_EQ(J2kCreate(&handle, decode_detail::HostAlloc, nullptr, decode_detail::HostFree,
+                                nullptr, decode_detail::ReadBytes, const_cast<tBytes*>(&bytes)),
                       0);
             EXPECT_EQ(J2kSetParam(handle, 21, order), 0);
             J2kSetParam(handle, 50, reinterpret_cast<intptr_t>(&KeepBytes));
@@ -120,17 +116,18 @@ TEST(DecodeParams, ByteOrderOfTwelveAndSixteenBitSamples)
         ASSERT_FALSE(little.bytes.empty());
         bool swapped = true;
         for (size_t i = 0; i + 1 < little.bytes.size(); i += 2)
-            swapped = swapped && little.bytes[i] == big.bytes[i + 1] && little.bytes[i + 1] == big.bytes[i];
+            swapped = swapped && little.bytes[i] == big.bytes[i + 1] &&
+                      little.bytes[i + 1] == big.bytes[i];
         EXPECT_TRUE(swapped);
         // Little-endian samples are the decoded values.
         tDecoded decoded = OursDecode(bytes);
         for (size_t i = 0; i < 16 && 2 * i + 1 < little.bytes.size(); ++i)
-            EXPECT_EQ(int16_t(little.bytes[2 * i] | little.bytes[2 * i + 1] << 8), int16_t(decoded.channels[0].samples[i]));
+            EXPECT_EQ(int16_t(little.bytes[2 * i] | little.bytes[2 * i + 1] << 8),
+                      int16_t(decoded.channels[0].samples[i]));
     }
 }
 
-TEST(DecodeParams, OneBitScalingGivesZeroAnd255)
-{
+TEST(DecodeParams, OneBitScalingGivesZeroAnd255) {
     for (const char* name : {"grey1_png.j2k", "grey_alpha8.jp2"}) {
         SCOPED_TRACE(name);
         const tBytes bytes = CorpusStream(name);
@@ -138,8 +135,8 @@ TEST(DecodeParams, OneBitScalingGivesZeroAnd255)
         ASSERT_EQ(plain.result, 0);
         // Parameter 26 through a handle of our own.
         J2kHandle* handle = nullptr;
-        ASSERT_EQ(J2kCreate(&handle, decode_detail::HostAlloc, nullptr, decode_detail::HostFree, nullptr,
-                            decode_detail::ReadBytes, const_cast<tBytes*>(&bytes)),
+        ASSERT_EQ(J2kCreate(&handle, decode_detail::HostAlloc, nullptr, decode_detail::HostFree,
+                            nullptr, decode_detail::ReadBytes, const_cast<tBytes*>(&bytes)),
                   0);
         EXPECT_EQ(J2kSetParam(handle, 26, 1), 0);
         std::vector<tChannel> channels = {plain.channels[0]};
@@ -149,7 +146,8 @@ TEST(DecodeParams, OneBitScalingGivesZeroAnd255)
         EXPECT_EQ(J2kDecode(handle), 0);
         J2kDestroy(handle);
         if (plain.channels[0].precision != 1) {
-            EXPECT_EQ(channels[0].samples, plain.channels[0].samples);  // only 1-bit samples are scaled
+            EXPECT_EQ(channels[0].samples,
+                      plain.channels[0].samples); // only 1-bit samples are scaled
             continue;
         }
         bool sawBoth = false;
@@ -163,8 +161,7 @@ TEST(DecodeParams, OneBitScalingGivesZeroAnd255)
     }
 }
 
-TEST(DecodeParams, TheWidePathChangesNothingInLosslessOutput)
-{
+TEST(DecodeParams, TheWidePathChangesNothingInLosslessOutput) {
     for (const char* name : {"tiles.j2k", "grey16_png.j2k", "raw_signed16_3c.jp2", "ppm10.jp2"}) {
         SCOPED_TRACE(name);
         const tBytes bytes = CorpusStream(name);
@@ -177,8 +174,7 @@ TEST(DecodeParams, TheWidePathChangesNothingInLosslessOutput)
     }
 }
 
-TEST(DecodeParams, WithoutTheComponentTransformTheForwardRctOfTheImageArrives)
-{
+TEST(DecodeParams, WithoutTheComponentTransformTheForwardRctOfTheImageArrives) {
     const tBytes bytes = CorpusStream("tiles.j2k");
     tDecodeOptions off;
     off.disableTransform = true;
@@ -197,4 +193,4 @@ TEST(DecodeParams, WithoutTheComponentTransformTheForwardRctOfTheImageArrives)
     }
 }
 
-}  // namespace
+} // namespace

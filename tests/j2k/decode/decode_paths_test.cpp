@@ -8,12 +8,13 @@
 namespace {
 
 // Multi-tile with odd offsets, precincts, many levels, subsampling, and 9/7 rows.
-const char* const kRegionRows[] = {"tiles.j2k", "tiles_offset_odd.j2k", "precincts.j2k", "levels_max.jp2",
-                                   "cblk_4x4.j2k", "subsampled_s22.j2k", "irreversible.j2k", "mct_0_irreversible.jp2",
-                                   "irreversible_layers.jp2", "tp_r_tlm.j2k", "tp_l_tlm.jp2", "plt_tiles.jp2"};
+const char* const kRegionRows[] = {
+    "tiles.j2k",        "tiles_offset_odd.j2k",   "precincts.j2k",
+    "levels_max.jp2",   "cblk_4x4.j2k",           "subsampled_s22.j2k",
+    "irreversible.j2k", "mct_0_irreversible.jp2", "irreversible_layers.jp2",
+    "tp_r_tlm.j2k",     "tp_l_tlm.jp2",           "plt_tiles.jp2"};
 
-tChannel Crop(const tChannel& whole, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1)
-{
+tChannel Crop(const tChannel& whole, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) {
     tChannel out{x1 - x0, y1 - y0, whole.precision, whole.isSigned, {}};
     for (uint32_t y = y0; y < y1; ++y)
         for (uint32_t x = x0; x < x1; ++x)
@@ -21,8 +22,7 @@ tChannel Crop(const tChannel& whole, uint32_t x0, uint32_t y0, uint32_t x1, uint
     return out;
 }
 
-TEST(DecodePaths, RegionsGiveTheSameSamplesAsTheWholeDecode)
-{
+TEST(DecodePaths, RegionsGiveTheSameSamplesAsTheWholeDecode) {
     for (const char* name : kRegionRows) {
         SCOPED_TRACE(name);
         tBytes bytes = CorpusStream(name);
@@ -32,16 +32,13 @@ TEST(DecodePaths, RegionsGiveTheSameSamplesAsTheWholeDecode)
         struct Region {
             uint32_t x0, y0, x1, y1;
         } regions[] = {
-            {0, 0, w, h},
-            {w - 1, h - 1, w, h},                  // the last pixel
-            {0, 0, 1, 1},
-            {w / 3, h / 4, w / 3 + 7, h / 4 + 5},  // somewhere inside
-            {30, 29, 35, 34},                      // across the corners of 32-sample tiles
-            {15, 15, 18, 18},                      // and of 16-sample ones
+            {0, 0, w, h},     {w - 1, h - 1, w, h},                 // the last pixel
+            {0, 0, 1, 1},     {w / 3, h / 4, w / 3 + 7, h / 4 + 5}, // somewhere inside
+            {30, 29, 35, 34}, // across the corners of 32-sample tiles
+            {15, 15, 18, 18}, // and of 16-sample ones
         };
         for (const Region& r : regions) {
-            if (r.x1 > w || r.y1 > h)
-                continue;
+            if (r.x1 > w || r.y1 > h) continue;
             tDecodeOptions options;
             options.region = true;
             options.x0 = int32_t(r.x0);
@@ -51,18 +48,19 @@ TEST(DecodePaths, RegionsGiveTheSameSamplesAsTheWholeDecode)
             tDecoded part = OursDecode(bytes, options);
             ASSERT_EQ(part.result, 0) << r.x0 << "," << r.y0;
             tChannel expected = Crop(whole.channels[0], r.x0, r.y0, r.x1, r.y1);
-            EXPECT_EQ(part.channels[0].samples, expected.samples) << r.x0 << "," << r.y0 << " " << r.x1 << "," << r.y1;
+            EXPECT_EQ(part.channels[0].samples, expected.samples)
+                << r.x0 << "," << r.y0 << " " << r.x1 << "," << r.y1;
         }
     }
 }
 
-TEST(DecodePaths, ReductionWithinTheLevelsEqualsLibopenjp2sResolutionFactor)
-{
+TEST(DecodePaths, ReductionWithinTheLevelsEqualsLibopenjp2sResolutionFactor) {
     // Rows whose image origin is a multiple of 2^k: at odd origins libopenjp2's opj_decode
     // sizes its components ceil((x1 - x0) / 2^k) where the output size is
     // ceil(x1 / 2^k) - ceil(x0 / 2^k) (as opj_decompress writes them too).
-    const char* const rows[] = {"tiles.j2k", "levels_max.jp2", "precincts.j2k", "rgb8_png.jp2",
-                                "subsampled_s22_rgb.jp2", "prog_cprl.jp2", "levels_10.j2k"};
+    const char* const rows[] = {"tiles.j2k",    "levels_max.jp2",         "precincts.j2k",
+                                "rgb8_png.jp2", "subsampled_s22_rgb.jp2", "prog_cprl.jp2",
+                                "levels_10.j2k"};
     for (const char* name : rows) {
         tBytes bytes = CorpusStream(name);
         tPeerHeader header = PeerReadHeader(bytes);
@@ -90,12 +88,12 @@ TEST(DecodePaths, ReductionWithinTheLevelsEqualsLibopenjp2sResolutionFactor)
 // Every delivered row, as the call-back saw it.
 struct tRows {
     std::vector<std::vector<uint8_t>> rows;
-    int abortAfter = -1;  // the abort call-back says stop once this many rows arrived
+    int abortAfter = -1; // the abort call-back says stop once this many rows arrived
     int asked = 0;
 };
 
-void KeepRow(const void* samples, int32_t channel, int32_t row, int32_t column, int32_t count, void* context)
-{
+void KeepRow(const void* samples, int32_t channel, int32_t row, int32_t column, int32_t count,
+             void* context) {
     auto* rows = static_cast<tRows*>(context);
     const auto* p = static_cast<const uint8_t*>(samples);
     std::vector<uint8_t> entry{uint8_t(channel), uint8_t(row), uint8_t(row >> 8), uint8_t(column)};
@@ -103,19 +101,17 @@ void KeepRow(const void* samples, int32_t channel, int32_t row, int32_t column, 
     rows->rows.push_back(std::move(entry));
 }
 
-int32_t StopAfter(void* context)
-{
+int32_t StopAfter(void* context) {
     auto* rows = static_cast<tRows*>(context);
     ++rows->asked;
     return rows->abortAfter >= 0 && int(rows->rows.size()) >= rows->abortAfter ? 1 : 0;
 }
 
-J2kHandle* Open(const tBytes& bytes, tRows* rows, TestAllocator* allocator = nullptr)
-{
+J2kHandle* Open(const tBytes& bytes, tRows* rows, TestAllocator* allocator = nullptr) {
     J2kHandle* handle = nullptr;
     EXPECT_EQ(J2kCreate(&handle, allocator ? TestAllocator::Alloc : nullptr, allocator,
-                        allocator ? TestAllocator::Free : nullptr, allocator, decode_detail::ReadBytes,
-                        const_cast<tBytes*>(&bytes)),
+                        allocator ? TestAllocator::Free : nullptr, allocator,
+                        decode_detail::ReadBytes, const_cast<tBytes*>(&bytes)),
               0);
     if (handle != nullptr) {
         J2kSetParam(handle, 50, reinterpret_cast<intptr_t>(&KeepRow));
@@ -126,8 +122,7 @@ J2kHandle* Open(const tBytes& bytes, tRows* rows, TestAllocator* allocator = nul
     return handle;
 }
 
-TEST(DecodePaths, DecodingAHandleAgainGivesTheSameRows)
-{
+TEST(DecodePaths, DecodingAHandleAgainGivesTheSameRows) {
     for (const char* name : {"tiles.j2k", "sop_eph.j2k", "tp_l_tlm.jp2"}) {
         SCOPED_TRACE(name);
         tBytes bytes = CorpusStream(name);
@@ -143,8 +138,7 @@ TEST(DecodePaths, DecodingAHandleAgainGivesTheSameRows)
     }
 }
 
-TEST(DecodePaths, TheAbortCallBackStopsBeforeTheFirstRowOrAfterRowN)
-{
+TEST(DecodePaths, TheAbortCallBackStopsBeforeTheFirstRowOrAfterRowN) {
     tBytes bytes = CorpusStream("tiles.j2k");
     for (int after : {0, 1, 7, 40}) {
         tRows rows;
@@ -159,8 +153,7 @@ TEST(DecodePaths, TheAbortCallBackStopsBeforeTheFirstRowOrAfterRowN)
     }
 }
 
-TEST(DecodePaths, FailingEachAllocationOfADecodeGivesOutOfMemoryWithoutLeaks)
-{
+TEST(DecodePaths, FailingEachAllocationOfADecodeGivesOutOfMemoryWithoutLeaks) {
     for (const char* name : {"tiny_2x3_rgb.jp2", "tiles_offset.jp2", "mode_63.jp2"}) {
         SCOPED_TRACE(name);
         tBytes bytes = CorpusStream(name);
@@ -190,22 +183,19 @@ TEST(DecodePaths, FailingEachAllocationOfADecodeGivesOutOfMemoryWithoutLeaks)
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-size_t FirstSot(const tBytes& bytes)
-{
+size_t FirstSot(const tBytes& bytes) {
     for (size_t i = 0; i + 1 < bytes.size(); ++i)
-        if (bytes[i] == 0xFF && bytes[i + 1] == 0x90)
-            return i;
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0x90) return i;
     return bytes.size();
 }
 
-TEST(DecodePaths, StreamsCutAtEvery97thByteDecodeWhatArrivedOrFailCleanly)
-{
-    for (const char* name : {"tiles.j2k", "sop_eph.j2k", "irreversible_layers.jp2", "mode_63.jp2", "tp_l_tlm.jp2",
-                             "precincts_small.jp2"}) {
+TEST(DecodePaths, StreamsCutAtEvery97thByteDecodeWhatArrivedOrFailCleanly) {
+    for (const char* name : {"tiles.j2k", "sop_eph.j2k", "irreversible_layers.jp2", "mode_63.jp2",
+                             "tp_l_tlm.jp2", "precincts_small.jp2"}) {
         SCOPED_TRACE(name);
         const tBytes whole = CorpusStream(name);
         const size_t sot = FirstSot(whole);
@@ -213,12 +203,12 @@ TEST(DecodePaths, StreamsCutAtEvery97thByteDecodeWhatArrivedOrFailCleanly)
             tBytes part(whole.begin(), whole.begin() + long(cut));
             tDecoded decoded = OursDecode(part);
             if (cut > sot)
-                EXPECT_EQ(decoded.result, 0) << cut;  // the main header is whole
+                EXPECT_EQ(decoded.result, 0) << cut; // the main header is whole
             else
                 EXPECT_LT(decoded.result, 0) << cut;
-            EXPECT_NE(decoded.result, -1001) << cut;  // no row outside the image
+            EXPECT_NE(decoded.result, -1001) << cut; // no row outside the image
         }
     }
 }
 
-}  // namespace
+} // namespace

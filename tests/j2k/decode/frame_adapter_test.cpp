@@ -13,14 +13,12 @@
 
 namespace {
 
-u16 Rgb565(int32_t r, int32_t g, int32_t b)
-{
+u16 Rgb565(int32_t r, int32_t g, int32_t b) {
     return u16((r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3);
 }
 
 // The frame the decoded channels give, cut to stride x height.
-std::vector<u16> ExpectedFrame(const tDecoded& decoded, u32 stride, u32 height)
-{
+std::vector<u16> ExpectedFrame(const tDecoded& decoded, u32 stride, u32 height) {
     std::vector<u16> frame(size_t(stride) * height, 0);
     const tChannel& c0 = decoded.channels[0];
     const bool grey = decoded.channels.size() < 3;
@@ -29,25 +27,28 @@ std::vector<u16> ExpectedFrame(const tDecoded& decoded, u32 stride, u32 height)
             size_t i = size_t(y) * c0.width + x;
             int32_t r = c0.samples[i];
             frame[size_t(y) * stride + x] =
-                grey ? Rgb565(r, r, r) : Rgb565(r, decoded.channels[1].samples[i], decoded.channels[2].samples[i]);
+                grey ? Rgb565(r, r, r)
+                     : Rgb565(r, decoded.channels[1].samples[i], decoded.channels[2].samples[i]);
         }
     }
     return frame;
 }
 
-TEST(FrameAdapter, SmallLosslessImagesFillFramesExactlyAndClipped)
-{
+TEST(FrameAdapter, SmallLosslessImagesFillFramesExactlyAndClipped) {
     J2kFrameDecoder decoder;
     ASSERT_TRUE(decoder.Usable());
     for (const char* name : {"tiny_2x3_rgb.jp2", "levels_1.j2k", "comment.j2k"}) {
         tBytes bytes = CorpusStream(name);
         tDecoded decoded = OursDecode(bytes);
         ASSERT_EQ(decoded.result, 0) << name;
-        for (auto [stride, height] : {std::pair{480u, 480u}, std::pair{20u, 2u}, std::pair{1u, 1u}}) {
-            SCOPED_TRACE(std::string(name) + " " + std::to_string(stride) + " x " + std::to_string(height));
+        for (auto [stride, height] :
+             {std::pair{480u, 480u}, std::pair{20u, 2u}, std::pair{1u, 1u}}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(stride) + " x " +
+                         std::to_string(height));
             std::vector<u16> frame(size_t(stride) * height, 0xFFFF);
             for (int again = 0; again < 2; ++again) {
-                EXPECT_TRUE(decoder.Decode(bytes.data(), u32(bytes.size()), stride, height, frame.data()));
+                EXPECT_TRUE(
+                    decoder.Decode(bytes.data(), u32(bytes.size()), stride, height, frame.data()));
                 EXPECT_EQ(decoder.LastResult(), 0);
                 EXPECT_EQ(frame, ExpectedFrame(decoded, stride, height));
             }
@@ -55,8 +56,7 @@ TEST(FrameAdapter, SmallLosslessImagesFillFramesExactlyAndClipped)
     }
 }
 
-TEST(FrameAdapter, AnImageBeyondTheArenaGivesFalse)
-{
+TEST(FrameAdapter, AnImageBeyondTheArenaGivesFalse) {
     J2kFrameDecoder decoder;
     tBytes bytes = CorpusStream("large_1023x769.jp2");
     std::vector<u16> frame(480 * 480);
@@ -73,11 +73,11 @@ class FrameAdapterTasks : public KernelFixture {};
 // once the lock is taken, readies a higher task that decodes through the same adapter: it
 // runs at once, waits for the adapter's lock, and decodes once the first decode is done.
 // Both frames exact.
-TEST_F(FrameAdapterTasks, TwoTasksDecodingAtOnceAreSerialised)
-{
+TEST_F(FrameAdapterTasks, TwoTasksDecodingAtOnceAreSerialised) {
     J2kFrameDecoder decoder;
     ASSERT_TRUE(decoder.Usable());
-    const tBytes lowImage = CorpusStream("levels_1.j2k"), highImage = CorpusStream("tiny_2x3_rgb.jp2");
+    const tBytes lowImage = CorpusStream("levels_1.j2k"),
+                 highImage = CorpusStream("tiny_2x3_rgb.jp2");
     const tDecoded lowDecoded = OursDecode(lowImage), highDecoded = OursDecode(highImage);
     ASSERT_EQ(lowDecoded.result, 0);
     ASSERT_EQ(highDecoded.result, 0);
@@ -86,7 +86,8 @@ TEST_F(FrameAdapterTasks, TwoTasksDecodingAtOnceAreSerialised)
     tTask* high = Spawn(20, "H", [&] {
         // L's frame is cleared only after L has taken the adapter's lock.
         Log("H decodes, L's frame %s", lowFrame[0] == 0xFFFF ? "untouched" : "touched");
-        const bool ok = decoder.Decode(highImage.data(), u32(highImage.size()), 480, 480, highFrame.data());
+        const bool ok =
+            decoder.Decode(highImage.data(), u32(highImage.size()), 480, 480, highFrame.data());
         Log("H done %d", ok ? 1 : 0);
     });
     tTask* low = Spawn(10, "L", [&] {
@@ -96,7 +97,8 @@ TEST_F(FrameAdapterTasks, TwoTasksDecodingAtOnceAreSerialised)
         // adapter's lock has just been taken.
         while (!CpuInterruptPending())
             std::this_thread::yield();
-        const bool ok = decoder.Decode(lowImage.data(), u32(lowImage.size()), 480, 480, lowFrame.data());
+        const bool ok =
+            decoder.Decode(lowImage.data(), u32(lowImage.size()), 480, 480, lowFrame.data());
         Log("L done %d", ok ? 1 : 0);
     });
     StartFirstTask(low);
@@ -104,9 +106,10 @@ TEST_F(FrameAdapterTasks, TwoTasksDecodingAtOnceAreSerialised)
         std::this_thread::yield();
     AsInterrupt([&] { MakeTaskReady(high); });
     ASSERT_TRUE(RunUntilIdle());
-    EXPECT_EQ(Logged(), (std::vector<std::string>{"L decodes", "H decodes, L's frame untouched", "H done 1", "L done 1"}));
+    EXPECT_EQ(Logged(), (std::vector<std::string>{"L decodes", "H decodes, L's frame untouched",
+                                                  "H done 1", "L done 1"}));
     EXPECT_EQ(lowFrame, ExpectedFrame(lowDecoded, 480, 480));
     EXPECT_EQ(highFrame, ExpectedFrame(highDecoded, 480, 480));
 }
 
-}  // namespace
+} // namespace

@@ -14,32 +14,32 @@ namespace {
 
 // A binary PNM of `channels` (1 or 3) samples a pixel, maxval 2^bits - 1, 16-bit samples
 // big-endian.
-tBytes Pnm(uint32_t width, uint32_t height, uint32_t channels, uint32_t bits)
-{
-    std::string header = std::string(channels == 1 ? "P5" : "P6") + "\n" + std::to_string(width) + " " +
-                         std::to_string(height) + "\n" + std::to_string((1u << bits) - 1) + "\n";
+tBytes Pnm(uint32_t width, uint32_t height, uint32_t channels, uint32_t bits) {
+    std::string header = std::string(channels == 1 ? "P5" : "P6") + "\n" + std::to_string(width) +
+                         " " + std::to_string(height) + "\n" + std::to_string((1u << bits) - 1) +
+                         "\n";
     tBytes out(header.begin(), header.end());
     uint32_t seed = 12345;
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
             for (uint32_t c = 0; c < channels; ++c) {
                 seed = seed * 1103515245u + 12345u;
-                uint32_t v = ((x * 7 + y * 3 + c * 50) * (bits > 8 ? 257u : 1u) + (seed >> 20) % 16) & ((1u << bits) - 1);
-                if (bits > 8)
-                    out.push_back(uint8_t(v >> 8));
+                uint32_t v =
+                    ((x * 7 + y * 3 + c * 50) * (bits > 8 ? 257u : 1u) + (seed >> 20) % 16) &
+                    ((1u << bits) - 1);
+                if (bits > 8) out.push_back(uint8_t(v >> 8));
                 out.push_back(uint8_t(v));
             }
     return out;
 }
 
-void Write(const std::string& path, const tBytes& bytes)
-{
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+void Write(const std::string& path, const tBytes& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // The samples behind a PNM header (three lines, comments skipped).
-tBytes PnmSamples(const tBytes& file)
-{
+tBytes PnmSamples(const tBytes& file) {
     size_t at = 0;
     for (int lines = 0; lines < 3 && at < file.size();) {
         if (file[at] == '#') {
@@ -56,13 +56,11 @@ tBytes PnmSamples(const tBytes& file)
     return tBytes(file.begin() + long(std::min(at, file.size())), file.end());
 }
 
-int Shell(const std::string& command)
-{
+int Shell(const std::string& command) {
     return RunCommand(command + " >/dev/null 2>&1").status;
 }
 
-TEST(J2kdecodeTool, LosslessRegionReductionAndSixteenBitGrey)
-{
+TEST(J2kdecodeTool, LosslessRegionReductionAndSixteenBitGrey) {
     tTempFolder folder("j2kdecode-");
     const std::string dir = folder.Path() + "/";
     const std::string tool = FF_J2KDECODE_TOOL;
@@ -92,7 +90,8 @@ TEST(J2kdecodeTool, LosslessRegionReductionAndSixteenBitGrey)
     // --reduce 1 as opj_decompress -r 1 writes it.
     ASSERT_EQ(Shell(tool + " " + dir + "rgb.j2k " + dir + "half.ppm --reduce 1"), 0);
     ASSERT_EQ(Shell("opj_decompress -i " + dir + "rgb.j2k -o " + dir + "peer_half.ppm -r 1"), 0);
-    EXPECT_EQ(PnmSamples(ReadFileBytes(dir + "half.ppm")), PnmSamples(ReadFileBytes(dir + "peer_half.ppm")));
+    EXPECT_EQ(PnmSamples(ReadFileBytes(dir + "half.ppm")),
+              PnmSamples(ReadFileBytes(dir + "peer_half.ppm")));
 
     // PNG and the frame adapter's RGB565 frame come out as PNG files.
     EXPECT_EQ(Shell(tool + " " + dir + "rgb.j2k " + dir + "out.png"), 0);
@@ -101,8 +100,7 @@ TEST(J2kdecodeTool, LosslessRegionReductionAndSixteenBitGrey)
     EXPECT_NE(Shell(tool + " " + dir + "rgb.j2k " + dir + "x.bmp"), 0);
 }
 
-TEST(J2kdecodeTool, BypassOverThirteenPassesDecodesLosslessly)
-{
+TEST(J2kdecodeTool, BypassOverThirteenPassesDecodesLosslessly) {
     // Level-shifted samples from -16 to 15 in every code-block: five bit-planes, 13 passes,
     // the later ones raw under selective arithmetic coding bypass.
     tTempFolder folder("j2kbypass-");
@@ -125,19 +123,21 @@ TEST(J2kdecodeTool, BypassOverThirteenPassesDecodesLosslessly)
     EXPECT_EQ(decoded.channels[0].samples, samples);
 }
 
-TEST(J2kdecodeTool, RegionsOverSmallCodeBlocksEqualTheWholeDecodeForBothFilters)
-{
+TEST(J2kdecodeTool, RegionsOverSmallCodeBlocksEqualTheWholeDecodeForBothFilters) {
     // 4 x 4 code-blocks: the code-blocks a region leaves out are really skipped.
     tTempFolder folder("j2kregion-");
     const std::string dir = folder.Path() + "/";
     Write(dir + "rgb.ppm", Pnm(96, 72, 3, 8));
     for (const char* filter : {"", " -I"}) {
         SCOPED_TRACE(filter);
-        ASSERT_EQ(Shell("opj_compress -i " + dir + "rgb.ppm -o " + dir + "small.j2k -b 4,4 -n 4" + filter), 0);
+        ASSERT_EQ(Shell("opj_compress -i " + dir + "rgb.ppm -o " + dir + "small.j2k -b 4,4 -n 4" +
+                        filter),
+                  0);
         const tBytes bytes = ReadFileBytes(dir + "small.j2k");
         tDecoded whole = OursDecode(bytes);
         ASSERT_EQ(whole.result, 0);
-        const int32_t regions[][4] = {{40, 47, 30, 36}, {0, 1, 0, 1}, {95, 96, 71, 72}, {17, 60, 5, 9}, {8, 9, 64, 72}};
+        const int32_t regions[][4] = {
+            {40, 47, 30, 36}, {0, 1, 0, 1}, {95, 96, 71, 72}, {17, 60, 5, 9}, {8, 9, 64, 72}};
         for (const auto& r : regions) {
             tDecodeOptions options;
             options.region = true;
@@ -153,12 +153,13 @@ TEST(J2kdecodeTool, RegionsOverSmallCodeBlocksEqualTheWholeDecodeForBothFilters)
                 for (int32_t y = r[2]; y < r[3]; ++y)
                     for (int32_t x = r[0]; x < r[1]; ++x)
                         crop.push_back(w.samples[size_t(y) * w.width + size_t(x)]);
-                EXPECT_EQ(part.channels[c].samples, crop) << r[0] << "," << r[2] << " channel " << c;
+                EXPECT_EQ(part.channels[c].samples, crop)
+                    << r[0] << "," << r[2] << " channel " << c;
             }
         }
     }
 }
 
-}  // namespace
+} // namespace
 
 #endif

@@ -11,8 +11,7 @@
 
 namespace {
 
-void ExpectSameImage(const tDecoded& actual, const tDecoded& expected)
-{
+void ExpectSameImage(const tDecoded& actual, const tDecoded& expected) {
     ASSERT_EQ(actual.result, 0);
     ASSERT_EQ(expected.result, 0);
     ASSERT_EQ(actual.channels.size(), expected.channels.size());
@@ -29,18 +28,16 @@ struct tSource {
     bool pocOverTileParts = false;
 };
 
-std::vector<tSource> Sources()
-{
+std::vector<tSource> Sources() {
     return {{"sop_eph.j2k", CorpusStream("sop_eph.j2k")}, {"tiled", TiledSopEphStream(), true}};
 }
 
-TEST(RewrittenStreams, HeadersMovedIntoPpmAndPptDecodeAsTheOriginal)
-{
+TEST(RewrittenStreams, HeadersMovedIntoPpmAndPptDecodeAsTheOriginal) {
     struct Case {
         const char* name;
         tHeaderPlace place;
         size_t segmentPayload;
-        std::vector<size_t> parts;  // regrouped (one tile only)
+        std::vector<size_t> parts; // regrouped (one tile only)
     };
     const Case cases[] = {
         {"in the stream, rewritten", tHeaderPlace::InStream, 65000, {}},
@@ -58,8 +55,7 @@ TEST(RewrittenStreams, HeadersMovedIntoPpmAndPptDecodeAsTheOriginal)
         const tDecoded original = OursDecode(source.bytes);
         ExpectSameImage(original, PeerDecode(source.bytes));
         for (const Case& c : cases) {
-            if (!c.parts.empty() && split.tileParts.size() != 1)
-                continue;
+            if (!c.parts.empty() && split.tileParts.size() != 1) continue;
             SCOPED_TRACE(std::string(source.name) + ": " + c.name);
             tRewrite rewrite;
             rewrite.place = c.place;
@@ -76,15 +72,15 @@ TEST(RewrittenStreams, HeadersMovedIntoPpmAndPptDecodeAsTheOriginal)
     }
 }
 
-TEST(RewrittenStreams, MissingEphMarkersDecodeAsIfTheyWereThere)
-{
+TEST(RewrittenStreams, MissingEphMarkersDecodeAsIfTheyWereThere) {
     // COD still announces EPH; the headers end without it, in the stream or in PPT.
     for (const tSource& source : Sources()) {
         const tSplitStream split = SplitSopEphStream(source.bytes);
         ASSERT_TRUE(split.ok) << source.name;
         const tDecoded original = OursDecode(source.bytes);
         for (tHeaderPlace place : {tHeaderPlace::InStream, tHeaderPlace::Ppt}) {
-            SCOPED_TRACE(std::string(source.name) + (place == tHeaderPlace::Ppt ? " ppt" : " in the stream"));
+            SCOPED_TRACE(std::string(source.name) +
+                         (place == tHeaderPlace::Ppt ? " ppt" : " in the stream"));
             tRewrite rewrite;
             rewrite.place = place;
             rewrite.eph = false;
@@ -101,8 +97,7 @@ TEST(RewrittenStreams, MissingEphMarkersDecodeAsIfTheyWereThere)
     }
 }
 
-TEST(RewrittenStreams, ABrokenSecondTilePartHeaderLeavesTheFirstPartDecoded)
-{
+TEST(RewrittenStreams, ABrokenSecondTilePartHeaderLeavesTheFirstPartDecoded) {
     // sop_eph.j2k is LRCP with two layers: its first 9 packets are layer 0. Regrouped into
     // a tile-part per layer, a broken second header leaves what libopenjp2 decodes of
     // layer 0 alone.
@@ -136,19 +131,19 @@ TEST(RewrittenStreams, ABrokenSecondTilePartHeaderLeavesTheFirstPartDecoded)
     }
     {
         tSplitStream s = twoParts;
-        s.tileParts[1].headerSegments = SizSegment(tSiz{});  // not allowed in a tile-part header
+        s.tileParts[1].headerSegments = SizSegment(tSiz{}); // not allowed in a tile-part header
         broken.push_back({"SIZ in the header", WriteSplitStream(s, {})});
     }
     {
         tSplitStream s = twoParts;
         tBytes com = ComSegment(1, "past the end");
-        com[2] = 0x7F;  // Lcom far beyond the tile-part
+        com[2] = 0x7F; // Lcom far beyond the tile-part
         s.tileParts[1].headerSegments = com;
         broken.push_back({"a COM past the tile-part", WriteSplitStream(s, {})});
     }
     {
         tBytes b = whole;
-        b[secondSot + 1] = 0x91;  // SOP where the SOT belongs
+        b[secondSot + 1] = 0x91; // SOP where the SOT belongs
         broken.push_back({"no SOT marker", b});
     }
     for (const auto& [name, b] : broken) {
@@ -167,8 +162,7 @@ using packets_test::BlockPart;
 using packets_test::HeaderWriter;
 using packets_test::Portion;
 
-std::vector<Portion> Portions(const tSingleBlock& block, uint8_t style, uint32_t* endPass)
-{
+std::vector<Portion> Portions(const tSingleBlock& block, uint8_t style, uint32_t* endPass) {
     std::vector<Portion> out;
     uint32_t pass = 0;
     for (uint32_t length : block.segmentLengths) {
@@ -180,8 +174,7 @@ std::vector<Portion> Portions(const tSingleBlock& block, uint8_t style, uint32_t
     return out;
 }
 
-BlockPart PartOf(const std::vector<Portion>& portions, uint32_t missingPlanes)
-{
+BlockPart PartOf(const std::vector<Portion>& portions, uint32_t missingPlanes) {
     BlockPart part{true, missingPlanes, 0, portions};
     uint32_t needed = 3;
     for (const Portion& q : portions) {
@@ -197,15 +190,15 @@ BlockPart PartOf(const std::vector<Portion>& portions, uint32_t missingPlanes)
 }
 
 // The stream with its packets written again, `extraSegments` more behind HL's own.
-tBytes WithExtraSegments(const tBytes& stream, const std::vector<tSingleBlock>& blocks, uint8_t style,
-                         uint32_t extraSegments)
-{
+tBytes WithExtraSegments(const tBytes& stream, const std::vector<tSingleBlock>& blocks,
+                         uint8_t style, uint32_t extraSegments) {
     size_t sot = single_block_detail::Find(stream, 0x90, 2);
     size_t sod = single_block_detail::Find(stream, 0x93, sot);
     tBytes out(stream.begin(), stream.begin() + long(sod + 2));
     HeaderWriter ll(1, 1, {0}, {blocks[0].missingBitPlanes});
     uint32_t end = 0;
-    PutBytes(out, ll.Header(0, {PartOf(Portions(blocks[0], style, &end), blocks[0].missingBitPlanes)}));
+    PutBytes(out,
+             ll.Header(0, {PartOf(Portions(blocks[0], style, &end), blocks[0].missingBitPlanes)}));
     PutBytes(out, blocks[0].data);
 
     std::vector<uint8_t> header(8192);
@@ -218,8 +211,9 @@ tBytes WithExtraSegments(const tBytes& stream, const std::vector<tSingleBlock>& 
         tBytes data = blocks[b].data;
         if (b == 1) {
             // The extras start where a segment starts: the block's last one is whole.
-            EXPECT_EQ(portions.back().passes, std::min(J2kTier1SegmentPasses(style, end - portions.back().passes),
-                                                       blocks[b].passes));
+            EXPECT_EQ(portions.back().passes,
+                      std::min(J2kTier1SegmentPasses(style, end - portions.back().passes),
+                               blocks[b].passes));
             for (uint32_t i = 0; i < extraSegments; ++i) {
                 const uint32_t n = std::min<uint32_t>(J2kTier1SegmentPasses(style, end), 10);
                 portions.push_back({n, 1});
@@ -241,8 +235,7 @@ tBytes WithExtraSegments(const tBytes& stream, const std::vector<tSingleBlock>& 
     return out;
 }
 
-TEST(RewrittenStreams, MoreSegmentsThanTheTableHoldsKeepsThoseThatFit)
-{
+TEST(RewrittenStreams, MoreSegmentsThanTheTableHoldsKeepsThoseThatFit) {
     std::vector<int> pixels;
     for (const std::vector<int>& c : TestSamples(8, 8, 1))
         pixels = c;
@@ -270,12 +263,14 @@ TEST(RewrittenStreams, MoreSegmentsThanTheTableHoldsKeepsThoseThatFit)
             ExpectSameImage(OursDecode(rewritten), original);
             const tDecoded peer = PeerDecode(rewritten);
             if (total == c.capacity + 1)
-                std::printf("libopenjp2 with %u segments (style %u): result %d%s\n", total, c.style, peer.result,
-                            peer.result == 0 && peer.channels[0].samples == original.channels[0].samples
+                std::printf("libopenjp2 with %u segments (style %u): result %d%s\n", total, c.style,
+                            peer.result,
+                            peer.result == 0 &&
+                                    peer.channels[0].samples == original.channels[0].samples
                                 ? ", the original's samples"
                                 : "");
         }
     }
 }
 
-}  // namespace
+} // namespace

@@ -7,24 +7,22 @@
 
 namespace {
 
-void* Allocate(void*, u64 size)
-{
+void* Allocate(void*, u64 size) {
     return std::malloc(size);
 }
 
-void Release(void*, void* block)
-{
+void Release(void*, void* block) {
     std::free(block);
 }
 
 // Runs `input` (height rows of width) through a scaler and returns what it emitted.
-std::vector<std::vector<i32>> Scale(const std::vector<std::vector<i32>>& input, u32 factor, u32 enlargement,
-                                    u32 outWidth, u32 outHeight)
-{
+std::vector<std::vector<i32>> Scale(const std::vector<std::vector<i32>>& input, u32 factor,
+                                    u32 enlargement, u32 outWidth, u32 outHeight) {
     J2kCsAllocator memory{Allocate, Release, nullptr};
     J2kRowScaler scaler;
-    EXPECT_EQ(J2kRowScalerCreate(&scaler, memory, static_cast<u32>(input[0].size()), static_cast<u32>(input.size()),
-                                 factor, enlargement, outWidth, outHeight),
+    EXPECT_EQ(J2kRowScalerCreate(&scaler, memory, static_cast<u32>(input[0].size()),
+                                 static_cast<u32>(input.size()), factor, enlargement, outWidth,
+                                 outHeight),
               0);
     struct Out {
         std::vector<std::vector<i32>> rows;
@@ -46,14 +44,12 @@ std::vector<std::vector<i32>> Scale(const std::vector<std::vector<i32>>& input, 
     return out.rows;
 }
 
-TEST(RowScaler, PassesRowsThroughAtScaleOne)
-{
+TEST(RowScaler, PassesRowsThroughAtScaleOne) {
     std::vector<std::vector<i32>> input{{1, -2, 3}, {4, 5, -6}};
     EXPECT_EQ(Scale(input, 1, 1, 3, 2), input);
 }
 
-TEST(RowScaler, AveragesBlocksWithARunningMeanAndTheLastGroupShort)
-{
+TEST(RowScaler, AveragesBlocksWithARunningMeanAndTheLastGroupShort) {
     // Groups of two columns (the last of one); rows 0-1 one block, row 2 the last.
     std::vector<std::vector<i32>> input{{1, 2, 10, 13, 7}, {4, 4, 0, 0, 8}, {-3, -4, 5, 5, 9}};
     auto out = Scale(input, 2, 1, 3, 2);
@@ -64,8 +60,7 @@ TEST(RowScaler, AveragesBlocksWithARunningMeanAndTheLastGroupShort)
     EXPECT_EQ(out[1], (std::vector<i32>{-3, 5, 9}));
 }
 
-TEST(RowScaler, LastBlockTakesTheRowsThatRemain)
-{
+TEST(RowScaler, LastBlockTakesTheRowsThatRemain) {
     std::vector<std::vector<i32>> input{{8}, {8}, {2}, {4}, {6}};
     auto out = Scale(input, 4, 1, 1, 1);
     ASSERT_EQ(out.size(), 1u);
@@ -73,8 +68,7 @@ TEST(RowScaler, LastBlockTakesTheRowsThatRemain)
     EXPECT_EQ(out[0], (std::vector<i32>{5}));
 }
 
-TEST(RowScaler, EnlargesBetweenRowsAndSamplesRepeatingTheEdges)
-{
+TEST(RowScaler, EnlargesBetweenRowsAndSamplesRepeatingTheEdges) {
     std::vector<std::vector<i32>> input{{0, 8}, {4, -4}};
     auto out = Scale(input, 1, 2, 4, 4);
     ASSERT_EQ(out.size(), 4u);
@@ -85,4 +79,4 @@ TEST(RowScaler, EnlargesBetweenRowsAndSamplesRepeatingTheEdges)
     EXPECT_EQ(out[3], (std::vector<i32>{4, 0, -4, -4}));
 }
 
-}  // namespace
+} // namespace

@@ -8,8 +8,7 @@
 
 namespace {
 
-TEST(DecodeThreads, FourHandlesOnFourThreadsGiveTheSerialResults)
-{
+TEST(DecodeThreads, FourHandlesOnFourThreadsGiveTheSerialResults) {
     const char* const names[] = {"tiles.j2k", "irreversible.j2k", "precincts.j2k", "mode_63.jp2"};
     std::vector<tBytes> streams;
     std::vector<tDecoded> serial;
@@ -31,8 +30,9 @@ TEST(DecodeThreads, FourHandlesOnFourThreadsGiveTheSerialResults)
         ASSERT_EQ(parallel[i].result, 0) << names[i];
         ASSERT_EQ(parallel[i].channels.size(), serial[i].channels.size()) << names[i];
         for (size_t c = 0; c < serial[i].channels.size(); ++c)
-            EXPECT_EQ(parallel[i].channels[c].samples, serial[i].channels[c].samples) << names[i] << " " << c;
+            EXPECT_EQ(parallel[i].channels[c].samples, serial[i].channels[c].samples)
+                << names[i] << " " << c;
     }
 }
 
-}  // namespace
+} // namespace

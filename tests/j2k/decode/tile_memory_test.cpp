@@ -19,15 +19,13 @@ struct tDecodeMemory {
 
 // Reads go straight to the read call-back (parameter 25 = 0), so that no input cache
 // counts in the figures.
-tDecodeMemory MeasureDecode(const tBytes& bytes)
-{
+tDecodeMemory MeasureDecode(const tBytes& bytes) {
     tDecodeMemory m;
     tPeakHeap heap;
     J2kHandle* handle = nullptr;
-    m.result = J2kCreate(&handle, tPeakHeap::Alloc, &heap, tPeakHeap::Free, &heap, decode_detail::ReadBytes,
-                         const_cast<tBytes*>(&bytes));
-    if (m.result != 0)
-        return m;
+    m.result = J2kCreate(&handle, tPeakHeap::Alloc, &heap, tPeakHeap::Free, &heap,
+                         decode_detail::ReadBytes, const_cast<tBytes*>(&bytes));
+    if (m.result != 0) return m;
     J2kSetParam(handle, 25, 0);
     J2kSetParam(handle, 50, reinterpret_cast<intptr_t>(&IgnoreRow));
     m.created = heap.live;
@@ -39,8 +37,7 @@ tDecodeMemory MeasureDecode(const tBytes& bytes)
     return m;
 }
 
-tBytes Tiled(uint32_t size, uint32_t tile)
-{
+tBytes Tiled(uint32_t size, uint32_t tile) {
     opj_cparameters_t p;
     opj_set_default_encoder_parameters(&p);
     p.numresolution = 3;
@@ -53,16 +50,17 @@ tBytes Tiled(uint32_t size, uint32_t tile)
     return PeerEncode(TestSamples(size, size, 3), size, size, p);
 }
 
-TEST(TileMemory, ADecodeOfSixteenTilesHoldsAboutWhatOneTileNeeds)
-{
+TEST(TileMemory, ADecodeOfSixteenTilesHoldsAboutWhatOneTileNeeds) {
     const tBytes sixteen = Tiled(128, 32), one = Tiled(32, 32), whole = Tiled(128, 128);
     ASSERT_FALSE(sixteen.empty());
     ASSERT_FALSE(one.empty());
-    const tDecodeMemory a = MeasureDecode(sixteen), b = MeasureDecode(one), c = MeasureDecode(whole);
+    const tDecodeMemory a = MeasureDecode(sixteen), b = MeasureDecode(one),
+                        c = MeasureDecode(whole);
     ASSERT_EQ(a.result, 0);
     ASSERT_EQ(b.result, 0);
     ASSERT_EQ(c.result, 0);
-    std::printf("decode peak: 128 x 128 RGB in 16 tiles %llu bytes, one 32 x 32 tile %llu, 128 x 128 in one tile %llu\n",
+    std::printf("decode peak: 128 x 128 RGB in 16 tiles %llu bytes, one 32 x 32 tile %llu, 128 x "
+                "128 in one tile %llu\n",
                 static_cast<unsigned long long>(a.peak), static_cast<unsigned long long>(b.peak),
                 static_cast<unsigned long long>(c.peak));
     EXPECT_EQ(a.leftOver, 0u);
@@ -71,4 +69,4 @@ TEST(TileMemory, ADecodeOfSixteenTilesHoldsAboutWhatOneTileNeeds)
     EXPECT_LT(a.peak, 2 * b.peak);
 }
 
-}  // namespace
+} // namespace

@@ -12,13 +12,11 @@ struct MemoryTest : ::testing::Test {
     TestAllocator heap;
     J2kMemory* memory = nullptr;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         memory = J2kMemoryCreate(TestAllocator::Alloc, &heap, TestAllocator::Free, &heap);
         ASSERT_NE(memory, nullptr);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (memory != nullptr) {
             EXPECT_EQ(J2kMemoryRelease(memory), 0);
         }
@@ -26,8 +24,7 @@ struct MemoryTest : ::testing::Test {
     }
 };
 
-TEST_F(MemoryTest, BlocksCarryAHeaderOfZeroAndTheRequestedSizeAndReleaseClearsThePointer)
-{
+TEST_F(MemoryTest, BlocksCarryAHeaderOfZeroAndTheRequestedSizeAndReleaseClearsThePointer) {
     auto* block = static_cast<uint8_t*>(J2kAlloc(memory, 100));
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(heap.lastSize, 108u);
@@ -39,11 +36,10 @@ TEST_F(MemoryTest, BlocksCarryAHeaderOfZeroAndTheRequestedSizeAndReleaseClearsTh
     EXPECT_TRUE(heap.live.count(block - 8));
     EXPECT_EQ(J2kRelease(memory, block), 0);
     EXPECT_EQ(block, nullptr);
-    EXPECT_EQ(J2kRelease(memory, block), 0);  // null does nothing
+    EXPECT_EQ(J2kRelease(memory, block), 0); // null does nothing
 }
 
-TEST_F(MemoryTest, RequestsOfNothingOrPastThe32BitCallBackGiveNullWithoutAsking)
-{
+TEST_F(MemoryTest, RequestsOfNothingOrPastThe32BitCallBackGiveNullWithoutAsking) {
     for (uint64_t size : {uint64_t{0}, kJ2kMaxBlock + 1, uint64_t{1} << 32, ~uint64_t{0}}) {
         SCOPED_TRACE(size);
         int before = heap.calls;
@@ -54,22 +50,20 @@ TEST_F(MemoryTest, RequestsOfNothingOrPastThe32BitCallBackGiveNullWithoutAsking)
     EXPECT_EQ(J2kAlloc(memory, 16), nullptr);
 }
 
-TEST_F(MemoryTest, ReallocationKeepsTheContentsZeroesTheRestAndReleasesTheOldBlock)
-{
+TEST_F(MemoryTest, ReallocationKeepsTheContentsZeroesTheRestAndReleasesTheOldBlock) {
     auto* block = static_cast<uint8_t*>(J2kAlloc(memory, 4));
     std::memcpy(block, "abcd", 4);
     auto* grown = static_cast<uint8_t*>(J2kRealloc(memory, block, 8));
     ASSERT_NE(grown, nullptr);
     EXPECT_EQ(std::memcmp(grown, "abcd\0\0\0\0", 8), 0);
-    EXPECT_EQ(heap.live.size(), 2u);  // the record and the new block
+    EXPECT_EQ(heap.live.size(), 2u); // the record and the new block
     heap.failAt = heap.calls;
     EXPECT_EQ(J2kRealloc(memory, grown, 16), nullptr);
-    EXPECT_EQ(std::memcmp(grown, "abcd", 4), 0);  // the old block stays
+    EXPECT_EQ(std::memcmp(grown, "abcd", 4), 0); // the old block stays
     J2kRelease(memory, grown);
 }
 
-TEST_F(MemoryTest, TheRecordFreesItselfWhenItsLastUseIsDropped)
-{
+TEST_F(MemoryTest, TheRecordFreesItselfWhenItsLastUseIsDropped) {
     J2kMemoryRetain(memory);
     EXPECT_EQ(J2kMemoryRelease(memory), 0);
     EXPECT_EQ(heap.live.size(), 1u);
@@ -78,20 +72,18 @@ TEST_F(MemoryTest, TheRecordFreesItselfWhenItsLastUseIsDropped)
     memory = nullptr;
 }
 
-TEST(J2kMemory, NoAllocationCallBackGivesNoRecord)
-{
+TEST(J2kMemory, NoAllocationCallBackGivesNoRecord) {
     EXPECT_EQ(J2kMemoryCreate(nullptr, nullptr, TestAllocator::Free, nullptr), nullptr);
 }
 
-TEST(J2kMemory, SizesOfStreamFieldsAreCheckedIn64Bits)
-{
+TEST(J2kMemory, SizesOfStreamFieldsAreCheckedIn64Bits) {
     struct Case {
         uint64_t a, b;
         bool fits;
     };
     const Case products[] = {
-        {0, ~uint64_t{0}, true}, {65535, 65535, true}, {0xFFFFFFFF, 0xFFFFFFFF, false},
-        {1u << 16, 1u << 16, false},  // 4 GiB: one past the largest block
+        {0, ~uint64_t{0}, true},          {65535, 65535, true}, {0xFFFFFFFF, 0xFFFFFFFF, false},
+        {1u << 16, 1u << 16, false}, // 4 GiB: one past the largest block
         {(1u << 16) - 1, 1u << 16, true},
     };
     for (const Case& c : products) {
@@ -108,4 +100,4 @@ TEST(J2kMemory, SizesOfStreamFieldsAreCheckedIn64Bits)
     EXPECT_FALSE(J2kSizeAdd(~uint64_t{0}, 1, &out));
 }
 
-}  // namespace
+} // namespace

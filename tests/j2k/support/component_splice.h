@@ -9,13 +9,13 @@
 #include "tests/j2k/support/packet_rewrite.h"
 
 // The payload of the first `code` segment of a main header (SOC first), empty if none.
-inline tBytes MainHeaderPayload(const tBytes& mainHeader, uint16_t code)
-{
+inline tBytes MainHeaderPayload(const tBytes& mainHeader, uint16_t code) {
     size_t at = 2;
     while (at + 4 <= mainHeader.size()) {
         const size_t length = GetU16(mainHeader, at + 2);
         if (GetU16(mainHeader, at) == code)
-            return tBytes(mainHeader.begin() + long(at + 4), mainHeader.begin() + long(at + 2 + length));
+            return tBytes(mainHeader.begin() + long(at + 4),
+                          mainHeader.begin() + long(at + 2 + length));
         at += 2 + length;
     }
     return {};
@@ -29,8 +29,7 @@ struct tSpliced {
     bool ok = false;
     tBytes bytes;
 };
-inline tSpliced SpliceComponents(const std::vector<tBytes>& sources, bool clearMct = false)
-{
+inline tSpliced SpliceComponents(const std::vector<tBytes>& sources, bool clearMct = false) {
     tSpliced out;
     const size_t components = sources.size();
     std::vector<tSplitStream> splits;
@@ -38,15 +37,14 @@ inline tSpliced SpliceComponents(const std::vector<tBytes>& sources, bool clearM
     for (const tBytes& source : sources) {
         splits.push_back(SplitSopEphStream(source));
         const tSplitStream& s = splits.back();
-        if (!s.ok || s.tileParts.size() != 1)
-            return out;
+        if (!s.ok || s.tileParts.size() != 1) return out;
         cods.push_back(MainHeaderPayload(s.mainHeader, kCod));
         qcds.push_back(MainHeaderPayload(s.mainHeader, kQcd));
         // Scod, the progression (LRCP), layers (1), MCT, then SPcod (levels first).
-        if (cods.back().size() < 10 || cods.back()[1] != 0 || GetU16(cods.back(), 2) != 1 || qcds.back().empty())
+        if (cods.back().size() < 10 || cods.back()[1] != 0 || GetU16(cods.back(), 2) != 1 ||
+            qcds.back().empty())
             return out;
-        if (s.tileParts[0].packets.size() != (size_t(cods.back()[5]) + 1) * components)
-            return out;
+        if (s.tileParts[0].packets.size() != (size_t(cods.back()[5]) + 1) * components) return out;
     }
     tSplitStream result;
     // The main header: SOC, SIZ, COD ... of the first source, then COC and QCC.
@@ -60,13 +58,12 @@ inline tSpliced SpliceComponents(const std::vector<tBytes>& sources, bool clearM
         const size_t length = GetU16(first, at + 2);
         tBytes segment(first.begin() + long(at), first.begin() + long(at + 2 + length));
         if (GetU16(first, at) == kCod && clearMct)
-            segment[8] = 0;  // marker, Lcod, Scod, progression, two layer bytes, MCT
+            segment[8] = 0; // marker, Lcod, Scod, progression, two layer bytes, MCT
         PutBytes(result.mainHeader, segment);
         at += 2 + length;
     }
     for (size_t c = 1; c < components; ++c) {
-        if (cods[c] == cods[0] && qcds[c] == qcds[0])
-            continue;
+        if (cods[c] == cods[0] && qcds[c] == qcds[0]) continue;
         tBytes coc = {uint8_t(c), uint8_t(cods[c][0] & 1)};
         coc.insert(coc.end(), cods[c].begin() + 5, cods[c].end());
         PutBytes(result.mainHeader, Segment(kCoc, coc));

@@ -15,33 +15,29 @@ struct tOutput {
     tBytes bytes;
     size_t at = 0;
 };
-inline OPJ_SIZE_T Write(void* buffer, OPJ_SIZE_T n, void* user)
-{
+inline OPJ_SIZE_T Write(void* buffer, OPJ_SIZE_T n, void* user) {
     auto* out = static_cast<tOutput*>(user);
-    if (out->bytes.size() < out->at + n)
-        out->bytes.resize(out->at + n);
+    if (out->bytes.size() < out->at + n) out->bytes.resize(out->at + n);
     std::memcpy(out->bytes.data() + out->at, buffer, n);
     out->at += n;
     return n;
 }
-inline OPJ_OFF_T Skip(OPJ_OFF_T n, void* user)
-{
+inline OPJ_OFF_T Skip(OPJ_OFF_T n, void* user) {
     static_cast<tOutput*>(user)->at += size_t(n);
     return n;
 }
-inline OPJ_BOOL Seek(OPJ_OFF_T to, void* user)
-{
+inline OPJ_BOOL Seek(OPJ_OFF_T to, void* user) {
     static_cast<tOutput*>(user)->at = size_t(to);
     return OPJ_TRUE;
 }
 inline void Quiet(const char*, void*) {}
 
-}  // namespace peer_encode_detail
+} // namespace peer_encode_detail
 
 // 8-bit unsigned samples of `components` components, width x height, a smooth ramp with
 // a little noise (so that every bit-plane carries something).
-inline std::vector<std::vector<int>> TestSamples(uint32_t width, uint32_t height, uint32_t components)
-{
+inline std::vector<std::vector<int>> TestSamples(uint32_t width, uint32_t height,
+                                                 uint32_t components) {
     std::vector<std::vector<int>> samples(components);
     uint32_t seed = 2024;
     for (uint32_t c = 0; c < components; ++c)
@@ -56,9 +52,9 @@ inline std::vector<std::vector<int>> TestSamples(uint32_t width, uint32_t height
 // The raw code-stream of `samples` (unsigned, 8 bits unless `precisions` gives each
 // component's, sRGB with three components) under `parameters`; empty when libopenjp2
 // refuses.
-inline tBytes PeerEncode(const std::vector<std::vector<int>>& samples, uint32_t width, uint32_t height,
-                         opj_cparameters_t parameters, const std::vector<uint32_t>& precisions = {})
-{
+inline tBytes PeerEncode(const std::vector<std::vector<int>>& samples, uint32_t width,
+                         uint32_t height, opj_cparameters_t parameters,
+                         const std::vector<uint32_t>& precisions = {}) {
     using namespace peer_encode_detail;
     std::vector<opj_image_cmptparm_t> params(samples.size());
     for (size_t i = 0; i < params.size(); ++i) {
@@ -71,8 +67,7 @@ inline tBytes PeerEncode(const std::vector<std::vector<int>>& samples, uint32_t 
     }
     opj_image_t* image = opj_image_create(uint32_t(params.size()), params.data(),
                                           params.size() >= 3 ? OPJ_CLRSPC_SRGB : OPJ_CLRSPC_GRAY);
-    if (image == nullptr)
-        return {};
+    if (image == nullptr) return {};
     image->x1 = width;
     image->y1 = height;
     for (size_t c = 0; c < samples.size(); ++c)
@@ -87,8 +82,9 @@ inline tBytes PeerEncode(const std::vector<std::vector<int>>& samples, uint32_t 
     opj_stream_set_write_function(stream, Write);
     opj_stream_set_skip_function(stream, Skip);
     opj_stream_set_seek_function(stream, Seek);
-    const bool ok = opj_setup_encoder(codec, &parameters, image) && opj_start_compress(codec, image, stream) &&
-                    opj_encode(codec, stream) && opj_end_compress(codec, stream);
+    const bool ok = opj_setup_encoder(codec, &parameters, image) &&
+                    opj_start_compress(codec, image, stream) && opj_encode(codec, stream) &&
+                    opj_end_compress(codec, stream);
     opj_stream_destroy(stream);
     opj_destroy_codec(codec);
     opj_image_destroy(image);
@@ -97,8 +93,7 @@ inline tBytes PeerEncode(const std::vector<std::vector<int>>& samples, uint32_t 
 
 // 64 x 64 RGB in 32 x 32 tiles, tile-parts by resolution level, SOP and EPH, two layers,
 // and a POC in tile 1's header.
-inline tBytes TiledSopEphStream()
-{
+inline tBytes TiledSopEphStream() {
     opj_cparameters_t p;
     opj_set_default_encoder_parameters(&p);
     p.numresolution = 3;
