@@ -36,7 +36,7 @@ struct J2kSynthesis {
     void* steps[kMaxSteps];
     bool stepOnLow[kMaxSteps];
     void* block;
-    Level levels[kJ2kMaxLevels + 1]; // index r = 1 .. levelCount
+    Level* levels; // index r = 0 .. levelCount, behind the record in its block
 };
 
 namespace {
@@ -183,12 +183,16 @@ i32 J2kSynthesisCreate(const J2kSynthesisSetup* setup, J2kSynthesis** out) {
         setup->bounds.x1 < setup->bounds.x0 || setup->bounds.y1 < setup->bounds.y0)
         return -8;
     const J2kKernels* kernels = setup->kernels ? setup->kernels : J2kActiveKernels();
-    auto* s = static_cast<J2kSynthesis*>(
-        setup->memory.allocate(setup->memory.context, sizeof(J2kSynthesis)));
+    // Level records only for the levels synthesised.
+    const u32 levelCount = setup->levels - setup->skippedLevels;
+    const u64 recordBytes = Round8(sizeof(J2kSynthesis));
+    const u64 bytes = recordBytes + u64(levelCount + 1) * sizeof(Level);
+    auto* s = static_cast<J2kSynthesis*>(setup->memory.allocate(setup->memory.context, bytes));
     if (!s) return -1;
-    std::memset(static_cast<void*>(s), 0, sizeof(J2kSynthesis));
+    std::memset(static_cast<void*>(s), 0, bytes);
+    s->levels = reinterpret_cast<Level*>(reinterpret_cast<u8*>(s) + recordBytes);
     s->setup = *setup;
-    s->levelCount = setup->levels - setup->skippedLevels;
+    s->levelCount = levelCount;
     s->sampleSize = setup->wide ? 4 : 2;
     if (!setup->reversible && setup->wide) {
         void* steps[] = {
