@@ -2,6 +2,7 @@
 
 #include "j2k/codestream/output_scale.h"
 #include "j2k/codestream/tile_geometry.h"
+#include "j2k/tier1/tier1.h"
 
 namespace {
 
@@ -11,28 +12,46 @@ u64 Align8(u64 v) { return (v + 7) & ~u64(7); }
 
 struct Layout {
     u64 tiles, components, rows, blocks, total;
+    u32 rowCount, rowBytes;
+    u64 blockWords;
 };
+
+// The longest side a code-block of a tile-component can have: its sub-bands are at most
+// half the tile-component (rounding up) once it has a decomposition level, and no
+// tile-component is larger than its tile.
+u32 LargestBlockSide(u64 tileSide, u32 exponent, u32 levels) {
+    u64 band = levels == 0 ? tileSide : (tileSide + 1) / 2;
+    u64 block = u64(1) << exponent;
+    return static_cast<u32>(block < band ? block : band);
+}
 
 Layout Plan(const J2kImage* image) {
     Layout l{};
     u64 count = image->tileCount;
     l.tiles = Align8(count * sizeof(J2kTile));
     l.components = Align8(count * image->csiz * sizeof(J2kTileComponent));
-    // No tile is wider than the image.
+    // No tile is larger than the image.
     u64 tileWidth = image->xtsiz;
     if (u64(image->xsiz) - image->xosiz < tileWidth) tileWidth = u64(image->xsiz) - image->xosiz;
-    l.rows = Align8(tileWidth * 4 + 12) * (image->mct ? 4 : 1);
-    // The largest code-block with a border of one sample, its rows in stripes of four:
-    // a 32-bit coefficient and a 32-bit state word per sample.
-    u32 w = 0, h = 0;
+    u64 tileHeight = image->ytsiz;
+    if (u64(image->ysiz) - image->yosiz < tileHeight)
+        tileHeight = u64(image->ysiz) - image->yosiz;
+    // The synthesised rows of the components in flight: three through the component
+    // transform and the row they are converted into, else one converted in place.
+    u64 rowBytes = Align8(tileWidth * 4 + 12);
+    l.rowCount = image->mct ? 4 : 1;
+    l.rowBytes = rowBytes < kLimit ? static_cast<u32>(rowBytes) : 0;
+    l.rows = rowBytes * l.rowCount;
+    // Tier-1 storage (state words and magnitudes) of the largest code-block of any
+    // component under the main header's coding values.
     for (u32 c = 0; c < image->csiz; ++c) {
         const J2kCodingValues& v = image->defaultComponents[c].coding;
-        if (v.blockWidthExp > w) w = v.blockWidthExp;
-        if (v.blockHeightExp > h) h = v.blockHeightExp;
+        const u32 w = LargestBlockSide(tileWidth, v.blockWidthExp, v.levels);
+        const u32 h = LargestBlockSide(tileHeight, v.blockHeightExp, v.levels);
+        const u64 words = J2kTier1ScratchWords(w, h);
+        if (words > l.blockWords) l.blockWords = words;
     }
-    u64 width = (u64(1) << w) + 2;
-    u64 height = (((u64(1) << h) + 3) & ~u64(3)) + 2;
-    l.blocks = Align8(width * height * 8);
+    l.blocks = Align8(l.blockWords * sizeof(u32));
     l.total = l.tiles + l.components + l.rows + l.blocks;
     return l;
 }
@@ -64,6 +83,11 @@ i32 J2kSetupTiles(J2kImage* image, void* block, u64 size) {
     auto* components = reinterpret_cast<J2kTileComponent*>(base + l.tiles);
     image->workingMemory = block;
     image->workingMemorySize = size;
+    image->rowBuffers = base + l.tiles + l.components;
+    image->rowBufferCount = l.rowCount;
+    image->rowBufferBytes = l.rowBytes;
+    image->blockScratch = reinterpret_cast<u32*>(base + l.tiles + l.components + l.rows);
+    image->blockScratchWords = l.blockWords;
     for (u32 t = 0; t < image->tileCount; ++t) {
         J2kTile& tile = image->tiles[t];
         tile = image->defaults;

@@ -25,10 +25,12 @@ void Clear(i32* out, u32 stride, u32 width, u32 height) {
 } // namespace
 
 i32 J2kBlockDecoderCreate(J2kBlockDecoder* decoder, J2kCsAllocator memory,
-                          const J2kCsInput* input) {
+                          const J2kCsInput* input, u32* reserved, u64 reservedWords) {
     *decoder = J2kBlockDecoder{};
     decoder->memory = memory;
     decoder->input = input;
+    decoder->reserved = reserved;
+    decoder->reservedWords = reserved != nullptr ? reservedWords : 0;
     decoder->tables =
         static_cast<J2kTier1Tables*>(memory.allocate(memory.context, sizeof(J2kTier1Tables)));
     if (decoder->tables == nullptr) return -1;
@@ -60,12 +62,15 @@ i32 J2kDecodeBlock(J2kBlockDecoder* decoder, const J2kCodeBlock& block,
     }
     const J2kCsAllocator& m = decoder->memory;
     u64 padded = u64(block.dataLength) + kJ2kTier1PadFront + kJ2kTier1PadBack;
+    const u64 words = J2kTier1ScratchWords(width, height);
+    const bool fits = words <= decoder->reservedWords;
     if (!Reserve(m, reinterpret_cast<void**>(&decoder->bytes), &decoder->byteCapacity, padded, 1) ||
-        !Reserve(m, reinterpret_cast<void**>(&decoder->scratch), &decoder->scratchCapacity,
-                 J2kTier1ScratchWords(width, height), sizeof(u32)) ||
+        (!fits && !Reserve(m, reinterpret_cast<void**>(&decoder->scratch),
+                           &decoder->scratchCapacity, words, sizeof(u32))) ||
         !Reserve(m, reinterpret_cast<void**>(&decoder->segmentLengths), &decoder->segmentCapacity,
                  block.segmentCount, sizeof(u32)))
         return -1;
+    u32* scratch = fits ? decoder->reserved : decoder->scratch;
     u8* bytes = decoder->bytes + kJ2kTier1PadFront;
     u32 length = J2kGatherCodeBlock(decoder->input, &block, bytes, block.dataLength);
     for (u32 s = 0; s < block.segmentCount; ++s)
@@ -79,6 +84,6 @@ i32 J2kDecodeBlock(J2kBlockDecoder* decoder, const J2kCodeBlock& block,
                                     values.roiShift};
     const J2kCodeBlockData data{bytes, length, decoder->segmentLengths, block.segmentCount,
                                 block.passes};
-    J2kTier1Decode(decoder->tables, &coding, &data, decoder->scratch, out, stride);
+    J2kTier1Decode(decoder->tables, &coding, &data, scratch, out, stride);
     return 0;
 }

@@ -14,7 +14,9 @@ struct J2kBlockDecoder {
     J2kTier1Tables* tables;   // built by J2kBlockDecoderCreate
     u8* bytes;                // grown to the largest code-block met
     u64 byteCapacity;
-    u32* scratch;
+    u32* reserved;            // tier-1 storage from the working memory (not released)
+    u64 reservedWords;
+    u32* scratch;             // grown for a code-block larger than the reserved storage
     u64 scratchCapacity;
     u32* segmentLengths;
     u64 segmentCapacity;
@@ -27,8 +29,10 @@ struct J2kBlockCodingValues {
     u8 roiShift;
 };
 
-// -1 when the tables cannot be allocated.
-i32 J2kBlockDecoderCreate(J2kBlockDecoder* decoder, J2kCsAllocator memory, const J2kCsInput* input);
+// `reserved` (`reservedWords` u32 words, may be null) is the tier-1 storage used for every
+// code-block that fits it. -1 when the tables cannot be allocated.
+i32 J2kBlockDecoderCreate(J2kBlockDecoder* decoder, J2kCsAllocator memory, const J2kCsInput* input,
+                          u32* reserved, u64 reservedWords);
 void J2kBlockDecoderRelease(J2kBlockDecoder* decoder);
 
 // Decodes `block` into `out` (its height rows of its width values, `stride` apart). A block

@@ -35,7 +35,15 @@ bool Aborted(const J2kHandle* handle) {
     return handle->abort != nullptr && handle->abort(handle->abortContext) != 0;
 }
 
-J2kTileOutputSetup SetupFor(DecodeRun& run, u32 t, u32 c) {
+// Row buffer `slot` of the working memory (null when there is none).
+u8* RowBuffer(const J2kImage* image, u32 slot) {
+    if (image->rowBuffers == nullptr || slot >= image->rowBufferCount) return nullptr;
+    return image->rowBuffers + u64(slot) * image->rowBufferBytes;
+}
+
+// `slot`: the row buffer of the working memory the tile-component synthesises into (one
+// per component going through the transform together).
+J2kTileOutputSetup SetupFor(DecodeRun& run, u32 t, u32 c, u32 slot = 0) {
     J2kImage* image = run.image;
     const J2kDecodingState* decoding = run.handle->decoding;
     const J2kTilePackets* tile = run.packets.tiles != nullptr ? run.packets.tiles[t] : nullptr;
@@ -56,6 +64,9 @@ J2kTileOutputSetup SetupFor(DecodeRun& run, u32 t, u32 c) {
     setup.componentY0 =
         static_cast<u32>((u64(image->yosiz) + image->yrsiz[c] - 1) / image->yrsiz[c]);
     setup.sink = &run.sink;
+    setup.rowBuffer = RowBuffer(image, slot);
+    setup.convertBuffer = reinterpret_cast<i32*>(RowBuffer(image, 3));
+    setup.rowBufferBytes = image->rowBufferBytes;
     setup.region = J2kRowRegion{decoding->regionX0[c], decoding->regionX1[c], decoding->regionY0[c],
                                 decoding->regionY1[c]};
     return setup;
@@ -158,8 +169,8 @@ i32 DeliverTile(DecodeRun& run, u32 t) {
     i32 result = 0;
     u32 c = 0;
     if (transform) {
-        J2kTileOutputSetup setups[3] = {SetupFor(run, t, 0), SetupFor(run, t, 1),
-                                        SetupFor(run, t, 2)};
+        J2kTileOutputSetup setups[3] = {SetupFor(run, t, 0, 0), SetupFor(run, t, 1, 1),
+                                        SetupFor(run, t, 2, 2)};
         // The transform mixes the three components' samples as they are, so irreversible
         // ones (which may differ in levels) carry them at one scale.
         if (AllIrreversible(setups) && SameRows(setups)) {
@@ -231,7 +242,8 @@ i32 J2kRunDecode(J2kHandle* handle) {
         const u64 width = u64(image->largestOutputWidth) + 1;
         run.packed = static_cast<u8*>(run.memory.allocate(run.memory.context, width * 4));
         result = run.packed != nullptr
-                     ? J2kBlockDecoderCreate(&run.blocks, run.memory, &handle->csInput)
+                     ? J2kBlockDecoderCreate(&run.blocks, run.memory, &handle->csInput,
+                                             image->blockScratch, image->blockScratchWords)
                      : kJ2kNoMemory;
     }
     if (result == 0) {

@@ -88,9 +88,18 @@ i32 J2kTileOutputCreate(J2kTileOutput* out, const J2kTileOutputSetup& setup) {
     out->width = bounds.x1 - bounds.x0;
     out->height = bounds.y1 - bounds.y0;
     if ((result = J2kSynthesisCreate(&synthesis, &out->synthesis)) != 0) return result;
-    out->synthesised = m.allocate(m.context, (u64(out->width) + 1) * 4);
-    out->converted = static_cast<i32*>(m.allocate(m.context, (u64(out->width) + 1) * 4));
-    if (out->synthesised == nullptr || out->converted == nullptr) return -1;
+    // 4 bytes a sample whatever the path: the transform widens narrow rows in place.
+    const u64 rowBytes = (u64(out->width) + 1) * 4;
+    const bool fits = rowBytes <= setup.rowBufferBytes;
+    if (setup.rowBuffer != nullptr && fits) {
+        out->synthesised = setup.rowBuffer;
+    } else {
+        out->synthesised = m.allocate(m.context, rowBytes);
+        if (out->synthesised == nullptr) return -1;
+        out->ownsSynthesised = true;
+    }
+    out->converted = setup.convertBuffer != nullptr && fits ? setup.convertBuffer
+                                                             : static_cast<i32*>(out->synthesised);
     out->format =
         J2kSampleFormat{setup.bits, setup.isSigned, scale.fractionBits, setup.oneBitScaling};
     if ((result = J2kRowScalerCreate(&out->scaler, m, out->width, out->height, tc.averagingFactor,
@@ -109,8 +118,8 @@ void J2kTileOutputRelease(J2kTileOutput* out) {
     out->synthesis = nullptr;
     J2kBandRowsRelease(&out->bands);
     J2kRowScalerRelease(&out->scaler, m);
-    m.release(m.context, out->synthesised);
-    m.release(m.context, out->converted);
+    if (out->ownsSynthesised) m.release(m.context, out->synthesised);
+    out->ownsSynthesised = false;
     out->synthesised = nullptr;
     out->converted = nullptr;
     out->ready = false;
@@ -128,7 +137,16 @@ i32 J2kTileOutputSynthesise(J2kTileOutput* out) {
 }
 
 i32 J2kTileOutputDeliver(J2kTileOutput* out) {
-    if (out->wide)
+    if (static_cast<void*>(out->converted) == out->synthesised) {
+        // In place: a narrow row is widened from the end first, so no sample is
+        // overwritten before it is read.
+        if (!out->wide) {
+            const i16* narrow = static_cast<const i16*>(out->synthesised);
+            for (u32 x = out->width; x-- > 0;)
+                out->converted[x] = narrow[x];
+        }
+        J2kConvertRow32(out->converted, out->converted, out->width, out->format);
+    } else if (out->wide)
         J2kConvertRow32(static_cast<const i32*>(out->synthesised), out->converted, out->width,
                         out->format);
     else

@@ -33,6 +33,12 @@ struct J2kTileOutputSetup {
     J2kRowRegion region;                 // the component's region in output samples
     bool scaleGiven;                     // false: the tile-component's own scale
     J2kSampleScale scale;                // when given
+    // Working-memory rows of rowBufferBytes each (null: none): the row synthesised into,
+    // and the row converted into (shared by the components in flight; without it a row
+    // is converted in place). A row that does not fit is allocated instead.
+    u8* rowBuffer;
+    i32* convertBuffer;
+    u32 rowBufferBytes;
 };
 
 // The bounds of the rows the tile-component's synthesis gives (its finest resolution
@@ -52,7 +58,8 @@ struct J2kTileOutput {
     u32 rowsDone;
     u32 outX0, outY0;         // the tile's first output sample in the component
     void* synthesised;        // one row, i16 or i32
-    i32* converted;           // one row of delivered values
+    i32* converted;           // one row of delivered values; may be `synthesised`
+    bool ownsSynthesised;     // allocated, not a working-memory row
     J2kSampleFormat format;
     J2kBandRows bands;
     J2kSynthesis* synthesis;

@@ -9,6 +9,7 @@
 #include "kernel/mutex.h"
 #include "tests/j2k/decode/decode_both.h"
 #include "tests/j2k/support/corpus.h"
+#include "tests/j2k/support/peer_encode.h"
 #include "tests/kernel/kernel_fixture.h"
 
 namespace {
@@ -65,6 +66,69 @@ TEST(FrameAdapter, AnImageBeyondTheArenaGivesFalse) {
     // The next decode starts with the whole arena again.
     tBytes small = CorpusStream("levels_1.j2k");
     EXPECT_TRUE(decoder.Decode(small.data(), u32(small.size()), 480, 480, frame.data()));
+}
+
+// Lossless (5/3, one layer) 8-bit streams in the encoder's default shape: five levels,
+// 64 x 64 code-blocks, the component transform with three components.
+tBytes Lossless(uint32_t width, uint32_t height, uint32_t components) {
+    opj_cparameters_t p;
+    opj_set_default_encoder_parameters(&p);
+    p.tcp_numlayers = 1;
+    p.tcp_rates[0] = 0;
+    p.cp_disto_alloc = 1;
+    return PeerEncode(TestSamples(width, height, components), width, height, p);
+}
+
+void IgnoreRow(const void*, int32_t, int32_t, int32_t, int32_t, void*) {}
+
+// The bytes a never-freeing arena hands out for the adapter's calls: creation, then a
+// decode of the whole image with the input cached.
+uint64_t ArenaTotal(const tBytes& bytes) {
+    std::vector<std::max_align_t> space((size_t(4) << 20) / sizeof(std::max_align_t));
+    J2kScratchArena arena;
+    arena.base = arena.cursor = reinterpret_cast<u8*>(space.data());
+    arena.limit = arena.base + space.size() * sizeof(std::max_align_t);
+    J2kHandle* handle = nullptr;
+    if (J2kCreate(&handle, J2kArenaAlloc, &arena, J2kArenaFree, nullptr, decode_detail::ReadBytes,
+                  const_cast<tBytes*>(&bytes)) != 0)
+        return 0;
+    J2kSetParam(handle, 50, reinterpret_cast<intptr_t>(&IgnoreRow));
+    J2kSetParam(handle, 25, 1);
+    const int32_t result = J2kDecode(handle);
+    J2kDestroy(handle);
+    return result == 0 ? uint64_t(arena.cursor - arena.base) : 0;
+}
+
+// A 32 x 32 RGB image and a 64 x 64 grey one fit the adapter's arena, each decoded twice;
+// the arena totals of those and of two larger RGB images are printed.
+TEST(FrameAdapter, SmallLosslessRgbAndGreyImagesFitTheArenaAndDecodeExactly) {
+    struct tCase {
+        uint32_t width, height, components;
+        bool fits;
+    };
+    J2kFrameDecoder decoder;
+    ASSERT_TRUE(decoder.Usable());
+    for (tCase c : {tCase{32, 32, 3, true}, tCase{64, 64, 1, true}, tCase{64, 64, 3, false},
+                    tCase{120, 90, 3, false}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " x " +
+                     std::to_string(c.components));
+        const tBytes bytes = Lossless(c.width, c.height, c.components);
+        ASSERT_FALSE(bytes.empty());
+        const uint64_t total = ArenaTotal(bytes);
+        std::printf("arena total %u x %u, %u components: %llu bytes\n", c.width, c.height,
+                    c.components, static_cast<unsigned long long>(total));
+        if (!c.fits) continue;
+        EXPECT_LE(total, kJ2kFrameArenaBytes);
+        const tDecoded decoded = OursDecode(bytes);
+        ASSERT_EQ(decoded.result, 0);
+        std::vector<u16> frame(size_t(c.width) * c.height, 0xFFFF);
+        for (int again = 0; again < 2; ++again) {
+            EXPECT_TRUE(decoder.Decode(bytes.data(), u32(bytes.size()), c.width, c.height,
+                                       frame.data()));
+            EXPECT_EQ(decoder.LastResult(), 0);
+            EXPECT_EQ(frame, ExpectedFrame(decoded, c.width, c.height));
+        }
+    }
 }
 
 class FrameAdapterTasks : public KernelFixture {};
