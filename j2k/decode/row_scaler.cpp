@@ -65,14 +65,26 @@ i32 J2kRowScalerCreate(J2kRowScaler* s, J2kCsAllocator memory, u32 inWidth, u32 
     s->groupsAcross = outWidth / s->enlargement;
     s->groupsDown = outHeight / s->enlargement;
     s->outWidth = outWidth;
+    // Only the rows the scale uses: none at scale 1.
     const u64 words = u64(s->groupsAcross) + 1;
-    i32** parts[4] = {&s->mean, &s->averaged, &s->kept, &s->mixed};
-    for (i32** part : parts) {
-        *part = static_cast<i32*>(memory.allocate(memory.context, words * sizeof(i32)));
-        if (*part == nullptr) return -1;
+    const bool averages = s->factor > 1 || s->groupsAcross != s->inWidth;
+    const bool enlarges = s->enlargement > 1;
+    struct Part {
+        i32** row;
+        bool used;
+        u64 words;
+    };
+    const Part parts[5] = {{&s->mean, s->factor > 1, words},
+                           {&s->averaged, averages, words},
+                           {&s->kept, enlarges, words},
+                           {&s->mixed, enlarges, words},
+                           {&s->wide, enlarges, u64(outWidth) + 1}};
+    for (const Part& part : parts) {
+        if (!part.used) continue;
+        *part.row = static_cast<i32*>(memory.allocate(memory.context, part.words * sizeof(i32)));
+        if (*part.row == nullptr) return -1;
     }
-    s->wide = static_cast<i32*>(memory.allocate(memory.context, (u64(outWidth) + 1) * sizeof(i32)));
-    return s->wide != nullptr ? 0 : -1;
+    return 0;
 }
 
 void J2kRowScalerRelease(J2kRowScaler* s, J2kCsAllocator memory) {

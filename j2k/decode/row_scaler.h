@@ -22,6 +22,8 @@ struct J2kRowScaler {
     u32 outWidth;              // groupsAcross * enlargement
     u32 rowsIn, foldedRows, nextOut;
     bool haveKept;
+    // Null where the scale does not use them (averaging: mean and averaged;
+    // enlargement: kept, mixed and wide).
     i32* mean;                 // groupsAcross
     i32* averaged;             // groupsAcross
     i32* kept;                 // groupsAcross
