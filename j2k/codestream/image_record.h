@@ -107,13 +107,15 @@ struct J2kImage {
     void* workingMemory;
     u64 workingMemorySize;
     // Also carved from it (J2kSetupTiles), for every decode of the handle: row buffers of
-    // rowBufferBytes each (four with the component transform, else one), and the tier-1
-    // storage of the largest code-block the main header allows.
+    // rowBufferBytes each (four with the component transform, else one), and for the
+    // largest code-block the main header allows its tier-1 storage and decoded values.
     u8* rowBuffers;
     u32 rowBufferCount;
     u32 rowBufferBytes;
     u32* blockScratch;
     u64 blockScratchWords;
+    i32* blockValues;
+    u64 blockValueCount;
 
     J2kCsList mainPoc;      // of J2kPocRecord
     J2kCsList ppm;          // of J2kSegmentRef, in Zppm order

@@ -11,9 +11,9 @@ constexpr u64 kLimit = u64(1) << 32;
 u64 Align8(u64 v) { return (v + 7) & ~u64(7); }
 
 struct Layout {
-    u64 tiles, components, rows, blocks, total;
+    u64 tiles, components, rows, blocks, values, total;
     u32 rowCount, rowBytes;
-    u64 blockWords;
+    u64 blockWords, valueCount;
 };
 
 // The longest side a code-block of a tile-component can have: its sub-bands are at most
@@ -42,17 +42,19 @@ Layout Plan(const J2kImage* image) {
     l.rowCount = image->mct ? 4 : 1;
     l.rowBytes = rowBytes < kLimit ? static_cast<u32>(rowBytes) : 0;
     l.rows = rowBytes * l.rowCount;
-    // Tier-1 storage (state words and magnitudes) of the largest code-block of any
-    // component under the main header's coding values.
+    // Tier-1 storage (state words and magnitudes) and the decoded values of the largest
+    // code-block of any component under the main header's coding values.
     for (u32 c = 0; c < image->csiz; ++c) {
         const J2kCodingValues& v = image->defaultComponents[c].coding;
         const u32 w = LargestBlockSide(tileWidth, v.blockWidthExp, v.levels);
         const u32 h = LargestBlockSide(tileHeight, v.blockHeightExp, v.levels);
         const u64 words = J2kTier1ScratchWords(w, h);
         if (words > l.blockWords) l.blockWords = words;
+        if (u64(w) * h > l.valueCount) l.valueCount = u64(w) * h;
     }
     l.blocks = Align8(l.blockWords * sizeof(u32));
-    l.total = l.tiles + l.components + l.rows + l.blocks;
+    l.values = Align8(l.valueCount * sizeof(i32));
+    l.total = l.tiles + l.components + l.rows + l.blocks + l.values;
     return l;
 }
 
@@ -88,6 +90,9 @@ i32 J2kSetupTiles(J2kImage* image, void* block, u64 size) {
     image->rowBufferBytes = l.rowBytes;
     image->blockScratch = reinterpret_cast<u32*>(base + l.tiles + l.components + l.rows);
     image->blockScratchWords = l.blockWords;
+    image->blockValues =
+        reinterpret_cast<i32*>(base + l.tiles + l.components + l.rows + l.blocks);
+    image->blockValueCount = l.valueCount;
     for (u32 t = 0; t < image->tileCount; ++t) {
         J2kTile& tile = image->tiles[t];
         tile = image->defaults;

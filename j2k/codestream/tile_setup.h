@@ -5,9 +5,9 @@
 
 // Total working memory for the image read by J2kReadMainHeader: the tile records and
 // their tile-component records, the row buffers of the synthesised rows (tile width x 4
-// + 12 bytes; four with the component transform) and the tier-1 storage of the largest
-// code-block (by the main header's code-block size, no larger than a tile's sub-band),
-// each part on a multiple of 8 bytes. 0, or -6 (component transform over fewer than three
+// + 12 bytes; four with the component transform) and the code-block storage: tier-1
+// state and decoded values of the largest code-block (by the main header's code-block
+// size, no larger than a tile's sub-band), each part on a multiple of 8 bytes. 0, or -6 (component transform over fewer than three
 // components), -12 (over components of different precision or signedness), -15 (of
 // different subsampling), -1 (4 GiB or more).
 i32 J2kWorkingMemorySize(const J2kImage* image, u64* size);

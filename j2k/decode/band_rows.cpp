@@ -3,6 +3,8 @@
 #include "j2k/packets/packets.h"
 #include "j2k/wavelet/dequantise.h"
 
+#include <cstring>
+
 struct J2kBandStripe {
     const J2kResolutionPackets* resolution; // null: the band is all zero
     u32 index;                              // the band's place in its resolution's records
@@ -17,7 +19,7 @@ struct J2kBandStripe {
     u32 nextRow; // band row handed over next
     u64 multiplier;
     u8 magnitudeBits;
-    i32* values; // heldRows rows of the band's width (tier-1 values)
+    u8* samples; // heldRows rows of the band's width, dequantised (i16 narrow, i32 wide)
 };
 
 namespace {
@@ -62,13 +64,31 @@ bool Meets(const J2kBounds& a, const J2kBounds& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
+void Dequantise(const J2kBandRows& rows, const J2kBandStripe& band, const i32* in, u8* out,
+                u32 n) {
+    const bool reversible = rows.component->coding.reversible != 0;
+    if (rows.wide) {
+        i32* wide = reinterpret_cast<i32*>(out);
+        if (reversible)
+            J2kDequantiseReversible32(in, wide, n);
+        else
+            J2kDequantiseIrreversible32(in, wide, n, band.multiplier);
+    } else {
+        i16* narrow = reinterpret_cast<i16*>(out);
+        if (reversible)
+            J2kDequantiseReversible16(in, narrow, n);
+        else
+            J2kDequantiseIrreversible16(in, narrow, n, band.multiplier);
+    }
+}
+
 i32 LoadStripe(J2kBandRows* rows, J2kBandStripe& band, u64 y) {
     const u32 width = Width(band.bounds);
     band.stripeY0 = y / band.stripeHeight * band.stripeHeight;
     band.firstRow = band.stripeY0 < band.bounds.y0 ? band.bounds.y0 : band.stripeY0;
     band.loaded = true;
-    for (u64 i = 0; i < u64(width) * band.heldRows; ++i)
-        band.values[i] = 0;
+    const u32 sampleSize = rows->wide ? 4 : 2;
+    std::memset(band.samples, 0, u64(width) * band.heldRows * sampleSize);
     const J2kResolutionPackets* res = band.resolution;
     if (res == nullptr || res->precincts == nullptr) return 0;
     J2kBounds stripe{
@@ -89,10 +109,16 @@ i32 LoadStripe(J2kBandRows* rows, J2kBandStripe& band, u64 y) {
                 block.bounds.y1 > stripe.y1 || block.bounds.x0 < band.bounds.x0 ||
                 block.bounds.x1 > band.bounds.x1 || !Meets(block.bounds, band.need))
                 continue;
-            i32* at = band.values + u64(block.bounds.y0 - band.firstRow) * width +
-                      (block.bounds.x0 - band.bounds.x0);
-            i32 result = J2kDecodeBlock(rows->blocks, block, values, at, width);
+            const i32* decoded = nullptr;
+            i32 result = J2kDecodeBlock(rows->blocks, block, values, &decoded);
             if (result != 0) return result;
+            if (decoded == nullptr) continue;
+            const u32 blockWidth = block.bounds.x1 - block.bounds.x0;
+            const u64 first = u64(block.bounds.y0 - band.firstRow) * width +
+                              (block.bounds.x0 - band.bounds.x0);
+            for (u32 y = 0; y < block.bounds.y1 - block.bounds.y0; ++y)
+                Dequantise(*rows, band, decoded + u64(y) * blockWidth,
+                           band.samples + (first + u64(y) * width) * sampleSize, blockWidth);
         }
     }
     return 0;
@@ -104,36 +130,19 @@ i32 NextRow(void* context, u32 k, void* samples, u32 count) {
     J2kBandStripe& band = rows->bands[k];
     const u32 width = Width(band.bounds);
     const u64 y = u64(band.bounds.y0) + band.nextRow++;
-    const i32* source = nullptr;
+    const u8* source = nullptr;
     if (width != 0 && y < band.bounds.y1 && y >= band.need.y0 && y < band.need.y1) {
         if (!band.loaded || y >= band.stripeY0 + band.stripeHeight) {
             i32 result = LoadStripe(rows, band, y);
             if (result != 0) return result;
         }
-        source = band.values + (y - band.firstRow) * width;
+        source = band.samples;
     }
-    const u32 n = count < width ? count : width;
-    if (rows->wide) {
-        auto* out = static_cast<i32*>(samples);
-        for (u32 i = 0; i < count; ++i)
-            out[i] = 0;
-        if (source != nullptr) {
-            if (rows->component->coding.reversible != 0)
-                J2kDequantiseReversible32(source, out, n);
-            else
-                J2kDequantiseIrreversible32(source, out, n, band.multiplier);
-        }
-    } else {
-        auto* out = static_cast<i16*>(samples);
-        for (u32 i = 0; i < count; ++i)
-            out[i] = 0;
-        if (source != nullptr) {
-            if (rows->component->coding.reversible != 0)
-                J2kDequantiseReversible16(source, out, n);
-            else
-                J2kDequantiseIrreversible16(source, out, n, band.multiplier);
-        }
-    }
+    const u32 sampleSize = rows->wide ? 4 : 2;
+    const u32 n = source != nullptr ? (count < width ? count : width) : 0;
+    auto* out = static_cast<u8*>(samples);
+    if (n != 0) std::memcpy(out, source + (y - band.firstRow) * width * sampleSize, u64(n) * sampleSize);
+    std::memset(out + u64(n) * sampleSize, 0, u64(count - n) * sampleSize);
     return 0;
 }
 
@@ -177,10 +186,10 @@ i32 J2kBandRowsCreate(J2kBandRows* rows, J2kCsAllocator memory, J2kBlockDecoder*
                                                   scale.fractionBits);
         const u32 bandHeight = band.bounds.y1 - band.bounds.y0;
         band.heldRows = band.stripeHeight < bandHeight ? band.stripeHeight : bandHeight;
-        const u64 size = u64(Width(band.bounds)) * band.heldRows * sizeof(i32);
+        const u64 size = u64(Width(band.bounds)) * band.heldRows * (wide ? 4 : 2);
         if (size != 0) {
-            band.values = static_cast<i32*>(memory.allocate(memory.context, size));
-            if (band.values == nullptr) return -1;
+            band.samples = static_cast<u8*>(memory.allocate(memory.context, size));
+            if (band.samples == nullptr) return -1;
         }
     }
     return 0;
@@ -189,7 +198,7 @@ i32 J2kBandRowsCreate(J2kBandRows* rows, J2kCsAllocator memory, J2kBlockDecoder*
 void J2kBandRowsRelease(J2kBandRows* rows) {
     if (rows->bands != nullptr) {
         for (u32 k = 0; k < rows->bandCount; ++k)
-            rows->memory.release(rows->memory.context, rows->bands[k].values);
+            rows->memory.release(rows->memory.context, rows->bands[k].samples);
         rows->memory.release(rows->memory.context, rows->bands);
     }
     rows->bands = nullptr;

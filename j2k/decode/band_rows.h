@@ -3,7 +3,8 @@
 // Each band holds one stripe of code-blocks (the code-block height of its resolution):
 // when the synthesis asks for a row beyond it, the code-blocks of the next stripe that
 // meet the rows and columns the region needs are decoded into it; the others stay zero.
-// A row is dequantised when it is handed over.
+// A code-block is dequantised into the stripe as soon as it is decoded, so the stripe
+// holds samples (2 bytes each on the narrow path, 4 on the wide one).
 #pragma once
 
 #include "j2k/codestream/image_record.h"

@@ -25,12 +25,13 @@ void Clear(i32* out, u32 stride, u32 width, u32 height) {
 } // namespace
 
 i32 J2kBlockDecoderCreate(J2kBlockDecoder* decoder, J2kCsAllocator memory,
-                          const J2kCsInput* input, u32* reserved, u64 reservedWords) {
+                          const J2kCsInput* input, J2kBlockStorage reserved) {
     *decoder = J2kBlockDecoder{};
     decoder->memory = memory;
     decoder->input = input;
     decoder->reserved = reserved;
-    decoder->reservedWords = reserved != nullptr ? reservedWords : 0;
+    if (reserved.scratch == nullptr) decoder->reserved.scratchWords = 0;
+    if (reserved.values == nullptr) decoder->reserved.valueCount = 0;
     decoder->tables =
         static_cast<J2kTier1Tables*>(memory.allocate(memory.context, sizeof(J2kTier1Tables)));
     if (decoder->tables == nullptr) return -1;
@@ -44,6 +45,7 @@ void J2kBlockDecoderRelease(J2kBlockDecoder* decoder) {
         m.release(m.context, decoder->tables);
         m.release(m.context, decoder->bytes);
         m.release(m.context, decoder->scratch);
+        m.release(m.context, decoder->values);
         m.release(m.context, decoder->segmentLengths);
     }
     J2kCsAllocator memory = decoder->memory;
@@ -52,25 +54,35 @@ void J2kBlockDecoderRelease(J2kBlockDecoder* decoder) {
 }
 
 i32 J2kDecodeBlock(J2kBlockDecoder* decoder, const J2kCodeBlock& block,
-                   const J2kBlockCodingValues& values, i32* out, u32 stride) {
+                   const J2kBlockCodingValues& values, const i32** out) {
+    *out = nullptr;
     const u32 width = block.bounds.x1 - block.bounds.x0;
     const u32 height = block.bounds.y1 - block.bounds.y0;
     if (width == 0 || height == 0) return 0;
+    const J2kCsAllocator& m = decoder->memory;
+    const u64 count = u64(width) * height;
+    i32* decoded = decoder->reserved.values;
+    if (count > decoder->reserved.valueCount) {
+        if (!Reserve(m, reinterpret_cast<void**>(&decoder->values), &decoder->valueCapacity, count,
+                     sizeof(i32)))
+            return -1;
+        decoded = decoder->values;
+    }
+    *out = decoded;
     if (block.passes == 0 || block.dataLength == 0 || block.segmentCount == 0) {
-        Clear(out, stride, width, height);
+        Clear(decoded, width, width, height);
         return 0;
     }
-    const J2kCsAllocator& m = decoder->memory;
     u64 padded = u64(block.dataLength) + kJ2kTier1PadFront + kJ2kTier1PadBack;
     const u64 words = J2kTier1ScratchWords(width, height);
-    const bool fits = words <= decoder->reservedWords;
+    const bool fits = words <= decoder->reserved.scratchWords;
     if (!Reserve(m, reinterpret_cast<void**>(&decoder->bytes), &decoder->byteCapacity, padded, 1) ||
         (!fits && !Reserve(m, reinterpret_cast<void**>(&decoder->scratch),
                            &decoder->scratchCapacity, words, sizeof(u32))) ||
         !Reserve(m, reinterpret_cast<void**>(&decoder->segmentLengths), &decoder->segmentCapacity,
                  block.segmentCount, sizeof(u32)))
         return -1;
-    u32* scratch = fits ? decoder->reserved : decoder->scratch;
+    u32* scratch = fits ? decoder->reserved.scratch : decoder->scratch;
     u8* bytes = decoder->bytes + kJ2kTier1PadFront;
     u32 length = J2kGatherCodeBlock(decoder->input, &block, bytes, block.dataLength);
     for (u32 s = 0; s < block.segmentCount; ++s)
@@ -84,6 +96,6 @@ i32 J2kDecodeBlock(J2kBlockDecoder* decoder, const J2kCodeBlock& block,
                                     values.roiShift};
     const J2kCodeBlockData data{bytes, length, decoder->segmentLengths, block.segmentCount,
                                 block.passes};
-    J2kTier1Decode(decoder->tables, &coding, &data, scratch, out, stride);
+    J2kTier1Decode(decoder->tables, &coding, &data, scratch, decoded, width);
     return 0;
 }

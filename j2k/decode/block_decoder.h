@@ -8,16 +8,26 @@
 struct J2kTier1Tables;
 struct J2kCodeBlock;
 
+// Storage for one code-block decode: tier-1 state words and magnitudes
+// (J2kTier1ScratchWords) and the decoded values.
+struct J2kBlockStorage {
+    u32* scratch;
+    u64 scratchWords;
+    i32* values;
+    u64 valueCount;
+};
+
 struct J2kBlockDecoder {
     J2kCsAllocator memory;
     const J2kCsInput* input;
     J2kTier1Tables* tables;   // built by J2kBlockDecoderCreate
     u8* bytes;                // grown to the largest code-block met
     u64 byteCapacity;
-    u32* reserved;            // tier-1 storage from the working memory (not released)
-    u64 reservedWords;
+    J2kBlockStorage reserved; // from the working memory (not released)
     u32* scratch;             // grown for a code-block larger than the reserved storage
     u64 scratchCapacity;
+    i32* values;              // likewise
+    u64 valueCapacity;
     u32* segmentLengths;
     u64 segmentCapacity;
 };
@@ -29,13 +39,14 @@ struct J2kBlockCodingValues {
     u8 roiShift;
 };
 
-// `reserved` (`reservedWords` u32 words, may be null) is the tier-1 storage used for every
-// code-block that fits it. -1 when the tables cannot be allocated.
+// `reserved` (its pointers may be null) is used for every code-block that fits it. -1
+// when the tables cannot be allocated.
 i32 J2kBlockDecoderCreate(J2kBlockDecoder* decoder, J2kCsAllocator memory, const J2kCsInput* input,
-                          u32* reserved, u64 reservedWords);
+                          J2kBlockStorage reserved);
 void J2kBlockDecoderRelease(J2kBlockDecoder* decoder);
 
-// Decodes `block` into `out` (its height rows of its width values, `stride` apart). A block
-// that received nothing is cleared. 0, or -1 when its buffers cannot be allocated.
+// Decodes `block` into the decoder's values: its height rows of its width values, row by
+// row, in *out (null for an empty block). A block that received nothing comes out zero.
+// 0, or -1 when its buffers cannot be allocated.
 i32 J2kDecodeBlock(J2kBlockDecoder* decoder, const J2kCodeBlock& block, const J2kBlockCodingValues& values,
-                   i32* out, u32 stride);
+                   const i32** out);

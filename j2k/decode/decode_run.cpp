@@ -243,7 +243,10 @@ i32 J2kRunDecode(J2kHandle* handle) {
         run.packed = static_cast<u8*>(run.memory.allocate(run.memory.context, width * 4));
         result = run.packed != nullptr
                      ? J2kBlockDecoderCreate(&run.blocks, run.memory, &handle->csInput,
-                                             image->blockScratch, image->blockScratchWords)
+                                             J2kBlockStorage{image->blockScratch,
+                                                             image->blockScratchWords,
+                                                             image->blockValues,
+                                                             image->blockValueCount})
                      : kJ2kNoMemory;
     }
     if (result == 0) {

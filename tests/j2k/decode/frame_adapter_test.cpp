@@ -99,8 +99,8 @@ uint64_t ArenaTotal(const tBytes& bytes) {
     return result == 0 ? uint64_t(arena.cursor - arena.base) : 0;
 }
 
-// A 32 x 32 RGB image and a 64 x 64 grey one fit the adapter's arena, each decoded twice;
-// the arena totals of those and of two larger RGB images are printed.
+// 32 x 32 and 64 x 64 RGB images and a 64 x 64 grey one fit the adapter's arena, each
+// decoded twice; the arena totals of those and of a larger RGB image are printed.
 TEST(FrameAdapter, SmallLosslessRgbAndGreyImagesFitTheArenaAndDecodeExactly) {
     struct tCase {
         uint32_t width, height, components;
@@ -108,7 +108,7 @@ TEST(FrameAdapter, SmallLosslessRgbAndGreyImagesFitTheArenaAndDecodeExactly) {
     };
     J2kFrameDecoder decoder;
     ASSERT_TRUE(decoder.Usable());
-    for (tCase c : {tCase{32, 32, 3, true}, tCase{64, 64, 1, true}, tCase{64, 64, 3, false},
+    for (tCase c : {tCase{32, 32, 3, true}, tCase{64, 64, 1, true}, tCase{64, 64, 3, true},
                     tCase{120, 90, 3, false}}) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " x " +
                      std::to_string(c.components));
