@@ -53,6 +53,39 @@ void J2kBlockDecoderRelease(J2kBlockDecoder* decoder) {
     decoder->memory = memory;
 }
 
+i32 J2kBlockDecoderPrepare(J2kBlockDecoder* decoder, const J2kTilePackets* tile) {
+    if (tile == nullptr || tile->components == nullptr) return 0;
+    u64 bytes = 0, segments = 0;
+    for (u32 c = 0; c < tile->componentCount; ++c) {
+        const J2kComponentPackets& component = tile->components[c];
+        for (u32 r = 0; r < component.resolutionCount && component.resolutions != nullptr; ++r) {
+            const J2kResolutionPackets& res = component.resolutions[r];
+            if (res.precincts == nullptr) continue;
+            const u64 precincts = u64(res.precinctsAcross) * res.precinctsDown;
+            for (u64 p = 0; p < precincts; ++p)
+                for (u32 b = 0; b < res.bandCount; ++b) {
+                    const J2kBandBlocks& band = res.precincts[p].bands[b];
+                    if (band.blocks == nullptr) continue;
+                    const u64 count = u64(band.blocksAcross) * band.blocksDown;
+                    for (u64 i = 0; i < count; ++i) {
+                        const J2kCodeBlock& block = band.blocks[i];
+                        if (block.dataLength > bytes) bytes = block.dataLength;
+                        if (block.segmentCount > segments) segments = block.segmentCount;
+                    }
+                }
+        }
+    }
+    const J2kCsAllocator& m = decoder->memory;
+    if (bytes != 0 &&
+        !Reserve(m, reinterpret_cast<void**>(&decoder->bytes), &decoder->byteCapacity,
+                 bytes + kJ2kTier1PadFront + kJ2kTier1PadBack, 1))
+        return -1;
+    if (segments != 0 && !Reserve(m, reinterpret_cast<void**>(&decoder->segmentLengths),
+                                  &decoder->segmentCapacity, segments, sizeof(u32)))
+        return -1;
+    return 0;
+}
+
 i32 J2kDecodeBlock(J2kBlockDecoder* decoder, const J2kCodeBlock& block,
                    const J2kBlockCodingValues& values, const i32** out) {
     *out = nullptr;

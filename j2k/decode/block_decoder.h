@@ -45,6 +45,13 @@ i32 J2kBlockDecoderCreate(J2kBlockDecoder* decoder, J2kCsAllocator memory, const
                           J2kBlockStorage reserved);
 void J2kBlockDecoderRelease(J2kBlockDecoder* decoder);
 
+struct J2kTilePackets;
+
+// Makes room at once for the received bytes and segment lengths of the tile's largest
+// code-block (null: nothing to do), so that decoding its code-blocks grows nothing. 0,
+// or -1 without memory.
+i32 J2kBlockDecoderPrepare(J2kBlockDecoder* decoder, const J2kTilePackets* tile);
+
 // Decodes `block` into the decoder's values: its height rows of its width values, row by
 // row, in *out (null for an empty block). A block that received nothing comes out zero.
 // 0, or -1 when its buffers cannot be allocated.

@@ -166,9 +166,10 @@ i32 DeliverTile(DecodeRun& run, u32 t) {
     const J2kTile& tile = image->tiles[t];
     const bool transform =
         tile.mct != 0 && run.handle->decoding->componentTransform != 0 && image->csiz >= 3;
-    i32 result = 0;
+    i32 result = J2kBlockDecoderPrepare(
+        &run.blocks, run.packets.tiles != nullptr ? run.packets.tiles[t] : nullptr);
     u32 c = 0;
-    if (transform) {
+    if (result == 0 && transform) {
         J2kTileOutputSetup setups[3] = {SetupFor(run, t, 0, 0), SetupFor(run, t, 1, 1),
                                         SetupFor(run, t, 2, 2)};
         // The transform mixes the three components' samples as they are, so irreversible
