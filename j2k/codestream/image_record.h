@@ -8,6 +8,8 @@
 #include "j2k/codestream/codestream_io.h"
 #include "j2k/codestream/cs_list.h"
 
+struct J2kTier1Tables;
+
 inline constexpr u32 kJ2kMaxLevels = 32;
 inline constexpr u32 kJ2kMaxSubbands = 3 * kJ2kMaxLevels + 1;
 inline constexpr u32 kJ2kMaxComponents = 16384;
@@ -116,6 +118,7 @@ struct J2kImage {
     u64 blockScratchWords;
     i32* blockValues;
     u64 blockValueCount;
+    J2kTier1Tables* tier1Tables;  // the code-block decoder's tables, built with the tiles
 
     J2kCsList mainPoc;      // of J2kPocRecord
     J2kCsList ppm;          // of J2kSegmentRef, in Zppm order

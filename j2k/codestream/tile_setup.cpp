@@ -11,7 +11,7 @@ constexpr u64 kLimit = u64(1) << 32;
 u64 Align8(u64 v) { return (v + 7) & ~u64(7); }
 
 struct Layout {
-    u64 tiles, components, rows, blocks, values, total;
+    u64 tiles, components, tables, rows, blocks, values, total;
     u32 rowCount, rowBytes;
     u64 blockWords, valueCount;
 };
@@ -30,6 +30,7 @@ Layout Plan(const J2kImage* image) {
     u64 count = image->tileCount;
     l.tiles = Align8(count * sizeof(J2kTile));
     l.components = Align8(count * image->csiz * sizeof(J2kTileComponent));
+    l.tables = Align8(sizeof(J2kTier1Tables));
     // No tile is larger than the image.
     u64 tileWidth = image->xtsiz;
     if (u64(image->xsiz) - image->xosiz < tileWidth) tileWidth = u64(image->xsiz) - image->xosiz;
@@ -54,7 +55,7 @@ Layout Plan(const J2kImage* image) {
     }
     l.blocks = Align8(l.blockWords * sizeof(u32));
     l.values = Align8(l.valueCount * sizeof(i32));
-    l.total = l.tiles + l.components + l.rows + l.blocks + l.values;
+    l.total = l.tiles + l.components + l.tables + l.rows + l.blocks + l.values;
     return l;
 }
 
@@ -85,13 +86,18 @@ i32 J2kSetupTiles(J2kImage* image, void* block, u64 size) {
     auto* components = reinterpret_cast<J2kTileComponent*>(base + l.tiles);
     image->workingMemory = block;
     image->workingMemorySize = size;
-    image->rowBuffers = base + l.tiles + l.components;
+    u8* at = base + l.tiles + l.components;
+    image->tier1Tables = reinterpret_cast<J2kTier1Tables*>(at);
+    J2kTier1BuildTables(image->tier1Tables);
+    at += l.tables;
+    image->rowBuffers = at;
     image->rowBufferCount = l.rowCount;
     image->rowBufferBytes = l.rowBytes;
-    image->blockScratch = reinterpret_cast<u32*>(base + l.tiles + l.components + l.rows);
+    at += l.rows;
+    image->blockScratch = reinterpret_cast<u32*>(at);
     image->blockScratchWords = l.blockWords;
-    image->blockValues =
-        reinterpret_cast<i32*>(base + l.tiles + l.components + l.rows + l.blocks);
+    at += l.blocks;
+    image->blockValues = reinterpret_cast<i32*>(at);
     image->blockValueCount = l.valueCount;
     for (u32 t = 0; t < image->tileCount; ++t) {
         J2kTile& tile = image->tiles[t];

@@ -32,9 +32,14 @@ i32 J2kBlockDecoderCreate(J2kBlockDecoder* decoder, J2kCsAllocator memory,
     decoder->reserved = reserved;
     if (reserved.scratch == nullptr) decoder->reserved.scratchWords = 0;
     if (reserved.values == nullptr) decoder->reserved.valueCount = 0;
+    if (reserved.tables != nullptr) {
+        decoder->tables = reserved.tables;
+        return 0;
+    }
     decoder->tables =
         static_cast<J2kTier1Tables*>(memory.allocate(memory.context, sizeof(J2kTier1Tables)));
     if (decoder->tables == nullptr) return -1;
+    decoder->ownsTables = true;
     J2kTier1BuildTables(decoder->tables);
     return 0;
 }
@@ -42,7 +47,7 @@ i32 J2kBlockDecoderCreate(J2kBlockDecoder* decoder, J2kCsAllocator memory,
 void J2kBlockDecoderRelease(J2kBlockDecoder* decoder) {
     const J2kCsAllocator& m = decoder->memory;
     if (m.release != nullptr) {
-        m.release(m.context, decoder->tables);
+        if (decoder->ownsTables) m.release(m.context, decoder->tables);
         m.release(m.context, decoder->bytes);
         m.release(m.context, decoder->scratch);
         m.release(m.context, decoder->values);

@@ -8,9 +8,10 @@
 struct J2kTier1Tables;
 struct J2kCodeBlock;
 
-// Storage for one code-block decode: tier-1 state words and magnitudes
-// (J2kTier1ScratchWords) and the decoded values.
+// Storage for one code-block decode: the tables (built), tier-1 state words and
+// magnitudes (J2kTier1ScratchWords) and the decoded values.
 struct J2kBlockStorage {
+    J2kTier1Tables* tables;
     u32* scratch;
     u64 scratchWords;
     i32* values;
@@ -20,7 +21,8 @@ struct J2kBlockStorage {
 struct J2kBlockDecoder {
     J2kCsAllocator memory;
     const J2kCsInput* input;
-    J2kTier1Tables* tables;   // built by J2kBlockDecoderCreate
+    J2kTier1Tables* tables;   // the reserved ones, or built by J2kBlockDecoderCreate
+    bool ownsTables;
     u8* bytes;                // grown to the largest code-block met
     u64 byteCapacity;
     J2kBlockStorage reserved; // from the working memory (not released)
@@ -39,8 +41,8 @@ struct J2kBlockCodingValues {
     u8 roiShift;
 };
 
-// `reserved` (its pointers may be null) is used for every code-block that fits it. -1
-// when the tables cannot be allocated.
+// `reserved` (its pointers may be null) is used for every code-block that fits it; its
+// tables when given. -1 when tables cannot be allocated.
 i32 J2kBlockDecoderCreate(J2kBlockDecoder* decoder, J2kCsAllocator memory, const J2kCsInput* input,
                           J2kBlockStorage reserved);
 void J2kBlockDecoderRelease(J2kBlockDecoder* decoder);

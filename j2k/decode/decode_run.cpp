@@ -244,7 +244,8 @@ i32 J2kRunDecode(J2kHandle* handle) {
         run.packed = static_cast<u8*>(run.memory.allocate(run.memory.context, width * 4));
         result = run.packed != nullptr
                      ? J2kBlockDecoderCreate(&run.blocks, run.memory, &handle->csInput,
-                                             J2kBlockStorage{image->blockScratch,
+                                             J2kBlockStorage{image->tier1Tables,
+                                                             image->blockScratch,
                                                              image->blockScratchWords,
                                                              image->blockValues,
                                                              image->blockValueCount})
