@@ -99,10 +99,7 @@ i32 DeliverTransformed(DecodeRun& run, bool reversible) {
             // sample).
             for (int i = 0; i < 3; ++i) {
                 if (o[i].wide) continue;
-                const i16* narrow = static_cast<const i16*>(o[i].synthesised);
-                i32* widened = static_cast<i32*>(o[i].synthesised);
-                for (u32 x = n; x-- > 0;)
-                    widened[x] = narrow[x];
+                J2kWidenRowInPlace(o[i].synthesised, n);
                 o[i].wide = true;
             }
             if (reversible)

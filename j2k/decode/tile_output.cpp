@@ -3,6 +3,8 @@
 #include "j2k/wavelet/dequantise.h"
 #include "j2k/wavelet/synthesis.h"
 
+#include <cstring>
+
 namespace {
 
 u64 CeilShift(u64 a, u32 s) {
@@ -57,6 +59,16 @@ J2kSampleScale J2kSharedSampleScale(const J2kTileOutputSetup* setups, u32 count)
         shared.fractionBits = i == 0 || f < shared.fractionBits ? f : shared.fractionBits;
     }
     return shared;
+}
+
+void J2kWidenRowInPlace(void* row, u32 n) {
+    auto* bytes = static_cast<u8*>(row);
+    for (u32 x = n; x-- > 0;) {
+        i16 narrow;
+        std::memcpy(&narrow, bytes + u64(x) * sizeof(i16), sizeof narrow);
+        const i32 wide = narrow;
+        std::memcpy(bytes + u64(x) * sizeof(i32), &wide, sizeof wide);
+    }
 }
 
 i32 J2kTileOutputCreate(J2kTileOutput* out, const J2kTileOutputSetup& setup) {
@@ -138,13 +150,7 @@ i32 J2kTileOutputSynthesise(J2kTileOutput* out) {
 
 i32 J2kTileOutputDeliver(J2kTileOutput* out) {
     if (static_cast<void*>(out->converted) == out->synthesised) {
-        // In place: a narrow row is widened from the end first, so no sample is
-        // overwritten before it is read.
-        if (!out->wide) {
-            const i16* narrow = static_cast<const i16*>(out->synthesised);
-            for (u32 x = out->width; x-- > 0;)
-                out->converted[x] = narrow[x];
-        }
+        if (!out->wide) J2kWidenRowInPlace(out->synthesised, out->width);
         J2kConvertRow32(out->converted, out->converted, out->width, out->format);
     } else if (out->wide)
         J2kConvertRow32(static_cast<const i32*>(out->synthesised), out->converted, out->width,

@@ -67,6 +67,10 @@ struct J2kTileOutput {
     bool ready;
 };
 
+// Widens `n` i16 samples at the start of `row` into n i32 samples, in place (from the
+// end, through byte copies so that the two views of the row do not alias).
+void J2kWidenRowInPlace(void* row, u32 n);
+
 // -1 without memory, or the synthesis' code.
 i32 J2kTileOutputCreate(J2kTileOutput* out, const J2kTileOutputSetup& setup);
 void J2kTileOutputRelease(J2kTileOutput* out);
