@@ -94,13 +94,15 @@ i32 DeliverTransformed(DecodeRun& run, bool reversible) {
         }
         const u32 n = o[0].width;
         bool wide = o[0].wide || o[1].wide || o[2].wide;
+        // Narrow rows joined with wide ones are widened in place (the row buffers hold 4
+        // bytes a sample) and delivered as wide rows; their synthesis stays narrow, so
+        // they are narrow again for the next row.
+        bool widened[3] = {false, false, false};
         if (wide) {
-            // Narrow rows are widened in place from the end (the row buffers hold 4 bytes a
-            // sample).
             for (int i = 0; i < 3; ++i) {
                 if (o[i].wide) continue;
                 J2kWidenRowInPlace(o[i].synthesised, n);
-                o[i].wide = true;
+                o[i].wide = widened[i] = true;
             }
             if (reversible)
                 J2kInverseRct32(static_cast<i32*>(o[0].synthesised),
@@ -121,6 +123,7 @@ i32 DeliverTransformed(DecodeRun& run, bool reversible) {
         }
         for (int i = 0; i < 3; ++i) {
             i32 result = J2kTileOutputDeliver(&o[i]);
+            if (widened[i]) o[i].wide = false;
             if (result != 0) return result;
         }
     }
