@@ -112,7 +112,9 @@ i32 ReadHeaders(J2kHandle* handle) {
     J2kDecodingState* decoding = handle->decoding;
     decoding->colourCode = J2kBoxColourCode(&handle->boxes);
     decoding->palettePresent = handle->boxes.palette != nullptr ? 1 : 0;
-    decoding->componentTransform = image->mct;
+    // Left on (until J2kDisableComponentTransform): each tile's COD says whether its
+    // components are transformed, a tile-part's included.
+    decoding->componentTransform = 1;
     for (u32 c = 0; c < image->csiz; ++c) {
         decoding->outWidth[c] = image->outputWidth != nullptr ? image->outputWidth[c] : 0;
         decoding->outHeight[c] = image->outputHeight != nullptr ? image->outputHeight[c] : 0;
