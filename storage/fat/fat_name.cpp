@@ -1,6 +1,8 @@
 // Names: 8.3 conversion and aliases, long-name text (UTF-8 <-> UTF-16), wildcards.
 #include "storage/fat/fat_internal.h"
 
+#include "lib/text_tables.h"
+
 namespace {
 
 bool IsRefusedInNewName(u32 c) {
@@ -11,7 +13,9 @@ bool IsRefusedInNewName(u32 c) {
 // Characters a long name may hold but an 8.3 name may not: '_' in the alias.
 bool IsRefusedInAlias(u32 c) { return c == '+' || c == ',' || c == ';' || c == '=' || c == '[' || c == ']'; }
 
-u16 FoldCase(u16 c) { return (c >= 'a' && c <= 'z') ? u16(c - 'a' + 'A') : c; }
+// Long names compare without case in every script, by the simple upper-case mappings
+// (those that stay within their block of 256), as the card's other readers fold them.
+u16 FoldCase(u16 c) { return UpperCaseOf(c); }
 
 // Decodes one UTF-8 sequence; returns its length, 0 when malformed.
 int DecodeUtf8(const u8* s, size_t len, u32* cp) {

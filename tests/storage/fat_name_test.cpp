@@ -143,6 +143,24 @@ TEST(FatName, WildcardsMatchCaseInsensitively) {
     }
 }
 
+// A volume holds one file per name whatever its case, in every script: "été.txt" is the
+// file "ÉTÉ.TXT", as the card's other readers see it.
+TEST(FatName, LongNamesCompareWithoutCaseBeyondAscii) {
+    struct { const char* a; const char* b; bool same; } cases[] = {
+        {"été.txt", "ÉTÉ.TXT", true},       {"Grüße", "GRÜSSE", false},
+        {"Ωμέγα", "ΩΜΈΓΑ", true},           {"Привет.slg", "привет.SLG", true},
+        {"Łódź", "łÓDŹ", true},             {"a.txt", "b.txt", false},
+        {"ÿ", "ÿ", true},                   {"日本語", "日本語", true},
+    };
+    for (auto& c : cases) {
+        u16 a[64], b[64];
+        int al = FatUtf8ToUtf16(c.a, std::strlen(c.a), a, 64);
+        int bl = FatUtf8ToUtf16(c.b, std::strlen(c.b), b, 64);
+        EXPECT_EQ(FatSameLongName(a, al, b, bl), c.same) << c.a << " " << c.b;
+        EXPECT_EQ(FatMatchPattern(a, al, b, bl), c.same) << c.a << " " << c.b;
+    }
+}
+
 TEST(FatName, LabelTextIsCheckedAndPadded) {
     u8 label[11];
     ASSERT_TRUE(FatValidLabelText("zurudu", label));
