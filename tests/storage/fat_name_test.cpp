@@ -16,6 +16,15 @@ struct NameCase {
     const char* name11;
 };
 
+// A name as the long-name entries hold it (UTF-16 code units); empty when it does not
+// convert.
+std::u16string Utf16(const char* text) {
+    u16 units[128];
+    const int n = FatUtf8ToUtf16(text, std::strlen(text), units, 128);
+    return n < 0 ? std::u16string() : std::u16string(units, units + n);
+}
+const u16* Units(const std::u16string& s) { return reinterpret_cast<const u16*>(s.data()); }
+
 TEST(FatName, ConvertsComponentsTo83) {
     const NameCase cases[] = {
         {"README.TXT", true, tFatNameKind::Short, "README  TXT"},
@@ -136,10 +145,9 @@ TEST(FatName, WildcardsMatchCaseInsensitively) {
         {"LONG*", "Long file name.txt", true},
     };
     for (auto& c : cases) {
-        u16 p[64], n[64];
-        int pl = FatUtf8ToUtf16(c.pattern, std::strlen(c.pattern), p, 64);
-        int nl = FatUtf8ToUtf16(c.name, std::strlen(c.name), n, 64);
-        EXPECT_EQ(FatMatchPattern(p, pl, n, nl), c.match) << c.pattern << " " << c.name;
+        const std::u16string p = Utf16(c.pattern), n = Utf16(c.name);
+        EXPECT_EQ(FatMatchPattern(Units(p), int(p.size()), Units(n), int(n.size())), c.match)
+            << c.pattern << " " << c.name;
     }
 }
 
@@ -153,11 +161,10 @@ TEST(FatName, LongNamesCompareWithoutCaseBeyondAscii) {
         {"ÿ", "ÿ", true},                   {"日本語", "日本語", true},
     };
     for (auto& c : cases) {
-        u16 a[64], b[64];
-        int al = FatUtf8ToUtf16(c.a, std::strlen(c.a), a, 64);
-        int bl = FatUtf8ToUtf16(c.b, std::strlen(c.b), b, 64);
-        EXPECT_EQ(FatSameLongName(a, al, b, bl), c.same) << c.a << " " << c.b;
-        EXPECT_EQ(FatMatchPattern(a, al, b, bl), c.same) << c.a << " " << c.b;
+        const std::u16string a = Utf16(c.a), b = Utf16(c.b);
+        const int al = int(a.size()), bl = int(b.size());
+        EXPECT_EQ(FatSameLongName(Units(a), al, Units(b), bl), c.same) << c.a << " " << c.b;
+        EXPECT_EQ(FatMatchPattern(Units(a), al, Units(b), bl), c.same) << c.a << " " << c.b;
     }
 }
 

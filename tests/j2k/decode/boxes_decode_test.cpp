@@ -4,20 +4,11 @@
 #include <algorithm>
 
 #include "tests/j2k/decode/decode_both.h"
+#include "tests/j2k/decode/expect_same.h"
 #include "tests/j2k/support/box_writer.h"
 #include "tests/j2k/support/corpus.h"
 
 namespace {
-
-void ExpectSameChannels(const tDecoded& ours, const tDecoded& peer) {
-    ASSERT_EQ(ours.result, 0);
-    ASSERT_EQ(peer.result, 0);
-    ASSERT_EQ(ours.channels.size(), peer.channels.size());
-    for (size_t c = 0; c < ours.channels.size(); ++c) {
-        EXPECT_EQ(ours.channels[c].width, peer.channels[c].width) << c;
-        EXPECT_EQ(ours.channels[c].samples, peer.channels[c].samples) << c;
-    }
-}
 
 tBytes Wrap(const tBytes& codestream, std::vector<tBytes> headerBoxes,
             const std::string& brand = "jp2 ") {
@@ -52,7 +43,7 @@ TEST(BoxesDecode, PaletteColumnsAtTheirOwnDepthsWithIndicesPastTheEntriesClamped
         EXPECT_LT(*std::min_element(wide.samples.begin(), wide.samples.end()), 0);
         for (int32_t& v : wide.samples)
             v &= 0xFFF;
-        ExpectSameChannels(ours, PeerDecode(file));
+        ExpectSameDecode(ours, PeerDecode(file));
     }
 }
 
@@ -68,7 +59,7 @@ TEST(BoxesDecode, ChannelDefinitionOrdersDeliverRedGreenBlueAsChannelsZeroToTwo)
     for (size_t i = 0; i < orders.size(); ++i) {
         SCOPED_TRACE(i);
         const tBytes file = Wrap(codestream, {ColrEnumBox(16), CdefBox(orders[i])});
-        ExpectSameChannels(OursDecode(file), PeerDecode(file));
+        ExpectSameDecode(OursDecode(file), PeerDecode(file));
     }
 }
 
@@ -118,7 +109,7 @@ TEST(BoxesDecode, AStreamCutAtTheFirstPacketOfALayerEqualsLibopenjp2DecodingTheL
         tBytes cut(bytes.begin(), bytes.begin() + long(sops[perLayer * n]));
         cut.insert(cut.end(), {0xFF, 0xD9});
         tDecoded ours = OursDecode(cut), peer = PeerDecode(bytes, 0, n);
-        ExpectSameChannels(ours, peer);
+        ExpectSameDecode(ours, peer);
     }
 }
 

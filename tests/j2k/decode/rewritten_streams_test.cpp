@@ -4,22 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/j2k/decode/decode_both.h"
+#include "tests/j2k/decode/expect_same.h"
 #include "tests/j2k/packets/packet_writer.h"
 #include "tests/j2k/support/packet_rewrite.h"
 #include "tests/j2k/support/peer_encode.h"
 #include "tests/j2k/tier1/single_block_stream.h"
 
 namespace {
-
-void ExpectSameImage(const tDecoded& actual, const tDecoded& expected) {
-    ASSERT_EQ(actual.result, 0);
-    ASSERT_EQ(expected.result, 0);
-    ASSERT_EQ(actual.channels.size(), expected.channels.size());
-    for (size_t c = 0; c < actual.channels.size(); ++c) {
-        EXPECT_EQ(actual.channels[c].width, expected.channels[c].width) << c;
-        EXPECT_EQ(actual.channels[c].samples, expected.channels[c].samples) << "channel " << c;
-    }
-}
 
 struct tSource {
     const char* name;
@@ -53,7 +44,7 @@ TEST(RewrittenStreams, HeadersMovedIntoPpmAndPptDecodeAsTheOriginal) {
         const tSplitStream split = SplitSopEphStream(source.bytes);
         ASSERT_TRUE(split.ok) << source.name;
         const tDecoded original = OursDecode(source.bytes);
-        ExpectSameImage(original, PeerDecode(source.bytes));
+        ExpectSameDecode(original, PeerDecode(source.bytes));
         for (const Case& c : cases) {
             if (!c.parts.empty() && split.tileParts.size() != 1) continue;
             SCOPED_TRACE(std::string(source.name) + ": " + c.name);
@@ -62,12 +53,12 @@ TEST(RewrittenStreams, HeadersMovedIntoPpmAndPptDecodeAsTheOriginal) {
             rewrite.segmentPayload = c.segmentPayload;
             rewrite.packetsPerPart = c.parts;
             const tBytes rewritten = WriteSplitStream(split, rewrite);
-            ExpectSameImage(OursDecode(rewritten), original);
+            ExpectSameDecode(OursDecode(rewritten), original);
             const tDecoded peer = PeerDecode(rewritten);
             if (source.pocOverTileParts && c.place == tHeaderPlace::Ppm)
                 std::printf("libopenjp2 on %s, %s: result %d\n", source.name, c.name, peer.result);
             else
-                ExpectSameImage(peer, original);
+                ExpectSameDecode(peer, original);
         }
     }
 }
@@ -85,7 +76,7 @@ TEST(RewrittenStreams, MissingEphMarkersDecodeAsIfTheyWereThere) {
             rewrite.place = place;
             rewrite.eph = false;
             const tBytes rewritten = WriteSplitStream(split, rewrite);
-            ExpectSameImage(OursDecode(rewritten), original);
+            ExpectSameDecode(OursDecode(rewritten), original);
             const tDecoded peer = PeerDecode(rewritten);
             std::printf("libopenjp2 without EPH (%s, %s): result %d%s\n", source.name,
                         place == tHeaderPlace::Ppt ? "ppt" : "in the stream", peer.result,
@@ -113,7 +104,7 @@ TEST(RewrittenStreams, ABrokenSecondTilePartHeaderLeavesTheFirstPartDecoded) {
     const tDecoded firstLayer = PeerDecode(bytes, 0, 1);
     ASSERT_EQ(firstLayer.result, 0);
     const tBytes whole = WriteSplitStream(twoParts, {});
-    ExpectSameImage(OursDecode(whole), PeerDecode(bytes));
+    ExpectSameDecode(OursDecode(whole), PeerDecode(bytes));
 
     size_t secondSot = 0;
     for (size_t i = 2, seen = 0; i + 1 < whole.size(); ++i)
@@ -148,7 +139,7 @@ TEST(RewrittenStreams, ABrokenSecondTilePartHeaderLeavesTheFirstPartDecoded) {
     }
     for (const auto& [name, b] : broken) {
         SCOPED_TRACE(name);
-        ExpectSameImage(OursDecode(b), firstLayer);
+        ExpectSameDecode(OursDecode(b), firstLayer);
     }
 }
 
@@ -252,7 +243,7 @@ TEST(RewrittenStreams, MoreSegmentsThanTheTableHoldsKeepsThoseThatFit) {
         for (const tSingleBlock& b : blocks)
             ASSERT_TRUE(b.ok);
         const tDecoded original = OursDecode(stream);
-        ExpectSameImage(original, PeerDecode(stream));
+        ExpectSameDecode(original, PeerDecode(stream));
         const uint32_t own = uint32_t(blocks[1].segmentLengths.size());
         ASSERT_LT(own, c.capacity);
         // No extra (the writer's check), up to the table's size, and past it.
@@ -260,7 +251,7 @@ TEST(RewrittenStreams, MoreSegmentsThanTheTableHoldsKeepsThoseThatFit) {
             SCOPED_TRACE(std::to_string(total) + " segments");
             const tBytes rewritten = WithExtraSegments(stream, blocks, c.style, total - own);
             // The passes behind the block's last bit-plane add nothing.
-            ExpectSameImage(OursDecode(rewritten), original);
+            ExpectSameDecode(OursDecode(rewritten), original);
             const tDecoded peer = PeerDecode(rewritten);
             if (total == c.capacity + 1)
                 std::printf("libopenjp2 with %u segments (style %u): result %d%s\n", total, c.style,

@@ -2,7 +2,7 @@
 // the main header's COD leaves it off.
 #include <gtest/gtest.h>
 
-#include "tests/j2k/decode/decode_both.h"
+#include "tests/j2k/decode/expect_same.h"
 
 namespace {
 
@@ -40,13 +40,7 @@ TEST(TileTransform, ATilePartCodTurningTheTransformOnIsObeyed) {
         const tBytes original = CorpusStream(name);
         const tBytes rewritten = TransformInTheTilePartOnly(original);
         ASSERT_FALSE(rewritten.empty());
-        const tDecoded expected = OursDecode(original);
-        const tDecoded ours = OursDecode(rewritten);
-        ASSERT_EQ(expected.result, 0);
-        ASSERT_EQ(ours.result, 0);
-        ASSERT_EQ(ours.channels.size(), expected.channels.size());
-        for (size_t c = 0; c < ours.channels.size(); ++c)
-            EXPECT_TRUE(ours.channels[c].samples == expected.channels[c].samples) << "channel " << c;
+        ExpectSameDecode(OursDecode(rewritten), OursDecode(original));
     }
 }
 
