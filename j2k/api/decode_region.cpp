@@ -1,13 +1,10 @@
 #include "j2k/api/handle.h"
 #include "j2k/api/j2k.h"
 #include "j2k/api/results.h"
+#include "j2k/codestream/integer_math.h"
 #include "j2k/decode/decode_run.h"
 
 namespace {
-
-u64 CeilDiv(u64 a, u64 b) {
-    return (a + b - 1) / b;
-}
 
 u32 Clip(i64 value, u32 low, u32 high) {
     return value < low ? low : value > high ? high : static_cast<u32>(value);

@@ -1,3 +1,4 @@
+#include "j2k/codestream/integer_math.h"
 #include <bit>
 
 #include "j2k/api/handle.h"
@@ -64,10 +65,6 @@ i32 ReadValue(const J2kHandle* handle, i32 id, u32 tile, u32 component, intptr_t
     case 75: *out = tc.coding.style; return kJ2kOk;
     default: return IsUnsupported(id) ? kJ2kUnsupported : kJ2kUnknownParam;
     }
-}
-
-u64 CeilDiv(u64 a, u64 b) {
-    return (a + b - 1) / b;
 }
 
 u32 CurrentOr1(u32 factor) {

@@ -1,17 +1,7 @@
 #include "j2k/codestream/output_scale.h"
+#include "j2k/codestream/integer_math.h"
 
 namespace {
-
-bool IsPowerOfTwo(u32 v) { return v != 0 && (v & (v - 1)) == 0; }
-u32 Log2(u32 v) {
-    u32 k = 0;
-    while (v > 1) {
-        v >>= 1;
-        ++k;
-    }
-    return k;
-}
-u64 CeilShift(u64 a, u32 s) { return (a + (u64(1) << s) - 1) >> s; }
 
 // Levels not synthesised for a tile-component with `levels` levels at reduction 2^k.
 u32 SkippedLevels(const J2kImage* image, const J2kTileComponent& tc, u32 k, bool hasPalette,
@@ -47,10 +37,10 @@ i32 J2kSetOutputScale(J2kImage* image, u32 reduction, u32 enlargement, bool hasP
     u32 k = Log2(reduction);
     // Each component's size at this scale; the tile-components' sizes sum up to it.
     for (u32 c = 0; c < image->csiz; ++c) {
-        u64 x0 = (u64(image->xosiz) + image->xrsiz[c] - 1) / image->xrsiz[c];
-        u64 x1 = (u64(image->xsiz) + image->xrsiz[c] - 1) / image->xrsiz[c];
-        u64 y0 = (u64(image->yosiz) + image->yrsiz[c] - 1) / image->yrsiz[c];
-        u64 y1 = (u64(image->ysiz) + image->yrsiz[c] - 1) / image->yrsiz[c];
+        u64 x0 = CeilDiv(image->xosiz, image->xrsiz[c]);
+        u64 x1 = CeilDiv(image->xsiz, image->xrsiz[c]);
+        u64 y0 = CeilDiv(image->yosiz, image->yrsiz[c]);
+        u64 y1 = CeilDiv(image->ysiz, image->yrsiz[c]);
         u64 w = (CeilShift(x1, k) - CeilShift(x0, k)) * enlargement;
         u64 h = (CeilShift(y1, k) - CeilShift(y0, k)) * enlargement;
         if (w == 0 || h == 0 || w > 0xFFFFFFFFu || h > 0xFFFFFFFFu) return -40;
@@ -78,15 +68,19 @@ i32 J2kSetOutputScale(J2kImage* image, u32 reduction, u32 enlargement, bool hasP
             u64 sum = 0;
             for (u32 p = 0; p < image->tilesAcross; ++p)
                 sum += image->tiles[q * image->tilesAcross + p].components[c].outputWidth;
-            if (q == 0) width = sum;
-            else if (sum != width) return -100;
+            if (q == 0)
+                width = sum;
+            else if (sum != width)
+                return -100;
         }
         for (u32 p = 0; p < image->tilesAcross; ++p) {
             u64 sum = 0;
             for (u32 q = 0; q < image->tilesDown; ++q)
                 sum += image->tiles[q * image->tilesAcross + p].components[c].outputHeight;
-            if (p == 0) height = sum;
-            else if (sum != height) return -100;
+            if (p == 0)
+                height = sum;
+            else if (sum != height)
+                return -100;
         }
         image->outputWidth[c] = u32(width);
         image->outputHeight[c] = u32(height);

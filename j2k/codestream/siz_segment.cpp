@@ -1,4 +1,5 @@
 // SIZ: the image and tile grid and the components.
+#include "j2k/codestream/integer_math.h"
 #include "j2k/codestream/marker_segments.h"
 
 #include <cstring>
@@ -7,14 +8,11 @@ namespace {
 
 constexpr u32 kMaxPrecision = 38;
 
-template <typename T>
-T* AllocateArray(J2kImage* image, u64 count) {
+template <typename T> T* AllocateArray(J2kImage* image, u64 count) {
     void* p = image->memory.allocate(image->memory.context, count * sizeof(T));
     if (p) std::memset(p, 0, count * sizeof(T));
     return static_cast<T*>(p);
 }
-
-u64 CeilDiv(u64 a, u64 b) { return (a + b - 1) / b; }
 
 } // namespace
 
@@ -51,7 +49,7 @@ i32 J2kReadSiz(J2kCsCursor* c, J2kImage* image, u32 length) {
 
     u64 across = CeilDiv(u64(image->xsiz) - image->xtosiz, image->xtsiz);
     u64 down = CeilDiv(u64(image->ysiz) - image->ytosiz, image->ytsiz);
-    if (across * down > kJ2kMaxTiles) return -19;  // Isot is 16 bits
+    if (across * down > kJ2kMaxTiles) return -19; // Isot is 16 bits
     image->tilesAcross = u32(across);
     image->tilesDown = u32(down);
     image->tileCount = u32(across * down);

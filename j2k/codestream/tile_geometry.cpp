@@ -1,11 +1,5 @@
 #include "j2k/codestream/tile_geometry.h"
-
-namespace {
-
-u64 CeilDiv(u64 a, u64 b) { return (a + b - 1) / b; }
-u64 CeilShift(u64 a, u32 s) { return (a + (u64(1) << s) - 1) >> s; }
-
-} // namespace
+#include "j2k/codestream/integer_math.h"
 
 J2kBounds J2kTileBounds(const J2kImage* image, u32 tile) {
     u64 p = tile % image->tilesAcross;

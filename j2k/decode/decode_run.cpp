@@ -1,4 +1,5 @@
 #include "j2k/decode/decode_run.h"
+#include "j2k/codestream/integer_math.h"
 
 #include "j2k/api/handle.h"
 #include "j2k/api/results.h"
@@ -8,15 +9,6 @@
 #include "j2k/packets/packets.h"
 
 namespace {
-
-u32 Log2(u32 v) {
-    u32 k = 0;
-    while (v > 1) {
-        v >>= 1;
-        ++k;
-    }
-    return k;
-}
 
 struct DecodeRun {
     J2kHandle* handle;
@@ -59,10 +51,8 @@ J2kTileOutputSetup SetupFor(DecodeRun& run, u32 t, u32 c, u32 slot = 0) {
     setup.oneBitScaling = image->oneBitScaling != 0;
     setup.reductionLog2 = Log2(image->reduction != 0 ? image->reduction : 1);
     setup.enlargement = image->enlargement != 0 ? image->enlargement : 1;
-    setup.componentX0 =
-        static_cast<u32>((u64(image->xosiz) + image->xrsiz[c] - 1) / image->xrsiz[c]);
-    setup.componentY0 =
-        static_cast<u32>((u64(image->yosiz) + image->yrsiz[c] - 1) / image->yrsiz[c]);
+    setup.componentX0 = static_cast<u32>(CeilDiv(image->xosiz, image->xrsiz[c]));
+    setup.componentY0 = static_cast<u32>(CeilDiv(image->yosiz, image->yrsiz[c]));
     setup.sink = &run.sink;
     setup.rowBuffer = RowBuffer(image, slot);
     setup.convertBuffer = reinterpret_cast<i32*>(RowBuffer(image, 3));
@@ -75,9 +65,8 @@ J2kTileOutputSetup SetupFor(DecodeRun& run, u32 t, u32 c, u32 slot = 0) {
 // True when the tile-component's output meets the component's region.
 bool MeetsRegion(const J2kTileOutputSetup& s) {
     const u32 k = s.reductionLog2;
-    auto ceilShift = [k](u64 v) { return (v + (u64(1) << k) - 1) >> k; };
-    const u64 x0 = (ceilShift(s.tc->x0) - ceilShift(s.componentX0)) * s.enlargement;
-    const u64 y0 = (ceilShift(s.tc->y0) - ceilShift(s.componentY0)) * s.enlargement;
+    const u64 x0 = (CeilShift(s.tc->x0, k) - CeilShift(s.componentX0, k)) * s.enlargement;
+    const u64 y0 = (CeilShift(s.tc->y0, k) - CeilShift(s.componentY0, k)) * s.enlargement;
     return x0 < s.region.x1 && x0 + s.tc->outputWidth > s.region.x0 && y0 < s.region.y1 &&
            y0 + s.tc->outputHeight > s.region.y0;
 }
@@ -242,14 +231,13 @@ i32 J2kRunDecode(J2kHandle* handle) {
     if (result == 0) {
         const u64 width = u64(image->largestOutputWidth) + 1;
         run.packed = static_cast<u8*>(run.memory.allocate(run.memory.context, width * 4));
-        result = run.packed != nullptr
-                     ? J2kBlockDecoderCreate(&run.blocks, run.memory, &handle->csInput,
-                                             J2kBlockStorage{image->tier1Tables,
-                                                             image->blockScratch,
-                                                             image->blockScratchWords,
-                                                             image->blockValues,
-                                                             image->blockValueCount})
-                     : kJ2kNoMemory;
+        result =
+            run.packed != nullptr
+                ? J2kBlockDecoderCreate(&run.blocks, run.memory, &handle->csInput,
+                                        J2kBlockStorage{image->tier1Tables, image->blockScratch,
+                                                        image->blockScratchWords,
+                                                        image->blockValues, image->blockValueCount})
+                : kJ2kNoMemory;
     }
     if (result == 0) {
         const J2kBoxTables& boxes = handle->boxes;

@@ -1,4 +1,5 @@
 #include "j2k/decode/tile_output.h"
+#include "j2k/codestream/integer_math.h"
 
 #include "j2k/wavelet/dequantise.h"
 #include "j2k/wavelet/synthesis.h"
@@ -6,10 +7,6 @@
 #include <cstring>
 
 namespace {
-
-u64 CeilShift(u64 a, u32 s) {
-    return (a + (u64(1) << s) - 1) >> s;
-}
 
 i32 Emit(void* context, const i32* row, u32 y) {
     auto* out = static_cast<J2kTileOutput*>(context);
@@ -111,7 +108,7 @@ i32 J2kTileOutputCreate(J2kTileOutput* out, const J2kTileOutputSetup& setup) {
         out->ownsSynthesised = true;
     }
     out->converted = setup.convertBuffer != nullptr && fits ? setup.convertBuffer
-                                                             : static_cast<i32*>(out->synthesised);
+                                                            : static_cast<i32*>(out->synthesised);
     out->format =
         J2kSampleFormat{setup.bits, setup.isSigned, scale.fractionBits, setup.oneBitScaling};
     if ((result = J2kRowScalerCreate(&out->scaler, m, out->width, out->height, tc.averagingFactor,

@@ -1,24 +1,30 @@
 #include "j2k/packets/packet_records.h"
+#include "j2k/codestream/integer_math.h"
 
 #include "j2k/packets/tag_tree.h"
 
 namespace {
 
-u64 Align8(u64 v) { return (v + 7) & ~u64(7); }
+u64 Align8(u64 v) {
+    return (v + 7) & ~u64(7);
+}
 
-template <typename T>
-T* AllocZeroed(const J2kCsAllocator* memory, u64 count) {
+template <typename T> T* AllocZeroed(const J2kCsAllocator* memory, u64 count) {
     u64 size = count * sizeof(T);
     if (count == 0 || size / sizeof(T) != count) return nullptr;
     auto* p = static_cast<u8*>(memory->allocate(memory->context, size));
     if (!p) return nullptr;
-    for (u64 i = 0; i < size; ++i) p[i] = 0;
+    for (u64 i = 0; i < size; ++i)
+        p[i] = 0;
     return reinterpret_cast<T*>(p);
 }
 
-u64 CeilShift(u64 a, u32 s) { return (a + (u64(1) << s) - 1) >> s; }
-u64 Min(u64 a, u64 b) { return a < b ? a : b; }
-u64 Max(u64 a, u64 b) { return a > b ? a : b; }
+u64 Min(u64 a, u64 b) {
+    return a < b ? a : b;
+}
+u64 Max(u64 a, u64 b) {
+    return a > b ? a : b;
+}
 
 // A sub-band's bounds (B-15) at resolution r of a tile-component with `levels` levels.
 J2kBounds BandBounds(J2kBounds tc, u32 levels, u32 r, u8 orientation) {
@@ -31,8 +37,8 @@ J2kBounds BandBounds(J2kBounds tc, u32 levels, u32 r, u8 orientation) {
                      u32(edge(tc.y1, yo))};
 }
 
-i32 MakeBand(const J2kCsAllocator* memory, J2kBandBlocks* band, J2kBounds area, u32 xcb,
-             u32 ycb, u16 capacity) {
+i32 MakeBand(const J2kCsAllocator* memory, J2kBandBlocks* band, J2kBounds area, u32 xcb, u32 ycb,
+             u16 capacity) {
     if (area.x1 <= area.x0 || area.y1 <= area.y0) return 0;
     u64 across = CeilShift(area.x1, xcb) - (u64(area.x0) >> xcb);
     u64 down = CeilShift(area.y1, ycb) - (u64(area.y0) >> ycb);
@@ -59,7 +65,8 @@ i32 MakeBand(const J2kCsAllocator* memory, J2kBandBlocks* band, J2kBounds area, 
         cb.lblock = 3;
         cb.segmentCapacity = capacity;
         cb.segments = segments + i * capacity;
-        for (u32 s = 0; s < capacity; ++s) cb.segments[s] = J2kSegment{0, 0};
+        for (u32 s = 0; s < capacity; ++s)
+            cb.segments[s] = J2kSegment{0, 0};
     }
     band->inclusion = J2kTagTreeCreate(memory, u32(across), u32(down));
     band->zeroPlanes = J2kTagTreeCreate(memory, u32(across), u32(down));
@@ -79,8 +86,7 @@ i32 MakeResolution(const J2kCsAllocator* memory, const J2kTileComponent& tc, u32
     res->ppx = tc.coding.precincts[r] & 0x0F;
     res->ppy = tc.coding.precincts[r] >> 4;
     J2kCodeBlockExponents(tc.coding, r, &res->xcb, &res->ycb);
-    J2kPrecinctCount(res->bounds, res->ppx, res->ppy, &res->precinctsAcross,
-                     &res->precinctsDown);
+    J2kPrecinctCount(res->bounds, res->ppx, res->ppy, &res->precinctsAcross, &res->precinctsDown);
     u64 count = u64(res->precinctsAcross) * res->precinctsDown;
     *precinctTotal = count;
     if (count == 0) return 0;
@@ -96,8 +102,7 @@ i32 MakeResolution(const J2kCsAllocator* memory, const J2kTileComponent& tc, u32
             const J2kBounds& bb = res->bandBounds[b];
             J2kBounds area{u32(Max(px << pw, bb.x0)), u32(Max(py << ph, bb.y0)),
                            u32(Min((px + 1) << pw, bb.x1)), u32(Min((py + 1) << ph, bb.y1))};
-            if (MakeBand(memory, &res->precincts[i].bands[b], area, res->xcb, res->ycb,
-                         capacity))
+            if (MakeBand(memory, &res->precincts[i].bands[b], area, res->xcb, res->ycb, capacity))
                 return -1;
         }
     }
@@ -181,7 +186,8 @@ void J2kTilePacketsRelease(const J2kCsAllocator* memory, J2kTilePackets* packets
                         J2kBandBlocks& band = res.precincts[i].bands[b];
                         if (band.blocks) {
                             u64 n = u64(band.blocksAcross) * band.blocksDown;
-                            for (u64 k = 0; k < n; ++k) release(band.blocks[k].chunks);
+                            for (u64 k = 0; k < n; ++k)
+                                release(band.blocks[k].chunks);
                         }
                         release(band.blocks);
                         J2kTagTreeRelease(memory, band.inclusion);

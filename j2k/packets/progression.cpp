@@ -1,4 +1,5 @@
 #include "j2k/packets/progression.h"
+#include "j2k/codestream/integer_math.h"
 
 namespace {
 
@@ -11,8 +12,6 @@ struct Walk {
     u32 maxResolutions;
 };
 
-u64 CeilDiv(u64 a, u64 b) { return (a + b - 1) / b; }
-
 bool HasResolution(const Walk& w, u32 c, u32 r) {
     const J2kComponentPackets& cp = w.packets->components[c];
     return r < cp.resolutionCount && cp.resolutions[r].precincts != nullptr;
@@ -24,7 +23,8 @@ i32 Packet(Walk& w, u32 l, u32 r, u32 c, u64 p) {
     J2kResolutionPackets& res = w.packets->components[c].resolutions[r];
     if (p >= u64(res.precinctsAcross) * res.precinctsDown) return kJ2kRangeDone;
     u64 index = ((u64(l) * w.maxResolutions + r) * w.packets->componentCount + c) *
-                    w.packets->maxPrecincts + p;
+                    w.packets->maxPrecincts +
+                p;
     u8 mask = u8(1u << (index & 7));
     if (w.packets->packetRead[index >> 3] & mask) return kJ2kRangeDone;
     if (J2kRunsRemaining(w.source->headers) == 0) return kJ2kRangeDataEnd;
@@ -35,9 +35,9 @@ i32 Packet(Walk& w, u32 l, u32 r, u32 c, u64 p) {
     return kJ2kRangeDone;
 }
 
-#define J2K_PACKET(l, r, c, p)                                    \
-    do {                                                          \
-        if (i32 result_ = Packet(w, (l), (r), (c), (p))) return result_; \
+#define J2K_PACKET(l, r, c, p)                                                                     \
+    do {                                                                                           \
+        if (i32 result_ = Packet(w, (l), (r), (c), (p))) return result_;                           \
     } while (0)
 
 u32 PrecinctCount(const Walk& w, u32 c, u32 r) {
@@ -51,7 +51,8 @@ i32 LayerOuter(Walk& w) {
     for (u32 l = 0; l < g.layerEnd; ++l)
         for (u32 r = g.resolutionStart; r < g.resolutionEnd; ++r)
             for (u32 c = g.componentStart; c < g.componentEnd; ++c)
-                for (u32 p = 0; p < PrecinctCount(w, c, r); ++p) J2K_PACKET(l, r, c, p);
+                for (u32 p = 0; p < PrecinctCount(w, c, r); ++p)
+                    J2K_PACKET(l, r, c, p);
     return kJ2kRangeDone;
 }
 
@@ -60,7 +61,8 @@ i32 ResolutionOuter(Walk& w) {
     for (u32 r = g.resolutionStart; r < g.resolutionEnd; ++r)
         for (u32 l = 0; l < g.layerEnd; ++l)
             for (u32 c = g.componentStart; c < g.componentEnd; ++c)
-                for (u32 p = 0; p < PrecinctCount(w, c, r); ++p) J2K_PACKET(l, r, c, p);
+                for (u32 p = 0; p < PrecinctCount(w, c, r); ++p)
+                    J2K_PACKET(l, r, c, p);
     return kJ2kRangeDone;
 }
 
@@ -112,8 +114,7 @@ u64 NextOrigin(const Walk& w, u64 at, u64 end, bool vertical, i64 onlyC, i64 onl
 }
 
 // Calls visit(x, y) at every origin over the tile for the components and levels given.
-template <typename Visit>
-i32 Positions(Walk& w, i64 onlyC, i64 onlyR, Visit visit) {
+template <typename Visit> i32 Positions(Walk& w, i64 onlyC, i64 onlyR, Visit visit) {
     u64 x0 = w.tile->x0, x1 = w.tile->x1, y0 = w.tile->y0, y1 = w.tile->y1;
     for (u64 y = y0; y < y1; y = NextOrigin(w, y, y1, true, onlyC, onlyR))
         for (u64 x = x0; x < x1; x = NextOrigin(w, x, x1, false, onlyC, onlyR))
@@ -122,7 +123,8 @@ i32 Positions(Walk& w, i64 onlyC, i64 onlyR, Visit visit) {
 }
 
 i32 Layers(Walk& w, u32 r, u32 c, u64 p) {
-    for (u32 l = 0; l < w.range.layerEnd; ++l) J2K_PACKET(l, r, c, p);
+    for (u32 l = 0; l < w.range.layerEnd; ++l)
+        J2K_PACKET(l, r, c, p);
     return kJ2kRangeDone;
 }
 
