@@ -128,14 +128,18 @@ i32 Layers(Walk& w, u32 r, u32 c, u64 p) {
     return kJ2kRangeDone;
 }
 
+// The layers of the precinct of (c, r) that starts at (x, y); nothing when none does.
+i32 LayersAt(Walk& w, u32 r, u32 c, u64 x, u64 y) {
+    const u64 p = PrecinctAt(w, c, r, x, y);
+    return p == ~u64(0) ? i32(kJ2kRangeDone) : Layers(w, r, c, p);
+}
+
 i32 ResolutionPosition(Walk& w) {
     const J2kProgressionRange& g = w.range;
     for (u32 r = g.resolutionStart; r < g.resolutionEnd; ++r) {
         i32 result = Positions(w, -1, r, [&](u64 x, u64 y) {
             for (u32 c = g.componentStart; c < g.componentEnd; ++c) {
-                u64 p = PrecinctAt(w, c, r, x, y);
-                if (p != ~u64(0))
-                    if (i32 res = Layers(w, r, c, p)) return res;
+                if (i32 res = LayersAt(w, r, c, x, y)) return res;
             }
             return i32(kJ2kRangeDone);
         });
@@ -149,9 +153,7 @@ i32 PositionOuter(Walk& w) {
     return Positions(w, -1, -1, [&](u64 x, u64 y) {
         for (u32 c = g.componentStart; c < g.componentEnd; ++c)
             for (u32 r = g.resolutionStart; r < g.resolutionEnd; ++r) {
-                u64 p = PrecinctAt(w, c, r, x, y);
-                if (p != ~u64(0))
-                    if (i32 res = Layers(w, r, c, p)) return res;
+                if (i32 res = LayersAt(w, r, c, x, y)) return res;
             }
         return i32(kJ2kRangeDone);
     });
@@ -162,9 +164,7 @@ i32 ComponentOuter(Walk& w) {
     for (u32 c = g.componentStart; c < g.componentEnd; ++c) {
         i32 result = Positions(w, c, -1, [&](u64 x, u64 y) {
             for (u32 r = g.resolutionStart; r < g.resolutionEnd; ++r) {
-                u64 p = PrecinctAt(w, c, r, x, y);
-                if (p != ~u64(0))
-                    if (i32 res = Layers(w, r, c, p)) return res;
+                if (i32 res = LayersAt(w, r, c, x, y)) return res;
             }
             return i32(kJ2kRangeDone);
         });

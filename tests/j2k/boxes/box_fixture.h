@@ -13,19 +13,12 @@
 #include <vector>
 
 #include "j2k/boxes/boxes.h"
+#include "tests/j2k/support/bytes.h"
 
 namespace boxtest {
 
-using Bytes = std::vector<u8>;
+using Bytes = tBytes;
 
-inline void Put16(Bytes& b, u32 v) {
-    b.push_back(u8(v >> 8));
-    b.push_back(u8(v));
-}
-inline void Put32(Bytes& b, u32 v) {
-    Put16(b, v >> 16);
-    Put16(b, v);
-}
 inline void PutType(Bytes& b, const char* type) {
     b.insert(b.end(), type, type + 4);
 }
@@ -49,7 +42,7 @@ inline Bytes Payload(const Bytes& box) {
 
 inline Bytes Box(const char* type, const Bytes& payload) {
     Bytes b;
-    Put32(b, u32(payload.size() + 8));
+    PutU32(b, u32(payload.size() + 8));
     PutType(b, type);
     Append(b, payload);
     return b;
@@ -57,17 +50,17 @@ inline Bytes Box(const char* type, const Bytes& payload) {
 // The 16-byte header form: LBox 1, then XLBox.
 inline Bytes LongBox(const char* type, const Bytes& payload, u32 high = 0) {
     Bytes b;
-    Put32(b, 1);
+    PutU32(b, 1);
     PutType(b, type);
-    Put32(b, high);
-    Put32(b, u32(payload.size() + 16));
+    PutU32(b, high);
+    PutU32(b, u32(payload.size() + 16));
     Append(b, payload);
     return b;
 }
 // LBox 0: the box runs to the end of the input.
 inline Bytes OpenBox(const char* type, const Bytes& payload) {
     Bytes b;
-    Put32(b, 0);
+    PutU32(b, 0);
     PutType(b, type);
     Append(b, payload);
     return b;
@@ -79,16 +72,16 @@ inline Bytes Signature() {
 inline Bytes FileType(const char* brand, std::initializer_list<const char*> compatible) {
     Bytes p;
     PutType(p, brand);
-    Put32(p, 0);
+    PutU32(p, 0);
     for (const char* c : compatible)
         PutType(p, c);
     return Box("ftyp", p);
 }
 inline Bytes ImageHeader(u32 components, u32 bits = 7) {
     Bytes p;
-    Put32(p, 16);
-    Put32(p, 16);
-    Put16(p, components);
+    PutU32(p, 16);
+    PutU32(p, 16);
+    PutU16(p, components);
     p.push_back(u8(bits));
     p.push_back(7);
     p.push_back(0);
@@ -97,7 +90,7 @@ inline Bytes ImageHeader(u32 components, u32 bits = 7) {
 }
 inline Bytes EnumColour(u32 space, i8 precedence = 0, u8 approximation = 0) {
     Bytes p{1, u8(precedence), approximation};
-    Put32(p, space);
+    PutU32(p, space);
     return Box("colr", p);
 }
 inline Bytes Uuid(u8 first, const Bytes& data) {
@@ -108,11 +101,11 @@ inline Bytes Uuid(u8 first, const Bytes& data) {
 // A code-stream start far enough to hold Csiz at byte 40.
 inline Bytes CodestreamStart(u32 components) {
     Bytes c{0xFF, 0x4F, 0xFF, 0x51};
-    Put16(c, 38 + 3 * components);
-    Put16(c, 0);
+    PutU16(c, 38 + 3 * components);
+    PutU16(c, 0);
     for (int i = 0; i < 8; ++i)
-        Put32(c, i < 2 ? 16 : i < 4 ? 0 : i < 6 ? 16 : 0);
-    Put16(c, components);
+        PutU32(c, i < 2 ? 16 : i < 4 ? 0 : i < 6 ? 16 : 0);
+    PutU16(c, components);
     for (u32 i = 0; i < components; ++i)
         c.insert(c.end(), {7, 1, 1});
     return c;

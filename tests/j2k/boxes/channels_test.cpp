@@ -6,7 +6,7 @@ namespace {
 
 Bytes Palette(u32 entries, std::initializer_list<u8> depthBytes) {
     Bytes p;
-    Put16(p, entries);
+    PutU16(p, entries);
     p.push_back(u8(depthBytes.size()));
     u32 rowBytes = 0;
     for (u8 b : depthBytes) {
@@ -26,7 +26,7 @@ struct Map {
 Bytes Mapping(std::initializer_list<Map> entries) {
     Bytes p;
     for (const Map& m : entries) {
-        Put16(p, m.component);
+        PutU16(p, m.component);
         p.push_back(u8(m.type));
         p.push_back(u8(m.column));
     }
@@ -38,11 +38,11 @@ struct Def {
 };
 Bytes Definitions(std::initializer_list<Def> entries) {
     Bytes p;
-    Put16(p, u32(entries.size()));
+    PutU16(p, u32(entries.size()));
     for (const Def& d : entries) {
-        Put16(p, d.channel);
-        Put16(p, d.type);
-        Put16(p, d.association);
+        PutU16(p, d.channel);
+        PutU16(p, d.type);
+        PutU16(p, d.association);
     }
     return Box("cdef", p);
 }

@@ -13,11 +13,11 @@ Bytes Profile(const char* cls, const char* space, const char* connection,
     std::memcpy(&p[16], space, 4);
     std::memcpy(&p[20], connection, 4);
     std::memcpy(&p[36], "acsp", 4);
-    Put32(p, u32(tags.size()));
+    PutU32(p, u32(tags.size()));
     for (const char* tag : tags) {
         PutType(p, tag);
-        Put32(p, 0);
-        Put32(p, 0);
+        PutU32(p, 0);
+        PutU32(p, 0);
     }
     const u32 size = u32(p.size());
     p[0] = u8(size >> 24);
@@ -123,7 +123,7 @@ TEST(J2kBoxColour, FirstOfTheHighestPrecedenceIsChosen) {
 TEST(J2kBoxColour, LabParametersFromTheBoxOrDefaults) {
     Bytes full{1, 0, 0, 0, 0, 0, 14};
     for (u32 v = 1; v <= 7; ++v)
-        Put32(full, v * 11);
+        PutU32(full, v * 11);
     ParsedFile stored(File(Cat({ImageHeader(3), Box("colr", full)})));
     ASSERT_EQ(stored.Read(), 0);
     u32 params[7];

@@ -14,10 +14,10 @@ struct FileCase {
 
 TEST(J2kBoxFileCheck, SignatureAndFileTypeDecideBetweenFileAndRawCodestream) {
     Bytes shortType = Signature();
-    Put32(shortType, 16); // ftyp of 16 bytes: too short to name a brand and a version
+    PutU32(shortType, 16); // ftyp of 16 bytes: too short to name a brand and a version
     PutType(shortType, "ftyp");
     PutType(shortType, "jp2 ");
-    Put32(shortType, 0);
+    PutU32(shortType, 0);
     // The compatibility entry "jpx " lies behind the end of a 20-byte file-type box.
     Bytes outside = Cat({Signature(), FileType("abcd", {}), Bytes{'j', 'p', 'x', ' '}});
     Bytes badSignature = Cat({Signature(), FileType("jp2 ", {"jp2 "})});

@@ -7,14 +7,14 @@ namespace {
 
 Bytes RawHeader(u32 lbox, const char* type) {
     Bytes b;
-    Put32(b, lbox);
+    PutU32(b, lbox);
     PutType(b, type);
     return b;
 }
 
 Bytes ResChild(const char* type, u32 length) {
     Bytes b;
-    Put32(b, length);
+    PutU32(b, length);
     PutType(b, type);
     b.resize(length, 1);
     return b;
@@ -23,13 +23,13 @@ Bytes ResChild(const char* type, u32 length) {
 Bytes Requirements(u8 maskLength, u32 standardFeatures, u32 declaredFeatures) {
     Bytes p{maskLength};
     p.resize(1 + 2 * maskLength, 0x01);
-    Put16(p, declaredFeatures);
+    PutU16(p, declaredFeatures);
     for (u32 i = 0; i < standardFeatures; ++i) {
-        Put16(p, 5 + i);
+        PutU16(p, 5 + i);
         for (u32 k = 0; k < maskLength; ++k)
             p.push_back(1);
     }
-    Put16(p, 0);
+    PutU16(p, 0);
     return Box("rreq", p);
 }
 
@@ -43,8 +43,8 @@ TEST(J2kBoxHeaderRead, RefusesMalformedBoxesWithTheirCodes) {
     Bytes overlong = EnumColour(16);
     overlong[3] = 40; // colr claims more than its jp2h holds
     Bytes shortLong = RawHeader(1, "xml ");
-    Put32(shortLong, 0);
-    Put32(shortLong, 12); // XLBox shorter than its own header
+    PutU32(shortLong, 0);
+    PutU32(shortLong, 12); // XLBox shorter than its own header
     const Bytes head = Cat({Signature(), FileType("jp2 ", {"jp2 "})});
     const RefusalCase cases[] = {
         {"LBox 0 before the code-stream",

@@ -15,7 +15,7 @@ Bytes MatchedUuid(const Bytes& data) {
 
 Bytes UuidInfo(u32 ids, const std::string& url) {
     Bytes list;
-    Put16(list, ids);
+    PutU16(list, ids);
     for (u32 i = 0; i < ids; ++i)
         list.insert(list.end(), 16, u8(0xA0 + i));
     Bytes location{0, 0, 0, 0};
