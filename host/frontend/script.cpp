@@ -1,5 +1,6 @@
 #include "host/frontend/script.h"
 
+#include "host/frontend/decimal_text.h"
 #include "host/frontend/pc_keys.h"
 #include "host/frontend/skin_keys.h"
 #include "host/frontend/text_trim.h"
@@ -26,14 +27,8 @@ std::string FirstWord(const std::string& s, std::string& rest) {
 bool Is(const std::string& word, const char* name) { return strcasecmp(word.c_str(), name) == 0; }
 
 bool ParseInt(const std::string& s, i64 lo, i64 hi, i32& out) {
-    if (s.empty()) return false;
-    size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
-    if (i == s.size() || s.size() > 12) return false;
-    for (size_t j = i; j < s.size(); ++j) {
-        if (s[j] < '0' || s[j] > '9') return false;
-    }
-    long long v = std::strtoll(s.c_str(), nullptr, 10);
-    if (v < lo || v > hi) return false;
+    i64 v = 0;
+    if (!ParseDecimal(s, lo, hi, v)) return false;
     out = i32(v);
     return true;
 }

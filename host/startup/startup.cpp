@@ -1,6 +1,7 @@
 #include "host/startup/startup.h"
 
 #include "host/display/clipboard.h"
+#include "host/frontend/decimal_text.h"
 #include "host/startup/executable_name.h"
 #include "host/startup/exit_flag.h"
 #include "host/headless/headless.h"
@@ -60,19 +61,6 @@ const char kHelp[] =
     "FISHFINDER_COMn, FISHFINDER_SLOTS, FISHFINDER_REMOVABLE and FISHFINDER_ATA_DRIVE\n"
     "are described in the README.\n";
 
-// Decimal digits only, within 32 bits.
-bool ParseSeed(const std::string& text, u32& seed) {
-    if (text.empty() || text.size() > 10) return false;
-    u64 value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + u64(c - '0');
-    }
-    if (value > 0xFFFFFFFFull) return false;
-    seed = u32(value);
-    return true;
-}
-
 } // namespace
 
 std::vector<u32> TestModesFromArguments(const std::vector<std::string>& arguments) {
@@ -116,10 +104,12 @@ bool ParseEmulatorOptions(int argc, const char* const* argv, tEmulatorOptions& o
             } else {
                 value = a.substr(7);
             }
-            if (!ParseSeed(value, options.seed)) {
+            i64 seed = 0;
+            if (!ParseDecimal(value, 0, 0xFFFFFFFFll, seed)) {
                 error = "--seed needs a number from 0 to 4294967295, not '" + value + "'";
                 return false;
             }
+            options.seed = u32(seed);
             options.seeded = true;
         } else if (a == "--script" || a.rfind("--script=", 0) == 0) {
             if (a == "--script") {
