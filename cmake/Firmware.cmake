@@ -2,9 +2,19 @@
 
 set(FF_WARNINGS -Wall -Wextra)
 
+# Rebuilds of unchanged sources come from ccache when it is installed.
+find_program(FF_CCACHE ccache)
+if(FF_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_C_COMPILER_LAUNCHER ${FF_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${FF_CCACHE})
+endif()
+
 if(FF_SANITIZE STREQUAL "address")
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # -fsanitize=undefined leaves out float-cast-overflow (a float out of an integer's range
+  # converted to it); it is asked for by name.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   add_compile_definitions(FF_ASAN=1)
 elseif(FF_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
