@@ -33,10 +33,10 @@ void tGraphicsServer::ApplyDisplayOptions(const tDisplayOptions& record) {
     const u16 brightness = record.words[tDisplayOptions::kBrightness];
     SetLcdBrightness(brightness);
     brightness_ = i16(brightness);
-    // The first apply after start leaves the backlight alone; later brightness changes
-    // switch it on for a brightness of 1 or more and off for 0.
+    // The first apply after start and every later brightness change switch the backlight
+    // on for a brightness of 1 or more and off for 0; an unchanged brightness leaves it.
     const u16 last = LastAppliedBrightness();
-    if (last < kNothingApplied && last != brightness) SetBacklightLocked(brightness >= 1 ? 1 : 0);
+    if (last == kNothingApplied || last != brightness) SetBacklightLocked(brightness >= 1 ? 1 : 0);
     SetLastAppliedBrightness(brightness);
 }
 

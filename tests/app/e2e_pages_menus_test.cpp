@@ -19,13 +19,14 @@ namespace {
 
 using namespace fftest;
 
-// The greys the screen shows: ink (frames, the current chooser box, the focus frame),
-// the selected menu row's bar, a menu's other rows and the chooser's ground, a pane's
-// ground.
+// The greys the screen shows, lit at the default brightness: ink (frames, the current
+// chooser box, the focus frame, grey 0), the selected menu row's bar (grey 4, #909090), a
+// menu's other rows and the chooser's ground (grey 15, white), a pane's ground (grey 11,
+// #D0D0D0).
 constexpr u8 kInk = 0;
-constexpr u8 kSelectedBar = 48;
-constexpr u8 kLightGround = 159;
-constexpr u8 kPaneGround = 112;
+constexpr u8 kSelectedBar = 144;
+constexpr u8 kLightGround = 255;
+constexpr u8 kPaneGround = 208;
 
 struct tRun {
     int status = -1;

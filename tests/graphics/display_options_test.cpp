@@ -42,12 +42,13 @@ TEST_F(DisplayOptionsTest, StartState) {
 }
 
 // Each step: the record applied, then the LCD settings and the server's words.
-TEST_F(DisplayOptionsTest, BacklightFollowsLaterBrightnessChanges) {
+TEST_F(DisplayOptionsTest, BacklightFollowsTheBrightnessFromTheFirstApply) {
     struct Step {
         u16 brightness;
         u8 backlight;
     } steps[] = {
-        {0, 0},  // the first apply never changes the backlight
+        {10, 1}, // the first apply sets it as any change does: on
+        {0, 0},  // brightness 0: off
         {5, 1},  // brightness rises from 0: on
         {5, 1},  // unchanged brightness leaves it
         {0, 0},  // brightness 0: off
@@ -65,11 +66,17 @@ TEST_F(DisplayOptionsTest, BacklightFollowsLaterBrightnessChanges) {
     }
 }
 
-TEST_F(DisplayOptionsTest, FirstApplyKeepsABacklightSwitchedOnByHand) {
+// The first apply sets the backlight even against a hand-set flag; after that only a
+// brightness change moves it.
+TEST_F(DisplayOptionsTest, FirstApplySetsTheBacklightAndLaterOnesOnlyOnAChange) {
+    server.SetBacklight(1);
+    server.ApplyDisplayOptions(Options(10, 0));
+    EXPECT_EQ(GetLcdSettings().backlight, 0);
+    EXPECT_EQ(GetLcdSettings().brightness, 0);
+
     server.SetBacklight(1);
     server.ApplyDisplayOptions(Options(10, 0));
     EXPECT_EQ(GetLcdSettings().backlight, 1);
-    EXPECT_EQ(GetLcdSettings().brightness, 0);
 }
 
 TEST_F(DisplayOptionsTest, ContrastOnlyWhenChangedOrForced) {

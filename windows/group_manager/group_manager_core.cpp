@@ -3,6 +3,7 @@
 
 #include "graphics/canvas/canvas.h"
 #include "graphics/interface/interface_graphics.h"
+#include "graphics/server/graphics_server.h"
 #include "graphics/stream/graphic_stream.h"
 #include "host/startup/package_row_placeholder.h"
 #include "kernel/clock.h"
@@ -72,6 +73,10 @@ bool tGroupManagerCore::Start() {
     SetWindowLanguage(language);
     settings.GetToolTipOptions(toolTips_);
     settings.GetInitialSetupComplete(initialSetupComplete_);
+    // The stored contrast, brightness and scheme, applied once at start: this first apply
+    // also switches the backlight on (off for a brightness of 0).
+    tDisplayOptions display;
+    if (tInterfaceGraphics().GetDisplayOptions(&display) == 0) GraphicsServer().ApplyDisplayOptions(display);
 
     DbgPrintf("start mode %u", unsigned(GroupManager().StartMode()));
     // The empty screen before any page exists, and the first group event.
