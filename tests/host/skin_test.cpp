@@ -55,4 +55,27 @@ TEST(Skin, PicturesLineUpWithTheKeyTable) {
     }
 }
 
+// EXIT and WAYPOINT have no key of their own: the skin prints their PC keys, two lines of
+// light text left of the power key below the product plate, where the housing is dark.
+TEST(Skin, KeysWithoutAPictureHaveTheirPcKeysPrinted) {
+    tSkinPicture skin;
+    ASSERT_TRUE(skin.Load());
+    static tLcdPicture lcd = {};
+    bool none[kSkinKeyCount] = {};
+    std::vector<u8> idle;
+    skin.ComposeRgb(none, lcd, idle);
+    const tSkinKeyRow& power = kSkinKeys[SkinKeyByScriptName("POWER")];
+    const int top = kProductArea.y + kProductArea.height, bottom = power.y + power.height;
+    std::vector<int> lightRows;
+    for (int y = top; y < bottom; ++y) {
+        int light = 0;
+        for (int x = kProductArea.x; x < power.x; ++x) light += idle[(size_t(y) * kSkinWidth + size_t(x)) * 3] > 140;
+        if (light > 0) lightRows.push_back(y);
+    }
+    ASSERT_FALSE(lightRows.empty());
+    int lines = 1;
+    for (size_t i = 1; i < lightRows.size(); ++i) lines += lightRows[i] > lightRows[i - 1] + 1;
+    EXPECT_EQ(lines, 2);
+}
+
 } // namespace

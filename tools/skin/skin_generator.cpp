@@ -193,6 +193,19 @@ void DrawKey(tCanvas& c, tFont& font, const tSkinKeyRow& row, bool down) {
     if (std::strcmp(row.name, "RIGHTARROW") == 0) FillTriangle(c, cx + a, cy, cx - a * 0.6, cy - a, cx - a * 0.6, cy + a, ink);
 }
 
+// EXIT and WAYPOINT have no key on the skin: the PC keys that press them, printed left of
+// the power key below the product plate (artwork only; the key table is unchanged).
+void DrawKeysWithoutPicture(tCanvas& c, tFont& font) {
+    const char* const lines[] = {"EXIT: Esc", "WPT: X / F3"};
+    const tSkinKeyRow& p = kProductArea;
+    const tRgb ink = {170, 178, 190};
+    const int size = 14;
+    for (int i = 0; i < 2; ++i) {
+        const int w = font.Width(lines[i], size);
+        font.DrawCentred(c, lines[i], size, p.x + 10 + w / 2.0, p.y + p.height + 16 + i * 22, ink);
+    }
+}
+
 void DrawUnit(tCanvas& c, tFont& font, bool keysDown) {
     for (int y = 0; y < c.height; ++y) {
         for (int x = 0; x < c.width; ++x) c.Set(x, y, kMagenta);
@@ -216,6 +229,7 @@ void DrawUnit(tCanvas& c, tFont& font, bool keysDown) {
     for (int i = 0; i < kSkinKeyCount; ++i) {
         if (kSkinKeys[i].bitmapUp != 0) DrawKey(c, font, kSkinKeys[i], keysDown);
     }
+    DrawKeysWithoutPicture(c, font);
 }
 
 void DrawIcon(tCanvas& c) {
