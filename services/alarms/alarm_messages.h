@@ -11,15 +11,20 @@ enum : u16 {
     kMsgALAcknowledge = 1,
 };
 
+// Each carries the clock (ms) when it was posted: a raise is judged by when its cause was
+// found, not by when the package came round to it.
 class tMsgALRaise : public tMessage {
 public:
-    explicit tMsgALRaise(u32 alarmId) : tMessage(kAlarmsPackageId, kMsgALRaise), alarmId(alarmId) {}
+    tMsgALRaise(u32 alarmId, u32 atMs) : tMessage(kAlarmsPackageId, kMsgALRaise), alarmId(alarmId), atMs(atMs) {}
     u32 alarmId;
+    u32 atMs;
 };
 
 // Acknowledges the alarm if it is still active (the top alarm when Exit was pressed).
 class tMsgALAcknowledge : public tMessage {
 public:
-    explicit tMsgALAcknowledge(u32 alarmId) : tMessage(kAlarmsPackageId, kMsgALAcknowledge), alarmId(alarmId) {}
+    tMsgALAcknowledge(u32 alarmId, u32 atMs)
+        : tMessage(kAlarmsPackageId, kMsgALAcknowledge), alarmId(alarmId), atMs(atMs) {}
     u32 alarmId;
+    u32 atMs;
 };

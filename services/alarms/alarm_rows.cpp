@@ -7,11 +7,12 @@ namespace {
 // need a model with the first capability.
 constexpr u32 kFishTimeoutMs = 3000;
 constexpr u32 kNoticeTimeoutMs = 5000;
+constexpr tAlarmRow kFish{kFishTimeoutMs, true, tAlarmFamily::kFish};
 
 constexpr tAlarmRow kRows[kAlarmCount] = {
     {kUntilAcknowledged, true}, {kUntilAcknowledged, true}, {kUntilAcknowledged, true},
-    {kFishTimeoutMs, true},     {kFishTimeoutMs, true},     {kFishTimeoutMs, true},
-    {kFishTimeoutMs, true},     {kUntilAcknowledged, true}, {kUntilAcknowledged, true},
+    kFish,                      kFish,                      kFish,
+    kFish,                      {kUntilAcknowledged, true}, {kUntilAcknowledged, true},
     {kNoticeTimeoutMs, false},  {kNoticeTimeoutMs, false},  {kNoticeTimeoutMs, false},
     {kNoticeTimeoutMs, false},  {kNoticeTimeoutMs, false},  {kNoticeTimeoutMs, false},
     {kNoticeTimeoutMs, false},  {kNoticeTimeoutMs, false},  {kNoticeTimeoutMs, false},

@@ -2,6 +2,7 @@
 
 #include "host/identity/model.h"
 #include "host/startup/package_row_placeholder.h"
+#include "kernel/clock.h"
 #include "kernel/mailbox.h"
 #include "kernel/mailbox_registry.h"
 #include "kernel/package.h"
@@ -28,6 +29,13 @@ constinit std::atomic<i32> gTop{kNoAlarm};
 // Touched only by the messages' handler, on the Initialization task.
 constinit tAlarmStack gActive{};
 constinit u16 gLastCookie = kNoTimeoutCookie;
+
+// A family acknowledged by Exit stays quiet until a time (the fish alarms).
+struct tQuiet {
+    bool on = false;
+    u32 untilMs = 0;
+};
+constinit tQuiet gQuiet[kAlarmFamilyCount]{};
 
 tMailboxId MailboxOf(u32 word) { return tMailboxId{u16(word & 0xFFFF), u16(word >> 16)}; }
 tMailboxId OwnMailbox() { return MailboxOf(gMailbox.load(std::memory_order_acquire)); }
@@ -73,19 +81,39 @@ bool Allowed(u32 alarmId) {
     return row && (!row->gated || GetModelCapabilityByte(0) != 0);
 }
 
-void OnRaise(u32 alarmId) {
+tAlarmFamily FamilyOf(u32 alarmId) { return AlarmRow(alarmId)->family; }
+
+// The active alarm whose window stands for this one: itself, or one of its family.
+i32 ShownFor(u32 alarmId) {
+    if (gActive.IsActive(alarmId)) return i32(alarmId);
+    const tAlarmFamily family = FamilyOf(alarmId);
+    if (family == tAlarmFamily::kOwn) return kNoAlarm;
+    for (u32 i = 0; i < gActive.Count(); ++i)
+        if (FamilyOf(gActive.At(i)) == family) return i32(gActive.At(i));
+    return kNoAlarm;
+}
+
+// True for a raise of a family still quiet after Exit.
+bool Quiet(u32 alarmId, u32 atMs) {
+    tQuiet& quiet = gQuiet[u32(FamilyOf(alarmId))];
+    if (!quiet.on) return false;
+    if (!ClockReached(atMs, quiet.untilMs)) return true;
+    quiet.on = false;
+    return false;
+}
+
+void OnRaise(u32 alarmId, u32 atMs) {
     if (!Allowed(alarmId)) {
         DbgPrintf("alarm %u refused", unsigned(alarmId));
         return;
     }
-    DbgPrintf("alarm %u raised", unsigned(alarmId));
-    if (gActive.IsActive(alarmId)) {
-        // Its window is open already: only the time-out starts again, and the top alarm
-        // sounds again.
-        ArmTimeout(alarmId);
-        if (gActive.Top() == i32(alarmId)) SoundTop();
+    if (Quiet(alarmId, atMs)) return;
+    if (const i32 shown = ShownFor(alarmId); shown != kNoAlarm) {
+        // Its window is open already: only its time-out starts again.
+        ArmTimeout(u32(shown));
         return;
     }
+    DbgPrintf("alarm %u raised", unsigned(alarmId));
     gActive.Push(alarmId);
     Publish();
     tInterfaceGroupManager().OpenWindow(tWindowIdent{kAlarmWindowGroup, alarmId});
@@ -105,11 +133,13 @@ void Close(u32 alarmId) {
     SoundTop();
 }
 
-void OnAcknowledge(u32 alarmId) {
+void OnAcknowledge(u32 alarmId, u32 atMs) {
     if (!gActive.IsActive(alarmId)) return;
     DbgPrintf("alarm %u acknowledged", unsigned(alarmId));
     CancelTimeout(alarmId);
     Close(alarmId);
+    if (const tAlarmFamily family = FamilyOf(alarmId); family != tAlarmFamily::kOwn)
+        gQuiet[u32(family)] = tQuiet{true, atMs + AlarmRow(alarmId)->timeoutMs};
 }
 
 void OnTimeout(u32 cookie) {
@@ -124,9 +154,11 @@ void OnTimeout(u32 cookie) {
 void HandleAlarmsMessage(tMessageRef<>& message) {
     const tMessage& m = *message;
     if (m.packageId == kAlarmsPackageId && m.messageId == kMsgALRaise) {
-        OnRaise(static_cast<const tMsgALRaise&>(m).alarmId);
+        const auto& raise = static_cast<const tMsgALRaise&>(m);
+        OnRaise(raise.alarmId, raise.atMs);
     } else if (m.packageId == kAlarmsPackageId && m.messageId == kMsgALAcknowledge) {
-        OnAcknowledge(static_cast<const tMsgALAcknowledge&>(m).alarmId);
+        const auto& acknowledge = static_cast<const tMsgALAcknowledge&>(m);
+        OnAcknowledge(acknowledge.alarmId, acknowledge.atMs);
     } else if (m.packageId == kEventGeneratorPackageId && m.messageId == kMsgEGDelayedCallback) {
         OnTimeout(static_cast<const tMsgEGDelayedCallback&>(m).cookie);
     } else {
@@ -141,7 +173,7 @@ template <class T> void PostToPackage(u32 alarmId) {
         return;
     }
     tMessageRef<T> message;
-    if (!NewMessage(message, alarmId) || tMailboxRegistry::Post(mailbox, message, kPostTimeoutMs) != 0)
+    if (!NewMessage(message, alarmId, ClockMilliseconds()) || tMailboxRegistry::Post(mailbox, message, kPostTimeoutMs) != 0)
         DbgPrintf("alarm %u lost", unsigned(alarmId));
 }
 
@@ -179,6 +211,7 @@ void ResetAlarms() {
     gActive.Clear();
     gTop.store(kNoAlarm);
     gLastCookie = kNoTimeoutCookie;
+    for (tQuiet& quiet : gQuiet) quiet = tQuiet{};
     UseAudioForAlarms();
     tWindowHooks hooks = WindowHooks();
     hooks.acknowledgeTopAlarm = &tPackageAlarms::AcknowledgeTop;

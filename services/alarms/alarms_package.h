@@ -4,10 +4,11 @@
 // Raise only posts, so any task or interrupt may raise. On its turn the package puts the
 // alarm on top, opens its window (2, id), plays its sequence when the alarms switch and
 // the sound are on, and arms its time-out (an EventGenerator delayed call-back; raising
-// an active alarm again restarts it). Exit on the top alarm's window (AcknowledgeTop, the
-// window hook) or the time-out closes the window and stops its sound, and the alarm
-// below, if any, sounds. Alarms 0-8 are refused on a model whose first capability byte
-// is 0.
+// an active alarm again, or a fish alarm while another shows, only restarts it). Exit on
+// the top alarm's window (AcknowledgeTop, the window hook) or the time-out closes the
+// window and stops its sound, and the alarm below, if any, sounds. After Exit the fish
+// alarms stay quiet for their time-out (alarm_rows.h). Alarms 0-8 are refused on a model
+// whose first capability byte is 0.
 #pragma once
 
 #include "host/startup/package_row.h"

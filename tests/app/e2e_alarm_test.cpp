@@ -1,18 +1,27 @@
-// A user whose settings memory is nearly full: the emulator started headless on the
-// virtual clock from a fresh folder whose ".dat" the test filled past the store's low
-// mark. The storage check raises "Settings Memory Low" about 10 s after start with two
-// 1024 Hz notes (heard in the recording, FISHFINDER_AUDIO_WAV); EXIT closes it, or it
-// goes by itself after 5 s.
+// Alarms as a user meets them: the emulator started headless on the virtual clock from a
+// fresh folder.
+//
+// Settings memory nearly full (the test filled the ".dat" past the store's low mark): the
+// storage check raises "Settings Memory Low" about 10 s after start with two 1024 Hz
+// notes (heard in the recording, FISHFINDER_AUDIO_WAV); EXIT closes it, or it goes by
+// itself after 5 s.
+//
+// The fish alarm switched on over the built-in scene, which has fish all around: after a
+// restart the alarm is back at once and stays while fish come, sounding once; EXIT closes
+// it and leaves the keys to the menus long enough to switch the alarm off for good.
 #include "emulator_process.h"
 
 #include "host/display/png_writer.h"
 #include "host/files/image_file.h"
+#include "lib/packed_options.h"
+#include "services/event_generator/event_generator_records.h"
 #include "storage/settings/data_store.h"
 #include "storage/settings/persistant.h"
 #include "support/wav_analysis.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <vector>
 
@@ -78,17 +87,44 @@ int ChangedInside(const tShot& page, const tShot& shot) {
     return changed;
 }
 
+tShot ReadShot(const tUnitFolder& unit, const std::string& name) {
+    tShot s;
+    EXPECT_TRUE(s.Read(unit.Path(name + ".png"))) << name;
+    return s;
+}
+
+bool BoxShows(const tShot& shot) {
+    return shot.At(kLeft, 240) == kInk && shot.At(kRight, 240) == kInk && shot.At(240, kTop) == kInk &&
+           shot.At(240, kBottom) == kInk;
+}
+
+// Record 9's fish switch (bit 4 of its flags) as the run left it in the settings image.
+bool StoredFishAlarmOn(const tUnitFolder& unit) {
+    const std::string copy = unit.Path("copy.dat");
+    std::filesystem::copy_file(unit.Path("fishfinder.dat"), copy, std::filesystem::copy_options::overwrite_existing);
+    tAlarmSettings alarms;
+    {
+        tPersistant image;
+        tDataStore store(image);
+        store.SetImage(HostImageFileSystem(), copy.c_str());
+        u8 buffer[tDataStore::kMaxContent];
+        u32 n = 0;
+        if (store.ReadItem(kAlarmSettingsRecord, 0, buffer, sizeof buffer, &n) == 0) {
+            tPackedOptions record;
+            if (record.Load(buffer, i32(n))) DecodeAlarmSettings(record, alarms);
+        }
+    }
+    std::filesystem::remove(copy);
+    return (alarms.flags & 0x10) != 0;
+}
+
 class AlarmJourney : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(unit.Ok());
         ASSERT_TRUE(WriteLowSettings(unit.Path("fishfinder.dat")));
     }
-    tShot Shot(const std::string& name) {
-        tShot s;
-        EXPECT_TRUE(s.Read(unit.Path(name + ".png"))) << name;
-        return s;
-    }
+    tShot Shot(const std::string& name) { return ReadShot(unit, name); }
     tUnitFolder unit;
 };
 
@@ -143,6 +179,65 @@ TEST_F(AlarmJourney, SettingsMemoryLowGoesByItselfAfterFiveSeconds) {
     EXPECT_GT(ChangedInside(page, alarm), 1000);
     EXPECT_EQ(ChangedInside(alarm, still), 0);
     EXPECT_EQ(ChangedInside(page, gone), 0);
+}
+
+} // namespace
+
+namespace {
+
+// MENU > Settings > Alarms, then DOWN to the Fish row, a shot after each step.
+std::string ToFishRow(const std::string& prefix) {
+    return "click MENU\nidle\nshot lcd " + prefix + "_menu.png\n"
+           "click DOWN\nclick ENTER\nidle\nshot lcd " + prefix + "_settings.png\n"
+           "click DOWN\nclick ENTER\nidle\nshot lcd " + prefix + "_alarms.png\n"
+           "click DOWN\nidle\nshot lcd " + prefix + "_fish.png\n";
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(FishAlarmJourney, AfterARestartWithFishAllAroundExitLetsTheUserSwitchItOff) {
+    tUnitFolder unit;
+    ASSERT_TRUE(unit.Ok());
+    // Switched on, then the unit is turned off.
+    const tRun on = RunJourney(unit, "wait 500\nidle\n" + ToFishRow("a") + "click ENTER\nidle\nshot lcd a_on.png\nquit\n");
+    ASSERT_EQ(on.status, 0) << on.output;
+    ASSERT_TRUE(StoredFishAlarmOn(unit));
+
+    // Turned on again: the alarm is back within 3 s and stays for the minute the fish come.
+    const tRun r = RunJourney(unit, "wait 3000\nidle\nshot lcd b_back.png\n"
+                                    "wait 57000\nidle\nshot lcd b_60s.png\n"
+                                    "click EXIT\nidle\nshot lcd b_exit.png\n" +
+                                        ToFishRow("b") + "click ENTER\nidle\nshot lcd b_off.png\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const size_t acknowledged = r.output.find("acknowledged");
+    ASSERT_NE(acknowledged, std::string::npos) << r.output;
+    EXPECT_EQ(Count(r.output.substr(0, acknowledged), " raised"), 1u) << "one alarm, raised once";
+    EXPECT_NE(r.output.find("menu \"Alarms\" opened", acknowledged), std::string::npos) << r.output;
+    const tShot back = ReadShot(unit, "b_back"), minute = ReadShot(unit, "b_60s"), closed = ReadShot(unit, "b_exit");
+    ASSERT_FALSE(back.rgb.empty() || minute.rgb.empty() || closed.rgb.empty());
+    EXPECT_TRUE(BoxShows(back));
+    EXPECT_TRUE(BoxShows(minute));
+    EXPECT_FALSE(BoxShows(closed));
+    for (const char* step : {"b_menu", "b_settings", "b_alarms", "b_fish", "b_off"})
+        EXPECT_FALSE(BoxShows(ReadShot(unit, step))) << step << ": no alarm over the menus";
+    // The fish figure (700 ms) played once, not once a fish.
+    ASSERT_TRUE(r.wav.ok);
+    size_t beforeExit = 0;
+    for (const tSound& sound : Sounds(r.wav.samples))
+        beforeExit += r.wav.Ms(sound.begin) + double(r.recordingFromMs) < 59900;
+    EXPECT_EQ(beforeExit, 1u);
+    EXPECT_FALSE(StoredFishAlarmOn(unit));
+
+    // Off it stays after the next start.
+    const tRun after = RunJourney(unit, "wait 10000\nidle\nshot lcd c_page.png\nquit\n");
+    ASSERT_EQ(after.status, 0) << after.output;
+    EXPECT_EQ(after.output.find(" raised"), std::string::npos) << after.output;
+    EXPECT_FALSE(BoxShows(ReadShot(unit, "c_page")));
+    EXPECT_FALSE(StoredFishAlarmOn(unit));
 }
 
 } // namespace

@@ -3,14 +3,19 @@
 // column on a fish the server's detector closes raises its alarm in the Alarms package.
 #include "support/unit_harness.h"
 
+#include "services/alarms/alarm_sound.h"
 #include "services/alarms/alarms_package.h"
 #include "services/event_generator/package_event_generator.h"
 #include "sonar/fish/fish_alarm_switch.h"
 #include "sonar/server/sonar_server.h"
+#include "windows/group_manager/group_manager.h"
+#include "windows/group_manager/group_manager_core.h"
 #include "windows/menus/menu_item_records.h"
+#include "windows/window/window.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -20,7 +25,10 @@ constexpr u32 kFishRow = MenuRecordType(80);
 class SonarFishAlarm : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(unit.Boot(tHarnessOptions{})); }
-    void TearDown() override { unit.ShutDown(); }
+    void TearDown() override {
+        unit.ShutDown();
+        SetAlarmSound({});
+    }
 
     i32 RowSlot(u32 slot) {
         i32 result = -1;
@@ -56,8 +64,28 @@ protected:
         }));
     }
 
+    // The identity of the window keys go to, as "group/type".
+    static std::string Focused() {
+        const tWindow* w = GroupManager().Core()->FocusedWindow();
+        if (!w) return "none";
+        return std::to_string(w->Identity().group) + "/" + std::to_string(w->Identity().type);
+    }
+    static bool AlarmShows() { return Focused().rfind("2/", 0) == 0; }
+
     tUnitHarness unit;
 };
+
+// What the alarms played and stopped, in order ("play N", "stop").
+std::vector<std::string> gHeard;
+
+void HearAlarms() {
+    gHeard.clear();
+    tAlarmSound sound;
+    sound.soundOn = [] { return true; };
+    sound.play = [](u32 alarmId) { gHeard.push_back("play " + std::to_string(alarmId)); };
+    sound.stop = [] { gHeard.push_back("stop"); };
+    SetAlarmSound(sound);
+}
 
 } // namespace
 
@@ -81,4 +109,36 @@ TEST_F(SonarFishAlarm, FishRowTogglesRecord9Bit4AndTheServerRaisesTheClassAlarm)
     EXPECT_EQ(RowSlot(0), 1);
     EXPECT_EQ(RowSlot(3), 0);
     EXPECT_FALSE(ServerSwitch());
+}
+
+// The built-in scene has fish all around: a fish closes every few columns. The alarm
+// shows while they come and sounds once; EXIT closes and silences it, and for the fish
+// alarm's 3 s nothing opens over the page, so MENU and PAGES reach their windows.
+TEST_F(SonarFishAlarm, WithFishAllAroundExitLeavesTheKeysToThePageForTheAlarmsTimeOut) {
+    HearAlarms();
+    const std::string page = Focused();
+    EXPECT_EQ(RowSlot(0), 1);
+    ASSERT_TRUE(unit.RunFor(20000));
+    ASSERT_TRUE(AlarmShows()) << Focused();
+    EXPECT_EQ(GroupManager().Core()->OverlaidCount(), 1) << "one fish alarm window";
+    ASSERT_EQ(gHeard.size(), 1u) << "sounded once, not on every fish";
+
+    ASSERT_TRUE(unit.Click("EXIT"));
+    EXPECT_EQ(Focused(), page) << "EXIT closed the alarm shown";
+    EXPECT_EQ(gHeard.back(), "stop");
+    gHeard.clear();
+    ASSERT_TRUE(unit.Click("MENU"));
+    EXPECT_EQ(Focused(), "1/0");
+    ASSERT_TRUE(unit.Click("EXIT"));
+    ASSERT_TRUE(unit.Click("PAGES"));
+    EXPECT_EQ(Focused(), "1/1");
+    ASSERT_TRUE(unit.Click("PAGES"));
+    ASSERT_TRUE(unit.RunFor(2400));
+    EXPECT_FALSE(AlarmShows()) << "within 3 s of EXIT";
+    EXPECT_TRUE(gHeard.empty());
+
+    // A fish found after the quiet time shows the alarm again, once.
+    ASSERT_TRUE(unit.RunFor(3000));
+    EXPECT_TRUE(AlarmShows()) << Focused();
+    EXPECT_EQ(gHeard.size(), 1u);
 }

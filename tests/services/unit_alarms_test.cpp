@@ -162,17 +162,58 @@ TEST_F(UnitAlarms, ALowerAlarmTimingOutLeavesTheTopOneSounding) {
     EXPECT_EQ(gHeard, tHeard{}) << "the sound of alarm 1 goes on";
 }
 
-TEST_F(UnitAlarms, RaisingAgainRestartsTheTimeOutWithoutASecondWindow) {
+TEST_F(UnitAlarms, RaisingAgainOnlyRestartsTheTimeOut) {
     Raise(9);
     ASSERT_TRUE(unit.RunFor(4000));
     Raise(9);
     EXPECT_EQ(Overlaid(), 1);
-    EXPECT_EQ(gHeard, (tHeard{"play 9", "play 9"}));
+    EXPECT_EQ(gHeard, tHeard{"play 9"}) << "no second window, no second sound";
     ASSERT_TRUE(unit.RunFor(4000));
     EXPECT_EQ(Focused(), "2/9") << "8 s after the first raise, 4 s after the second";
     ASSERT_TRUE(unit.RunFor(1100));
     EXPECT_EQ(Overlaid(), 0);
     EXPECT_EQ(unit.TraceCount("alarm 9 timed out"), 1u);
+}
+
+// The detector raises a fish alarm for every fish it finds, in any of four size classes.
+TEST_F(UnitAlarms, FishAlarmsShowAsOneAndStayQuietForTheirTimeOutAfterExit) {
+    Raise(4);
+    Raise(3);
+    ASSERT_TRUE(unit.RunFor(2000));
+    Raise(6);
+    ASSERT_TRUE(unit.RunFor(2000));
+    EXPECT_EQ(Focused(), "2/4") << "4 s after the first fish, 2 s after the last";
+    EXPECT_EQ(Overlaid(), 1);
+    EXPECT_EQ(gHeard, tHeard{"play 4"});
+
+    // A fish found before EXIT but served after it shows nothing.
+    unit.AsInterrupt([] {
+        tPackageAlarms::AcknowledgeTop();
+        tPackageAlarms::Raise(5);
+    });
+    ASSERT_TRUE(unit.Idle());
+    EXPECT_EQ(Overlaid(), 0);
+    EXPECT_EQ(gHeard, (tHeard{"play 4", "stop"}));
+    ASSERT_TRUE(unit.RunFor(2900));
+    Raise(3);
+    EXPECT_EQ(Overlaid(), 0) << "2.9 s after EXIT";
+    // Another alarm is not held back.
+    Raise(9);
+    EXPECT_EQ(Focused(), "2/9");
+    ASSERT_TRUE(unit.Click("EXIT"));
+    Raise(9);
+    EXPECT_EQ(Focused(), "2/9");
+    ASSERT_TRUE(unit.Click("EXIT"));
+    ASSERT_TRUE(unit.RunFor(100));
+    Raise(3);
+    EXPECT_EQ(Focused(), "2/3") << "past the quiet time";
+    EXPECT_EQ(gHeard.back(), "play 3");
+
+    // Closed by its time-out, a fish alarm shows again at the next fish.
+    ASSERT_TRUE(unit.RunFor(3100));
+    EXPECT_EQ(Overlaid(), 0);
+    Raise(5);
+    EXPECT_EQ(Focused(), "2/5");
 }
 
 TEST_F(UnitAlarms, AlarmsZeroToEightAreRefusedOnAModelWithoutTheFirstCapability) {
@@ -239,7 +280,7 @@ TEST(UnitAlarmSound, TheRaisePlaysTheAlarmsSequenceInRecordThreesStyle) {
     for (const tCase& c : cases) {
         ASSERT_TRUE(unit.RunOnTask([&] { tPackageAudio::SetSoundOptions({c.soundOn, 0, c.style, 1024}); }));
         tPackageAlarms::SetAlarmsOn(c.alarmsOn);
-        ASSERT_TRUE(unit.RunFor(200));
+        ASSERT_TRUE(unit.RunFor(3000)); // past the quiet time that EXIT gave the fish alarms
         raisedAt.push_back(unit.Now());
         unit.AsInterrupt([] { tPackageAlarms::Raise(3); });
         ASSERT_TRUE(unit.RunFor(1000));
