@@ -236,7 +236,7 @@ TEST(HeadlessJourneys, PageChooserWalksThePagesAndMovesTheFocus) {
 // --- Journey (b): the settings menus ------------------------------------------------------
 
 const char kMenusJourney[] =
-    "wait 500\nidle\n"
+    "wait 500\nidle\nshot lcd b00_page.png\n"
     "click MENU\nidle\nshot lcd b01_menu.png\n"
     "click DOWN\nidle\nshot lcd b02_menu_down.png\n"
     "click ENTER\nidle\nshot lcd b03_settings.png\n"
@@ -246,15 +246,18 @@ const char kMenusJourney[] =
     "click ENTER\nidle\nshot lcd b07_depth_open.png\n"
     "click DOWN\nclick DOWN\nidle\nshot lcd b08_meters.png\n"
     "click ENTER\nidle\nshot lcd b09_chosen.png\n"
-    // At 500 + 20 clicks of 100 ms: Units again.
-    "click MENU\nclick DOWN\nclick ENTER\nclick DOWN\nclick DOWN\nclick ENTER\nidle\nshot lcd b10_units_meters.png\n"
+    "click EXIT\nidle\nshot lcd b10_exit_settings.png\n"
+    "click EXIT\nidle\nshot lcd b11_exit_context.png\n"
+    // At 500 + 16 clicks of 100 ms: Units again.
+    "click MENU\nclick DOWN\nclick ENTER\nclick DOWN\nclick DOWN\nclick ENTER\nidle\nshot lcd b12_units_meters.png\n"
     "quit\n";
-const std::vector<std::string> kMenusShots = {"b01_menu",       "b02_menu_down",  "b03_settings", "b04_settings_units",
-                                              "b05_units_feet", "b06_depth",      "b07_depth_open", "b08_meters",
-                                              "b09_chosen",     "b10_units_meters"};
+const std::vector<std::string> kMenusShots = {
+    "b00_page",   "b01_menu",          "b02_menu_down",    "b03_settings",    "b04_settings_units",
+    "b05_units_feet", "b06_depth",     "b07_depth_open",   "b08_meters",      "b09_chosen",
+    "b10_exit_settings", "b11_exit_context", "b12_units_meters"};
 // Straight to Units at the same virtual time as the journey's second visit.
 const char kUnitsAgain[] =
-    "wait 1900\n"
+    "wait 2100\n"
     "click MENU\nclick DOWN\nclick ENTER\nclick DOWN\nclick DOWN\nclick ENTER\nidle\nshot lcd c1_units.png\n"
     "quit\n";
 
@@ -276,8 +279,9 @@ TEST(HeadlessJourneys, SettingsMenusChooseMetersForDepthAndKeepIt) {
     EXPECT_EQ(MissingInOrder(r.output, {"page opened: group 0 page 0 \"Full Sonar Chart\"", "key down 4",
                                         "menu \"tWndSonarSonar\" opened: 3 rows, row 0 selected", "key down 6",
                                         "menu \"Settings\" opened: 5 rows, row 0 selected", "key down 6",
-                                        "menu \"Units\" opened: 7 rows, row 0 selected", "key down 4",
-                                        "menu \"tWndSonarSonar\" opened", "menu \"Settings\" opened",
+                                        "menu \"Units\" opened: 7 rows, row 0 selected", "key down 5",
+                                        "key down 5", "key down 4", "menu \"tWndSonarSonar\" opened",
+                                        "menu \"Settings\" opened",
                                         "menu \"Units\" opened", "power off"}),
               "")
         << r.output;
@@ -314,12 +318,16 @@ TEST(HeadlessJourneys, SettingsMenusChooseMetersForDepthAndKeepIt) {
     EXPECT_GE(listMove.left, 270);
     EXPECT_LE(listMove.right, 409);
     EXPECT_GT(listMove.top, RowMiddle(kUnitsRowsTop, 4) + 20 / 2 - 1); // below Depth's 20-pixel box
-    // ENTER takes Meters: the record row answers its owner and the menus close.
-    EXPECT_EQ(Difference(shots["b09_chosen"], shots["b01_menu"]).top, 161);
-    EXPECT_EQ(shots["b09_chosen"].At(240, 240), kPaneGround);
-    EXPECT_EQ(shots["b09_chosen"].At(kMenuRowX, RowMiddle(kContextRowsTop, 0)), kPaneGround);
+    // ENTER takes Meters: the record row answers its owner and only its level closes:
+    // Settings as it was, "Units" selected, nothing of the Units menu left.
+    EXPECT_TRUE(shots["b09_chosen"] == shots["b04_settings_units"]);
+    // EXIT goes back one level at a time: the context menu with "Settings" selected, then
+    // the page as it was before the menus.
+    EXPECT_TRUE(shots["b10_exit_settings"] == shots["b02_menu_down"]);
+    EXPECT_TRUE(shots["b11_exit_context"] == shots["b00_page"]);
+    EXPECT_EQ(shots["b11_exit_context"].At(kMenuRowX, RowMiddle(kContextRowsTop, 0)), kPaneGround);
     // Units again: only the Mode value (now custom) and the Depth value changed.
-    const tShot& meters = shots["b10_units_meters"];
+    const tShot& meters = shots["b12_units_meters"];
     const tBox changed = Difference(feet, meters);
     EXPECT_GE(changed.left, 270);
     EXPECT_LE(changed.right, 409);
@@ -358,6 +366,64 @@ TEST(HeadlessJourneys, SettingsMenusChooseMetersForDepthAndKeepIt) {
     std::map<std::string, tShot> repeated = ReadShots(other, kMenusShots);
     ASSERT_EQ(repeated.size(), kMenusShots.size());
     for (const std::string& name : kMenusShots) EXPECT_TRUE(repeated[name] == shots[name]) << name;
+}
+
+// --- Journey (c): down the menu levels and back ------------------------------------------
+
+const char kLevelsJourney[] =
+    "wait 500\nidle\nshot lcd d00_page.png\n"
+    "click MENU\nidle\nshot lcd d01_context.png\n"
+    "click DOWN\nidle\nshot lcd d02_context_settings.png\n"
+    "click ENTER\nidle\nshot lcd d03_settings.png\n"
+    "click DOWN\nidle\nshot lcd d04_settings_alarms.png\n"
+    "click ENTER\nidle\nshot lcd d05_alarms.png\n"
+    "click ENTER\nidle\nshot lcd d06_shallow.png\n"
+    "click EXIT\nidle\nshot lcd d07_exit.png\n"
+    "click RIGHT\nidle\nshot lcd d08_shallow_again.png\n"
+    "click LEFT\nidle\nshot lcd d09_left.png\n"
+    "click LEFT\nidle\nshot lcd d10_left_again.png\n"
+    "click UP\nidle\nshot lcd d11_settings_system.png\n"
+    "click ENTER\nidle\nshot lcd d12_system.png\n"
+    "click DOWN\nclick DOWN\nidle\nshot lcd d13_advanced.png\n"
+    "click ENTER\nidle\nshot lcd d14_toggled.png\n"
+    "click ENTER\nclick DOWN\nclick DOWN\nidle\nshot lcd d15_advanced_on.png\n"
+    "click MENU\nidle\nshot lcd d16_all_closed.png\n"
+    "quit\n";
+const std::vector<std::string> kLevelsShots = {
+    "d00_page",      "d01_context",   "d02_context_settings", "d03_settings",        "d04_settings_alarms",
+    "d05_alarms",    "d06_shallow",   "d07_exit",             "d08_shallow_again",   "d09_left",
+    "d10_left_again", "d11_settings_system", "d12_system",    "d13_advanced",        "d14_toggled",
+    "d15_advanced_on", "d16_all_closed"};
+
+TEST(HeadlessJourneys, ExitAndLeftGoBackOneMenuLevelAndAToggleClosesOnlyItsLevel) {
+    tUnitFolder unit;
+    ASSERT_TRUE(unit.Ok());
+    const tRun r = RunJourney(unit, kLevelsJourney);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(MissingInOrder(r.output, {"menu \"Settings\" opened", "menu \"Alarms\" opened", "menu \"Shallow\" opened",
+                                        "menu \"Shallow\" opened", "menu \"System\" opened",
+                                        "menu \"System\" opened", "power off"}),
+              "")
+        << r.output;
+    std::map<std::string, tShot> shots = ReadShots(unit, kLevelsShots);
+    ASSERT_EQ(shots.size(), kLevelsShots.size()) << r.output;
+    // A sub-menu is drawn alone over the page: no row of Settings (5 rows from y 158)
+    // shows round Alarms (2 rows from y 200).
+    EXPECT_EQ(shots["d05_alarms"].At(kMenuRowX, RowMiddle(158, 0)), kPaneGround);
+    EXPECT_NE(shots["d05_alarms"], shots["d04_settings_alarms"]);
+    // EXIT and LEFT go back one level to the row that opened the sub-menu, shown as it was.
+    EXPECT_TRUE(shots["d07_exit"] == shots["d05_alarms"]);
+    EXPECT_TRUE(shots["d08_shallow_again"] == shots["d06_shallow"]);
+    EXPECT_TRUE(shots["d09_left"] == shots["d05_alarms"]);
+    EXPECT_TRUE(shots["d10_left_again"] == shots["d04_settings_alarms"]);
+    // The toggle closes System only: Settings with "System" selected; System again shows
+    // the toggle on, nothing else changed.
+    EXPECT_TRUE(shots["d14_toggled"] == shots["d11_settings_system"]);
+    const tBox tick = Difference(shots["d13_advanced"], shots["d15_advanced_on"]);
+    EXPECT_GE(tick.left, 380);
+    EXPECT_LE(tick.right, 419);
+    // MENU closes every level.
+    EXPECT_TRUE(shots["d16_all_closed"] == shots["d00_page"]);
 }
 
 } // namespace

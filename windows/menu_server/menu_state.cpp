@@ -101,6 +101,13 @@ i32 tMenuState::CloseAllMenus() {
     return 0;
 }
 
+void tMenuState::DropUnshownLevel() {
+    tMutexGuard lock(mutex_);
+    if (depth_ == 0) return;
+    --depth_;
+    selection_ = depth_ > 0 ? i16(selected_[depth_ - 1]) : 0;
+}
+
 u32 tMenuState::GetCurrentMenuId() {
     tMutexGuard lock(mutex_);
     return depth_ > 0 ? ids_[depth_ - 1] : kNoMenuId;

@@ -54,6 +54,10 @@ public:
     // A close-window message per open level, depth 0; lists and selection are kept.
     // Returns 0.
     i32 CloseAllMenus();
+    // The top level goes without a close-window message: its window was never shown (the
+    // GroupManager holds fewer overlaid windows than the stack has levels). The selection
+    // becomes the new top's; the lists are kept.
+    void DropUnshownLevel();
     // The top level's id; kNoMenuId when none is open.
     u32 GetCurrentMenuId();
     // Replaces the top level's id; nothing when none is open.

@@ -6,6 +6,7 @@
 #include "windows/menu_server/menu_state.h"
 #include "windows/menus/menu_geometry.h"
 #include "windows/menus/menu_row_parameters.h"
+#include "windows/menus/menu_window.h"
 #include "windows/window/window_layer.h"
 
 tWndMenuItem::tWndMenuItem(const tWindowMaking& making)
@@ -40,7 +41,7 @@ void tWndMenuItem::BuildControls() {
         } else {
             dropDown_->SetFont(LayoutMetrics().dialogFont);
             tMenuCall fill;
-            fill.owner = MenuState().MenuOwner().Get();
+            fill.owner = MenuOwner();
             fill.dropDown = dropDown_;
             RunMenuSlot(Identity().type, 4, fill);
         }
@@ -59,13 +60,13 @@ void tWndMenuItem::BuildControls() {
 void tWndMenuItem::Refresh() {
     if (toggle_) {
         tMenuCall state;
-        state.owner = MenuState().MenuOwner().Get();
+        state.owner = MenuOwner();
         toggle_->ticked = RunMenuSlot(Identity().type, 3, state) != 0 ? 1 : 0;
     }
     if (value_) {
         tString text;
         tMenuCall fill;
-        fill.owner = MenuState().MenuOwner().Get();
+        fill.owner = MenuOwner();
         fill.valueText = &text;
         RunMenuSlot(Identity().type, 4, fill);
         value_->SetText(text, 0);
@@ -73,6 +74,8 @@ void tWndMenuItem::Refresh() {
 }
 
 bool tWndMenuItem::Editing() const { return dropDown_ && dropDown_->editMode; }
+
+tWindow* tWndMenuItem::MenuOwner() const { return menu_ ? menu_->Owner() : MenuState().MenuOwner().Get(); }
 
 void tWndMenuItem::RedrawMenu() {
     if (menu_) {
@@ -85,15 +88,18 @@ void tWndMenuItem::RedrawMenu() {
 void tWndMenuItem::Choose(u32 code) {
     MenuState().SetChosenSelection(dropDown_ ? dropDown_->GetSelection() : -1);
     if (row_.record) {
-        // The owner is held across the pop, which releases the menu's own reference.
-        tWindowRef owner = MenuState().MenuOwner();
-        MenuState().PopMenu();
+        tMenuState& menus = MenuState();
+        // Held across the answer: closing this level may release the menu's reference.
+        tWindowRef owner(MenuOwner());
+        const i16 depth = menus.GetDepth();
         if (owner) owner->OnDialogResult(row_.item, code);
+        // A sub-menu opened over this level keeps it; any other choice closes it.
+        if (menus.GetDepth() == depth) menus.PopMenu();
         return;
     }
     if (tSelectableControl* c = toggle_) c->Press(0);
     tMenuCall call;
-    call.owner = MenuState().MenuOwner().Get();
+    call.owner = MenuOwner();
     call.code = code;
     call.selection = dropDown_ ? dropDown_->GetSelection() : -1;
     RunMenuSlot(Identity().type, 0, call);

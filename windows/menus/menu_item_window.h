@@ -7,12 +7,14 @@
 // slot 4), a label with the value text for kinds 4, 7 and 8 (slot 4 gives it).
 //
 // Keys (acting on the press):
-//   Right  a kind-4 value takes it; else a record item holds the menu's owner, pops the
-//          top menu and calls the owner's OnDialogResult(index, 3); another row presses
-//          its control and calls its slot 0 with code 3.
+//   Right  a kind-4 value takes it; else a record item calls the owner's
+//          OnDialogResult(index, 3) and closes its own menu level, unless the answer
+//          opened a menu over it (a sub-menu: Exit and Left come back to this row);
+//          another row presses its control and calls its slot 0 with code 3.
 //   Enter  a drop-down's first Enter starts its edit and sets the edit lock; the next
-//          ends it, clears the lock and goes on as any row: a record item pops and
-//          calls OnDialogResult(index, 6), another row presses and calls slot 0 with 6.
+//          ends it, clears the lock and goes on as any row: a record item answers
+//          OnDialogResult(index, 6) as on Right, another row presses and calls slot 0
+//          with 6.
 //   Left   cancels a drop-down's edit (lock cleared); else pops the top menu when the row
 //          is a record item or two menus are open.
 //   Up, Down  move the drop-down's selection while it edits.
@@ -26,6 +28,7 @@
 class tCheckBox;
 class tDropDownBox;
 class tLabel;
+class tWndMenu;
 
 class tWndMenuItem : public tWindow {
 public:
@@ -65,10 +68,12 @@ private:
     // Right and Enter's delivery with code 3 or 6.
     void Choose(u32 code);
     void RedrawMenu();
+    // The window that opened the menu: the one the row's menu holds (null: none).
+    tWindow* MenuOwner() const;
     void DrawSubMenuMark(tGraphicStream& s);
 
     tMenuRowInfo row_;
-    tWindow* menu_ = nullptr;
+    tWndMenu* menu_ = nullptr;
     bool selectable_ = true;
     bool enabled_ = true;
     bool selected_ = false;

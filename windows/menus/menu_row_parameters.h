@@ -5,13 +5,13 @@
 #include "kernel/types.h"
 #include "windows/window/window_factory_port.h"
 
-class tWindow;
+class tWndMenu;
 
 class tMenuRowParameters : public tWindowParameters {
 public:
     static constexpr u32 kKind = kWindowParametersMenuRow;
     u32 Kind() const override { return kKind; }
 
-    tWindow* menu = nullptr;
+    tWndMenu* menu = nullptr;
     u16 x = 0, y = 0, w = 0, h = 0;
 };

@@ -16,7 +16,12 @@ tWndMenu::tWndMenu(const tWindowMaking& making)
 
 tWndMenu::~tWndMenu() { ReleaseRows(); }
 
-void tWndMenu::OnDestroy() { ReleaseRows(); }
+void tWndMenu::OnDestroy() {
+    ReleaseRows();
+    owner_.Reset();
+    // Never shown: the GroupManager refused it, so no close will come for its level.
+    if (!Activated()) MenuState().DropUnshownLevel();
+}
 
 void tWndMenu::ReleaseRows() {
     for (u32 i = 0; i < rowCount_; ++i) {
@@ -29,12 +34,13 @@ void tWndMenu::ReleaseRows() {
 
 void tWndMenu::OnOpen() {
     tMenuState& menus = MenuState();
+    owner_ = menus.MenuOwner();
     const u32 id = menus.GetCurrentMenuId();
     const i32 record = MenuRecordIndexOfType(id);
     if (record >= 0 && record != i32(kMenuSeparatorType)) {
         title = tString(MenuRowText(MenuRecord(u32(record))->title, language));
-    } else if (tWindowRef owner = menus.MenuOwner()) {
-        title = owner->title;
+    } else if (owner_) {
+        title = owner_->title;
     }
     MakeRows();
     PlaceWindow();

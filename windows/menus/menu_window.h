@@ -11,6 +11,14 @@
 // ends a row's edit or closes this level; MENU closes every menu. The selected row's help
 // line stands below the rows; a menu longer than ten rows scrolls to keep the selection
 // in view.
+//
+// Each level of the MenuServer's stack is a window of its own: a sub-menu opens over its
+// parent, which keeps its rows, its selection and the window that opened the menu (the
+// MenuServer lets go of that one whenever a level closes), so closing the sub-menu shows
+// the parent again as it was. A menu is drawn only while it is the window on top: what
+// covers it (a sub-menu, a window one of its rows opened) rarely has its size, and the
+// menu's cut rows would show round it. A level whose window the GroupManager refused (it
+// holds fewer overlaid windows than the stack has levels) is dropped from the stack.
 #pragma once
 
 #include "kernel/handle.h"
@@ -28,7 +36,8 @@ public:
 
     void OnOpen() override;
     void OnDestroy() override;
-    // Frame and title, then Draw (the help line and the rows; no control drawn after).
+    // Frame and title, then Draw (the help line and the rows; no control drawn after);
+    // nothing while another window is on top.
     void Redraw() override;
     void Draw() override;
     void OnUpKey(u8 pressed) override;
@@ -43,6 +52,8 @@ public:
     tWndMenuItem* Row(u32 index) const { return index < rowCount_ ? rows_[index] : nullptr; }
     i32 Selected() const { return selected_; }
     u32 FirstShown() const { return firstShown_; }
+    // The window that opened the menu, held while this level is open (null: none).
+    tWindow* Owner() const { return owner_.Get(); }
 
 private:
     void MakeRows();
@@ -62,6 +73,7 @@ private:
     i32 selected_ = -1;
     u32 firstShown_ = 0;
     tHelpText* help_ = nullptr;
+    tWindowRef owner_;
 };
 
 // The menu window; null when the heap has no room.

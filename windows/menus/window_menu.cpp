@@ -10,6 +10,9 @@
 void tWindow::OpenMenu(const tMenuEntry* rows, u32 count, u32 argument) {
     tMenuState& menus = MenuState();
     menus.ClearMenuItemEntries();
+    // A sub-menu shows its own rows only: the entries windows added for the menu below
+    // (a pane's context menu) stay with that one.
+    if (menus.GetDepth() > 0) menus.ClearMenuEntries();
     for (u32 i = 0; i < count; ++i) menus.AddMenuItemEntry(rows[i].identity, u16(rows[i].key));
     menus.SetMenuOwner(argument, this);
     menus.SetMenuArgument(argument);

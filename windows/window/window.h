@@ -161,10 +161,10 @@ public:
     void KeyFlutterOnce();
     void OpenWindow(const tWindowIdentity& identity, tWindowParameters* parameters = nullptr);
     // Opens a menu of this window (windows/menus/window_menu.cpp): the rows go to the
-    // MenuServer's entry list B (emptied first), this window becomes the menu's owner with
-    // `argument` as its value and the menu argument, and a menu with id `argument` is
-    // pushed. A sub-menu record passes its own type (5000 + index), so the menu shows its
-    // title.
+    // MenuServer's entry list B (emptied first; list A too when a menu is open already),
+    // this window becomes the menu's owner with `argument` as its value and the menu
+    // argument, and a menu with id `argument` is pushed over any open one. A sub-menu
+    // record passes its own type (5000 + index), so the menu shows its title.
     void OpenMenu(const tMenuEntry* rows, u32 count, u32 argument);
 
     // ---- Controls and focus (window_focus.cpp) ------------------------------------------

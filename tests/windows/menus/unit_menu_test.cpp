@@ -1,8 +1,9 @@
 // Menus on a booted unit: MENU on a pane opens its context menu through the window hook,
 // the arrows move over the selectable rows, Enter on a row delivers the record to the
-// pane (after the menu closed) whose bound slot opens a sub-menu, a drop-down row edits
-// under the edit lock, Exit closes, entries that are no rows are left out, long menus
-// scroll. Two steps are goldens (tests/golden/windows/).
+// pane, whose bound slot opens a sub-menu over the menu (any other answer closes the
+// row's level), a drop-down row edits under the edit lock, Exit closes a level, entries
+// that are no rows are left out, long menus scroll. Two steps are goldens
+// (tests/golden/windows/).
 #include "menu_test_factory.h"
 
 #include "controls/drop_down/drop_down_box.h"
@@ -11,6 +12,8 @@
 #include "storage/settings/interface_data_storage.h"
 #include "lib/text_table.h"
 #include "support/unit_harness.h"
+#include "windows/group_manager/group_manager.h"
+#include "windows/group_manager/group_manager_core.h"
 #include "windows/group_manager/group_manager_messages.h"
 #include "windows/menus/menu_geometry.h"
 #include "windows/window/window_layer.h"
@@ -104,8 +107,11 @@ protected:
         return result;
     }
     i16 Depth() { return State([](tMenuState& m) { return m.GetDepth(); }); }
-    // The open menu (the last one made while the depth is above 0).
-    tWndMenu* Menu() { return Depth() > 0 ? factory.lastMenu : nullptr; }
+    // The open menu on top (the unit is idle).
+    tWndMenu* Menu() {
+        tWindow* w = GroupManager().Core()->FocusedWindow();
+        return w && w->Identity() == kMenuWindowIdentity ? static_cast<tWndMenu*>(w) : nullptr;
+    }
     std::vector<std::string> RowTitles() {
         std::vector<std::string> titles;
         for (u32 i = 0; Menu() && i < Menu()->RowCount(); ++i) titles.push_back(Menu()->Row(i)->TitleText());
@@ -172,22 +178,26 @@ TEST_F(UnitMenuTest, TheHookWithoutEntriesOpensNoMenu) {
     EXPECT_EQ(factory.menusMade, 0);
 }
 
-TEST_F(UnitMenuTest, RightAndEnterDeliverTheRecordToTheOwnerAfterTheMenuClosed) {
+TEST_F(UnitMenuTest, RightAndEnterDeliverTheRecordToTheOwnerAndASubMenuOpensOverTheLevel) {
     Key("MENU");
-    Key("RIGHT"); // "Overlay data": nothing bound
-    EXPECT_EQ(factory.answers, (std::vector<tDialogAnswer>{{36, 3, 0}}));
+    Key("RIGHT"); // "Overlay data": nothing bound, so the level closes after the answer
+    EXPECT_EQ(factory.answers, (std::vector<tDialogAnswer>{{36, 3, 1}}));
     EXPECT_EQ(Depth(), 0);
     Key("MENU");
     Key("DOWN");
-    Key("ENTER"); // "Settings" opens its sub-menu
-    EXPECT_EQ(factory.answers.back(), (tDialogAnswer{38, 6, 0}));
+    Key("ENTER"); // "Settings" opens its sub-menu over the context menu
+    EXPECT_EQ(factory.answers.back(), (tDialogAnswer{38, 6, 1}));
     ASSERT_NE(Menu(), nullptr);
-    EXPECT_EQ(Depth(), 1);
+    EXPECT_EQ(Depth(), 2);
     EXPECT_EQ(MenuTitle(), "Settings");
     EXPECT_EQ(RowTitles(), (std::vector<std::string>{"System", "Alarms", "Units", "Simulator", "Sonar"}));
     EXPECT_EQ(Menu()->Selected(), 0);
-    Key("LEFT"); // a record row closes its level
-    EXPECT_EQ(Depth(), 0);
+    EXPECT_EQ(State([](tMenuState& m) { return m.MenuEntryCount(); }), 0) << "the context entries stay below";
+    Key("LEFT"); // a record row closes its level: back to the context menu's "Settings"
+    EXPECT_EQ(Depth(), 1);
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_EQ(MenuTitle(), "Test pane");
+    EXPECT_EQ(Menu()->Selected(), 2);
 }
 
 TEST_F(UnitMenuTest, SettingsMenuGolden) {
@@ -238,9 +248,12 @@ TEST_F(UnitMenuTest, DropDownRowEditsUnderTheEditLockAndEnterDeliversItsSelectio
     Key("DOWN");
     Key("ENTER"); // second Enter: the lock cleared, (49, 6) to the owner with Meters
     EXPECT_EQ(State([](tMenuState& m) { return m.GetEditLock(); }), 0);
-    EXPECT_EQ(factory.answers.back(), (tDialogAnswer{49, 6, 0}));
+    EXPECT_EQ(factory.answers.back(), (tDialogAnswer{49, 6, 3}));
     EXPECT_EQ(settings.depthUnit, 2);
-    EXPECT_EQ(Depth(), 0);
+    // Only the Units level closed: Settings shows with "Units" selected.
+    EXPECT_EQ(Depth(), 2);
+    EXPECT_EQ(MenuTitle(), "Settings");
+    EXPECT_EQ(Menu()->Selected(), 2);
 }
 
 TEST_F(UnitMenuTest, LeftCancelsADropDownEditAndExitClosesTheLevel) {
@@ -261,7 +274,8 @@ TEST_F(UnitMenuTest, LeftCancelsADropDownEditAndExitClosesTheLevel) {
     EXPECT_EQ(Menu()->Row(2)->DropDown()->GetSelection(), 0);
     EXPECT_EQ(settings.depthChoices, 0);
     Key("EXIT");
-    EXPECT_EQ(Depth(), 0);
+    EXPECT_EQ(Depth(), 2);
+    EXPECT_EQ(MenuTitle(), "Settings");
 }
 
 TEST_F(UnitMenuTest, ALongMenuScrollsToKeepTheSelectionShown) {
