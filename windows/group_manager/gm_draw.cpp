@@ -25,8 +25,15 @@ constexpr i32 kStatusPadding = 4;
 
 } // namespace
 
+bool tGroupManagerCore::CoverFlag() const {
+    if (groupCount_ != 1) return false;
+    const tWindowRecord& pane = groupWindows_[0];
+    const tWindow* w = WindowOfHandle(pane.handle);
+    return !pane.visible || !w || w->x != 0 || w->y != 0 || w->w < kScreenSize || w->h < kScreenSize;
+}
+
 void tGroupManagerCore::OnRedrawRequest(u32 scope) {
-    if (groupCount_ == 1 && overlaidCount_ == 0 && !coverFlag_) {
+    if (groupCount_ == 1 && overlaidCount_ == 0 && !CoverFlag()) {
         groupWindows_[0].repaint = 1;
     } else {
         wholeScreen_ = 1;

@@ -165,6 +165,10 @@ private:
     void QueueDueOwnTimers();
 
     // ---- Drawing (gm_draw.cpp) ---------------------------------------------------------------
+    // Set while a lone pane does not paint the whole screen (narrower than it, or hidden):
+    // what a closed window, an earlier page or a status message left beside it is then
+    // drawn over by whole-screen redraws.
+    bool CoverFlag() const;
     void OnRedrawRequest(u32 scope);
     void OnRedrawWindow(const tWindowResourceId& window, u32 scope);
     void Redraw();
@@ -193,7 +197,6 @@ private:
     u8 redrawPending_ = 0;
     u8 wholeScreen_ = 0;
     u8 deferredTimerRunning_ = 0;
-    u8 coverFlag_ = 0;
     u8 groupEventPending_ = 0;
     u32 lastKeyMs_ = 0;
 
