@@ -126,6 +126,7 @@ void tWndDigitEntry::OnMenuKey(u8 pressed) {
 }
 
 void tWndDigitEntry::OnPopupResult(u32) {
+    boxOpen_ = 0;
     // Back to editing the refused value.
     if (edit_ && !Closing()) {
         edit_->SetEditMode(1);
@@ -152,7 +153,11 @@ tWindow* MakeDigitEntryWindow(const tWindowMaking& making) {
 
 void tWndDigitEntry::ShowTooLarge() {
     tPopupBoxTexts texts;
-    tWndPopupBox::Open(*this, title, TextString(language, kTextValueTooLarge), kPopupErrorIcon, texts);
+    boxOpen_ = tWndPopupBox::Open(*this, title, TextString(language, kTextValueTooLarge), kPopupErrorIcon, texts);
+}
+
+void tWndDigitEntry::Redraw() {
+    if (!boxOpen_) tWindow::Redraw();
 }
 
 tString DigitEntryValueText(f32 feet, const UnitsSettings& units, u32 language) {

@@ -7,6 +7,9 @@
 // "The value is too large." in an error box and the editing goes on once the box is
 // closed; any other value goes back to the requester in feet and the window closes.
 // Exit: the window closes and the requester hears nothing.
+//
+// While the error box is open the window is not drawn: the box covers all of it but a
+// few pixels round its edges, where cut pieces of the edit and the frames would show.
 #pragma once
 
 #include "kernel/types.h"
@@ -66,6 +69,8 @@ public:
     void OnExitKey(u8 pressed) override;
     void OnMenuKey(u8 pressed) override;
     void OnPopupResult(u32 button) override;
+    // Nothing while the error box is open.
+    void Redraw() override;
 
     // The value shown (in the depth unit), the largest value accepted in that unit, and the
     // unit (kDepthFeet ...), for tests and drawing.
@@ -85,6 +90,7 @@ private:
     f32 shownMaximum_ = 0;
     tNumberEdit* edit_ = nullptr;
     u8 accepted_ = 0;
+    u8 boxOpen_ = 0;
 };
 
 // The value a row shows: the depth in the unit of the settings with one decimal and the

@@ -1,0 +1,73 @@
+// The shallow alarm's depth edited too large on a booted unit (Settings > Alarms > Shallow
+// > Depth, UP, UP, RIGHT, UP, ENTER): the error box shows over the page alone, as the
+// same box opened over the page without the entry, and closing it brings the entry back
+// as it was.
+#include "support/unit_harness.h"
+
+#include "windows/digit_entry/digit_entry_window.h"
+#include "windows/group_manager/group_manager.h"
+#include "windows/group_manager/group_manager_core.h"
+#include "windows/popup_box/popup_box.h"
+
+namespace {
+
+class DigitEntryBoxUnit : public UnitHarnessTest {
+protected:
+    void Keys(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            ASSERT_TRUE(unit.Click(name));
+            ASSERT_TRUE(unit.RunFor(50));
+        }
+    }
+    tWindow* Top() const { return GroupManager().Core()->FocusedWindow(); }
+    // Where two frames differ (left > right when they do not).
+    struct tBox {
+        int left = 480, top = 480, right = -1, bottom = -1;
+    };
+    static tBox Difference(const tGoldenPicture& a, const tGoldenPicture& b) {
+        tBox d;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                const size_t i = (size_t(y) * size_t(a.width) + size_t(x)) * 3;
+                if (a.rgb[i] == b.rgb[i] && a.rgb[i + 1] == b.rgb[i + 1] && a.rgb[i + 2] == b.rgb[i + 2]) continue;
+                d.left = std::min(d.left, x);
+                d.right = std::max(d.right, x);
+                d.top = std::min(d.top, y);
+                d.bottom = std::max(d.bottom, y);
+            }
+        return d;
+    }
+};
+
+TEST_F(DigitEntryBoxUnit, TheTooLargeBoxShowsAloneAndLeavesTheEntryAsItWas) {
+    Keys({"MENU", "DOWN", "ENTER", "DOWN", "ENTER", "ENTER", "DOWN", "UP", "UP", "RIGHT", "UP"});
+    ASSERT_NE(Top(), nullptr);
+    ASSERT_EQ(Top()->Identity(), kDigitEntryIdentity);
+    const tGoldenPicture entry = unit.Lcd();
+    Keys({"ENTER"});
+    ASSERT_EQ(Top()->Identity(), kPopupBoxIdentity);
+    const tWndPopupBox& box = *static_cast<const tWndPopupBox*>(Top());
+    const tString title = box.title, text = box.Text();
+    const tGoldenPicture shown = unit.Lcd();
+
+    // OK: the entry again, pixel for pixel as before ENTER.
+    Keys({"ENTER"});
+    ASSERT_EQ(Top()->Identity(), kDigitEntryIdentity);
+    EXPECT_TRUE(unit.Lcd().rgb == entry.rgb);
+
+    // The same box opened over the page, every menu and the entry closed.
+    Keys({"EXIT", "EXIT", "EXIT", "EXIT"});
+    ASSERT_EQ(GroupManager().Core()->OverlaidCount(), 0);
+    ASSERT_TRUE(unit.RunOnTask([&] {
+        tOwnerLockGuard lock(GroupManager().OwnerLock());
+        tPopupBoxTexts texts;
+        ASSERT_TRUE(tWndPopupBox::Open(*Top(), title, text, kPopupErrorIcon, texts));
+    }));
+    ASSERT_TRUE(unit.RunFor(50));
+    ASSERT_EQ(Top()->Identity(), kPopupBoxIdentity);
+    const tBox d = Difference(shown, unit.Lcd());
+    EXPECT_GT(d.left, d.right) << "differing pixels from (" << d.left << ", " << d.top << ") to (" << d.right << ", "
+                               << d.bottom << ")";
+}
+
+} // namespace
