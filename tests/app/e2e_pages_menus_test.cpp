@@ -426,4 +426,51 @@ TEST(HeadlessJourneys, ExitAndLeftGoBackOneMenuLevelAndAToggleClosesOnlyItsLevel
     EXPECT_TRUE(shots["d16_all_closed"] == shots["d00_page"]);
 }
 
+// --- Journey (d): a depth too large for the shallow alarm ---------------------------------
+
+const char kDepthJourney[] =
+    "wait 500\nidle\nshot lcd e00_page.png\n"
+    "click MENU\nclick DOWN\nclick ENTER\nclick DOWN\nclick ENTER\nidle\nshot lcd e01_alarms.png\n"
+    "click ENTER\nidle\nshot lcd e02_shallow.png\n"
+    "click DOWN\nidle\nshot lcd e03_depth.png\n"
+    "click UP\nidle\nshot lcd e04_up.png\n"
+    "click UP\nidle\nshot lcd e05_up.png\n"
+    "click RIGHT\nidle\nshot lcd e06_entry.png\n"
+    "click UP\nidle\nshot lcd e07_digit.png\n"
+    "click ENTER\nidle\nshot lcd e08_too_large.png\n"
+    "click ENTER\nidle\nshot lcd e09_ok.png\n"
+    "click EXIT\nidle\nshot lcd e10_exit.png\n"
+    "quit\n";
+const std::vector<std::string> kDepthShots = {"e00_page", "e01_alarms", "e02_shallow", "e03_depth",
+                                              "e04_up",   "e05_up",     "e06_entry",   "e07_digit",
+                                              "e08_too_large", "e09_ok", "e10_exit"};
+
+TEST(HeadlessJourneys, ADepthTooLargeShowsItsBoxAloneAndTheEntryComesBackAsItWas) {
+    tUnitFolder unit;
+    ASSERT_TRUE(unit.Ok());
+    const tRun r = RunJourney(unit, kDepthJourney);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::map<std::string, tShot> shots = ReadShots(unit, kDepthShots);
+    ASSERT_EQ(shots.size(), kDepthShots.size()) << r.output;
+    // UP twice comes back to Depth; RIGHT opens the entry (280 x 130, centred) over the
+    // page alone: the menus are not drawn under it.
+    EXPECT_TRUE(shots["e05_up"] == shots["e03_depth"]);
+    const tBox entry = Difference(shots["e00_page"], shots["e06_entry"]);
+    EXPECT_EQ(entry.left, 100);
+    EXPECT_EQ(entry.right, 379);
+    EXPECT_EQ(entry.top, 175);
+    EXPECT_EQ(entry.bottom, 304);
+    // The error box over the page: nothing of the entry shows round it.
+    const tBox box = Difference(shots["e00_page"], shots["e08_too_large"]);
+    EXPECT_EQ(box.left, 105);
+    EXPECT_EQ(box.right, 373);
+    EXPECT_EQ(box.top, 179);
+    EXPECT_EQ(box.bottom, 299);
+    EXPECT_EQ(shots["e08_too_large"].At(102, 240), kPaneGround);
+    EXPECT_EQ(shots["e08_too_large"].At(376, 240), kPaneGround);
+    // OK: the entry as it was; EXIT: Alarms with Shallow selected.
+    EXPECT_TRUE(shots["e09_ok"] == shots["e07_digit"]);
+    EXPECT_TRUE(shots["e10_exit"] == shots["e01_alarms"]);
+}
+
 } // namespace
