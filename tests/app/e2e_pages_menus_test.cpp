@@ -9,6 +9,7 @@
 #include "storage/settings/data_store.h"
 #include "storage/settings/group_layout.h"
 #include "storage/settings/persistant.h"
+#include "support/picture_difference.h"
 
 #include <gtest/gtest.h>
 
@@ -72,23 +73,8 @@ std::map<std::string, tShot> ReadShots(const tUnitFolder& unit, const std::vecto
 }
 
 // The bounding box of the pixels two shots differ in; left > right when none.
-struct tBox {
-    int left = 480, top = 480, right = -1, bottom = -1;
-};
-tBox Difference(const tShot& a, const tShot& b) {
-    tBox box;
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 480; ++x) {
-            const size_t i = (size_t(y) * 480 + size_t(x)) * 3;
-            if (a.rgb[i] == b.rgb[i] && a.rgb[i + 1] == b.rgb[i + 1] && a.rgb[i + 2] == b.rgb[i + 2]) continue;
-            box.left = std::min(box.left, x);
-            box.right = std::max(box.right, x);
-            box.top = std::min(box.top, y);
-            box.bottom = std::max(box.bottom, y);
-        }
-    }
-    return box;
-}
+using tBox = tDifferingBox;
+tBox Difference(const tShot& a, const tShot& b) { return DifferingBox(a.rgb, b.rgb, 480, 480); }
 
 // What the settings image a run left behind holds, read with the store's own reader
 // from a copy (reading never touches the unit's file).

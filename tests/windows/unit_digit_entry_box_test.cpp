@@ -2,6 +2,7 @@
 // > Depth, UP, UP, RIGHT, UP, ENTER): the error box shows over the page alone, as the
 // same box opened over the page without the entry, and closing it brings the entry back
 // as it was.
+#include "support/picture_difference.h"
 #include "support/unit_harness.h"
 
 #include "windows/digit_entry/digit_entry_window.h"
@@ -20,23 +21,6 @@ protected:
         }
     }
     tWindow* Top() const { return GroupManager().Core()->FocusedWindow(); }
-    // Where two frames differ (left > right when they do not).
-    struct tBox {
-        int left = 480, top = 480, right = -1, bottom = -1;
-    };
-    static tBox Difference(const tGoldenPicture& a, const tGoldenPicture& b) {
-        tBox d;
-        for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x) {
-                const size_t i = (size_t(y) * size_t(a.width) + size_t(x)) * 3;
-                if (a.rgb[i] == b.rgb[i] && a.rgb[i + 1] == b.rgb[i + 1] && a.rgb[i + 2] == b.rgb[i + 2]) continue;
-                d.left = std::min(d.left, x);
-                d.right = std::max(d.right, x);
-                d.top = std::min(d.top, y);
-                d.bottom = std::max(d.bottom, y);
-            }
-        return d;
-    }
 };
 
 TEST_F(DigitEntryBoxUnit, TheTooLargeBoxShowsAloneAndLeavesTheEntryAsItWas) {
@@ -65,8 +49,9 @@ TEST_F(DigitEntryBoxUnit, TheTooLargeBoxShowsAloneAndLeavesTheEntryAsItWas) {
     }));
     ASSERT_TRUE(unit.RunFor(50));
     ASSERT_EQ(Top()->Identity(), kPopupBoxIdentity);
-    const tBox d = Difference(shown, unit.Lcd());
-    EXPECT_GT(d.left, d.right) << "differing pixels from (" << d.left << ", " << d.top << ") to (" << d.right << ", "
+    const tGoldenPicture again = unit.Lcd();
+    const tDifferingBox d = DifferingBox(shown.rgb, again.rgb, again.width, again.height);
+    EXPECT_TRUE(d.Empty()) << "differing pixels from (" << d.left << ", " << d.top << ") to (" << d.right << ", "
                                << d.bottom << ")";
 }
 
