@@ -25,8 +25,10 @@ constexpr tExtensionType kExtensions[] = {
 
 i32 GetFileTypeFromName(const char* name) {
     if (!name) return 0;
+    // A name without a dot has no extension ("nav" is a file, not a chart).
     const char* dot = std::strrchr(name, '.');
-    const char* ext = dot ? dot + 1 : name;
+    if (!dot) return 0;
+    const char* ext = dot + 1;
     char lower[8];
     size_t n = std::strlen(ext);
     if (n >= sizeof lower) return 0;

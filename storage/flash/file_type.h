@@ -1,6 +1,5 @@
-// File type numbers by extension: the text after the last '.' of a name (the whole name
-// when there is none), lower-cased, compared with the extension table; 0 when none
-// matches.
+// File type numbers by extension: the text after the last '.' of a name, lower-cased,
+// compared with the extension table; 0 when none matches or the name has no dot.
 #pragma once
 
 #include "kernel/types.h"

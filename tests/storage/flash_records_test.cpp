@@ -15,7 +15,10 @@ TEST(FlashRecords, FileTypeByExtension) {
     };
     const tCase cases[] = {
         {"Chart.NV2", 12}, {"route.nav", 12}, {"a.b.mp3", 24}, {"x.Ap", 43}, {"log.slg", 2}, {"gps.gpx", 32},
-        {"noextension", 0}, {"txt", 4}, {"photo.jpeg", 0}, {"dot.", 0}, {"", 0}, {"map.bt5", 1}, {"m.dwn", 47},
+        {"noextension", 0}, {"photo.jpeg", 0}, {"dot.", 0}, {"", 0}, {"map.bt5", 1}, {"m.dwn", 47},
+        // A name without a dot has no extension, even when the name is one.
+        {"txt", 0}, {"nav", 0}, {"CK", 0}, {"ap", 0}, {"NV2", 0}, {"cards/x.d/nav", 0},
+        {".nav", 12}, {"x.CK", 44},
     };
     for (const tCase& c : cases) {
         EXPECT_EQ(GetFileTypeFromName(c.name), c.type) << c.name;
