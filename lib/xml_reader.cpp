@@ -82,6 +82,7 @@ bool tXmlReader::ReadLine() {
     bool skipLeading = !lineCut_;
     lineCut_ = false;
     lineLength_ = 0;
+    const bool atStart = consumed_ == 0;
     u8 c;
     while (GetByte(&c)) {
         if (c == '\r' || c == '\n') {
@@ -92,6 +93,12 @@ bool tXmlReader::ReadLine() {
         if (skipLeading && IsSpace(c)) continue;
         skipLeading = false;
         line_[lineLength_++] = c;
+        // A UTF-8 byte-order mark that opens the data is not part of the text.
+        if (atStart && lineLength_ == 3 && consumed_ == 3 && std::memcmp(line_, "\xEF\xBB\xBF", 3) == 0) {
+            lineLength_ = 0;
+            skipLeading = true;
+            continue;
+        }
         if (lineLength_ == kXmlLineBytes) {
             lineCut_ = true;
             break;
@@ -139,9 +146,10 @@ bool tXmlReader::ReadToken() {
         if (position_ < lineLength_) return true;
         return lineCut_ && ReadLine();
     };
+    // A token longer than the buffer is cut there, but read to its end, so that its rest
+    // (a closing quote above all) never reads as a token of its own.
     auto append = [this](u8 c) {
-        token_[tokenLength_++] = c;
-        return tokenLength_ < kXmlLineBytes;
+        if (tokenLength_ < kXmlLineBytes) token_[tokenLength_++] = c;
     };
 
     if (line_[position_] == '"' || line_[position_] == '\'') {
@@ -150,7 +158,7 @@ bool tXmlReader::ReadToken() {
         while (more()) {
             const u8 c = line_[position_++];
             if (c == quote) break;
-            if (!append(c)) break;
+            append(c);
         }
     } else {
         if (line_[position_] == '<') append(line_[position_++]);
@@ -163,12 +171,14 @@ bool tXmlReader::ReadToken() {
             }
             if (c == '>') {
                 ++position_;
+                // A cut tag still ends with its ">".
+                if (tokenLength_ == kXmlLineBytes) --tokenLength_;
                 append(c);
                 break;
             }
             if (c == '<') break;
             ++position_;
-            if (!append(c)) break;
+            append(c);
         }
     }
     token_[tokenLength_] = 0;
@@ -448,10 +458,8 @@ bool tXmlReader::Begin(tXmlOpenOption option) {
         open_ = true;
         return true;
     }
-    // Discard the rest of the declaration's line, including continuations of a cut line.
-    position_ = lineLength_;
-    while (lineCut_ && ReadLine()) position_ = lineLength_;
-    lineCut_ = false;
+    // The walk goes on after the declaration's "?>", on the same line or a later one.
+    if (!EndsWith(reinterpret_cast<const char*>(token_), tokenLength_, "?>")) SkipMarkup(reinterpret_cast<const char*>(token_));
     open_ = true;
     return true;
 }

@@ -45,8 +45,8 @@ public:
     tXmlReader(const tXmlReader&) = delete;
     tXmlReader& operator=(const tXmlReader&) = delete;
 
-    // Both accept the document only when its first token begins with "<?xml"; the rest
-    // of that first line is discarded. With kXmlKeepFirstToken a document may also begin
+    // Both accept the document only when its first token begins with "<?xml" (after a
+    // UTF-8 byte-order mark, if any); the walk starts after its "?>". With kXmlKeepFirstToken a document may also begin
     // with any other token (files written without a declaration), which is then walked
     // as the document's first. An empty document is refused either way. The text must
     // stay valid while parsing.

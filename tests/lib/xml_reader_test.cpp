@@ -218,7 +218,8 @@ void ExpectPrefixOf(const Events& got, const Events& full) {
 }
 
 TEST(XmlReaderTest, EveryTruncationEndsQuietly) {
-    for (const char* name : {"gauge.xml", "comments.xml", "overlay.xml", "crlf.xml", "line_4097.xml", "space_in_tags.xml"}) {
+    for (const char* name : {"gauge.xml", "comments.xml", "overlay.xml", "crlf.xml", "line_4097.xml", "space_in_tags.xml",
+                             "byte_order_mark.xml", "comment_on_declaration_line.xml"}) {
         SCOPED_TRACE(name);
         const std::string doc = ReadFile(fs::path(FF_XML_CORPUS_DIR) / "good" / name);
         Events full;
@@ -287,6 +288,11 @@ TEST(XmlReaderTest, RefusesDocumentsWithoutDeclaration) {
     EXPECT_FALSE(reader.OpenMemory(nullptr, 10));
     EXPECT_FALSE(reader.OpenMemory("<?xm", 4));
     EXPECT_TRUE(reader.OpenMemory("  \r\n<?xml?>", 11));
+    // A UTF-8 byte-order mark may open the data, and only there.
+    EXPECT_TRUE(reader.OpenMemory("\xEF\xBB\xBF<?xml?>", 10));
+    EXPECT_FALSE(reader.OpenMemory(" \xEF\xBB\xBF<?xml?>", 11));
+    EXPECT_FALSE(reader.OpenMemory("\xEF\xBB\xBF\xEF\xBB\xBF<?xml?>", 13));
+    EXPECT_FALSE(reader.OpenMemory("\xEF\xBB<?xml?>", 9));
     // A refused document parses to nothing.
     EXPECT_FALSE(reader.OpenMemory("<a>", 3));
     EXPECT_STREQ(reader.Parse(nullptr, nullptr, nullptr, nullptr), "");
@@ -314,7 +320,11 @@ TEST(XmlReaderTest, KeepFirstTokenOptionAcceptsABareFirstElement) {
         {"<a><b>2</b></a>", false, true, {"2"}},
         {"  \r\n<a>\n<b>3</b></a>", false, true, {"3"}},
         {"<?xml version=\"1.0\"?>\n<a><b>4</b></a>", true, true, {"4"}},
-        {"<?xml version=\"1.0\"?><x>not read</x>\n<a><b>5</b></a>", true, true, {"5"}},
+        {"<?xml version=\"1.0\"?><x>not in the table</x>\n<a><b>5</b></a>", true, true, {"5"}},
+        {"<?xml version=\"1.0\"?><!-- c --><a><b>8</b></a>", true, true, {"8"}},
+        {"<?xml version=\"1.0\"\n encoding=\"UTF-8\"?><a><b>9</b></a>", true, true, {"9"}},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<a><b>10</b></a>", true, true, {"10"}},
+        {"\xEF\xBB\xBF<a><b>11</b></a>", false, true, {"11"}},
         {"<!-- c -->\n<a><b>6</b></a>", false, true, {"6"}},
         {"", false, false, {}},
         {"   \n ", false, false, {}},
@@ -370,6 +380,35 @@ TEST(XmlReaderTest, LeafTextsAttributesAndLimits) {
     static const tXmlElement kEmptyEnd[] = {{"v", nullptr, Collect, nullptr}, {"", nullptr, Collect, nullptr}, {"w", nullptr, Collect, nullptr}};
     static const tXmlElement kEmptyRoot[] = {{"r", kEmptyEnd, nullptr, nullptr}, {"", nullptr, nullptr, nullptr}};
     EXPECT_EQ(LeafTexts("<?xml?>\n<r><v>1</v><w>2</w></r>", kEmptyRoot), V{"1"});
+}
+
+// A value of any length is one token, cut at 4096 bytes: the element after it is read.
+TEST(XmlReaderTest, LongAttributeValuesEndAtTheirQuote) {
+    static const tXmlElement kAttr[] = {
+        {"v", nullptr, Collect, nullptr}, {"b", nullptr, Collect, nullptr}, {nullptr, nullptr, nullptr, nullptr}};
+    static const tXmlElement kLevel[] = {
+        {"n", kAttr, nullptr, nullptr}, {"b", nullptr, Collect, nullptr}, {nullptr, nullptr, nullptr, nullptr}};
+    static const tXmlElement kRoot[] = {{"r", kLevel, nullptr, nullptr}, {nullptr, nullptr, nullptr, nullptr}};
+    using V = std::vector<std::string>;
+    for (size_t n : {4095u, 4096u, 4097u, 8192u, 9000u}) {
+        for (const char* quote : {"\"", "'"}) {
+            SCOPED_TRACE(std::to_string(n) + quote);
+            const std::string value(n, 'v');
+            const std::string attribute = std::string(" v=") + quote + value + quote;
+            const std::string cut = value.substr(0, 4096);
+            EXPECT_EQ(LeafTexts("<?xml?>\n<r><n" + attribute + "/><b>after</b></r>", kRoot), (V{cut, "after"}));
+            EXPECT_EQ(LeafTexts("<?xml?>\n<r><n" + attribute + "/>\n<b>after</b></r>", kRoot), (V{cut, "after"}));
+            EXPECT_EQ(LeafTexts("<?xml?>\n<r><n" + attribute + "><b>in</b></n><b>after</b></r>", kRoot),
+                      (V{cut, "in", "after"}));
+            // Skipped, as an unknown element.
+            EXPECT_EQ(LeafTexts("<?xml?>\n<r><x" + attribute + "/><b>after</b></r>", kRoot), V{"after"});
+        }
+    }
+    // A tag name past the buffer is cut, and still closes its start tag.
+    EXPECT_EQ(LeafTexts("<?xml?>\n<r><" + std::string(5000, 'n') + "><b>no</b></" + std::string(5000, 'n') +
+                            "><b>after</b></r>",
+                        kRoot),
+              V{"after"});
 }
 
 // White space inside tags: before ">" or "/>", around "=", between attributes, as tabs or
@@ -478,7 +517,7 @@ const tXmlFileAccess kTestFiles = {TestFileSize, TestFileRead};
 
 TEST(XmlReaderTest, FileSourceMatchesMemorySource) {
     InstallXmlFileAccess(&kTestFiles);
-    for (const char* name : {"gauge.xml", "line_4097.xml", "cut_in_tag.xml"}) {
+    for (const char* name : {"gauge.xml", "line_4097.xml", "cut_in_tag.xml", "byte_order_mark.xml", "long_attribute_values.xml"}) {
         SCOPED_TRACE(name);
         const fs::path path = fs::path(FF_XML_CORPUS_DIR) / "good" / name;
         const std::string doc = ReadFile(path);
