@@ -146,8 +146,8 @@ i32 J2kReadCom(J2kCsCursor* c, J2kImage* image, u32 length, J2kCsList* comments)
     if (length < 4) return -19;
     u32 rcom;
     if (i32 r = J2kCsReadU16(c, &rcom)) return r;
-    if (rcom > 1) return -19;
-    if (!comments) return 0;
+    // Registration values other than binary (0) and Latin-1 text (1) are passed over.
+    if (rcom > 1 || !comments) return 0;
     auto* ref = static_cast<J2kSegmentRef*>(
         J2kCsListAppend(&image->memory, comments, sizeof(J2kSegmentRef)));
     if (!ref) return -1;

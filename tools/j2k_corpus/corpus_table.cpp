@@ -104,7 +104,12 @@ bool ReadCorpusTable(const std::string& path, std::vector<tCorpusRow>& rows, std
             error = path + " line " + std::to_string(number) + ": malformed row";
             return false;
         }
-        for (std::string option; words >> option;) row.options.push_back(option);
+        for (std::string option; words >> option;) {
+            if (option[0] == '%')
+                row.rewrites.push_back(option.substr(1));
+            else
+                row.options.push_back(option);
+        }
         rows.push_back(std::move(row));
     }
     return true;

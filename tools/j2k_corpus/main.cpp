@@ -15,6 +15,7 @@
 
 #include "corpus_table.h"
 #include "image_files.h"
+#include "stream_rewrite.h"
 
 extern char** environ;
 
@@ -41,6 +42,24 @@ bool Run(const std::vector<std::string>& args, const std::string& logPath) {
 std::string Slurp(const std::string& path) {
     std::ifstream in(path);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The row's rewrites, applied to the stream at `path` in place.
+bool Rewrite(const tCorpusRow& row, const std::string& path) {
+    if (row.rewrites.empty()) return true;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    std::string error;
+    for (const std::string& rewrite : row.rewrites)
+        if (!RewriteStream(bytes, rewrite, error)) {
+            std::fprintf(stderr, "j2k_corpus: %s: %s\n", row.name.c_str(), error.c_str());
+            std::remove(path.c_str());
+            return false;
+        }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
 }
 
 bool MakeRow(tCorpusRow& row, const std::string& outDir) {
@@ -85,7 +104,7 @@ bool MakeRow(tCorpusRow& row, const std::string& outDir) {
         return true; // refused at encoding: nothing to list
     }
     std::remove(log.c_str());
-    return true;
+    return Rewrite(row, output);
 }
 
 } // namespace

@@ -185,9 +185,6 @@ TEST(J2kMainHeader, RefusesMalformedHeaders) {
         {"RGN length 6 with one-byte components", [] {
              Bytes rgn; rgn.U8(0).U8(0).U8(4).U8(0);
              return WithSot(MainHeader({}, {}, Seg(0xFF5E, rgn))); }, -19},
-        {"COM Rcom 2", [] {
-             Bytes com; com.U16(2).U8('x');
-             return WithSot(MainHeader({}, {}, Seg(0xFF64, com))); }, -19},
         {"POC progression 5", [] {
              Bytes poc; poc.U8(0).U8(0).U16(1).U8(6).U8(1).U8(5);
              return WithSot(MainHeader({}, {}, Seg(0xFF5F, poc))); }, -19},
@@ -304,11 +301,14 @@ TEST(J2kMainHeader, EveryPrefixOfAHeaderIsRefused) {
     EXPECT_EQ(whole.result, 0);
 }
 
+// A comment of another registration value (Rcom 2 or 65535) is passed over.
 TEST(J2kMainHeader, KeepsCommentsPpmAndPocInOrder) {
     Bytes extra;
     extra.Segment(0xFF60, Bytes{}.U8(1).U32(0).U8(2))
         .Segment(0xFF60, Bytes{}.U8(0).U32(0).U8(1).U8(9))
+        .Segment(0xFF64, Bytes{}.U16(2).U8('x'))
         .Segment(0xFF64, Bytes{}.U16(1).U8('o').U8('k'))
+        .Segment(0xFF64, Bytes{}.U16(0xFFFF))
         .Segment(0xFF5F, Bytes{}.U8(0).U8(0).U16(2).U8(3).U8(0).U8(4)
                                  .U8(1).U8(0).U16(1).U8(6).U8(1).U8(1));
     Bytes b = MainHeader({}, {}, extra);

@@ -73,12 +73,12 @@ TEST(J2kTilePartHeader, RefusesSegmentsThatBelongElsewhere) {
         {"EOC", Bytes{}.U16(0xFFD9), -19},
         {"COD with progression 5", Seg(0xFF52, CodPayload(MakeCod(0, 5, 1, 5))), -19},
         {"RGN Srgn 1", Seg(0xFF5E, Bytes{}.U8(0).U8(1).U8(2)), -35},
-        {"COM Rcom 2", Seg(0xFF64, Bytes{}.U16(2)), -19},
         {"PPT length 3", Seg(0xFF61, Bytes{}.U8(0)), -19},
         {"COD raising the levels above the main QCD's steps",
          Seg(0xFF52, CodPayload(MakeCod(0, 0, 1, 6))), -19},
         {"PPT, COM, POC and an unknown segment",
          Seg(0xFF61, Bytes{}.U8(0).U8(0x80)).Append(Seg(0xFF64, Bytes{}.U16(0).U8(1)))
+             .Append(Seg(0xFF64, Bytes{}.U16(2).U8('x')))
              .Append(Seg(0xFF5F, Bytes{}.U8(0).U8(0).U16(1).U8(6).U8(2).U8(3)))
              .Append(Seg(0xFF71, Bytes{}.U8(0))),
          0},

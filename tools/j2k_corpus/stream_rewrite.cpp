@@ -1,0 +1,49 @@
+#include "stream_rewrite.h"
+
+#include <cstdlib>
+
+namespace {
+
+uint32_t U16At(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) << 8 | b[at + 1];
+}
+
+// Where the code-stream starts: its SOC marker followed by SIZ.
+bool FindCodeStream(const std::vector<uint8_t>& b, size_t& start) {
+    for (size_t at = 0; at + 4 <= b.size(); ++at)
+        if (U16At(b, at) == 0xFF4F && U16At(b, at + 2) == 0xFF51) {
+            start = at;
+            return true;
+        }
+    return false;
+}
+
+bool SetCommentRegistration(std::vector<uint8_t>& b, uint32_t value, std::string& error) {
+    size_t at = 0;
+    if (!FindCodeStream(b, at)) {
+        error = "no code-stream";
+        return false;
+    }
+    int changed = 0;
+    for (at += 2; at + 4 <= b.size() && U16At(b, at) != 0xFF90; at += 2 + U16At(b, at + 2)) {
+        if (U16At(b, at) != 0xFF64 || at + 6 > b.size()) continue;
+        b[at + 4] = uint8_t(value >> 8);
+        b[at + 5] = uint8_t(value);
+        ++changed;
+    }
+    if (changed == 0) error = "no comment in the main header";
+    return changed != 0;
+}
+
+} // namespace
+
+bool RewriteStream(std::vector<uint8_t>& bytes, const std::string& rewrite, std::string& error) {
+    if (rewrite.rfind("rcom=", 0) == 0) {
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(rewrite.c_str() + 5, &end, 10);
+        if (*end == '\0' && end != rewrite.c_str() + 5 && value <= 0xFFFF)
+            return SetCommentRegistration(bytes, uint32_t(value), error);
+    }
+    error = "unknown rewrite %" + rewrite;
+    return false;
+}
