@@ -36,7 +36,7 @@ J2kBandPlace PlaceOf(u32 k) {
 
 J2kBounds NeedOnBand(J2kBounds region, u32 level, J2kBounds band) {
     auto low = [](u32 v, u32 n) -> u64 {
-        u64 s = v >> n;
+        u64 s = u64(v) >> n; // n reaches 32
         return s > 5 ? s - 5 : 0;
     };
     auto high = [](u32 v, u32 n) -> u64 { return (u64(v) >> n) + 6; };
