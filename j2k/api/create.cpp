@@ -96,6 +96,11 @@ i32 ReadHeaders(J2kHandle* handle) {
     if (result != kJ2kOk) return result;
     // The per-component arrays were sized by the file's component count.
     if (image->csiz != handle->decoding->components) return kJ2kBadSyntax;
+    // Planes sized by a SIZ that the file's image header contradicts are not made.
+    const J2kBoxTables& boxes = handle->boxes;
+    if (boxes.hasImageHeader && (boxes.imageHeight != image->ysiz - image->yosiz ||
+                                 boxes.imageWidth != image->xsiz - image->xosiz))
+        return kJ2kBadSyntax;
 
     if (!image->jp2) J2kBoxSetRawColourCode(&handle->boxes, image->mct != 0);
     result = J2kBoxBuildChannels(&handle->boxes, &handle->boxIo, image->csiz);

@@ -127,6 +127,9 @@ struct J2kBoxTables {
     u32 hasDefinitions;
     J2kReaderRequirements* requirements;
     J2kResolutionRecord resolution[2]; // capture, display
+    // The image header's HEIGHT and WIDTH (the first ihdr of jp2h), checked against SIZ.
+    u32 hasImageHeader;
+    u32 imageHeight, imageWidth;
 
     J2kBoxList<J2kChannel> channels;
 

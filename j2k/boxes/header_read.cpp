@@ -79,6 +79,12 @@ i32 ReadJp2Header(J2kBoxTables* tables, const J2kBoxIo* io, const J2kBoxHeader& 
         case J2kBoxType("res "):
             result = J2kParseResolutionBox(tables, &payload);
             break;
+        case J2kBoxType("ihdr"):
+            // (A short one has already been refused by the component count.)
+            if (!tables->hasImageHeader && J2kBoxReadU32(&payload, &tables->imageHeight) == 0 &&
+                J2kBoxReadU32(&payload, &tables->imageWidth) == 0)
+                tables->hasImageHeader = 1;
+            break;
         case J2kBoxType("pclr"):
             result = tables->palette != nullptr ? 0 : J2kParsePaletteBox(tables, &payload);
             break;

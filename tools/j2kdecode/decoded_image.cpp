@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr uint64_t kMiB = uint64_t(1) << 20;
+
 struct tInput {
     const std::vector<uint8_t>* data;
 };
@@ -108,6 +110,7 @@ bool DecodeChannels(const std::vector<uint8_t>& data, const tDecodeRequest& requ
     std::vector<uint32_t> places(count), scratch(count);
     J2kChannelPlaces(definitions.data(), uint32_t(count), uint32_t(count), places.data(),
                      scratch.data());
+    uint64_t bytes = 0; // what the channels' samples will take
     for (int32_t i = 0; i < count; ++i) {
         const J2kChannel& channel = table[i];
         auto component = static_cast<int16_t>(channel.component);
@@ -126,8 +129,17 @@ bool DecodeChannels(const std::vector<uint8_t>& data, const tDecodeRequest& requ
         }
         out.width = static_cast<uint32_t>(w);
         out.height = static_cast<uint32_t>(h);
-        out.samples.assign(size_t(out.width) * out.height, 0);
+        bytes += uint64_t(out.width) * out.height * sizeof(int32_t);
     }
+    if (bytes > request.memoryLimit) {
+        *error = "the decoded image needs " + std::to_string((bytes + kMiB - 1) / kMiB) +
+                 " MiB, more than the memory limit of " +
+                 std::to_string(request.memoryLimit / kMiB) + " MiB (--memory-limit)";
+        J2kDestroy(handle);
+        return false;
+    }
+    for (tDecodedChannel& out : *channels)
+        out.samples.assign(size_t(out.width) * out.height, 0);
     tCollector collector{channels};
     J2kSetParam(handle, 50, reinterpret_cast<intptr_t>(&Collect));
     J2kSetParam(handle, 51, reinterpret_cast<intptr_t>(&collector));

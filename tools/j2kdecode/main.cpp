@@ -1,11 +1,13 @@
 // j2kdecode IN OUT [--region X0,Y0,X1,Y1] [--reduce K] [--enlarge K] [--rgb565]
+//                  [--memory-limit MIB]
 //
 // Decodes a JPEG 2000 file (JP2, JPX or raw code-stream) through the decoder's call
 // interface and writes it by OUT's extension: PGM or PPM (8 or 16 bits, maxval 2^P - 1,
 // channels of unequal size one file each, "_N" before the extension) or PNG. The region
 // is given in component 0's output samples; --reduce and --enlarge set the scale to 2^K.
 // With --rgb565 the file goes through the system's frame adapter into a 480 x 480 RGB565
-// frame, written as PNG.
+// frame, written as PNG. An image whose decoded channels would take more than the memory
+// limit (1024 MiB unless given) is refused before anything is decoded.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -24,7 +26,8 @@ constexpr uint32_t kFrameSide = 480;
 int Usage() {
     std::fprintf(
         stderr,
-        "usage: j2kdecode IN OUT [--region X0,Y0,X1,Y1] [--reduce K] [--enlarge K] [--rgb565]\n");
+        "usage: j2kdecode IN OUT [--region X0,Y0,X1,Y1] [--reduce K] [--enlarge K] [--rgb565]\n"
+        "                 [--memory-limit MIB]\n");
     return 2;
 }
 
@@ -33,6 +36,14 @@ bool ParseExponent(const char* text, uint32_t* out) {
     unsigned long v = std::strtoul(text, &end, 10);
     if (end == text || *end != '\0' || v > 30) return false;
     *out = static_cast<uint32_t>(v);
+    return true;
+}
+
+bool ParseMebibytes(const char* text, uint64_t* bytes) {
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(text, &end, 10);
+    if (end == text || *end != '\0' || *text == '-' || v == 0 || v > (1ull << 40)) return false;
+    *bytes = uint64_t(v) << 20;
     return true;
 }
 
@@ -86,6 +97,8 @@ int main(int argc, char** argv) {
             if (!ParseRegion(argv[++i], &request)) return Usage();
         } else if (option == "--reduce" && hasValue) {
             if (!ParseExponent(argv[++i], &request.reduce)) return Usage();
+        } else if (option == "--memory-limit" && hasValue) {
+            if (!ParseMebibytes(argv[++i], &request.memoryLimit)) return Usage();
         } else if (option == "--enlarge" && hasValue) {
             if (!ParseExponent(argv[++i], &request.enlarge)) return Usage();
         } else {

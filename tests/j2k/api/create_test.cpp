@@ -97,6 +97,25 @@ TEST_F(CreateTest, AFileWhoseHeaderCountsOtherComponentsThanItsCodeStreamIsRefus
     }
 }
 
+// ihdr's HEIGHT and WIDTH are the image area's, Ysiz - YOsiz and Xsiz - XOsiz.
+TEST_F(CreateTest, AFileWhoseHeaderGivesAnotherSizeThanItsCodeStreamIsRefused) {
+    StreamSpec s;
+    s.x0 = 3;
+    s.y0 = 5;
+    const uint32_t width = s.width - s.x0, height = s.height - s.y0;
+    ASSERT_EQ(Create(Jp2File(CodeStream(s), 1, width, height)), kJ2kOk);
+    J2kDestroy(handle);
+    handle = nullptr;
+    s.height = s.tileHeight = 2098808;
+    const uint32_t sizes[][2] = {{width, height}, {width + 1, 2098808 - 5}, {width, 1656}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1]);
+        EXPECT_EQ(Create(Jp2File(CodeStream(s), 1, size[0], size[1])), kJ2kBadSyntax);
+        EXPECT_EQ(handle, nullptr);
+        EXPECT_TRUE(heap.live.empty());
+    }
+}
+
 TEST_F(CreateTest, ArgumentsAreCheckedBeforeAnythingIsMade) {
     input.bytes = CodeStream(StreamSpec{}).data;
     EXPECT_EQ(J2kCreate(nullptr, TestAllocator::Alloc, &heap, TestAllocator::Free, &heap,
@@ -156,7 +175,7 @@ TEST_F(CreateTest, DestroyHandsBackANonZeroResultOfTheFreeCallBack) {
 }
 
 TEST_F(CreateTest, DestroyReturnsEveryBlockAndAFailedAllocationAnywhereUndoesTheWholeCreate) {
-    Bytes bytes = Jp2File(CodeStream(TwoTileSpec()), 2, 100, 40);
+    Bytes bytes = Jp2File(CodeStream(TwoTileSpec()), 2, 97, 39);
     ASSERT_EQ(Create(bytes), kJ2kOk);
     const int allocations = heap.calls;
     EXPECT_EQ(J2kSetParam(handle, 25, 0), kJ2kOk); // rebuilds the stream
@@ -181,7 +200,7 @@ TEST_F(CreateTest, EveryPrefixEndingInTheBoxesOrTheMainHeaderGivesANegativeCodeA
     StreamSpec s = TwoTileSpec();
     s.comments = {"made by hand"};
     Bytes stream = CodeStream(s);
-    Bytes file = Jp2File(stream, 2, 100, 40);
+    Bytes file = Jp2File(stream, 2, 97, 39);
     for (const Bytes* whole : {&stream, &file}) {
         size_t firstSot = 0;
         while (!(whole->data[firstSot] == 0xFF && whole->data[firstSot + 1] == 0x90))

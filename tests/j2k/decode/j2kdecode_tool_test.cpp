@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "j2k/api/stream_builder.h"
 #include "tests/j2k/decode/decode_both.h"
 #include "tests/j2k/support/corpus.h"
 #include "tests/support/run_command.h"
@@ -54,6 +55,14 @@ tBytes PnmSamples(const tBytes& file) {
         ++lines;
     }
     return tBytes(file.begin() + long(std::min(at, file.size())), file.end());
+}
+
+// A grey code-stream of empty packets (mid-grey when decoded).
+tBytes EmptyGreyStream(uint32_t width, uint32_t height) {
+    StreamSpec spec;
+    spec.width = spec.tileWidth = width;
+    spec.height = spec.tileHeight = height;
+    return CodeStream(spec).data;
 }
 
 int Shell(const std::string& command) {
@@ -158,6 +167,29 @@ TEST(J2kdecodeTool, RegionsOverSmallCodeBlocksEqualTheWholeDecodeForBothFilters)
             }
         }
     }
+}
+
+TEST(J2kdecodeTool, AnImageLargerThanTheMemoryLimitIsRefusedBeforeItIsDecoded) {
+    tTempFolder folder("j2klimit-");
+    const std::string dir = folder.Path() + "/";
+    const std::string tool = FF_J2KDECODE_TOOL;
+    // 1024 x 2,098,808 grey samples: 8 GiB of channel planes, above the default 1 GiB.
+    Write(dir + "tall.j2k", EmptyGreyStream(1024, 2098808));
+    tRun run = RunCommand(tool + " " + dir + "tall.j2k " + dir + "tall.pgm 2>&1");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("needs 8199 MiB, more than the memory limit of 1024 MiB"),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(ReadFileBytes(dir + "tall.pgm").empty());
+
+    // 600 x 500 (1.2 MB of planes) under a limit of 1 MiB, then of 2 MiB.
+    Write(dir + "small.j2k", EmptyGreyStream(600, 500));
+    run = RunCommand(tool + " " + dir + "small.j2k " + dir + "small.pgm --memory-limit 1 2>&1");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("memory limit of 1 MiB"), std::string::npos) << run.output;
+    EXPECT_EQ(Shell(tool + " " + dir + "small.j2k " + dir + "small.pgm --memory-limit 2"), 0);
+    EXPECT_EQ(ReadFileBytes(dir + "small.pgm").size(), 600u * 500 + 15);
+    EXPECT_NE(Shell(tool + " " + dir + "small.j2k " + dir + "small.pgm --memory-limit 0"), 0);
 }
 
 } // namespace
