@@ -20,12 +20,12 @@
 //   5/3 update:     out = sat16(out - (sat16(s + 2) >> 2))
 //   5/3 predict:    out = sat16(out + (s >> 1))
 // Wide 5/3 steps use wrapping 32-bit arithmetic: out -= (a + b + 2) >> 2, out += (a + b) >> 1.
-// Wide 9/7 steps and ICT, wrapping 32-bit adds, the factors in 16.16:
-//   rnd32(s, c) = (s * c + 2^15) >> 16   (the exact 64-bit product, kept to 32 bits)
-//   s = a + b;  delta: out -= rnd32(s, 29066);  gamma: out -= rnd32(s, 57862);
-//               beta:  out += rnd32(s, 3472);   alpha: out += rnd32(s, 103949)
-//   R = Y + rnd32(Cr, 91881), G = Y - rnd32(Cb, 22553) - rnd32(Cr, 46802),
-//   B = Y + rnd32(Cb, 116130)
+// Wide 9/7 steps and ICT, wrapping 32-bit adds, the factors with 30 fraction bits (lane_ops.h):
+//   rnd32(s, c) = (s * c + 2^29) >> 30   (the exact 64-bit product, kept to 32 bits)
+//   s = a + b;  delta: out -= rnd32(s, delta);  gamma: out -= rnd32(s, gamma);
+//               beta:  out += rnd32(s, beta);   alpha: out += rnd32(s, alpha)
+//   R = Y + rnd32(Cr, 1.402), G = Y - rnd32(Cb, 0.34413) - rnd32(Cr, 0.71414),
+//   B = Y + rnd32(Cb, 1.772)
 // ICT (narrow, in place on Y, Cb, Cr -> R, G, B), the factors as integer + 16-bit fraction:
 //   R = sat16(sat16(Y + Cr) + rnd(Cr, 26345))                       1.402
 //   G = sat16(sat16(Y - rnd(Cb, 22553)) - (Cr + rnd(Cr, 46802 - 65536)))   0.34413, 0.71414

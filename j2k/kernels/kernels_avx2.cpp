@@ -30,14 +30,14 @@ struct Avx2 {
     static Word Sra32(Word a, int n) { return _mm256_srai_epi32(a, n); }
     // rnd32 (kernels.h): the unsigned 32 x 32 -> 64-bit products of the even and the odd
     // lanes, rounded and shifted, their low halves put together; a negative sample read
-    // as unsigned adds c * 2^32 to the product, c * 2^16 after the shift, taken back.
+    // as unsigned adds c * 2^32 to the product, c * 2^2 after the shift, taken back.
     static Word Rnd32(Word s, i32 c) {
         const Word cv = _mm256_set1_epi32(c);
-        const Word half = _mm256_set1_epi64x(1 << 15);
-        const Word even = _mm256_srli_epi64(_mm256_add_epi64(_mm256_mul_epu32(s, cv), half), 16);
-        const Word odd = _mm256_srli_epi64(_mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(s, 32), cv), half), 16);
+        const Word half = _mm256_set1_epi64x(i64(1) << (j2k_lane::kWideShift - 1));
+        const Word even = _mm256_srli_epi64(_mm256_add_epi64(_mm256_mul_epu32(s, cv), half), j2k_lane::kWideShift);
+        const Word odd = _mm256_srli_epi64(_mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(s, 32), cv), half), j2k_lane::kWideShift);
         const Word r = _mm256_or_si256(_mm256_and_si256(even, _mm256_set1_epi64x(0xFFFFFFFFll)), _mm256_slli_epi64(odd, 32));
-        return _mm256_sub_epi32(r, _mm256_and_si256(_mm256_srai_epi32(s, 31), _mm256_set1_epi32(i32(u32(c) << 16))));
+        return _mm256_sub_epi32(r, _mm256_and_si256(_mm256_srai_epi32(s, 31), _mm256_set1_epi32(i32(u32(c) << (32 - j2k_lane::kWideShift)))));
     }
 };
 

@@ -30,14 +30,14 @@ struct Sse2 {
     static Word Sra32(Word a, int n) { return _mm_srai_epi32(a, n); }
     // rnd32 (kernels.h): the unsigned 32 x 32 -> 64-bit products of the even and the odd
     // lanes, rounded and shifted, their low halves put together; a negative sample read
-    // as unsigned adds c * 2^32 to the product, c * 2^16 after the shift, taken back.
+    // as unsigned adds c * 2^32 to the product, c * 2^2 after the shift, taken back.
     static Word Rnd32(Word s, i32 c) {
         const Word cv = _mm_set1_epi32(c);
-        const Word half = _mm_set1_epi64x(1 << 15);
-        const Word even = _mm_srli_epi64(_mm_add_epi64(_mm_mul_epu32(s, cv), half), 16);
-        const Word odd = _mm_srli_epi64(_mm_add_epi64(_mm_mul_epu32(_mm_srli_epi64(s, 32), cv), half), 16);
+        const Word half = _mm_set1_epi64x(i64(1) << (j2k_lane::kWideShift - 1));
+        const Word even = _mm_srli_epi64(_mm_add_epi64(_mm_mul_epu32(s, cv), half), j2k_lane::kWideShift);
+        const Word odd = _mm_srli_epi64(_mm_add_epi64(_mm_mul_epu32(_mm_srli_epi64(s, 32), cv), half), j2k_lane::kWideShift);
         const Word r = _mm_or_si128(_mm_and_si128(even, _mm_set1_epi64x(0xFFFFFFFFll)), _mm_slli_epi64(odd, 32));
-        return _mm_sub_epi32(r, _mm_and_si128(_mm_srai_epi32(s, 31), _mm_set1_epi32(i32(u32(c) << 16))));
+        return _mm_sub_epi32(r, _mm_and_si128(_mm_srai_epi32(s, 31), _mm_set1_epi32(i32(u32(c) << (32 - j2k_lane::kWideShift)))));
     }
 };
 

@@ -66,18 +66,22 @@ static inline i32 Predict53Wide(i32 a, i32 b, i32 out) {
     return Add32(out, Add32(a, b) >> 1);
 }
 
-// round(s * c / 2^16) of a 32-bit sample and a 16.16 constant, kept to 32 bits.
+// The wide factors carry 30 fraction bits: 16.16 ones are off by up to 2^-17, which on the
+// wide path's large samples (16-bit images carry up to 2^31) costs whole sample values.
+static constexpr int kWideShift = 30;
+// round(s * c / 2^30) of a 32-bit sample and a wide factor, kept to 32 bits.
 static inline i32 Rnd32(i32 s, i32 c) {
-    return i32((i64(s) * c + (1 << 15)) >> 16);
+    return i32((i64(s) * c + (i64(1) << (kWideShift - 1))) >> kWideShift);
 }
-static constexpr i32 kDelta32 = 29066;
-static constexpr i32 kGamma32 = 57862;
-static constexpr i32 kBeta32 = 3472;
-static constexpr i32 kAlpha32 = 103949;
-static constexpr i32 kCr32 = 91881;
-static constexpr i32 kCbG32 = 22553;
-static constexpr i32 kCrG32 = 46802;
-static constexpr i32 kCb32 = 116130;
+// The filter's and the ICT's coefficients times 2^30, rounded.
+static constexpr i32 kDelta32 = 476211856;  // 0.443506852043971
+static constexpr i32 kGamma32 = 948018549;  // 0.882911075530934
+static constexpr i32 kBeta32 = 56886969;    // 0.052980118572961
+static constexpr i32 kAlpha32 = 1703098782; // 1.586134342059924
+static constexpr i32 kCr32 = 1505386037;    // 1.402
+static constexpr i32 kCbG32 = 369506774;    // 0.34413
+static constexpr i32 kCrG32 = 766801986;    // 0.71414
+static constexpr i32 kCb32 = 1902670512;    // 1.772
 
 static inline i32 Delta32(i32 a, i32 b, i32 out) {
     return Sub32(out, Rnd32(Add32(a, b), kDelta32));

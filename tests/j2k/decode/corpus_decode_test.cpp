@@ -2,10 +2,11 @@
 // source image it was made from, in the same run. Reversible streams equal libopenjp2
 // exactly, and their source when nothing was cut; irreversible ones stay within a peak
 // error of 5 and an MSE of 1.0 of libopenjp2 (at 8 bits; x 2^(P-8) and x 4^(P-8) above),
-// and where libopenjp2's PSNR against the source is under 45 dB ours is at most 0.5 dB
-// below it.
+// where libopenjp2's PSNR against the source is under 45 dB ours is at most 0.5 dB below
+// it, and our MSE against the source is at most 1.5 times libopenjp2's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -89,19 +90,24 @@ bool Lossless(const tCorpusRow& row) {
     return (rate.empty() || rate == "1") && (quality.empty() || quality == "0");
 }
 
-// PSNR of a decode against the source, relative to the source's range.
-double Psnr(const tDecoded& decoded, const tSourceImage& source) {
-    double relative = 0, count = 0;
-    const double top = std::ldexp(1.0, source.precision) - 1;
+// Mean squared error of a decode against the source, in source samples.
+double Mse(const tDecoded& decoded, const tSourceImage& source) {
+    double sum = 0, count = 0;
     for (size_t c = 0; c < decoded.channels.size(); ++c) {
         const tChannel& channel = decoded.channels[c];
         for (size_t i = 0; i < channel.samples.size(); ++i) {
             const double d = double(channel.samples[i]) - source.planes[c][i];
-            relative += d * d / (top * top);
+            sum += d * d;
         }
         count += double(channel.samples.size());
     }
-    return relative == 0 ? 999.0 : -10.0 * std::log10(relative / count);
+    return sum / count;
+}
+
+// PSNR for that error, relative to the source's range.
+double Psnr(double mse, const tSourceImage& source) {
+    const double top = std::ldexp(1.0, source.precision) - 1;
+    return mse == 0 ? 999.0 : 10.0 * std::log10(top * top / mse);
 }
 
 // Channels as large as the source's planes (a PNM of fewer than 8 bits arrives at 8 bits
@@ -145,11 +151,17 @@ TEST(CorpusDecode, LosslessRowsEqualTheirSourceAndLossyRowsKeepTheirPsnr) {
         }
         tDecoded peer = PeerDecode(bytes);
         ASSERT_EQ(peer.result, 0);
-        const double peerPsnr = Psnr(peer, row.image), ourPsnr = Psnr(ours, row.image);
-        std::printf("psnr %s: libopenjp2 %.2f dB, ours %.2f dB\n", name.c_str(), peerPsnr, ourPsnr);
+        const double peerMse = Mse(peer, row.image), ourMse = Mse(ours, row.image);
+        const double peerPsnr = Psnr(peerMse, row.image), ourPsnr = Psnr(ourMse, row.image);
+        std::printf("psnr %s: libopenjp2 %.2f dB (mse %.4f), ours %.2f dB (mse %.4f)\n",
+                    name.c_str(), peerPsnr, peerMse, ourPsnr, ourMse);
         if (peerPsnr < 45.0) {
             EXPECT_GE(ourPsnr, peerPsnr - 0.5);
         }
+        // At every depth, near-lossless rows included. Errors up to 0.3 count as equal:
+        // libopenjp2 rounds exact halves to even (0.25 on a checkerboard row it decodes
+        // exactly).
+        EXPECT_LE(ourMse, std::max(1.5 * peerMse, 0.3)) << "libopenjp2's mse " << peerMse;
         ++lossy;
     }
     EXPECT_GE(lossless, 50);

@@ -102,8 +102,8 @@ TEST(J2kKernels, EverySetGivesThePlainSetsRowsForLengthsOneTo67) {
     }
 }
 
-// The wide 9/7 steps and ICT are the real-valued steps rounded once (the 16.16 factors
-// are within 2^-17 of the coefficients), for both signs and large samples.
+// The wide 9/7 steps and ICT are the real-valued steps rounded once (the factors are within
+// 2^-31 of the coefficients), for both signs and samples as large as 16-bit images give.
 TEST(J2kKernels, WideStepsAndIctFollowTheCoefficientsRoundedOnce) {
     struct Case {
         J2kLift32 J2kKernels::*lift;
@@ -114,7 +114,7 @@ TEST(J2kKernels, WideStepsAndIctFollowTheCoefficientsRoundedOnce) {
                           {&J2kKernels::beta32, 0.052980118},
                           {&J2kKernels::alpha32, 1.586134342}};
     std::mt19937 rng(97);
-    std::uniform_int_distribution<i32> value(-(1 << 26), 1 << 26);
+    std::uniform_int_distribution<i32> value(-(1 << 28), 1 << 28);
     for (const J2kKernels* set : AvailableSets()) {
         for (const Case& c : cases) {
             Row32 a(67), b(67), out(67);
@@ -124,7 +124,7 @@ TEST(J2kKernels, WideStepsAndIctFollowTheCoefficientsRoundedOnce) {
             (set->*c.lift)(a.data(), b.data(), got.data(), 67);
             for (u32 i = 0; i < 67; ++i) {
                 const double sum = double(a[i]) + b[i];
-                EXPECT_NEAR(got[i], out[i] + c.update * sum, 0.5 + std::fabs(sum) * 0x1p-17) << i;
+                EXPECT_NEAR(got[i], out[i] + c.update * sum, 0.5 + std::fabs(sum) * 0x1p-30) << i;
             }
         }
         Row32 y(67), cb(67), cr(67);
@@ -133,7 +133,7 @@ TEST(J2kKernels, WideStepsAndIctFollowTheCoefficientsRoundedOnce) {
         Row32 r = y, g = cb, bl = cr;
         set->ictWide(r.data(), g.data(), bl.data(), 67);
         for (u32 i = 0; i < 67; ++i) {
-            const double slack = 1.0 + (std::fabs(double(cb[i])) + std::fabs(double(cr[i]))) * 0x1p-17;
+            const double slack = 1.0 + (std::fabs(double(cb[i])) + std::fabs(double(cr[i]))) * 0x1p-30;
             EXPECT_NEAR(r[i], y[i] + 1.402 * cr[i], slack);
             EXPECT_NEAR(g[i], y[i] - 0.34413 * cb[i] - 0.71414 * cr[i], slack);
             EXPECT_NEAR(bl[i], y[i] + 1.772 * cb[i], slack);
