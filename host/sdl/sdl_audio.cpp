@@ -1,6 +1,7 @@
 #include "host/sdl/sdl_audio.h"
 
 #include "host/audio/wave_ring.h"
+#include "host/sdl/alsa_messages.h"
 #include "kernel/trace.h"
 
 #include <SDL.h>
@@ -18,6 +19,7 @@ void SDLCALL PlayRing(void*, Uint8* stream, int bytes) {
 
 bool OpenWaveDevice() {
     if (gDevice != 0) return true;
+    DropAlsaMessages(); // the outcome is traced below, in one line
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         DbgPrintf("No sound: %s", SDL_GetError());
         return false;

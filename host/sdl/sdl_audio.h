@@ -5,7 +5,8 @@
 #pragma once
 
 // Opens the default device (SDL_AUDIODRIVER chooses the driver) and starts it. False
-// when SDL refuses: the 20 ms clock then plays the ring silently.
+// when SDL refuses: the 20 ms clock then plays the ring silently. Either way one trace
+// line tells; ALSA's own messages are dropped (alsa_messages.h).
 bool OpenWaveDevice();
 // Stops and closes the device (nothing when none is open).
 void CloseWaveDevice();

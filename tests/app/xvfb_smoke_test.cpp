@@ -293,4 +293,29 @@ TEST(XvfbSmoke, WindowKeysCopyAndPosition) {
     EXPECT_EQ(again.Wait(20000), 0) << again.Output();
 }
 
+// Without a sound device (SDL's ALSA driver on an ALSA set-up that has none) the window
+// runs silently: one trace line says so, and ALSA's own messages are not printed.
+TEST(XvfbSmoke, WithoutASoundDeviceTheWindowRunsSilentlyWithoutAlsasMessages) {
+    if (!HaveProgram("Xvfb") || !HaveProgram("xdotool")) GTEST_SKIP() << "Xvfb or xdotool not installed";
+    tVirtualDisplay x;
+    ASSERT_TRUE(x.Start());
+    tUnitFolder unit;
+    ASSERT_TRUE(unit.Ok());
+    WriteFile(unit.Path("alsa.conf"), "# no sound devices\n");
+    tProcess p;
+    ASSERT_TRUE(p.Start({unit.Exe()},
+                        {"FISHFINDER_TRACE=1", "DISPLAY=" + x.Name(), "SDL_AUDIODRIVER=alsa",
+                         "ALSA_CONFIG_PATH=" + unit.Path("alsa.conf")},
+                        unit.Path("out.txt"), unit.Path("")));
+    ASSERT_TRUE(Eventually([&] {
+        const std::string out = p.Output();
+        return out.find("start mode 0") != std::string::npos && out.find("No sound: ") != std::string::npos;
+    })) << p.Output();
+    kill(p.pid, SIGTERM);
+    EXPECT_EQ(p.Wait(20000), 0) << p.Output();
+    const std::string out = p.Output();
+    EXPECT_EQ(out.find("ALSA lib"), std::string::npos) << out;
+    EXPECT_EQ(out.find("No sound: "), out.rfind("No sound: ")) << out;
+}
+
 } // namespace
