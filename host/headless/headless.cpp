@@ -29,7 +29,8 @@ constexpr u32 kClickHoldMs = 100;
 
 class tHeadlessDriver {
 public:
-    explicit tHeadlessDriver(bool virtualTime) : core_(0, 0, false), virtualTime_(virtualTime) {
+    tHeadlessDriver(const std::string& scriptPath, bool virtualTime)
+        : core_(0, 0, false), scriptPath_(scriptPath), virtualTime_(virtualTime) {
         skinLoaded_ = skin_.Load();
     }
 
@@ -115,10 +116,15 @@ private:
                                  tPngSpeed::kFast);
         }
         if (!ok) {
-            std::fprintf(stderr, "line %d: cannot write %s: %s\n", step.line, step.text.c_str(), error.c_str());
+            StepFailed(step, "cannot write " + step.text + ": " + error);
             return false;
         }
         return true;
+    }
+
+    // Named as a bad script's line is (a script read from standard input is "-").
+    void StepFailed(const tScriptStep& step, const std::string& problem) const {
+        std::fprintf(stderr, "%s:%d: %s\n", scriptPath_.c_str(), step.line, problem.c_str());
     }
 
     bool Do(const tScriptStep& step) {
@@ -147,7 +153,7 @@ private:
         case tStepKind::kShotLcd: return Shot(step, false);
         case tStepKind::kShotSkin:
             if (!skinLoaded_) {
-                std::fprintf(stderr, "line %d: the skin pictures are missing\n", step.line);
+                StepFailed(step, "the skin pictures are missing");
                 return false;
             }
             return Shot(step, true);
@@ -180,6 +186,7 @@ private:
     tFrontEndCore core_;
     tSkinPicture skin_;
     bool skinLoaded_ = false;
+    std::string scriptPath_;
     bool virtualTime_;
 };
 
@@ -204,7 +211,7 @@ bool LoadHeadlessScript(const std::string& path, std::vector<tScriptStep>& steps
     return ParseScript(text, path, steps, error);
 }
 
-int RunHeadless(const std::vector<tScriptStep>& steps, bool virtualTime) {
-    tHeadlessDriver driver(virtualTime);
+int RunHeadless(const std::vector<tScriptStep>& steps, const std::string& scriptPath, bool virtualTime) {
+    tHeadlessDriver driver(scriptPath, virtualTime);
     return driver.Run(steps);
 }

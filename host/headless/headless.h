@@ -13,5 +13,6 @@ bool LoadHeadlessScript(const std::string& path, std::vector<tScriptStep>& steps
 
 // Runs the steps on the started unit; the end of the script acts as 'quit'. Returns the
 // exit status: 0 after power-off, 1 when the unit did not power off within 20 s of a
-// quit (or a step failed, such as a screenshot that could not be written).
-int RunHeadless(const std::vector<tScriptStep>& steps, bool virtualTime);
+// quit (or a step failed, such as a screenshot that could not be written: named on
+// standard error as "<script>:<line>: <problem>").
+int RunHeadless(const std::vector<tScriptStep>& steps, const std::string& scriptPath, bool virtualTime);

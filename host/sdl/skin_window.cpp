@@ -20,7 +20,7 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -460,9 +460,26 @@ void DisplayAreas(std::vector<tScreenArea>& usable, std::vector<tScreenArea>& sc
     }
 }
 
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
 } // namespace
 
-int RunSkinWindow() {
+bool StartWindowSystem(std::string& why) {
+    const std::string headless = "; --headless --script FILE runs the unit without one";
+    // SDL would try every driver it has, and libwayland prints its own complaint when
+    // there is no compositor: only the window systems the environment names are tried,
+    // unless the user chose SDL's driver.
+    const bool x11 = IsSet("DISPLAY"), wayland = IsSet("WAYLAND_DISPLAY");
+    if (!IsSet("SDL_VIDEODRIVER")) {
+        if (!x11 && !wayland) {
+            why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" + headless;
+            return false;
+        }
+        if (x11 != wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
+    }
     // SIGINT and SIGTERM are ours (startup_signals); the last window closing is a
     // shut-down request, not a quit.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -470,18 +487,21 @@ int RunSkinWindow() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        DbgPrintf("Cannot start the window system: %s", SDL_GetError());
-        std::fprintf(stderr, "%s: no display (%s); --headless runs without one\n", GetExeFileName(), SDL_GetError());
-        return 1;
+        why = std::string("no display (") + SDL_GetError() + ")" + headless;
+        return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) {
         // A window nobody can see would leave the unit running unreachable.
-        std::fprintf(stderr, "%s: no display; --headless runs without one\n", GetExeFileName());
+        why = std::string("no display (SDL's ") + (driver ? driver : "unknown") + " video driver)" + headless;
         SDL_Quit();
-        return 1;
+        return false;
     }
-    DbgPrintf("Window system: %s", driver);
+    return true;
+}
+
+int RunSkinWindow() {
+    DbgPrintf("Window system: %s", SDL_GetCurrentVideoDriver());
     OpenWaveDevice(); // without it the unit runs silently
     std::string ini = ExeSiblingPath(".ini");
     std::optional<int> x, y;

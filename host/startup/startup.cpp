@@ -55,7 +55,8 @@ const char kHelp[] =
     "  quit                            turn the unit off and end (also the script's end)\n"
     "\n"
     "Exit status: 0 after power-off, 1 when the unit did not power off within 20 s of\n"
-    "quit, 2 for bad options or a bad script.\n"
+    "quit or a step failed, 2 for bad options, a bad script or no display without\n"
+    "--headless.\n"
     "\n"
     "Environment: FISHFINDER_TRACE=1 copies the debug trace to standard error;\n"
     "FISHFINDER_COMn, FISHFINDER_SLOTS, FISHFINDER_REMOVABLE and FISHFINDER_ATA_DRIVE\n"
@@ -192,6 +193,12 @@ int RunEmulator(int argc, char** argv, const tEmulatorSetup& setup) {
     // entry may start, for one) leaves them to the signal thread, which does nothing until
     // the unit link is set.
     StartShutDownSignalThread();
+    // Without a display there is nothing to start: the user asked for a window.
+    if (!options.headless && !StartWindowSystem(error)) {
+        std::fprintf(stderr, "%s: %s\n", GetExeFileName(), error.c_str());
+        std::fflush(nullptr);
+        _exit(2); // as at the end below: what the libraries hold goes with the process
+    }
     // The global objects, once, on the main thread before any thread of the unit exists.
     if (setup.runInitializers) setup.runInitializers();
     SetUnitLink(setup.link);
@@ -205,7 +212,7 @@ int RunEmulator(int argc, char** argv, const tEmulatorSetup& setup) {
     if (options.seeded) GlobalRandom().Seed(options.seed);
     int status = 1;
     if (StartUnit(setup.packages, setup.packageCount, options.virtualTime)) {
-        status = options.headless ? RunHeadless(steps, options.virtualTime) : RunSkinWindow();
+        status = options.headless ? RunHeadless(steps, options.script, options.virtualTime) : RunSkinWindow();
     }
     RequestExit();
     StopClipboardService();

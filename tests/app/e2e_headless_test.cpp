@@ -193,6 +193,64 @@ TEST(HeadlessEndToEnd, BadScriptExits2NamingTheLine) {
     EXPECT_NE(bad.output.find("unknown option --no-such-option"), std::string::npos) << bad.output;
 }
 
+// Started for its window where there is no display (the tests run without DISPLAY and
+// WAYLAND_DISPLAY), or where DISPLAY names no X server: one line of ours naming
+// --headless, status 2, and nothing started.
+TEST(HeadlessEndToEnd, WindowWithoutADisplayExits2WithOneLineNamingHeadless) {
+    struct tCase {
+        std::vector<std::string> env;
+        std::string line;
+    };
+    const tCase cases[] = {
+        {{}, "fishfinder: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); --headless --script FILE runs "
+             "the unit without one\n"},
+        {{"DISPLAY=:99999"}, ""},
+    };
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(c.env.empty() ? "no DISPLAY" : c.env[0]);
+        tUnitFolder unit;
+        ASSERT_TRUE(unit.Ok());
+        tProcess p;
+        ASSERT_TRUE(p.Start({unit.Exe()}, c.env, unit.Path("out.txt"), unit.Path("")));
+        EXPECT_EQ(p.Wait(30000), 2);
+        const std::string out = p.Output();
+        if (!c.line.empty()) {
+            EXPECT_EQ(out, c.line);
+        }
+        EXPECT_EQ(out.rfind("fishfinder: no display (", 0), 0u) << out;
+        EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+        EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line:\n" << out;
+        EXPECT_FALSE(std::filesystem::exists(unit.Path("fishfinder.dat"))) << "nothing was started";
+    }
+}
+
+// A shot the host cannot write ends the run with status 1, naming the script's line, the
+// path and the reason; the unit still powers off.
+TEST(HeadlessEndToEnd, AShotThatCannotBeWrittenNamesTheLinePathAndReason) {
+    const struct {
+        const char* path;
+        const char* reason;
+    } cases[] = {
+        {"missing/screen.png", "No such file or directory"},
+        {"s.txt/screen.png", "Not a directory"},
+        {"folder", "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        tUnitFolder unit;
+        ASSERT_TRUE(unit.Ok());
+        std::filesystem::create_directory(unit.Path("folder"));
+        const tRun run = RunScript(unit, std::string("idle\n\nshot lcd ") + c.path + "\nshot lcd never.png\nquit\n",
+                                   {"--virtual-time"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find(std::string("s.txt:3: cannot write ") + c.path + ": " + c.reason + "\n"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_NE(run.output.find("power off"), std::string::npos) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(unit.Path("never.png")));
+    }
+}
+
 // --help and -h print the usage on standard output, with every option and script step,
 // and exit 0 without starting the unit.
 TEST(HeadlessEndToEnd, HelpOnStandardOutput) {
