@@ -13,15 +13,14 @@
 
 #include "host/display/png_writer.h"
 #include "host/files/image_file.h"
-#include "lib/packed_options.h"
 #include "services/event_generator/event_generator_records.h"
 #include "storage/settings/data_store.h"
 #include "storage/settings/persistant.h"
+#include "support/stored_settings.h"
 #include "support/wav_analysis.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <regex>
 #include <vector>
 
@@ -100,21 +99,11 @@ bool BoxShows(const tShot& shot) {
 
 // Record 9's fish switch (bit 4 of its flags) as the run left it in the settings image.
 bool StoredFishAlarmOn(const tUnitFolder& unit) {
-    const std::string copy = unit.Path("copy.dat");
-    std::filesystem::copy_file(unit.Path("fishfinder.dat"), copy, std::filesystem::copy_options::overwrite_existing);
     tAlarmSettings alarms;
-    {
-        tPersistant image;
-        tDataStore store(image);
-        store.SetImage(HostImageFileSystem(), copy.c_str());
-        u8 buffer[tDataStore::kMaxContent];
-        u32 n = 0;
-        if (store.ReadItem(kAlarmSettingsRecord, 0, buffer, sizeof buffer, &n) == 0) {
-            tPackedOptions record;
-            if (record.Load(buffer, i32(n))) DecodeAlarmSettings(record, alarms);
-        }
-    }
-    std::filesystem::remove(copy);
+    ReadStoredSettingsImage(unit.Path("fishfinder.dat"), [&](tDataStore& store) {
+        tPackedOptions record;
+        if (ReadStoredItem(store, kAlarmSettingsRecord, 0, record)) DecodeAlarmSettings(record, alarms);
+    });
     return (alarms.flags & 0x10) != 0;
 }
 

@@ -3,17 +3,13 @@
 // settings image read back after it quit.
 #include "emulator_process.h"
 
-#include "host/files/image_file.h"
-#include "lib/packed_options.h"
 #include "lib/units.h"
-#include "storage/settings/data_store.h"
 #include "storage/settings/group_layout.h"
-#include "storage/settings/persistant.h"
 #include "support/picture_difference.h"
+#include "support/stored_settings.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 
 namespace {
@@ -87,19 +83,10 @@ struct tStoredSettings {
 
 tStoredSettings ReadStoredSettings(const tUnitFolder& unit) {
     tStoredSettings out;
-    const std::string copy = unit.Path("copy.dat");
-    std::filesystem::copy_file(unit.Path("fishfinder.dat"), copy, std::filesystem::copy_options::overwrite_existing);
-    {
-        tPersistant image;
-        tDataStore store(image);
-        store.SetImage(HostImageFileSystem(), copy.c_str());
-        u8 buffer[tDataStore::kMaxContent];
-        u32 n = 0;
-        if (store.ReadItem(kUnitsRecord, 0, buffer, sizeof buffer, &n) == 0) {
-            tPackedOptions record;
-            out.unitsFound = record.Load(buffer, i32(n));
-            record >> out.units;
-        }
+    ReadStoredSettingsImage(unit.Path("fishfinder.dat"), [&](tDataStore& store) {
+        tPackedOptions record;
+        out.unitsFound = ReadStoredItem(store, kUnitsRecord, 0, record);
+        if (out.unitsFound) record >> out.units;
         tGroupLayout& layout = store.Layout();
         layout.GetGroupCount(&out.groups);
         for (u32 i = 0; i < out.groups; ++i) {
@@ -114,8 +101,7 @@ tStoredSettings ReadStoredSettings(const tUnitFolder& unit) {
                     sum = u16(sum + items);
             }
         }
-    }
-    std::filesystem::remove(copy);
+    });
     return out;
 }
 

@@ -1,9 +1,9 @@
 // The fish alarm end to end on the booted unit: the alarm menu's "Fish" row toggles bit 4
 // of record 9, the EventGenerator hands the record to the sonar server, and from the next
 // column on a fish the server's detector closes raises its alarm in the Alarms package.
+#include "support/alarm_sound_log.h"
 #include "support/unit_harness.h"
 
-#include "services/alarms/alarm_sound.h"
 #include "services/alarms/alarms_package.h"
 #include "services/event_generator/package_event_generator.h"
 #include "sonar/fish/fish_alarm_switch.h"
@@ -75,18 +75,6 @@ protected:
     tUnitHarness unit;
 };
 
-// What the alarms played and stopped, in order ("play N", "stop").
-std::vector<std::string> gHeard;
-
-void HearAlarms() {
-    gHeard.clear();
-    tAlarmSound sound;
-    sound.soundOn = [] { return true; };
-    sound.play = [](u32 alarmId) { gHeard.push_back("play " + std::to_string(alarmId)); };
-    sound.stop = [] { gHeard.push_back("stop"); };
-    SetAlarmSound(sound);
-}
-
 } // namespace
 
 TEST_F(SonarFishAlarm, FishRowTogglesRecord9Bit4AndTheServerRaisesTheClassAlarm) {
@@ -115,18 +103,18 @@ TEST_F(SonarFishAlarm, FishRowTogglesRecord9Bit4AndTheServerRaisesTheClassAlarm)
 // shows while they come and sounds once; EXIT closes and silences it, and for the fish
 // alarm's 3 s nothing opens over the page, so MENU and PAGES reach their windows.
 TEST_F(SonarFishAlarm, WithFishAllAroundExitLeavesTheKeysToThePageForTheAlarmsTimeOut) {
-    HearAlarms();
+    LogAlarmSounds();
     const std::string page = Focused();
     EXPECT_EQ(RowSlot(0), 1);
     ASSERT_TRUE(unit.RunFor(20000));
     ASSERT_TRUE(AlarmShows()) << Focused();
     EXPECT_EQ(GroupManager().Core()->OverlaidCount(), 1) << "one fish alarm window";
-    ASSERT_EQ(gHeard.size(), 1u) << "sounded once, not on every fish";
+    ASSERT_EQ(gHeardAlarmSounds.size(), 1u) << "sounded once, not on every fish";
 
     ASSERT_TRUE(unit.Click("EXIT"));
     EXPECT_EQ(Focused(), page) << "EXIT closed the alarm shown";
-    EXPECT_EQ(gHeard.back(), "stop");
-    gHeard.clear();
+    EXPECT_EQ(gHeardAlarmSounds.back(), "stop");
+    gHeardAlarmSounds.clear();
     ASSERT_TRUE(unit.Click("MENU"));
     EXPECT_EQ(Focused(), "1/0");
     ASSERT_TRUE(unit.Click("EXIT"));
@@ -135,10 +123,10 @@ TEST_F(SonarFishAlarm, WithFishAllAroundExitLeavesTheKeysToThePageForTheAlarmsTi
     ASSERT_TRUE(unit.Click("PAGES"));
     ASSERT_TRUE(unit.RunFor(2400));
     EXPECT_FALSE(AlarmShows()) << "within 3 s of EXIT";
-    EXPECT_TRUE(gHeard.empty());
+    EXPECT_TRUE(gHeardAlarmSounds.empty());
 
     // A fish found after the quiet time shows the alarm again, once.
     ASSERT_TRUE(unit.RunFor(3000));
     EXPECT_TRUE(AlarmShows()) << Focused();
-    EXPECT_EQ(gHeard.size(), 1u);
+    EXPECT_EQ(gHeardAlarmSounds.size(), 1u);
 }

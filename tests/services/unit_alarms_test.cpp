@@ -9,6 +9,7 @@
 #include "services/alarms/alarms_package.h"
 #include "services/audio/audio_package.h"
 #include "storage/settings/interface_data_storage.h"
+#include "support/alarm_sound_log.h"
 #include "support/temp_folder.h"
 #include "support/unit_harness.h"
 #include "support/wav_analysis.h"
@@ -23,20 +24,6 @@
 
 namespace {
 
-// What the stand-in heard, in order: "play N" and "stop". Written on the task that serves
-// the Alarms package, read by the test between runs to idle.
-std::vector<std::string> gHeard;
-bool gSoundOn = true;
-
-void InstallRecordingSound() {
-    gHeard.clear();
-    tAlarmSound sound;
-    sound.soundOn = [] { return gSoundOn; };
-    sound.play = [](u32 alarmId) { gHeard.push_back("play " + std::to_string(alarmId)); };
-    sound.stop = [] { gHeard.push_back("stop"); };
-    SetAlarmSound(sound);
-}
-
 using tHeard = std::vector<std::string>;
 
 class UnitAlarms : public ::testing::Test {
@@ -45,14 +32,14 @@ protected:
     void TearDown() override {
         unit.ShutDown();
         SetAlarmSound({});
-        gSoundOn = true;
+        gAlarmSoundOn = true;
     }
 
     void BootAs(const std::string& model) {
         tHarnessOptions options;
         options.model = model;
         ASSERT_TRUE(unit.Boot(options));
-        InstallRecordingSound();
+        LogAlarmSounds();
         unit.ClearTrace();
     }
 
@@ -87,11 +74,11 @@ TEST_F(UnitAlarms, RaiseOpensTheWindowAndSoundsOnlyWithAlarmsAndSoundOn) {
     for (const tCase& c : cases) {
         SCOPED_TRACE(std::string("alarms ") + (c.alarmsOn ? "on" : "off") + ", sound " + (c.soundOn ? "on" : "off"));
         tPackageAlarms::SetAlarmsOn(c.alarmsOn);
-        gSoundOn = c.soundOn;
-        gHeard.clear();
+        gAlarmSoundOn = c.soundOn;
+        gHeardAlarmSounds.clear();
         Raise(9);
         EXPECT_EQ(Focused(), "2/9");
-        EXPECT_EQ(gHeard, c.heard);
+        EXPECT_EQ(gHeardAlarmSounds, c.heard);
         EXPECT_EQ(unit.TraceCount("alarm 9 raised"), 1u);
         // Closed by EXIT before the next case.
         ASSERT_TRUE(unit.Click("EXIT"));
@@ -117,7 +104,7 @@ TEST_F(UnitAlarms, EachRowTimesOutAfterItsTimeOrStaysUntilAcknowledged) {
         if (c.timeoutMs) {
             EXPECT_EQ(Overlaid(), 0);
             EXPECT_EQ(unit.TraceCount("alarm " + std::to_string(c.alarm) + " timed out"), 1u);
-            EXPECT_EQ(gHeard.back(), "stop");
+            EXPECT_EQ(gHeardAlarmSounds.back(), "stop");
         } else {
             EXPECT_EQ(Focused(), window);
             ASSERT_TRUE(unit.Click("EXIT"));
@@ -136,7 +123,7 @@ TEST_F(UnitAlarms, ExitAcknowledgesTheTopAlarmAndTheOneBelowSoundsAgain) {
     ASSERT_TRUE(unit.Click("EXIT"));
     EXPECT_EQ(Focused(), "2/0");
     EXPECT_EQ(unit.TraceCount("alarm 9 acknowledged"), 1u);
-    EXPECT_EQ(gHeard, (tHeard{"play 0", "play 9", "stop", "play 0"}));
+    EXPECT_EQ(gHeardAlarmSounds, (tHeard{"play 0", "play 9", "stop", "play 0"}));
     // Its cancelled time-out closes nothing later.
     ASSERT_TRUE(unit.RunFor(6000));
     EXPECT_EQ(Focused(), "2/0");
@@ -144,7 +131,7 @@ TEST_F(UnitAlarms, ExitAcknowledgesTheTopAlarmAndTheOneBelowSoundsAgain) {
     ASSERT_TRUE(unit.Click("EXIT"));
     EXPECT_EQ(Overlaid(), 0);
     EXPECT_EQ(tPackageAlarms::TopAlarm(), -1);
-    EXPECT_EQ(gHeard.back(), "stop");
+    EXPECT_EQ(gHeardAlarmSounds.back(), "stop");
     // Nothing is active: a further Exit on the page acknowledges nothing.
     ASSERT_TRUE(unit.Click("EXIT"));
     EXPECT_EQ(unit.TraceCount("acknowledged"), 2u);
@@ -154,12 +141,12 @@ TEST_F(UnitAlarms, ALowerAlarmTimingOutLeavesTheTopOneSounding) {
     Raise(9);
     ASSERT_TRUE(unit.RunFor(2000));
     Raise(1);
-    gHeard.clear();
+    gHeardAlarmSounds.clear();
     ASSERT_TRUE(unit.RunFor(3100));
     EXPECT_EQ(unit.TraceCount("alarm 9 timed out"), 1u);
     EXPECT_EQ(Overlaid(), 1);
     EXPECT_EQ(Focused(), "2/1");
-    EXPECT_EQ(gHeard, tHeard{}) << "the sound of alarm 1 goes on";
+    EXPECT_EQ(gHeardAlarmSounds, tHeard{}) << "the sound of alarm 1 goes on";
 }
 
 TEST_F(UnitAlarms, RaisingAgainOnlyRestartsTheTimeOut) {
@@ -167,7 +154,7 @@ TEST_F(UnitAlarms, RaisingAgainOnlyRestartsTheTimeOut) {
     ASSERT_TRUE(unit.RunFor(4000));
     Raise(9);
     EXPECT_EQ(Overlaid(), 1);
-    EXPECT_EQ(gHeard, tHeard{"play 9"}) << "no second window, no second sound";
+    EXPECT_EQ(gHeardAlarmSounds, tHeard{"play 9"}) << "no second window, no second sound";
     ASSERT_TRUE(unit.RunFor(4000));
     EXPECT_EQ(Focused(), "2/9") << "8 s after the first raise, 4 s after the second";
     ASSERT_TRUE(unit.RunFor(1100));
@@ -184,7 +171,7 @@ TEST_F(UnitAlarms, FishAlarmsShowAsOneAndStayQuietForTheirTimeOutAfterExit) {
     ASSERT_TRUE(unit.RunFor(2000));
     EXPECT_EQ(Focused(), "2/4") << "4 s after the first fish, 2 s after the last";
     EXPECT_EQ(Overlaid(), 1);
-    EXPECT_EQ(gHeard, tHeard{"play 4"});
+    EXPECT_EQ(gHeardAlarmSounds, tHeard{"play 4"});
 
     // A fish found before EXIT but served after it shows nothing.
     unit.AsInterrupt([] {
@@ -193,7 +180,7 @@ TEST_F(UnitAlarms, FishAlarmsShowAsOneAndStayQuietForTheirTimeOutAfterExit) {
     });
     ASSERT_TRUE(unit.Idle());
     EXPECT_EQ(Overlaid(), 0);
-    EXPECT_EQ(gHeard, (tHeard{"play 4", "stop"}));
+    EXPECT_EQ(gHeardAlarmSounds, (tHeard{"play 4", "stop"}));
     ASSERT_TRUE(unit.RunFor(2900));
     Raise(3);
     EXPECT_EQ(Overlaid(), 0) << "2.9 s after EXIT";
@@ -207,7 +194,7 @@ TEST_F(UnitAlarms, FishAlarmsShowAsOneAndStayQuietForTheirTimeOutAfterExit) {
     ASSERT_TRUE(unit.RunFor(100));
     Raise(3);
     EXPECT_EQ(Focused(), "2/3") << "past the quiet time";
-    EXPECT_EQ(gHeard.back(), "play 3");
+    EXPECT_EQ(gHeardAlarmSounds.back(), "play 3");
 
     // Closed by its time-out, a fish alarm shows again at the next fish.
     ASSERT_TRUE(unit.RunFor(3100));
@@ -224,7 +211,7 @@ TEST_F(UnitAlarms, AlarmsZeroToEightAreRefusedOnAModelWithoutTheFirstCapability)
         EXPECT_EQ(unit.TraceCount("alarm " + std::to_string(alarm) + " refused"), 1u) << alarm;
     EXPECT_EQ(Overlaid(), 1);
     EXPECT_EQ(Focused(), "2/9");
-    EXPECT_EQ(gHeard, tHeard{"play 9"});
+    EXPECT_EQ(gHeardAlarmSounds, tHeard{"play 9"});
 }
 
 TEST_F(UnitAlarms, AnUnknownAlarmIsRefused) {
