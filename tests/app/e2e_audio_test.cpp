@@ -19,8 +19,7 @@ struct tRecordedRun {
     tWav wav;
     // The clock when the recording began and when power-off completed it (-1: no line).
     long fromMs = -1, toMs = -1;
-    // What sox reads in the file: rate, channels, bits and samples, a line each ("" when
-    // sox is missing).
+    // What sox reads in the file: rate, channels, bits and samples, a line each.
     std::string soxInfo;
 };
 
@@ -37,9 +36,7 @@ tRecordedRun RunRecorded(const std::string& script) {
     run.status = p.Wait(60000);
     run.output = p.Output();
     run.wav = ReadWav(wav);
-    int soxStatus = -1;
-    Shell("command -v soxi", &soxStatus);
-    if (soxStatus == 0) run.soxInfo = Shell("soxi -r '" + wav + "'; soxi -c '" + wav + "'; soxi -b '" + wav + "'; soxi -s '" + wav + "'");
+    run.soxInfo = Shell("soxi -r '" + wav + "'; soxi -c '" + wav + "'; soxi -b '" + wav + "'; soxi -s '" + wav + "'");
     std::smatch m;
     if (std::regex_search(run.output, m, std::regex("Sound recording to .* from (\\d+) ms"))) run.fromMs = std::stol(m[1]);
     if (std::regex_search(run.output, m, std::regex("Sound recording complete at (\\d+) ms"))) run.toMs = std::stol(m[1]);
@@ -61,7 +58,6 @@ TEST(E2eAudio, ARunWithoutKeysRecordsSilenceAsLongAsTheRun) {
     EXPECT_NEAR(run.wav.Ms(run.wav.samples.size()), double(run.toMs - run.fromMs), kMsPerBuffer);
     EXPECT_TRUE(Sounds(run.wav.samples).empty());
     // An independent reader agrees with the header.
-    if (run.soxInfo.empty()) GTEST_SKIP() << "sox is not installed (scripts/setup installs it)";
     EXPECT_EQ(run.soxInfo, "48000\n1\n16\n" + std::to_string(run.wav.samples.size()) + "\n");
 }
 

@@ -29,7 +29,6 @@
 
 namespace {
 
-using fattest::HaveTool;
 using fattest::Q;
 using fattest::ReadFile;
 using fattest::Shell;
@@ -192,7 +191,7 @@ TEST_F(GaugeCardChild, HandwrittenFileFromTheCardDrawsItsGolden) {
 } // namespace
 
 TEST(GaugeCard, HandwrittenFilePutByCardToolReadsThroughTheFlashPackageAndDraws) {
-    if (!HaveCardTool()) GTEST_SKIP() << "cardtool not built at " << fattest::CardToolPath();
+    ASSERT_TRUE(HaveCardTool()) << "cardtool not built at " << fattest::CardToolPath();
     TempDir dir;
     const std::string image = dir / "card.img";
     ASSERT_TRUE(fattest::MakeSparse(image, 16 * 2048));
@@ -227,16 +226,14 @@ TEST(GaugeCard, WriterFileComesOutOfCardToolAndMtoolsAsCommitted) {
         FatDetachDrive(0);
         fattest::WriteFile(image, card.device.Memory());
     }
-    if (HaveCardTool()) {
+    ASSERT_TRUE(HaveCardTool()) << "cardtool not built at " << fattest::CardToolPath();
+    {
         int status = 0;
         const std::string got = dir / "engine.out";
         const std::string out = CardTool(image, dir / "unit", "get engine.xml " + Q(got), &status);
         ASSERT_EQ(status, 0) << out;
         EXPECT_EQ(ReadFile(got), committed);
-    } else {
-        ADD_FAILURE() << "cardtool not built at " << fattest::CardToolPath();
     }
-    if (!HaveTool("mtype")) GTEST_SKIP() << "mtools missing";
     std::string out;
     ASSERT_EQ(Shell("mtype -i " + Q(image) + "@@16384 ::engine.xml", &out), 0) << out;
     EXPECT_EQ(std::vector<u8>(out.begin(), out.end()), committed);

@@ -322,7 +322,6 @@ TEST(GaugeXmlWriter, FileOnACardReadsBackByteForByte) {
     ASSERT_TRUE(ReadGaugeXml(got.data(), i32(got.size()), back));
     ExpectSameXmlFields(back, d);
     // And by mtools, from the card image after an orderly release.
-    if (!HaveTool("mtype")) GTEST_SKIP() << "mtools missing";
     FatDetachDrive(0);
     TempDir tmp;
     const std::string image = tmp / "card.img";

@@ -1,6 +1,6 @@
 // WriteBmpFile: each file read back by a reader of its own (headers, colour table, every
-// pixel) and by ImageMagick's identify when it is installed; refused requests leave no
-// file; a screen frame reads back pixel for pixel.
+// pixel) and by ImageMagick's identify; refused requests leave no file; a screen frame
+// reads back pixel for pixel.
 #include "bmp_reader.h"
 #include "graphics/files/bmp_writer.h"
 #include "graphics_fixture.h"
@@ -17,8 +17,6 @@
 
 namespace {
 
-bool HaveIdentify() { return std::system("command -v identify >/dev/null 2>&1") == 0; }
-
 // identify's "width height depth-of-file" line, or "" when it cannot read the file.
 std::string Identify(const std::string& path) {
     std::string cmd = "identify -format '%w %h' '" + path + "' 2>&1";
@@ -34,6 +32,9 @@ struct tBmpCase {
     const char* label;
     i32 width, height;
     u32 bits, colors;
+    // identify refuses 2-bit files ("unsupported bits per pixel"), so those are read by
+    // the tests' own reader alone.
+    bool identifyReads = true;
 };
 
 class BmpWriter : public ::testing::TestWithParam<tBmpCase> {
@@ -85,7 +86,7 @@ TEST_P(BmpWriter, WritesAFileThatReadsBackPixelForPixel) {
             }
         }
 
-    if (HaveIdentify()) {
+    if (c.identifyReads) {
         EXPECT_EQ(Identify(path), std::to_string(c.width) + " " + std::to_string(c.height));
     }
 }
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, BmpWriter,
     ::testing::Values(tBmpCase{"rgb_w1", 1, 3, 16, 0}, tBmpCase{"rgb_w2", 2, 3, 16, 0},
                       tBmpCase{"rgb_w3", 3, 2, 16, 0}, tBmpCase{"rgb_w4", 4, 2, 16, 0},
-                      tBmpCase{"mono_w9", 9, 4, 1, 2}, tBmpCase{"two_bits", 7, 3, 2, 4},
+                      tBmpCase{"mono_w9", 9, 4, 1, 2}, tBmpCase{"two_bits", 7, 3, 2, 4, false},
                       tBmpCase{"four_bits_w5", 5, 3, 4, 16}, tBmpCase{"eight_bits", 19, 5, 8, 256}),
     [](const ::testing::TestParamInfo<tBmpCase>& info) { return std::string(info.param.label); });
 
@@ -176,9 +177,7 @@ TEST_F(BmpScreenFrame, AFlushedFrameAtFourBitsReadsBackPixelForPixel) {
     const tReadBmp r = ReadBmp(ReadBytes(path));
     EXPECT_EQ(r.pixels[0], u32(canvas.GetPixel(0, 0)));
     EXPECT_EQ(r.pixels[480 * 479 + 479], u32(canvas.GetPixel(479, 479)));
-    if (HaveIdentify()) {
-        EXPECT_EQ(Identify(path), "480 480");
-    }
+    EXPECT_EQ(Identify(path), "480 480");
 }
 
 } // namespace

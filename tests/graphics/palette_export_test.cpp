@@ -16,14 +16,12 @@
 
 namespace {
 
-using fattest::HaveTool;
 using fattest::Q;
 using fattest::Shell;
 
 class PaletteExport : public GraphicsTest {
 protected:
     void SetUp() override {
-        if (!HaveTool("mkfs.fat") || !HaveTool("mtype")) GTEST_SKIP() << "dosfstools or mtools missing";
         GraphicsTest::SetUp();
         RegisterStorageDeviceKinds();
         RegisterFatDeviceKinds();
@@ -145,10 +143,8 @@ TEST_F(PaletteExport, AFullCardLeavesNoFileAndATraceLine) {
 
     std::string text;
     EXPECT_FALSE(ReadBack(&text)) << text;
-    if (HaveTool("fsck.fat")) {
-        std::string out;
-        EXPECT_EQ(Shell("fsck.fat -n " + Q(image_), &out), 0) << out;
-    }
+    std::string out;
+    EXPECT_EQ(Shell("fsck.fat -n " + Q(image_), &out), 0) << out;
 }
 
 } // namespace

@@ -265,8 +265,6 @@ TEST_F(SonarLogRecorderTest, APathWithoutADriveOrAFileStartsNothing) {
 class SonarLogFullCardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fattest::HaveTool("mkfs.fat") || !fattest::HaveTool("fsck.fat") || !fattest::HaveTool("mcopy"))
-            GTEST_SKIP() << "dosfstools or mtools missing";
         KernelResetForTests();
         RegisterStorageDeviceKinds();
         RegisterFatDeviceKinds();

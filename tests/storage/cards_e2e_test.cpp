@@ -22,7 +22,6 @@
 
 namespace {
 
-using fattest::HaveTool;
 using fattest::ReadFile;
 using fattest::Shell;
 using fattest::TempDir;
@@ -54,11 +53,8 @@ struct tCardCase {
 class CardToolCards : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveTool("mkfs.fat") || !HaveTool("fsck.fat") || !HaveTool("mcopy") || !HaveTool("mtype") ||
-            !HaveTool("mformat"))
-            GTEST_SKIP() << "dosfstools or mtools missing";
         tool_ = CardToolPath();
-        if (access(tool_.c_str(), X_OK) != 0) GTEST_SKIP() << "cardtool not built at " << tool_;
+        ASSERT_EQ(access(tool_.c_str(), X_OK), 0) << "cardtool not built at " << tool_;
         image_ = dir_ / "card.img";
     }
 
@@ -431,10 +427,8 @@ struct tLoopDevice {
 
 TEST(CardToolAtaRaw, ReadOnlyLoopDriveServesSlotZeroAndRefusesWrites) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root for losetup";
-    if (!HaveTool("mkfs.fat") || !HaveTool("mcopy") || !HaveTool("mmd") || !HaveTool("losetup"))
-        GTEST_SKIP() << "dosfstools, mtools or losetup missing";
     std::string tool = CardToolPath();
-    if (access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "cardtool not built at " << tool;
+    ASSERT_EQ(access(tool.c_str(), X_OK), 0) << "cardtool not built at " << tool;
     TempDir dir;
     std::string image = dir / "drive.img", out;
     ASSERT_TRUE(fattest::MakeSparse(image, 65536));
@@ -620,7 +614,6 @@ TEST_F(CardPresenceChild, RenamingTheImageAwayAndBackRemovesAndBringsBackTheCard
 }
 
 TEST(CardPresence, RenamingTheImageAwayAndBackRemovesAndBringsBackTheCard) {
-    if (!HaveTool("mkfs.fat") || !HaveTool("mcopy")) GTEST_SKIP() << "dosfstools or mtools missing";
     std::string out;
     int status = Shell(std::string(kPresenceChildEnv) + "=1 " + Q(SelfPath()) +
                            " --gtest_filter=CardPresenceChild.RenamingTheImageAwayAndBackRemovesAndBringsBackTheCard",

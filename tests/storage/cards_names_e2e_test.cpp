@@ -13,7 +13,6 @@
 
 namespace {
 
-using fattest::HaveTool;
 using fattest::Pattern;
 using fattest::ReadFile;
 using fattest::Shell;
@@ -47,10 +46,8 @@ size_t FindUnits(const std::vector<u8>& image, const std::vector<u16>& units) {
 class CardNames : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveTool("mkfs.fat") || !HaveTool("fsck.fat") || !HaveTool("mcopy") || !HaveTool("mattrib"))
-            GTEST_SKIP() << "dosfstools or mtools missing";
         tool_ = CardToolPath();
-        if (access(tool_.c_str(), X_OK) != 0) GTEST_SKIP() << "cardtool not built at " << tool_;
+        ASSERT_EQ(access(tool_.c_str(), X_OK), 0) << "cardtool not built at " << tool_;
         image_ = dir_ / "card.img";
         ASSERT_TRUE(fattest::MakeSparse(image_, 131072));
         std::string out;

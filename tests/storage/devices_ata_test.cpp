@@ -133,7 +133,6 @@ protected:
 };
 
 TEST_F(AtaImageTest, DriveImageIsReadOnlyAndNandImageTakesAVolume) {
-    if (!HaveTool("mkfs.fat") || !HaveTool("mcopy")) GTEST_SKIP() << "dosfstools or mtools missing";
     std::string image = dir_ / "DriveImage.bin";
     ASSERT_TRUE(MakeSparse(image, 8192));
     ASSERT_EQ(Shell("mkfs.fat -F 16 -s 1 " + image), 0);

@@ -19,8 +19,6 @@ using fattest::Q;
 class CardFatTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveTool("mkfs.fat") || !HaveTool("mcopy") || !HaveTool("fsck.fat"))
-            GTEST_SKIP() << "dosfstools or mtools missing";
         image_ = dir_ / "card.img";
     }
     TempDir dir_;

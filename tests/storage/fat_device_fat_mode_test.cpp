@@ -284,7 +284,6 @@ struct tScanCase {
 // Each folder is entered once, by its first cluster, whatever names it or however its
 // entries repeat; every file is listed once under the first path that reaches it.
 TEST(FatDeviceScan, EachFolderIsScannedOnce) {
-    if (!HaveTool("mkfs.fat")) GTEST_SKIP() << "dosfstools missing";
     std::vector<std::string> fillers;
     const tScanCase cases[] = {
         {"two names for the folder of every level", [] {
@@ -345,7 +344,6 @@ TEST(FatDeviceScan, EachFolderIsScannedOnce) {
 
 // The card's name is the root's volume label: a label entry in a folder is no name.
 TEST(FatDeviceScan, OnlyTheRootsLabelNamesTheCard) {
-    if (!HaveTool("mkfs.fat")) GTEST_SKIP() << "dosfstools missing";
     struct {
         const char* mkfsOptions;
         u32 sectors;

@@ -13,14 +13,6 @@ using namespace fattest;
 
 namespace {
 
-bool HaveTools() {
-    return HaveTool("mkfs.fat") && HaveTool("fsck.fat") && HaveTool("mcopy") &&
-           HaveTool("mdir") && HaveTool("mtype");
-}
-
-#define REQUIRE_TOOLS()                                                                  \
-    if (!HaveTools()) GTEST_SKIP() << "dosfstools or mtools missing (scripts/setup installs them)"
-
 using fattest::Q;
 
 // FAT width fsck.fat reports ("2 FATs, 16 bit entries"), 0 when it says nothing.
@@ -60,7 +52,6 @@ std::string ToFat(const std::string& rel) {
 // --- a. Our formats -------------------------------------------------------------------
 
 TEST(FatInterop, CardFormatsPassFsckAndShowTheLabel) {
-    REQUIRE_TOOLS();
     const u32 sizes[] = {2880, 8320, 16384, 32768, 32832, 32896, 32960, 33024, 65536, 524288, 1048576, 2097152};
     TempDir tmp;
     for (u32 sectors : sizes) {
@@ -86,7 +77,6 @@ TEST(FatInterop, CardFormatsPassFsckAndShowTheLabel) {
 }
 
 TEST(FatInterop, DriveFormatsPassFsck) {
-    REQUIRE_TOOLS();
     const u32 cylinders[] = {1, 64, 512, 1024, 1025, 1026, 2048};
     TempDir tmp;
     for (u32 cyl : cylinders) {
@@ -176,7 +166,6 @@ struct MkfsCase {
 };
 
 TEST(FatInterop, MkfsVolumesMountAndReadBack) {
-    REQUIRE_TOOLS();
     const MkfsCase cases[] = {
         {"FAT12 default", "-F 12", 8192, false},
         {"FAT16 default", "-F 16", 65536, true},
@@ -223,7 +212,6 @@ struct EdgeCase {
 };
 
 TEST(FatInterop, MkfsVolumesAtTheTypeBoundaries) {
-    REQUIRE_TOOLS();
     const EdgeCase cases[] = {{12, 4084}, {16, 4085}, {16, 4086}, {12, 4083},
                               {16, 65524}, {32, 65525}, {16, 65523}, {32, 65530}};
     for (const EdgeCase& c : cases) {
@@ -254,7 +242,6 @@ TEST(FatInterop, MkfsVolumesAtTheTypeBoundaries) {
 }
 
 TEST(FatInterop, PartitionTableWrittenByHand) {
-    REQUIRE_TOOLS();
     TempDir tmp;
     std::string img = tmp / "mbr.img";
     const u32 start = 2048, count = 200000;
@@ -290,8 +277,6 @@ TEST(FatInterop, PartitionTableWrittenByHand) {
 // mformat writes no partition table but fills the partition entry of the boot sector,
 // with a sector count rounded up beyond the image: the boot sector is the volume.
 TEST(FatInterop, MformatVolumesWithoutPartitionTableMount) {
-    REQUIRE_TOOLS();
-    if (!HaveTool("mformat")) GTEST_SKIP() << "mtools missing";
     for (u32 megabytes : {4u, 8u, 16u, 32u, 64u, 128u, 256u, 512u, 1024u}) {
         SCOPED_TRACE(testing::Message() << megabytes << " MiB");
         TempDir tmp;
@@ -354,7 +339,6 @@ std::vector<u8> WithTwoFats(const std::vector<u8>& img) {
 
 // With 3 or 4 FATs every copy follows each change.
 TEST(FatInterop, EveryFatCopyIsWritten) {
-    REQUIRE_TOOLS();
     struct {
         const char* options;
         u64 sectors;
@@ -402,7 +386,6 @@ TEST(FatInterop, EveryFatCopyIsWritten) {
 }
 
 TEST(FatInterop, FourKiBSectorsAreRefusedCleanly) {
-    REQUIRE_TOOLS();
     TempDir tmp;
     std::string img = tmp / "4k.img";
     ASSERT_TRUE(MakeSparse(img, 65536));
@@ -516,7 +499,6 @@ void CheckWithTools(const std::string& img, const std::string& at,
 }
 
 TEST(FatInterop, OurChangesSatisfyTheTools) {
-    REQUIRE_TOOLS();
     TempDir tmp;
     std::string img = tmp / "card.img", vol = tmp / "vol.img";
     ASSERT_TRUE(MakeSparse(img, 65536));
@@ -535,7 +517,6 @@ TEST(FatInterop, OurChangesSatisfyTheTools) {
 }
 
 TEST(FatInterop, OurChangesOnAMkfsFat32Volume) {
-    REQUIRE_TOOLS();
     TempDir tmp;
     std::string img = tmp / "fat32.img";
     ASSERT_TRUE(MakeSparse(img, 140000));

@@ -15,12 +15,6 @@
 
 namespace fattest {
 
-inline bool HaveTool(const char* name) {
-    std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1 || test -x /sbin/" +
-                      name + " || test -x /usr/sbin/" + name;
-    return std::system(cmd.c_str()) == 0;
-}
-
 // A path or word quoted for the shell commands of the tests (paths the tests make hold no ').
 inline std::string Q(const std::string& s) { return "'" + s + "'"; }
 

@@ -254,7 +254,6 @@ TEST_F(OverlayFile, ExportOntoACardIsReadByMtoolsAndXmllint) {
         for (i32 k = 0; k < read.layout->arrays[i].Count(); ++k)
             EXPECT_EQ(read.layout->arrays[i].At(k)->overlayflags & kOverlayRunTimeFlags, 0);
     }
-    if (!HaveTool("mcopy") || !HaveTool("xmllint")) GTEST_SKIP() << "mtools or xmllint missing";
     FatDetachDrive(0);
     TempDir tmp;
     const std::string image = tmp / "card.img";

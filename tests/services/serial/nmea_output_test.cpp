@@ -71,9 +71,6 @@ TEST(NmeaOutput, SerialNumberAnswerAndWrapping) {
 
 // python3-nmea2 parses each sentence with its checksum checked and reads the values.
 TEST(NmeaOutput, Python3Nmea2ReadsTheSentences) {
-    if (RunCommand("/usr/bin/python3 -c 'import pynmea2' 2>/dev/null").status != 0) {
-        GTEST_SKIP() << "python3-nmea2 is not installed (scripts/setup installs it)";
-    }
     tTempFolder folder("ff-nmea-");
     const std::string file = folder / "sentences.txt";
     std::ofstream(file, std::ios::binary) << Output(Readings(), kAll);
