@@ -27,7 +27,6 @@ bool Exists(const std::string& path) {
 
 TEST(SerialJourney, PcAsksForTheSerialNumberOnPortZero) {
     const char* socat = "/usr/bin/socat";
-    if (!Exists(socat)) GTEST_SKIP() << "socat is not installed (scripts/setup installs it)";
     tUnitFolder unit;
     ASSERT_TRUE(unit.Ok());
     const std::string com0 = unit.Path("com0"), pc = unit.Path("pc");
@@ -36,10 +35,14 @@ TEST(SerialJourney, PcAsksForTheSerialNumberOnPortZero) {
     tProcess cable;
     ASSERT_TRUE(cable.Start({socat, "pty,raw,echo=0,link=" + com0, "pty,raw,echo=0,link=" + pc}, {},
                             unit.Path("socat.txt"), unit.Path("")));
-    for (int i = 0; i < 200 && !(Exists(com0) && Exists(pc)); ++i) std::this_thread::sleep_for(10ms);
+    const auto cableBound = std::chrono::steady_clock::now() + 60s;
+    while (!(Exists(com0) && Exists(pc)) && std::chrono::steady_clock::now() < cableBound)
+        std::this_thread::sleep_for(10ms);
     ASSERT_TRUE(Exists(com0) && Exists(pc)) << ReadFile(unit.Path("socat.txt"));
 
-    WriteFile(unit.Path("s.txt"), "wait 6000\n");
+    // The unit runs until the test turns it off (SIGTERM) once the answer came, or the
+    // bound passed.
+    WriteFile(unit.Path("s.txt"), "wait 300000\n");
     tProcess emulator;
     ASSERT_TRUE(emulator.Start({unit.Exe(), "--headless", "--script", "s.txt"},
                                {"FISHFINDER_TRACE=1", "FISHFINDER_COM0=" + com0}, unit.Path("out.txt"),
@@ -52,11 +55,12 @@ TEST(SerialJourney, PcAsksForTheSerialNumberOnPortZero) {
     ::cfmakeraw(&t);
     ::tcsetattr(fd, TCSANOW, &t);
 
-    // Ask every 300 ms until the answer line comes (the unit opens its port when it starts).
+    // Ask every 300 ms until the answer line comes (the unit opens its port when it starts,
+    // which may take long on a loaded machine).
     char want[64];
     ASSERT_GT(BuildSerialNumberAnswer(DeviceNameOfModel("Fishfinder").word0 & 0x1FFFFF, want, i32(sizeof want)), 0);
     std::string received;
-    const auto end = std::chrono::steady_clock::now() + 5s;
+    const auto end = std::chrono::steady_clock::now() + 120s;
     auto nextAsk = std::chrono::steady_clock::now();
     while (received.find(want) == std::string::npos && std::chrono::steady_clock::now() < end) {
         if (std::chrono::steady_clock::now() >= nextAsk) {
@@ -73,7 +77,13 @@ TEST(SerialJourney, PcAsksForTheSerialNumberOnPortZero) {
     }
     ::close(fd);
     EXPECT_NE(received.find(want), std::string::npos) << "got: " << received << "\n" << ReadFile(unit.Path("out.txt"));
-    EXPECT_EQ(emulator.Wait(20000), 0) << ReadFile(unit.Path("out.txt"));
+    // Turned off once started up: a shut-down asked for before that is not heard.
+    const auto startBound = std::chrono::steady_clock::now() + 120s;
+    while (ReadFile(unit.Path("out.txt")).find("GroupManager: page opened") == std::string::npos &&
+           std::chrono::steady_clock::now() < startBound)
+        std::this_thread::sleep_for(50ms);
+    kill(emulator.pid, SIGTERM);
+    EXPECT_EQ(emulator.Wait(60000), 0) << ReadFile(unit.Path("out.txt"));
 }
 
 } // namespace

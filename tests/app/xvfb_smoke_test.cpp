@@ -17,10 +17,15 @@ namespace {
 
 using namespace fftest;
 
-bool HaveProgram(const char* name) {
-    int status = 1;
-    Shell(std::string("command -v ") + name + " >/dev/null 2>&1", &status);
-    return status == 0;
+// Polls until cond() holds or timeoutMs passes. The bounds are generous: a loaded machine
+// may take long to start the emulator, but a condition met ends the wait at once.
+template <class F> bool Eventually(F cond, int timeoutMs = 120000) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < until) {
+        if (cond()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return cond();
 }
 
 // An X server of our own on the first free display number.
@@ -62,16 +67,15 @@ private:
             return false;
         }
         // Ready once a client gets an answer; gone when another server won the number.
-        for (int i = 0; i < 200; ++i) {
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = -1;
-                return false;
-            }
+        bool gone = false;
+        const bool ready = Eventually([&] {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) gone = true;
             int status = 1;
-            X("xdotool getdisplaygeometry", &status);
-            if (status == 0) return true;
-            usleep(50000);
-        }
+            if (!gone) X("xdotool getdisplaygeometry", &status);
+            return gone || status == 0;
+        }, 60000);
+        if (gone) pid_ = -1;
+        if (ready && !gone) return true;
         Stop();
         return false;
     }
@@ -86,16 +90,6 @@ private:
     pid_t pid_ = -1;
     std::string display_;
 };
-
-// Polls until cond() holds or timeoutMs passes.
-template <class F> bool Eventually(F cond, int timeoutMs = 30000) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < until) {
-        if (cond()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return cond();
-}
 
 // The emulator's window once it is mapped at its place (SDL may make and drop a window of
 // the same name while it sets up, so the search is repeated until one fits).
@@ -162,41 +156,48 @@ bool HasShape(tXConnection& xc, const std::string& id, const tExpectedSkin& want
             return false;
         }
         return true;
-    }, 10000);
+    }, 30000);
 }
 
 bool IsMagenta(const u8* p) { return p[0] >= 0xF0 && p[2] >= 0xF0 && p[1] <= 0x20; }
 
 // A screenshot of the whole display (kept as name in the unit's folder) shows no magenta,
 // and where the window is shaped it shows the skin (outside the screen's opening and the
-// popups, which change).
+// popups, which change). Shots are taken until one does, or a bound passes: the window
+// may still be moving or drawing its frame.
 void CheckRootShot(tXConnection& xc, const tUnitFolder& unit, const char* name, int windowX, int windowY,
                    const tExpectedSkin& want, const tFrontEndCore& popups) {
     std::vector<u8> rgb;
     int w = 0, h = 0;
-    ASSERT_TRUE(xc.RootShot(rgb, w, h));
-    WritePngRgbFile(unit.Path(name), rgb.data(), w, h, w * 3);
+    bool shot = false;
     size_t magenta = 0, differ = 0;
-    for (size_t i = 0; i < rgb.size(); i += 3) magenta += IsMagenta(&rgb[i]);
-    for (int y = 0; y < kSkinHeight; ++y) {
-        for (int x = 0; x < kSkinWidth; ++x) {
-            int sx = windowX + x, sy = windowY + y;
-            bool lcd = x >= kLcdLeft && x <= kLcdLeft + 480 && y >= kLcdTop && y <= kLcdTop + 480;
-            bool menu = popups.MenuOpen() && x >= popups.MenuX() && x < popups.MenuX() + kMenuWidth &&
-                        y >= popups.MenuY() && y < popups.MenuY() + kMenuHeight;
-            if (lcd || menu || sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
-            if (!want.mask[size_t(y) * kSkinWidth + size_t(x)]) continue;
-            const u8* shown = &rgb[(size_t(sy) * size_t(w) + size_t(sx)) * 3];
-            const u8* skin = &want.rgb[(size_t(y) * kSkinWidth + size_t(x)) * 3];
-            differ += shown[0] != skin[0] || shown[1] != skin[1] || shown[2] != skin[2];
+    Eventually([&] {
+        shot = xc.RootShot(rgb, w, h);
+        if (!shot) return false;
+        magenta = differ = 0;
+        for (size_t i = 0; i < rgb.size(); i += 3) magenta += IsMagenta(&rgb[i]);
+        for (int y = 0; y < kSkinHeight; ++y) {
+            for (int x = 0; x < kSkinWidth; ++x) {
+                int sx = windowX + x, sy = windowY + y;
+                bool lcd = x >= kLcdLeft && x <= kLcdLeft + 480 && y >= kLcdTop && y <= kLcdTop + 480;
+                bool menu = popups.MenuOpen() && x >= popups.MenuX() && x < popups.MenuX() + kMenuWidth &&
+                            y >= popups.MenuY() && y < popups.MenuY() + kMenuHeight;
+                if (lcd || menu || sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+                if (!want.mask[size_t(y) * kSkinWidth + size_t(x)]) continue;
+                const u8* shown = &rgb[(size_t(sy) * size_t(w) + size_t(sx)) * 3];
+                const u8* skin = &want.rgb[(size_t(y) * kSkinWidth + size_t(x)) * 3];
+                differ += shown[0] != skin[0] || shown[1] != skin[1] || shown[2] != skin[2];
+            }
         }
-    }
+        return magenta == 0 && differ == 0;
+    }, 30000);
+    ASSERT_TRUE(shot) << name;
+    WritePngRgbFile(unit.Path(name), rgb.data(), w, h, w * 3);
     EXPECT_EQ(magenta, 0u) << name;
     EXPECT_EQ(differ, 0u) << name;
 }
 
 TEST(XvfbSmoke, WindowKeysCopyAndPosition) {
-    if (!HaveProgram("Xvfb") || !HaveProgram("xdotool")) GTEST_SKIP() << "Xvfb or xdotool not installed";
     tVirtualDisplay x;
     ASSERT_TRUE(x.Start());
     tUnitFolder unit;
@@ -213,7 +214,7 @@ TEST(XvfbSmoke, WindowKeysCopyAndPosition) {
 
     // The X server holds the skin's shape: the outside is not part of the window, and a
     // screenshot shows no magenta.
-    EXPECT_TRUE(Eventually([&] { return p.Output().find("shaped skin") != std::string::npos; }, 10000))
+    EXPECT_TRUE(Eventually([&] { return p.Output().find("shaped skin") != std::string::npos; }))
         << p.Output();
     tXConnection xc(x.Name());
     ASSERT_TRUE(xc.Ok());
@@ -222,17 +223,15 @@ TEST(XvfbSmoke, WindowKeysCopyAndPosition) {
     ASSERT_TRUE(skin.Load(noPopup));
     std::string why;
     EXPECT_TRUE(HasShape(xc, id, skin, why)) << why;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the first frame drawn
     CheckRootShot(xc, unit, "root_start.png", 316, 111, skin, noPopup);
 
-    // A click on ENTER (once the window settled: a click while it is still being placed
-    // may land beside it), then the Return key. Each try looks the window up again: on a
-    // slow machine SDL may still replace the window it showed first.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // A click on ENTER (once the window settled, as the shot above shows: a click while it
+    // is still being placed may land beside it), then the Return key. Each try looks the
+    // window up again: on a slow machine SDL may still replace the window it showed first.
     EXPECT_TRUE(Eventually([&] {
         id = FindWindowAt(x, "316,111", &geometry);
         x.X("xdotool mousemove --window " + id + " 870 420 click 1");
-        return Eventually([&] { return p.Output().find("key up 6") != std::string::npos; }, 3000);
+        return Eventually([&] { return p.Output().find("key up 6") != std::string::npos; }, 10000);
     })) << p.Output();
     size_t afterClick = p.Output().size();
     x.X("xdotool windowfocus --sync " + id);
@@ -240,15 +239,12 @@ TEST(XvfbSmoke, WindowKeysCopyAndPosition) {
     EXPECT_TRUE(Eventually([&] { return p.Output().find("key up 6", afterClick) != std::string::npos; }))
         << p.Output();
 
-    // Ctrl+C leaves a 480 x 480 PNG on the clipboard or in a file beside the executable.
+    // Ctrl+C leaves a 480 x 480 PNG on the clipboard (through xclip, which setup installs).
     x.X("xdotool key ctrl+c");
     ASSERT_TRUE(Eventually([&] { return p.Output().find("Screen copy: ") != std::string::npos; })) << p.Output();
     std::string out = p.Output();
-    if (out.find("Screen copy: PNG on the clipboard (xclip)") != std::string::npos) {
-        x.X("xclip -selection clipboard -t image/png -o > '" + unit.Path("clip.png") + "'");
-    } else {
-        Shell("cp '" + unit.Path("fishfinderCopy000.png") + "' '" + unit.Path("clip.png") + "'");
-    }
+    EXPECT_NE(out.find("Screen copy: PNG on the clipboard (xclip)"), std::string::npos) << out;
+    x.X("xclip -selection clipboard -t image/png -o > '" + unit.Path("clip.png") + "'");
     std::vector<u8> rgb;
     int w = 0, h = 0;
     ASSERT_TRUE(ReadPngRgbFile(unit.Path("clip.png"), rgb, w, h)) << out;
@@ -264,7 +260,6 @@ TEST(XvfbSmoke, WindowKeysCopyAndPosition) {
     tExpectedSkin withMenu;
     ASSERT_TRUE(withMenu.Load(menu));
     EXPECT_TRUE(HasShape(xc, id, withMenu, why)) << why;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     CheckRootShot(xc, unit, "root_menu.png", 316, 111, withMenu, menu);
     x.X("xdotool mousemove --window " + id + " 400 60 click 1");
     EXPECT_TRUE(HasShape(xc, id, skin, why)) << why;
@@ -273,11 +268,12 @@ TEST(XvfbSmoke, WindowKeysCopyAndPosition) {
     // its shape.
     id = FindWindowAt(x, "316,111", &geometry);
     x.X("xdotool windowmove --sync " + id + " 120 90");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    id = FindWindowAt(x, "120,90", &geometry);
+    EXPECT_NE(geometry.find("Position: 120,90"), std::string::npos) << geometry;
     EXPECT_TRUE(HasShape(xc, id, skin, why)) << why;
     CheckRootShot(xc, unit, "root_moved.png", 120, 90, skin, noPopup);
     kill(p.pid, SIGTERM);
-    EXPECT_EQ(p.Wait(20000), 0) << p.Output();
+    EXPECT_EQ(p.Wait(60000), 0) << p.Output();
     std::string ini = ReadFile(unit.Path("fishfinder.ini"));
     EXPECT_NE(ini.find("[WINDOW POSITION]"), std::string::npos) << ini;
     EXPECT_NE(ini.find("X=120"), std::string::npos) << ini;
@@ -290,13 +286,12 @@ TEST(XvfbSmoke, WindowKeysCopyAndPosition) {
     id = FindWindowAt(x, "200,150", &geometry);
     EXPECT_NE(geometry.find("Position: 200,150"), std::string::npos) << geometry << again.Output();
     kill(again.pid, SIGTERM);
-    EXPECT_EQ(again.Wait(20000), 0) << again.Output();
+    EXPECT_EQ(again.Wait(60000), 0) << again.Output();
 }
 
 // Without a sound device (SDL's ALSA driver on an ALSA set-up that has none) the window
 // runs silently: one trace line says so, and ALSA's own messages are not printed.
 TEST(XvfbSmoke, WithoutASoundDeviceTheWindowRunsSilentlyWithoutAlsasMessages) {
-    if (!HaveProgram("Xvfb") || !HaveProgram("xdotool")) GTEST_SKIP() << "Xvfb or xdotool not installed";
     tVirtualDisplay x;
     ASSERT_TRUE(x.Start());
     tUnitFolder unit;
@@ -312,7 +307,7 @@ TEST(XvfbSmoke, WithoutASoundDeviceTheWindowRunsSilentlyWithoutAlsasMessages) {
         return out.find("start mode 0") != std::string::npos && out.find("No sound: ") != std::string::npos;
     })) << p.Output();
     kill(p.pid, SIGTERM);
-    EXPECT_EQ(p.Wait(20000), 0) << p.Output();
+    EXPECT_EQ(p.Wait(60000), 0) << p.Output();
     const std::string out = p.Output();
     EXPECT_EQ(out.find("ALSA lib"), std::string::npos) << out;
     EXPECT_EQ(out.find("No sound: "), out.rfind("No sound: ")) << out;
