@@ -122,8 +122,7 @@ TEST_F(UnitPageFocusTest, TheEmptyScreenIsColourId6AllOver) {
     EXPECT_EQ(unit.LcdPixel(240, 240), 11);
     EXPECT_EQ(unit.LcdPixel(0, 0), 11);
     EXPECT_EQ(unit.LcdPixel(479, 479), 11);
-    // Grey 11 as the started unit shows it: its backlight stays off until something
-    // switches it on, so darker than the GroupManager fixture's picture (backlight on).
+    // Grey 11 as the started unit shows it, lit by its stored display options.
     EXPECT_TRUE(unit.LcdMatchesGolden("unit_empty_screen"));
 }
 
