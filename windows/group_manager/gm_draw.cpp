@@ -20,7 +20,10 @@ namespace {
 constexpr u32 kDemoModeRecord = 85;
 constexpr i32 kFillStyle = 0;
 constexpr i32 kOutlineStyle = 14;
-constexpr i32 kStatusMargin = 4;
+// The status label: inside the title bar's height at the screen's right end, in a font
+// small enough for it.
+constexpr i32 kStatusFont = 5;
+constexpr i32 kStatusMargin = 2;
 constexpr i32 kStatusPadding = 4;
 
 } // namespace
@@ -60,6 +63,7 @@ void tGroupManagerCore::OnRedrawWindow(const tWindowResourceId& window, u32 scop
     const tWindowRecord* top = overlaidCount_ > 0 ? &overlaid_[overlaidCount_ - 1] : nullptr;
     if (record == top && record->visible && scope != kRedrawDeferred) {
         tOwnerLockGuard lock(ownerLock_);
+        PlaceStatusLabel();
         SendEvent(record->handle, kEventRedrawChanged);
         DrawStatusBar();
         if (stream_) stream_->Flush();
@@ -77,6 +81,7 @@ void tGroupManagerCore::Redraw() {
     }
     if (stream_) {
         tOwnerLockGuard lock(ownerLock_);
+        PlaceStatusLabel();
         if (wholeScreen_) {
             DrawWholeScreen();
         } else {
@@ -129,8 +134,7 @@ bool tGroupManagerCore::DemoMode() const {
     return mode != 0;
 }
 
-void tGroupManagerCore::DrawStatusBar() {
-    if (!stream_) return;
+void tGroupManagerCore::PlaceStatusLabel() {
     const tGroupManagerHooks& hooks = GroupManagerHooks();
     tString text;
     auto add = [&](const tString& part) {
@@ -145,24 +149,33 @@ void tGroupManagerCore::DrawStatusBar() {
     if (battery == kBatteryLow) add(tString("LOW BATT"));
     if (DemoMode()) add(tString("Demo Mode"));
     if (hooks.simulating && hooks.simulating()) add(tString("Simulating"));
-    if (text.IsEmpty()) return;
+    statusLabel_ = text;
+    if (text.IsEmpty()) {
+        SetStatusLabelArea(tRect{0, 0, -1, -1});
+        return;
+    }
 
-    const i32 font = LayoutMetrics().dialogFont;
+    const i32 font = kStatusFont;
     tTextSize size;
     tInterfaceGraphics().GetTextSize(&font, &text, &size);
     const i32 right = kScreenSize - 1 - kStatusMargin;
     i32 left = right - size.width - 2 * kStatusPadding;
     if (left < kStatusMargin) left = kStatusMargin;
-    const i32 top = kStatusMargin;
-    const i32 bottom = top + size.height + 2 * kStatusPadding;
+    const i32 bar = LayoutMetrics().titleRowHeight;
+    SetStatusLabelArea(tRect{left, kStatusMargin, right, bar - 1 - kStatusMargin});
+}
+
+void tGroupManagerCore::DrawStatusBar() {
+    const tRect box = StatusLabelArea();
+    if (!stream_ || statusLabel_.IsEmpty() || !box.IsValid()) return;
     tGraphicStream& s = *stream_;
     s.SetClipRect(tRect{0, 0, kScreenSize - 1, kScreenSize - 1});
     s.SetSchemeColor(5, kColorToolTipFace);
     s.SetSchemeColor(0, kColorToolTipInk);
-    s.DrawBox(left, top, right, bottom, kFillStyle);
-    s.DrawBox(left, top, right, bottom, kOutlineStyle);
-    s.SetFont(font);
+    s.DrawBox(box.left, box.top, box.right, box.bottom, kFillStyle);
+    s.DrawBox(box.left, box.top, box.right, box.bottom, kOutlineStyle);
+    s.SetFont(kStatusFont);
     s.SetSchemeColor(1, kColorToolTipInk);
-    s.SetClipRect(tRect{left, top, right, bottom});
-    s.DrawText(left + kStatusPadding, top + kStatusPadding, 0, 0, text);
+    s.SetClipRect(box);
+    s.DrawText(box.left + kStatusPadding, (box.top + box.bottom + 1) / 2, kTextMiddle, 0, statusLabel_);
 }

@@ -173,6 +173,9 @@ private:
     void OnRedrawWindow(const tWindowResourceId& window, u32 scope);
     void Redraw();
     void DrawWholeScreen();
+    // The status label's text and place (published to the windows, whose titles end
+    // before it), then its drawing over the composed screen.
+    void PlaceStatusLabel();
     void DrawStatusBar();
     void DrawFocusFrame(const tWindow& pane);
     bool DemoMode() const;
@@ -223,4 +226,5 @@ private:
     u8 backlightBeforeStandby_ = 1;
     tString statusText_;
     u32 statusValue_ = 0;
+    tString statusLabel_;
 };

@@ -35,6 +35,16 @@ void PrimeControlSlots(tGraphicStream& s) {
     s.SetSchemeColor(13, kColorShade);
 }
 
+// The title's text ends before the status label where the label stands on the title row.
+tRect TitleTextClip(const tRect& window, i32 titleBottom) {
+    tRect clip{window.left, window.top, window.right, titleBottom < window.bottom ? titleBottom : window.bottom};
+    const tRect label = StatusLabelArea();
+    if (label.IsValid() && label.top <= clip.bottom && label.bottom >= clip.top && label.left <= clip.right &&
+        label.right >= clip.left)
+        clip.right = std::min(clip.right, label.left - kTitleGapBeforeStatus - 1);
+    return clip;
+}
+
 } // namespace
 
 void tWindow::Redraw() {
@@ -58,7 +68,12 @@ void tWindow::DrawBackground() {
                   kTitleBarStyle);
         s.SetFont(m.dialogFont);
         s.SetSchemeColor(kSlotText, kColorHighlightText);
-        s.DrawText(window.left + m.margin, window.top + m.titleRowHeight / 2, kTextMiddle, 0, title);
+        const tRect clip = TitleTextClip(window, titleBottom);
+        if (clip.IsValid()) {
+            s.SetClipRect(clip);
+            s.DrawText(window.left + m.margin, window.top + m.titleRowHeight / 2, kTextMiddle, 0, title);
+            s.SetClipRect(window);
+        }
     }
     if (!fullScreen_) {
         s.SetSchemeColor(0, kColorInk);

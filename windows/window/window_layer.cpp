@@ -11,6 +11,7 @@ constinit bool gMetricsSet = false;
 constinit tLayoutMetrics gMetrics{};
 constinit u32 gErrorCodes[kStoredErrorCodeCount] = {};
 constinit bool gErrorShown = false;
+constinit tRect gStatusLabel{0, 0, -1, -1};
 constinit u32 gLanguage = 29;
 constinit tWindowHooks gHooks{};
 constinit tWindowRequests* gRequests = nullptr;
@@ -41,6 +42,9 @@ const tLayoutMetrics& LayoutMetrics() {
 
 bool LayoutMetricsSet() { return gMetricsSet; }
 
+void SetStatusLabelArea(const tRect& area) { gStatusLabel = area; }
+tRect StatusLabelArea() { return gStatusLabel; }
+
 u32* StoredErrorCodes() { return gErrorCodes; }
 bool ErrorMessageShown() { return gErrorShown; }
 void MarkErrorMessageShown() { gErrorShown = true; }
@@ -63,6 +67,7 @@ void ResetWindowLayer() {
     gMetrics = {};
     for (u32& code : gErrorCodes) code = 0;
     gErrorShown = false;
+    gStatusLabel = tRect{0, 0, -1, -1};
     gLanguage = 29;
     gHooks = {};
     gRequests = nullptr;

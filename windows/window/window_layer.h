@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kernel/types.h"
+#include "lib/geometry_rect.h"
 
 // ---- Adjust mode --------------------------------------------------------------------------
 // While set, arrow presses move the current layout item instead of reaching the windows.
@@ -31,6 +32,15 @@ void SetLayoutMetricsOnce();
 const tLayoutMetrics& LayoutMetrics();
 // True once they were set.
 bool LayoutMetricsSet();
+
+// ---- Status label ------------------------------------------------------------------------
+// Where the GroupManager's status label (Standby, battery, Demo Mode, Simulating) stands:
+// inside the title bar's height at the screen's right end; invalid while none shows.
+// Window titles are cut before it.
+void SetStatusLabelArea(const tRect& area);
+tRect StatusLabelArea();
+// Room left between a cut title and the label.
+inline constexpr i32 kTitleGapBeforeStatus = 4;
 
 // ---- Stored error codes -------------------------------------------------------------------
 // Five codes that, once any is non-zero, a window's AfterDraw shows one time with "Please
