@@ -19,6 +19,8 @@ constinit thread_local i16 tlInterruptNesting = 0;
 constinit thread_local bool tlInterruptOnTaskCpu = false;
 // Kernel lock levels such a task held when it entered: they stay held after the exit.
 constinit thread_local i16 tlTaskLockLevels = 0;
+// True while this thread runs interrupt work without the CPU.
+constinit thread_local bool tlWithoutCpu = false;
 
 #ifdef NDEBUG
 constinit std::atomic<bool> gAbortOnMisuse{false};
@@ -42,9 +44,13 @@ void ReportKernelMisuse(const char* what) {
 
 void SetAbortOnKernelMisuse(bool abort) { gAbortOnMisuse.store(abort); }
 
-bool IsInInterrupt() { return tlInterruptNesting > 0; }
+bool IsInInterrupt() { return tlInterruptNesting > 0 || tlWithoutCpu; }
 
 void InterruptEnter() {
+    if (tlWithoutCpu) {
+        ReportKernelMisuse("InterruptEnter inside interrupt work without the CPU");
+        return;
+    }
     if (tlInterruptNesting > 0) { // nested: this thread already holds the CPU
         KernelLock();
         ++tlInterruptNesting;
@@ -95,6 +101,22 @@ void InterruptExit() {
         return;
     }
     CpuReleaseFromInterrupt(&InterruptSeat());
+}
+
+bool RunInterruptWorkWithoutCpu(void (*work)()) {
+    if (IsInInterrupt() || ThisThreadTask()) {
+        ReportKernelMisuse("interrupt work without the CPU on a task or inside an interrupt");
+        return false;
+    }
+    KernelLock();
+    tlWithoutCpu = true;
+    SchedulerClearTimeSlice();
+    work();
+    tlWithoutCpu = false;
+    const bool decide = SchedulerWouldSwitchAtInterruptExit();
+    // As at an interrupt exit: interrupt code keeps no lock level.
+    while (KernelLockNesting() > 0) KernelUnlockWithoutHook();
+    return decide;
 }
 
 void PreemptionPoint() {

@@ -316,6 +316,14 @@ void SchedulerDecideAtInterruptExit() {
     }
 }
 
+bool SchedulerWouldSwitchAtInterruptExit() {
+    if (gDeferred.load()) return true;
+    const tTask* head = gReady.first;
+    if (!head) return false;
+    const tTask* cur = gCurrent;
+    return !cur || head->priority > cur->priority || (head->priority == cur->priority && gTimeSlice);
+}
+
 void SchedulerClearTimeSlice() { gTimeSlice = 0; }
 
 void SchedulerOweSwitch() { gDeferred.store(true); }

@@ -6,8 +6,17 @@
 // The decision of the outermost InterruptExit (kernel lock held): the first ready task
 // takes over when its priority is higher, or equal while the time-slice flag is set.
 void SchedulerDecideAtInterruptExit();
+// With the kernel lock held: true when an interrupt exit now would switch tasks (or serve
+// a switch a task owes).
+bool SchedulerWouldSwitchAtInterruptExit();
 // Interrupt enter clears the time-slice flag; the scheduler tick sets it.
 void SchedulerClearTimeSlice();
+// Runs `work` as interrupt code on the calling thread (not a task, not in an interrupt)
+// without taking the CPU: under the kernel lock, counted as inside an interrupt, the
+// time-slice flag cleared as at InterruptEnter. A running task goes on meanwhile. True
+// when afterwards the scheduler would switch (work readied a task that takes over): the
+// caller then makes an interrupt whose exit decides.
+bool RunInterruptWorkWithoutCpu(void (*work)());
 // Runs a switch that an earlier kernel call could not make (its caller held a further
 // level of the kernel lock, or was not the running task). Called at the running task's
 // preemption points.

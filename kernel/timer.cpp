@@ -8,6 +8,7 @@
 #include "kernel/interrupt.h"
 #include "kernel/mailbox_registry.h"
 #include "kernel/scheduler.h"
+#include "kernel/scheduler_internal.h"
 #include "kernel/virtual_clock.h"
 
 #include <atomic>
@@ -33,13 +34,24 @@ void Call(const std::atomic<tTimerHook>& hook) {
     if (tTimerHook h = hook.load(std::memory_order_acquire)) h();
 }
 
+bool HasPerPassWork() { return gTestsTick.load(std::memory_order_acquire) != nullptr; }
+
+void RunPerPassWork() {
+    if (tTestsTickHook h = gTestsTick.load(std::memory_order_acquire)) h(1170, 0);
+}
+
 void TimerThreadMain(void*) {
     tTimerSchedule schedule;
     tClock& clock = ActiveClock();
     schedule.Start(clock.NowMs());
     while (!gStop.load(std::memory_order_relaxed)) {
         u32 now = clock.NowMs();
-        if (schedule.NextPass(now) > 0) clock.SleepUntil(schedule.PassTime());
+        u32 sleep = schedule.NextPass(now);
+        // A pass with no work due and no per-pass work would do nothing, so the thread
+        // does not wake for it. (A switch owed meanwhile is made at the running task's
+        // next preemption point, where this pass would have taken effect too.)
+        while (!schedule.WorksDue() && !HasPerPassWork()) sleep = schedule.NextPass(now);
+        if (sleep > 0) clock.SleepUntil(schedule.PassTime());
         gThreadPassTime.store(schedule.PassTime(), std::memory_order_relaxed);
         RunTimerPass(schedule);
     }
@@ -73,6 +85,12 @@ u32 tTimerSchedule::NextPass(u32 nowMs) {
     return 0;
 }
 
+bool tTimerSchedule::WorksDue() const {
+    const u32 now = next_;
+    return now - lastComPoll_ >= 10 || now - lastKernelTick_ >= 100 || now - lastTick20_ >= 20 ||
+           now - lastTick50_ >= 50 || now - lastPing_ >= 1000;
+}
+
 void tTimerSchedule::RunDueWorks() {
     u32 now = next_;
     if (now - lastComPoll_ >= 10) {
@@ -96,10 +114,20 @@ void tTimerSchedule::RunDueWorks() {
         lastPing_ = now;
         Call(gPing);
     }
-    if (tTestsTickHook h = gTestsTick.load(std::memory_order_acquire)) h(1170, 0);
+    RunPerPassWork();
 }
 
 void RunTimerPass(tTimerSchedule& schedule) {
+    if (!schedule.WorksDue()) {
+        // Only the per-pass work: it runs without the CPU, so a running task is not
+        // stopped for it; an interrupt follows only when it readied a task that takes
+        // over, and that interrupt's exit makes the switch.
+        if (HasPerPassWork() && RunInterruptWorkWithoutCpu(RunPerPassWork)) {
+            InterruptEnter();
+            InterruptExit();
+        }
+        return;
+    }
     InterruptEnter();
     schedule.RunDueWorks();
     InterruptExit();

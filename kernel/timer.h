@@ -9,7 +9,9 @@
 //   1000 ms      the Flash device ping
 // The works other than KernelTick are hooks that their packages fill in; until then they
 // do nothing. Hooks run inside the interrupt with the kernel lock held: they must not
-// block.
+// block. The every-pass work alone (no other work due) runs on the timer thread under the
+// kernel lock as interrupt code but without the CPU, concurrently with a running task:
+// it touches only kernel-locked or atomic state.
 #pragma once
 
 #include "kernel/types.h"
@@ -37,6 +39,8 @@ public:
     u32 PassTime() const { return next_; }
     // Sets the pass clock (the virtual clock's driver runs passes at given times).
     void SetPassTime(u32 ms) { next_ = ms; }
+    // True when a work other than the every-pass one is due at the pass clock.
+    bool WorksDue() const;
     // Runs the works that are due at the pass clock (call inside the interrupt).
     void RunDueWorks();
 
@@ -49,7 +53,9 @@ private:
     u32 lastPing_ = 0;
 };
 
-// One timer pass: InterruptEnter, the due works, InterruptExit.
+// One timer pass: InterruptEnter, the due works, InterruptExit; a pass with only the
+// every-pass work runs it without the CPU (and makes an interrupt only to switch to a
+// task it readied); a pass with nothing to run does nothing.
 void RunTimerPass(tTimerSchedule& schedule);
 
 // The system timer thread on the active clock (real time). Started by start-up after

@@ -3,8 +3,12 @@
 
 #include "kernel/cpu_stats.h"
 #include "kernel/idle.h"
+#include "kernel/mailbox.h"
+#include "kernel/mailbox_registry.h"
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -101,6 +105,109 @@ TEST_F(Timer, AfterAStopEachWorkRunsOnceNotInABurst) {
     EXPECT_EQ(gTick50.load(), 1);
     EXPECT_EQ(gPings.load(), 1);
     EXPECT_EQ(gTestsTicks.load(), 1);
+}
+
+// Waits up to 10 s of host time for `flag`.
+bool AwaitWithBound(const std::atomic<bool>& flag) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!flag.load()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// A schedule at its first pass (5 ms): nothing but the every-pass work is due.
+tTimerSchedule QuietPassSchedule() {
+    tTimerSchedule s;
+    s.Start(0);
+    s.NextPass(0);
+    return s;
+}
+
+std::atomic<bool> gTickSawInterrupt{false};
+std::atomic<bool> gTickHeldLock{false};
+void NoteTestsTick(u32, u32) {
+    gTickSawInterrupt.store(IsInInterrupt());
+    gTickHeldLock.store(KernelLockHeldByMe());
+    ++gTestsTicks;
+}
+
+// A pass with only the every-pass work runs it as interrupt code on the timer's thread
+// without waiting for the CPU: a task that holds the CPU and reaches no preemption point
+// is not waited for.
+TEST_F(Timer, APassWithOnlyTheEveryPassWorkDoesNotWaitForTheRunningTask) {
+    SetTestsTickHook(NoteTestsTick);
+    // Outside the test's frame: the task reads them until it has seen the release.
+    static std::atomic<bool> spinning;
+    static std::atomic<bool> release;
+    static std::atomic<bool> left;
+    spinning = release = left = false;
+    tTask* t = Spawn(10, "Busy", [] {
+        spinning.store(true);
+        while (!release.load()) {
+        }
+        left.store(true);
+    });
+    StartFirstTask(t);
+    StartTimerThread();
+    ASSERT_TRUE(AwaitWithBound(spinning));
+    tTimerSchedule s = QuietPassSchedule();
+    EXPECT_FALSE(s.WorksDue());
+    std::atomic<bool> passDone{false};
+    std::thread pass([&] {
+        RunTimerPass(s);
+        passDone.store(true);
+    });
+    const bool doneWhileBusy = AwaitWithBound(passDone);
+    EXPECT_EQ(CurrentTask(), t);
+    release.store(true);
+    pass.join();
+    EXPECT_TRUE(AwaitWithBound(left));
+    EXPECT_TRUE(doneWhileBusy) << "the pass waited for the running task";
+    EXPECT_EQ(gTestsTicks.load(), 1);
+    EXPECT_TRUE(gTickSawInterrupt.load());
+    EXPECT_TRUE(gTickHeldLock.load());
+}
+
+tMailboxId gWakeBox;
+void PostWake(u32, u32) {
+    tMessageRef<> m;
+    if (NewMessage(m, 1u, u16(1))) tMailboxRegistry::Post(gWakeBox, m, 0);
+}
+
+// When the every-pass work readies a task of higher priority, that task takes over at
+// the pass, as it would at the exit of a full timer interrupt.
+TEST_F(Timer, ATaskTheEveryPassWorkReadiesTakesOverAtThePass) {
+    std::atomic<bool> waiting{false};
+    std::atomic<bool> highRan{false};
+    std::atomic<bool> lowRunning{false};
+    tTask* high = Spawn(20, "H", [&] {
+        tMailbox box;
+        gWakeBox = box.Id();
+        waiting.store(true);
+        box.Receive(kWaitForever);
+        highRan.store(true);
+        Log("H woke");
+        box.Receive(kWaitForever);
+    });
+    tTask* low = Spawn(10, "L", [&] {
+        lowRunning.store(true);
+        while (!highRan.load()) PreemptionPoint();
+        Log("L saw H");
+    });
+    MakeTaskReady(low);
+    StartFirstTask(high);
+    StartTimerThread();
+    ASSERT_TRUE(AwaitWithBound(waiting));
+    ASSERT_TRUE(AwaitWithBound(lowRunning));
+    SetTestsTickHook(PostWake);
+    tTimerSchedule s = QuietPassSchedule();
+    RunTimerPass(s);
+    SetTestsTickHook(nullptr);
+    ASSERT_TRUE(AwaitWithBound(highRan));
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(Logged(), (std::vector<std::string>{"H woke", "L saw H"}));
 }
 
 TEST(CpuStatistics, AccountsPublishesAndIgnoresTaskNumbersPastTheTable) {
