@@ -21,20 +21,61 @@ inline tLanes Shifted(const u8* in) {
     return ((a << 4) & kHighNibbles) | ((b >> 4) & kLowNibbles);
 }
 
+// ShiftNibbles for rows of 64 bytes or more in 32-byte lanes, 64 bytes a step, the last
+// step overlapping the one before it. Built for AVX2 beside the 16-byte code every
+// x86-64 runs, and taken only where the processor has it.
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void ShiftNibblesWide(u8* out, const u8* in, u32 bytes) {
+    using tWideLanes = u64 __attribute__((vector_size(32)));
+    for (u32 i = 0;; i = std::min(i + 64, bytes - 64)) {
+        tWideLanes a0;
+        tWideLanes b0;
+        tWideLanes a1;
+        tWideLanes b1;
+        std::memcpy(&a0, in + i, 32);
+        std::memcpy(&b0, in + i + 1, 32);
+        std::memcpy(&a1, in + i + 32, 32);
+        std::memcpy(&b1, in + i + 33, 32);
+        const tWideLanes o0 = ((a0 << 4) & kHighNibbles) | ((b0 >> 4) & kLowNibbles);
+        const tWideLanes o1 = ((a1 << 4) & kHighNibbles) | ((b1 >> 4) & kLowNibbles);
+        std::memcpy(out + i, &o0, 32);
+        std::memcpy(out + i + 32, &o1, 32);
+        if (i + 64 >= bytes) return;
+    }
+}
+
+bool HasWideLanes() { return __builtin_cpu_supports("avx2"); }
+#else
+void ShiftNibblesWide(u8*, const u8*, u32) {}
+bool HasWideLanes() { return false; }
+#endif
+
 // out[i] = low nibble of in[i], high nibble of in[i + 1], for i < bytes (in[bytes] is
 // read: the caller's nibbles reach into it). out and in do not overlap, so the last
-// block may overlap the one before it.
+// block may overlap the one before it. 16-byte blocks go two at a time, both loaded
+// before either is stored.
 inline void ShiftNibbles(u8* out, const u8* in, u32 bytes) {
-    if (bytes >= 16) {
-        for (u32 i = 0; i + 16 <= bytes; i += 16) {
-            const tLanes o = Shifted(in + i);
-            std::memcpy(out + i, &o, 16);
-        }
-        const tLanes o = Shifted(in + bytes - 16);
-        std::memcpy(out + bytes - 16, &o, 16);
+    if (bytes < 16) {
+        for (u32 i = 0; i < bytes; ++i) out[i] = u8((in[i] << 4) | (in[i + 1] >> 4));
         return;
     }
-    for (u32 i = 0; i < bytes; ++i) out[i] = u8((in[i] << 4) | (in[i + 1] >> 4));
+    if (bytes >= 64 && HasWideLanes()) {
+        ShiftNibblesWide(out, in, bytes);
+        return;
+    }
+    u32 i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        const tLanes o0 = Shifted(in + i);
+        const tLanes o1 = Shifted(in + i + 16);
+        std::memcpy(out + i, &o0, 16);
+        std::memcpy(out + i + 16, &o1, 16);
+    }
+    if (i + 16 < bytes) {
+        const tLanes o = Shifted(in + i);
+        std::memcpy(out + i, &o, 16);
+    }
+    const tLanes o = Shifted(in + bytes - 16);
+    std::memcpy(out + bytes - 16, &o, 16);
 }
 
 // n bytes between rows that do not overlap: short rows in a few wide moves.

@@ -29,6 +29,29 @@ TEST(BlitCopiers, PlainNibbleCopiesAtEveryParityCopyExactlyTheRectangle) {
             }
 }
 
+// Long rows take the block paths (16-byte blocks, pairs of them, 64-byte wide blocks and
+// the overlapping last block): every width up to 300 nibbles at all four parity pairs
+// equals a nibble-by-nibble copy and leaves the nibbles around the rectangle alone.
+TEST(BlitCopiers, LongNibbleCopiesAtEveryParityCopyExactlyTheRectangle) {
+    constexpr i32 kWidth = 320;
+    std::vector<u8> s(kWidth / 2 * 3);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = u8(i * 37 + 11 + (i >> 8));
+    const tPixelPlane src{s.data(), kWidth, kWidth, 3, false};
+    for (i32 dx = 0; dx < 2; ++dx)
+        for (i32 sx = 0; sx < 2; ++sx)
+            for (i32 w = 0; w <= 300; ++w) {
+                SCOPED_TRACE(testing::Message() << "dx " << dx << " sx " << sx << " w " << w);
+                std::vector<u8> d(s.size(), 0xEE);
+                const tPixelPlane dst{d.data(), kWidth, kWidth, 3, false};
+                std::vector<u8> expect = d;
+                const tPixelPlane ref{expect.data(), kWidth, kWidth, 3, false};
+                for (i32 y = 0; y < 2; ++y)
+                    for (i32 x = 0; x < w; ++x) ref.Put(dx + 5 + x, 1 + y, src.Get(sx + 3 + x, y));
+                CopyPlain(dst, src, tCopyRect{dx + 5, 1, sx + 3, 0, w, 2}, nullptr);
+                ASSERT_EQ(d, expect);
+            }
+}
+
 // The transparent copy (2 -> 9, 3 -> 10, 1 skipped) at both parities onto 4 bpp, and onto
 // 8 bpp where values go on the grey ramp.
 TEST(BlitCopiers, MappedCopiesSkipTransparentValuesAtEveryParity) {
