@@ -67,10 +67,10 @@ i32 ResolutionOuter(Walk& w) {
 }
 
 // Position-driven orders. Precinct origins of component c at level r lie on multiples
-// of XRsiz * 2^(PPx + NL - r) on the reference grid (and at the tile's edge); the walk
-// visits only those positions, the next one being the nearest origin of any component
-// and level in play, so that a large tile with small precincts costs no more than its
-// precincts.
+// of XRsiz * 2^(PPx + NL - r) on the reference grid, and at the tile's edge when the
+// level's first precinct is cut there; the walk visits only those positions, the next
+// one being the nearest origin of any component and level in play, so that a large tile
+// with small precincts costs no more than its precincts.
 struct Axis {
     u64 start, end;
 };
@@ -82,12 +82,17 @@ u64 Step(const Walk& w, u32 c, u32 r, bool vertical) {
     return sub << ((vertical ? res.ppy : res.ppx) + levels - r);
 }
 
-// The precinct of (c, r) whose origin is at (x, y), or ~0 when none starts there.
+// The precinct of (c, r) whose origin is at (x, y), or ~0 when none starts there. At the
+// tile's edge a precinct starts only when the level's bounds begin inside one (a level
+// starting on a precinct boundary has its first precinct met at the next multiple of the
+// step, as B.12.1.3 orders it).
 u64 PrecinctAt(const Walk& w, u32 c, u32 r, u64 x, u64 y) {
     if (!HasResolution(w, c, r)) return ~u64(0);
     const J2kResolutionPackets& res = w.packets->components[c].resolutions[r];
-    u64 sx = Step(w, c, r, false), sy = Step(w, c, r, true);
-    if (!(x == w.tile->x0 || x % sx == 0) || !(y == w.tile->y0 || y % sy == 0)) return ~u64(0);
+    const u64 cutX = res.bounds.x0 & ((u64(1) << res.ppx) - 1);
+    const u64 cutY = res.bounds.y0 & ((u64(1) << res.ppy) - 1);
+    if (!(x % Step(w, c, r, false) == 0 || (x == w.tile->x0 && cutX != 0))) return ~u64(0);
+    if (!(y % Step(w, c, r, true) == 0 || (y == w.tile->y0 && cutY != 0))) return ~u64(0);
     u32 shift = w.packets->components[c].resolutionCount - 1 - r;
     u64 rx = CeilDiv(CeilDiv(x, w.image->xrsiz[c]), u64(1) << shift);
     u64 ry = CeilDiv(CeilDiv(y, w.image->yrsiz[c]), u64(1) << shift);
