@@ -28,8 +28,11 @@ struct Scale {
     u64 reduction, enlargement;
 };
 
-// An output column or row of component c carried to the reference grid.
+// An output column or row of component c carried to the reference grid. Sample u sits at
+// u * sub; the first one reaches back to the image's edge, where a component of finer
+// subsampling may have samples in front of it.
 u64 ToGrid(u64 out, Scale scale, u64 sub, u64 offset) {
+    if (out == 0) return offset;
     u64 first = CeilDiv(offset, sub); // the component's first sample
     return (first + out * scale.reduction / scale.enlargement) * sub;
 }

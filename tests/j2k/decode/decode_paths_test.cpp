@@ -54,6 +54,29 @@ TEST(DecodePaths, RegionsGiveTheSameSamplesAsTheWholeDecode) {
     }
 }
 
+TEST(DecodePaths, ARegionFromTheLeftEdgeKeepsTheFirstColumnsOfAFinerComponent) {
+    // Component 0 is subsampled 4 x 1 and the image starts at x = 1: its first sample sits
+    // at x = 4, behind three samples of component 1, which a region from column 0 holds
+    // (libopenjp2's whole decode shows where they are).
+    const tBytes bytes = CorpusStream("sub_4x1_origin.j2k");
+    const tDecoded whole = PeerDecode(bytes);
+    ASSERT_EQ(whole.result, 0);
+    ASSERT_EQ(whole.channels.size(), 2u);
+    ASSERT_EQ(whole.channels[1].width, 4 * whole.channels[0].width);
+    tDecodeOptions options;
+    options.region = true;
+    options.x1 = 4;
+    options.y1 = 8;
+    const tDecoded part = OursDecode(bytes, options);
+    ASSERT_EQ(part.result, 0);
+    const tChannel& finer = part.channels[1]; // its full size; the region's rows and columns
+    for (uint32_t y = 0; y < 8; ++y)
+        for (uint32_t x = 0; x < 16; ++x) {
+            const size_t at = size_t(y) * finer.width + x;
+            ASSERT_EQ(finer.samples[at], whole.channels[1].samples[at]) << x << "," << y;
+        }
+}
+
 TEST(DecodePaths, ReductionWithinTheLevelsEqualsLibopenjp2sResolutionFactor) {
     // Rows whose image origin is a multiple of 2^k: at odd origins libopenjp2's opj_decode
     // sizes its components ceil((x1 - x0) / 2^k) where the output size is
