@@ -92,14 +92,17 @@ struct J2kPacketSet {
     u32 tileCount;
     J2kTilePackets** tiles;
     u8* released;              // per tile: its records were released, its later tile-parts pass
+    u32* partsAhead;           // per tile: its tile-parts in the stream not read yet
     u8 corrupt;                // corrupt or cut data ended the reading of packets
     u8 outOfMemory;            // a record could not be allocated; reading ended there
     u8 stopped;                // the tile-ready call-back ended the reading
 };
 
-// Told when the last tile-part of a tile (TPsot + 1 = TNsot) has been read, so that the
-// tile can be decoded and its records released before the next tile's are made. A
-// non-zero result ends the reading of packets (`stopped`).
+// Told when the last tile-part of a tile has been read, so that the tile can be decoded
+// and its records released before the next tile's are made. The last is the last one the
+// stream holds (by the TLM index or the chain of Psot lengths), whatever TNsot says: some
+// encoders wrote a TNsot one short. A non-zero result ends the reading of packets
+// (`stopped`).
 struct J2kTileReady {
     i32 (*ready)(void* context, u32 tile);
     void* context;

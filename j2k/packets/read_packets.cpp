@@ -135,12 +135,28 @@ i32 TilePart(Reading& g, u64 sot, u64* next) {
     if (r == -1) return -1;
     if (r) return 1;
     *next = end;
+    u32& ahead = g.set->partsAhead[tileIndex];
+    if (ahead > 0) --ahead;
     r = TilePartPackets(g, tileIndex, afterSod, end);
-    if (r || !g.ready || g.set->released[tileIndex]) return r;
-    u8 part[2];  // TPsot, TNsot
-    if (g.input->read(g.input->context, part, sot + 10, 2) != 2) return 0;
-    if (part[1] == 0 || part[0] + 1 < part[1]) return 0;
+    if (r || !g.ready || g.set->released[tileIndex] || ahead > 0) return r;
     return g.ready->ready(g.ready->context, tileIndex) ? 2 : 0;
+}
+
+// Counts each tile's tile-parts along the chain of SOT markers from `sot`, as far as the
+// Psot lengths lead (to EOC, a tile-part running to the end, or anything but an SOT).
+void CountTileParts(Reading& g, u64 sot) {
+    for (;;) {
+        u8 head[12]; // SOT, Lsot, Isot, Psot, TPsot, TNsot
+        if (g.input->read(g.input->context, head, sot, 12) != 12) return;
+        const u32 length = u32(head[2]) << 8 | head[3], tile = u32(head[4]) << 8 | head[5];
+        const u32 psot = u32(head[6]) << 24 | u32(head[7]) << 16 | u32(head[8]) << 8 | head[9];
+        if (head[0] != 0xFF || head[1] != 0x90 || length != 10 || tile >= g.image->tileCount ||
+            (psot != 0 && psot < 14))
+            return;
+        ++g.set->partsAhead[tile];
+        if (psot == 0) return;
+        sot += psot;
+    }
 }
 
 i32 Finish(J2kPacketSet* set, i32 result) {
@@ -156,23 +172,29 @@ i32 J2kReadPackets(J2kPacketSet* set, J2kImage* image, const J2kCsInput* input, 
                    const J2kBounds* region, const J2kTileReady* ready) {
     set->memory = image->memory;
     set->tileCount = image->tileCount;
-    // The tile pointers, then the released flags.
+    // The tile pointers, the tile-part counts, then the released flags.
     const u64 pointers = u64(image->tileCount) * sizeof(void*);
+    const u64 counts = u64(image->tileCount) * sizeof(u32);
     set->tiles = static_cast<J2kTilePackets**>(
-        set->memory.allocate(set->memory.context, pointers + image->tileCount));
+        set->memory.allocate(set->memory.context, pointers + counts + image->tileCount));
     if (!set->tiles) {
         set->tileCount = 0;
         return Finish(set, -1);
     }
-    set->released = reinterpret_cast<u8*>(set->tiles) + pointers;
+    set->partsAhead = reinterpret_cast<u32*>(reinterpret_cast<u8*>(set->tiles) + pointers);
+    set->released = reinterpret_cast<u8*>(set->tiles) + pointers + counts;
     for (u32 t = 0; t < image->tileCount; ++t) {
         set->tiles[t] = nullptr;
+        set->partsAhead[t] = 0;
         set->released[t] = 0;
     }
     Reading g{set, image, input, {}, ready};
     J2kRunsInit(&g.ppm, input, J2kCsListAt<J2kSegmentRef>(image->ppm, 0), image->ppm.count,
                 ~u64(0));
     if (IndexUsable(g, firstSot)) {
+        const J2kCsList& index = image->tilePartIndex;
+        for (u32 i = 0; i < index.count; ++i)
+            ++set->partsAhead[J2kCsListAt<J2kTilePartEntry>(index, i)->tile];
         u64 at = firstSot;
         for (u32 i = 0; i < image->tilePartIndex.count; ++i) {
             const J2kTilePartEntry& e = *J2kCsListAt<J2kTilePartEntry>(image->tilePartIndex, i);
@@ -184,6 +206,7 @@ i32 J2kReadPackets(J2kPacketSet* set, J2kImage* image, const J2kCsInput* input, 
         }
         return 0;
     }
+    if (ready) CountTileParts(g, firstSot);
     u64 at = firstSot;
     for (;;) {
         u8 marker[2];
@@ -203,6 +226,7 @@ void J2kPacketSetRelease(J2kPacketSet* set) {
         set->memory.release(set->memory.context, set->tiles);
     }
     set->tiles = nullptr;
+    set->partsAhead = nullptr;
     set->released = nullptr;
     set->tileCount = 0;
 }

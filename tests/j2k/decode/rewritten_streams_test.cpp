@@ -1,6 +1,7 @@
 // Rewritten streams through a whole decode: packet headers moved into PPM and PPT
 // segments, EPH markers left out while COD announces them, a broken second tile-part
-// header, and a code-block header announcing more codeword segments than its table holds.
+// header, tile-parts beyond the count their TNsot gives, and a code-block header
+// announcing more codeword segments than its table holds.
 #include <gtest/gtest.h>
 
 #include "tests/j2k/decode/decode_both.h"
@@ -140,6 +141,52 @@ TEST(RewrittenStreams, ABrokenSecondTilePartHeaderLeavesTheFirstPartDecoded) {
     for (const auto& [name, b] : broken) {
         SCOPED_TRACE(name);
         ExpectSameDecode(OursDecode(b), firstLayer);
+    }
+}
+
+// The positions of the SOT markers of a raw code-stream, as the Psot lengths chain them.
+std::vector<size_t> SotChain(const tBytes& cs) {
+    size_t at = 2;
+    while (at + 4 <= cs.size() && GetU16(cs, at) != kSot)
+        at += 2 + GetU16(cs, at + 2);
+    std::vector<size_t> sots;
+    while (at + 12 <= cs.size() && GetU16(cs, at) == kSot) {
+        sots.push_back(at);
+        const uint32_t psot = GetU32(cs, at + 6);
+        if (psot == 0) break;
+        at += psot;
+    }
+    return sots;
+}
+
+TEST(RewrittenStreams, TilePartsBeyondTheirTnsotAreRead) {
+    // Older encoders wrote each TNsot one short (libopenjp2 reads such streams whole), and
+    // a TNsot of 0 gives no count: the Psot chain and the TLM index still hold every
+    // tile-part, and each is read.
+    struct Rewrite {
+        const char* name;
+        int (*tnsot)(int written);
+        bool peerReadsIt;
+    };
+    const Rewrite rewrites[] = {
+        {"one short", [](int n) { return n - 1; }, true},
+        {"0", [](int) { return 0; }, true},
+        {"1", [](int) { return 1; }, false},
+    };
+    for (const char* name : {"tp_r_tiles32.j2k", "tp_r_tlm.j2k"}) {
+        const tBytes bytes = CorpusStream(name);
+        const tDecoded original = OursDecode(bytes);
+        ExpectSameDecode(original, PeerDecode(bytes));
+        const std::vector<size_t> sots = SotChain(bytes);
+        ASSERT_GE(sots.size(), 12u) << name; // three tile-parts a tile
+        for (const Rewrite& rewrite : rewrites) {
+            SCOPED_TRACE(std::string(name) + ", TNsot " + rewrite.name);
+            tBytes b = bytes;
+            for (size_t at : sots)
+                b[at + 11] = uint8_t(rewrite.tnsot(b[at + 11]));
+            ExpectSameDecode(OursDecode(b), original);
+            if (rewrite.peerReadsIt) ExpectSameDecode(PeerDecode(b), original);
+        }
     }
 }
 
