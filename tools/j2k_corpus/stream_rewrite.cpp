@@ -35,6 +35,30 @@ bool SetCommentRegistration(std::vector<uint8_t>& b, uint32_t value, std::string
     return changed != 0;
 }
 
+// Every tile-part's TNsot above 0 one short, as some older encoders wrote them.
+bool ShortenTilePartCounts(std::vector<uint8_t>& b, std::string& error) {
+    size_t at = 0;
+    if (!FindCodeStream(b, at)) {
+        error = "no code-stream";
+        return false;
+    }
+    at += 2;
+    while (at + 4 <= b.size() && U16At(b, at) != 0xFF90)
+        at += 2 + U16At(b, at + 2);
+    int changed = 0;
+    while (at + 12 <= b.size() && U16At(b, at) == 0xFF90) {
+        if (b[at + 11] > 0) {
+            --b[at + 11];
+            ++changed;
+        }
+        const uint32_t psot = U16At(b, at + 6) << 16 | U16At(b, at + 8);
+        if (psot == 0) break;
+        at += psot;
+    }
+    if (changed == 0) error = "no tile-part with a count";
+    return changed != 0;
+}
+
 } // namespace
 
 bool RewriteStream(std::vector<uint8_t>& bytes, const std::string& rewrite, std::string& error) {
@@ -44,6 +68,7 @@ bool RewriteStream(std::vector<uint8_t>& bytes, const std::string& rewrite, std:
         if (*end == '\0' && end != rewrite.c_str() + 5 && value <= 0xFFFF)
             return SetCommentRegistration(bytes, uint32_t(value), error);
     }
+    if (rewrite == "tnsot_short") return ShortenTilePartCounts(bytes, error);
     error = "unknown rewrite %" + rewrite;
     return false;
 }

@@ -8,5 +8,6 @@
 
 // Applies `rewrite` to the code-stream in `bytes` (raw, or the first in a JP2 file):
 //   rcom=N   every comment segment (COM) of the main header gets the registration value N
+//   tnsot_short   every tile-part's TNsot above 0 is one short (TPsot reaches it)
 // False with the reason in `error` for an unknown rewrite or a stream it does not fit.
 bool RewriteStream(std::vector<uint8_t>& bytes, const std::string& rewrite, std::string& error);
