@@ -110,6 +110,12 @@ void tMemoryImageFileSystem::SetIoError(const std::string& path, u64 offset, u64
 void tMemoryImageFileSystem::CrashAtMutation(u64 n, u64 prefixSeed) {
     crashAt_ = n == 0 ? 0 : mutations_ + n;
     crashSeed_ = prefixSeed;
+    crashBefore_ = false;
+}
+
+void tMemoryImageFileSystem::CrashBeforeMutation(u64 n) {
+    CrashAtMutation(n, 0);
+    crashBefore_ = true;
 }
 
 i64 tMemoryImageFileSystem::BeginMutation(u64 count) {
@@ -117,6 +123,7 @@ i64 tMemoryImageFileSystem::BeginMutation(u64 count) {
     ++mutations_;
     if (crashAt_ == 0 || mutations_ != crashAt_) return static_cast<i64>(count);
     crashed_ = true;
+    if (crashBefore_) return 0;
     // A simple mix of the seed picks how much of this call reaches the file.
     u64 x = crashSeed_ * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
     x ^= x >> 31;

@@ -40,11 +40,14 @@ public:
     // Crash at the Nth mutating call from now (1 = the next one); prefixSeed picks the
     // part of that call that takes effect. 0 disarms.
     void CrashAtMutation(u64 n, u64 prefixSeed);
+    // Crash just before the Nth mutating call from now: none of it takes effect.
+    void CrashBeforeMutation(u64 n);
     bool Crashed() const { return crashed_; }
     // The "restarted process": the files stay as the crash left them, calls work again.
     void Revive() {
         crashed_ = false;
         crashAt_ = 0;
+        crashBefore_ = false;
     }
     // Mutating calls made so far (to size a sweep).
     u64 Mutations() const { return mutations_; }
@@ -80,6 +83,7 @@ private:
     u64 syncs_ = 0;
     u64 crashAt_ = 0;
     u64 crashSeed_ = 0;
+    bool crashBefore_ = false;
     bool crashed_ = false;
     u64 temporaryCounter_ = 0;
 };

@@ -3,7 +3,8 @@
 // Every object starts at a 512-byte page boundary:
 //   u8 magic 0x5A, u8 type (< 12), u16 data length L, L data bytes,
 //   u16 check value = one's complement of the 16-bit sum of the 4 + L bytes before it.
-// Erased space is 0xFF; a deleted object is overwritten with zeros. Blocks of 0x20000
+// Erased space is 0xFF; a deleted object is overwritten with zeros (magic first, length
+// last, so that a cut-short delete still tells how far its bytes reach). Blocks of 0x20000
 // bytes are the erase unit. All values are little-endian.
 #pragma once
 
@@ -61,6 +62,18 @@ inline bool ParseObjectHeader(const u8* header, u8* type, u16* length) {
     *type = header[1];
     *length = n;
     return true;
+}
+
+// The magic byte is what makes an object: an append writes it last, after everything
+// else, and a delete zeroes it first and the length last. A page start whose first byte
+// is erased (0xFF) or zeroed but whose type and length bytes name an object marks an
+// append or a delete that was cut short: its bytes are no object, and no page start
+// inside them is one either. Gives their data length.
+inline bool ParseDeadObjectHeader(const u8* header, u16* length) {
+    if (header[0] != 0x00 && header[0] != 0xFF) return false;
+    u8 type = 0;
+    const u8 live[4] = {kObjectMagic, header[1], header[2], header[3]};
+    return ParseObjectHeader(live, &type, length);
 }
 
 // Whole bytes an object of data length n takes in the image, header and check included.

@@ -356,11 +356,11 @@ u32 tPersistant::AppendBuiltObject(u32 objectBytes, bool isMove, u32* location) 
             if (!zeroed) return kIoFailed;
         }
 
-        // Data first, header last: a header on the medium means the whole object is there.
+        // Everything but the magic first, the magic last: a magic on the medium means the
+        // whole object is there, and bytes without one tell the scan how far they reach.
         const u32 at = head_;
-        tFileError e = WriteAt(at + kObjectHeaderBytes, objectBuffer_ + kObjectHeaderBytes,
-                               objectBytes - kObjectHeaderBytes);
-        if (e == 0) e = WriteAt(at, objectBuffer_, kObjectHeaderBytes);
+        tFileError e = WriteAt(at + 1, objectBuffer_ + 1, objectBytes - 1);
+        if (e == 0) e = WriteAt(at, objectBuffer_, 1);
         u8* readback = readbackBuffer_;
         if (e == 0) e = ReadAt(at, readback, objectBytes);
         if (e == 0 && !isMove) e = SyncFile();
@@ -368,7 +368,7 @@ u32 tPersistant::AppendBuiltObject(u32 objectBytes, bool isMove, u32* location) 
             // A host I/O error: fail this commit once. Whatever reached the medium is
             // made invalid and its space skipped.
             DbgPrintf("DS: image write at %X failed: %s (errno %i)", at, FileErrorText(e), e);
-            WriteAt(at, ZeroBlock(), kObjectHeaderBytes);
+            WriteAt(at, ZeroBlock(), 1);
             AccountDeleted(at, rounded);
             remaining_ -= rounded;
             head_ = (at + rounded) % kImageSize;
@@ -379,8 +379,7 @@ u32 tPersistant::AppendBuiltObject(u32 objectBytes, bool isMove, u32* location) 
             while (readback[i] == objectBuffer_[i]) ++i;
             DbgPrintf("DS: Write failed - retrying %X", at);
             DbgPrintf("Buffer[%i]=%X, Readback=%X", static_cast<int>(i), objectBuffer_[i], readback[i]);
-            WriteAt(at, ZeroBlock(), kObjectHeaderBytes);
-            WriteAt(at + kObjectHeaderBytes, ZeroBlock(), objectBytes - kObjectHeaderBytes);
+            ZeroObjectAt(at, objectBytes);
             AccountDeleted(at, objectBytes);
             remaining_ -= rounded;
             head_ = (at + rounded) % kImageSize;
@@ -453,9 +452,7 @@ bool tPersistant::DeleteObject(u32 location, u8 expectedType, const u8* key, u32
         DbgPrintf("DS: object at %X belongs to someone else - not deleted", location);
         return false;
     }
-    // Header first: once it is gone the object no longer exists, whatever follows.
-    tFileError e = WriteAt(location, ZeroBlock(), kObjectHeaderBytes);
-    if (e == 0) e = WriteAt(location + kObjectHeaderBytes, ZeroBlock(), length + kObjectCheckBytes);
+    tFileError e = ZeroObjectAt(location, ObjectBytes(length));
     if (e != 0) {
         DbgPrintf("DS: image write at %X failed: %s (errno %i)", location, FileErrorText(e), e);
         return false;
@@ -464,8 +461,23 @@ bool tPersistant::DeleteObject(u32 location, u8 expectedType, const u8* key, u32
     return true;
 }
 
+tFileError tPersistant::ZeroObjectAt(u32 location, u32 objectBytes) {
+    // The magic first: once it is gone the object no longer exists. The length last: until
+    // then a scan still knows how far the object's bytes reach.
+    tFileError e = WriteAt(location, ZeroBlock(), 1);
+    if (e == 0) e = WriteAt(location + kObjectHeaderBytes, ZeroBlock(), objectBytes - kObjectHeaderBytes);
+    if (e == 0) e = WriteAt(location + 1, ZeroBlock(), kObjectHeaderBytes - 1);
+    return e;
+}
+
 // ---------------------------------------------------------------------------------------
 // Scanning
+
+bool tPersistant::DeadObjectAt(const u8* pageStart, u16* length) {
+    u8 type = 0;
+    // A damaged object's length still tells how far its bytes reach.
+    return ParseDeadObjectHeader(pageStart, length) || ParseObjectHeader(pageStart, &type, length);
+}
 
 bool tPersistant::Survey() {
     objectCount_ = 0;
@@ -505,17 +517,30 @@ bool tPersistant::Survey() {
         runLength += n;
         pageDirtyBytes_[at / kImagePageSize] = static_cast<u16>(pageDirtyBytes_[at / kImagePageSize] + n);
     };
+    // Bytes up to here belong to an object without a valid magic (an append or delete cut
+    // short, or a damaged object): deleted bytes, erased ones among them included, and no
+    // page start inside them begins an object.
+    u32 deadUntil = 0;
 
     u32 at = 0;
     while (at < kImageSize) {
         if (!LoadScanBlock(at / kImageBlockSize)) return false;
         const u32 cacheEnd = cacheFrom_ + cacheBytes_;
         while (at < cacheEnd) {
+            if (at < deadUntil) {
+                const u32 end = std::min(deadUntil, cacheEnd);
+                if (runLength == 0) runStart = at;
+                runLength += end - at;
+                for (; at < end; ++at) {
+                    if (*CachedAt(at) != 0xFF) ++pageDirtyBytes_[at / kImagePageSize];
+                }
+                continue;
+            }
             const u8* p = CachedAt(at);
-            if (at % kImagePageSize == 0 && *p == kObjectMagic) {
+            if (at % kImagePageSize == 0) {
                 u32 type = 0;
                 u16 length = 0;
-                if (ReadObject(at, &type, &length, p) == 0) {
+                if (*p == kObjectMagic && ReadObject(at, &type, &length, p) == 0) {
                     const u32 bytes = ObjectBytes(length);
                     closeRun();
                     terminator(at, at + bytes);
@@ -526,7 +551,10 @@ bool tPersistant::Survey() {
                     at += bytes;
                     continue;
                 }
-                // A damaged object counts as deleted bytes.
+                if (DeadObjectAt(p, &length)) {
+                    deadUntil = std::min(at + ObjectBytes(length), kImageSize);
+                    continue;
+                }
             }
             if (at % 8 == 0) {
                 // Whole words up to the next page start, where an object may begin.
@@ -784,7 +812,7 @@ bool tPersistant::CompactOldestBlock(tObjectMoveReport* moveReport) {
         u32 type = 0;
         u16 length = 0;
         if (*cached != kObjectMagic || ReadObject(at, &type, &length, cached) != 0) {
-            at += kImagePageSize;
+            at += DeadObjectAt(cached, &length) ? RoundUpToPage(ObjectBytes(length)) : kImagePageSize;
             continue;
         }
         u32 newLocation = 0;

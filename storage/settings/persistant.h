@@ -4,10 +4,12 @@
 // space comes back by moving the live objects out of the oldest block (the tail) and
 // erasing it. Every write is read back and compared.
 //
-// Durability: an object's data is written before its 4-byte header, and the file is
-// synced before CommitObject reports success, so a killed process leaves either the whole
-// object or no object. A deleted object's header is zeroed before its data. A compaction
-// step syncs its moves before it deletes the old copies and erases the block.
+// Durability: an object's magic byte is written after all its other bytes, and the file
+// is synced before CommitObject reports success, so a killed process leaves either the
+// whole object or bytes without a magic, whose type and length still say how far they
+// reach: the scan takes nothing inside them for an object. A delete zeroes the magic
+// first and the length last. A compaction step syncs its moves before it deletes the old
+// copies and erases the block.
 //
 // The scan replays the log from the tail to the head (oldest first), so an owner that
 // meets two copies of one object keeps the later one.
@@ -158,6 +160,14 @@ private:
     // retrying as needed. isMove: a compaction move (no reserve, keeps the move floor).
     u32 AppendBuiltObject(u32 objectBytes, bool isMove, u32* location);
     bool ZeroToImageEnd();
+    // Zeroes the object of objectBytes at location so that no cut leaves its bytes
+    // readable as objects.
+    tFileError ZeroObjectAt(u32 location, u32 objectBytes);
+
+    // True when the page start begins bytes that are not a valid object but say how far
+    // they reach (an append or delete cut short, or a damaged object); gives their data
+    // length. Call it once the page start is known not to hold a valid object.
+    static bool DeadObjectAt(const u8* pageStart, u16* length);
 
     // Walks the whole image: objects, dirty bytes per page, and the largest free gap.
     // Returns false on a read error.

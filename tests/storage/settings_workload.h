@@ -19,6 +19,19 @@
 
 namespace workload {
 
+// The data of a record object (u16 record id, u16 instance, u16 length, content).
+inline std::vector<u8> RecordObjectData(u16 record, const std::vector<u8>& content, u16 instance = 0) {
+    std::vector<u8> d(6 + content.size());
+    d[0] = static_cast<u8>(record);
+    d[1] = static_cast<u8>(record >> 8);
+    d[2] = static_cast<u8>(instance);
+    d[3] = static_cast<u8>(instance >> 8);
+    d[4] = static_cast<u8>(content.size());
+    d[5] = static_cast<u8>(content.size() >> 8);
+    std::copy(content.begin(), content.end(), d.begin() + 6);
+    return d;
+}
+
 inline std::vector<u8> MakeContent(u32 record, u32 generation, u32 length) {
     if (length < 8) length = 8;
     std::vector<u8> v(length);
@@ -27,6 +40,20 @@ inline std::vector<u8> MakeContent(u32 record, u32 generation, u32 length) {
     for (u32 i = 8; i < length; ++i) {
         x = x * 1103515245u + 12345u;
         v[i] = static_cast<u8>(x >> 16);
+    }
+    // At every further page start of the content's image object, a well-formed record
+    // object of the next record with a generation never saved: a load that took content
+    // bytes for an object would show it.
+    if (length >= kImagePageSize) {
+        constexpr u32 kContentAt = kObjectHeaderBytes + 6;
+        const u32 other = (record + 1) % 40;
+        const std::vector<u8> data =
+            RecordObjectData(static_cast<u16>(other), MakeContent(other, generation | 0x80000000u, 16));
+        std::vector<u8> object(ObjectBytes(static_cast<u32>(data.size())));
+        EncodeObject(kObjectTypeRecord, data.data(), static_cast<u16>(data.size()), object.data());
+        for (u32 at = kImagePageSize - kContentAt; at + object.size() <= length; at += kImagePageSize) {
+            std::copy(object.begin(), object.end(), v.begin() + at);
+        }
     }
     u32 crc = Crc32Value(v.data() + 8, static_cast<i32>(length - 8), 0);
     std::memcpy(v.data() + 4, &crc, 4);
@@ -82,19 +109,6 @@ inline std::string Verify(tDataStore& store, const std::map<u32, tExpectation>& 
         }
     }
     return {};
-}
-
-// The data of a record object (u16 record id, u16 instance, u16 length, content).
-inline std::vector<u8> RecordObjectData(u16 record, const std::vector<u8>& content, u16 instance = 0) {
-    std::vector<u8> d(6 + content.size());
-    d[0] = static_cast<u8>(record);
-    d[1] = static_cast<u8>(record >> 8);
-    d[2] = static_cast<u8>(instance);
-    d[3] = static_cast<u8>(instance >> 8);
-    d[4] = static_cast<u8>(content.size());
-    d[5] = static_cast<u8>(content.size() >> 8);
-    std::copy(content.begin(), content.end(), d.begin() + 6);
-    return d;
 }
 
 // An image whose log [tail, head) holds 40 live records (generation 1) spread over it,
