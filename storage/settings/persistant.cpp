@@ -636,12 +636,18 @@ void tPersistant::ComputeDeletedSpace() {
     std::memset(deletedBytes_, 0, sizeof deletedBytes_);
     std::memset(deletedPages_, 0, sizeof deletedPages_);
     for (u32 page = 0; page < kImagePageCount; ++page) {
-        if (pageDirtyBytes_[page] == 0) continue;
         const u32 offset = page * kImagePageSize;
         if ((offset - head_ + kImageSize) % kImageSize < remaining_) continue; // free space
         const u32 block = page / kImagePagesPerBlock;
-        deletedBytes_[block] += pageDirtyBytes_[page];
-        if (!pageLive_[page]) ++deletedPages_[block];
+        if (pageLive_[page]) {
+            deletedBytes_[block] += pageDirtyBytes_[page];
+            continue;
+        }
+        // Outside the free space a page without a live object is space that compaction
+        // wins back, erased or not: erased pages cut off from the free space by a few
+        // dirty ones must not wait for other deletions to be reclaimed.
+        deletedBytes_[block] += pageDirtyBytes_[page] != 0 ? pageDirtyBytes_[page] : kImagePageSize;
+        ++deletedPages_[block];
     }
 }
 

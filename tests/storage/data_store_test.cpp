@@ -273,6 +273,34 @@ TEST_F(DataStoreTest, ThousandsOfSavesKeepWorking) {
     }
 }
 
+TEST_F(DataStoreTest, ZeroedPagesInTheFreeSpaceDoNotStopSaves) {
+    // A zeroed page every 512 KB from 256 KB: no free run reaches 512 KB, and most of the
+    // erased space lies between zeroed pages, inside the log.
+    tCraftedImage crafted;
+    for (u32 at = 0x40000; at < kImageSize; at += 0x80000) crafted.Fill(at, kImagePageSize, 0);
+    fs.SetFile(kPath, crafted.bytes());
+    EXPECT_FALSE(store->IsStorageLow());
+    // Three times what the free run holds.
+    constexpr u32 kSaves = 3000;
+    for (u32 i = 0; i < kSaves; ++i) {
+        ASSERT_EQ(Write(i % 10, 0, Bytes(400, static_cast<u8>(i))), 0u);
+        ASSERT_EQ(store->SaveItem(i % 10, 0), kSaveItemDone) << "save " << i;
+    }
+    EXPECT_FALSE(store->IsStorageLow());
+
+    for (int start = 0; start < 2; ++start) {
+        Restart();
+        EXPECT_FALSE(store->IsStorageLow());
+        std::vector<u8> out;
+        for (u32 i = kSaves - 10; i < kSaves; ++i) {
+            ASSERT_EQ(Read(i % 10, 0, &out), 0u);
+            EXPECT_EQ(out, Bytes(400, static_cast<u8>(i)));
+        }
+        ASSERT_EQ(Write(11, 0, Bytes(400, static_cast<u8>(start))), 0u);
+        ASSERT_EQ(store->SaveItem(11, 0), kSaveItemDone);
+    }
+}
+
 // An image holding more than the budget (3,200 records of 400 bytes): every record loads,
 // and saves made after that load at the next start, ahead of nothing and behind nothing.
 TEST_F(DataStoreTest, ImageOverTheBudgetLoadsWholeAndLaterSavesLoadToo) {
