@@ -818,7 +818,15 @@ bool tPersistant::CompactOldestBlock(tObjectMoveReport* moveReport) {
         u32 type = 0;
         u16 length = 0;
         if (*cached != kObjectMagic || ReadObject(at, &type, &length, cached) != 0) {
-            at += DeadObjectAt(cached, &length) ? RoundUpToPage(ObjectBytes(length)) : kImagePageSize;
+            if (!DeadObjectAt(cached, &length)) {
+                at += kImagePageSize;
+                continue;
+            }
+            // The bytes of a change cut short are zeroed before the block is erased: an
+            // erase cut short, or their part in the next block, would leave them without
+            // the header that tells the scan they are no objects.
+            if (length > 0) ZeroObjectAt(at, ObjectBytes(length));
+            at += RoundUpToPage(ObjectBytes(length));
             continue;
         }
         u32 newLocation = 0;

@@ -91,6 +91,19 @@ std::vector<u8> ImageDueForCompaction() {
     return crafted.bytes();
 }
 
+// As above with the carrier's object in the last page of the oldest block, cut short
+// before its magic: its bytes run into the next block.
+std::vector<u8> ImageWithACutAppendAcrossBlocks() {
+    std::vector<u8> image = ImageDueForCompaction();
+    const std::vector<u8> carrier = Encoded(kObjectTypeRecord, workload::RecordObjectData(kCarrier, CarrierContent()));
+    std::fill(image.begin(), image.begin() + kImagePageSize * 4, 0);
+    std::fill(image.begin() + 0x20000, image.begin() + 0x20000 + kImagePageSize * 4, 0xFF);
+    const u32 at = kImageBlockSize - kImagePageSize;
+    std::copy(carrier.begin() + 1, carrier.end(), image.begin() + at + 1);
+    image[at] = 0xFF;
+    return image;
+}
+
 // Empty when the unit shows kKept as saved, the carrier as before or after the change,
 // and no invalid object; else what is wrong.
 std::string Check(tUnit& unit, const tScenario& s, bool* carrierPresent) {
@@ -131,13 +144,17 @@ void Sweep(const tScenario& s) {
     {
         tMemoryImageFileSystem fs;
         fs.SetFile(kPath, s.base);
-        tUnit unit(fs);
-        const u64 before = fs.Mutations();
-        const u32 carrierAt = unit.store.LocationOf(kCarrier, 0);
-        s.change(unit);
-        writes = fs.Mutations() - before;
-        ASSERT_NE(unit.store.LocationOf(kCarrier, 0), carrierAt) << s.name << " changed nothing";
-        ASSERT_EQ(unit.Read(kCarrier).empty(), !s.carrierAfter) << s.name;
+        {
+            tUnit unit(fs);
+            const u64 before = fs.Mutations();
+            s.change(unit);
+            writes = fs.Mutations() - before;
+        }
+        // Uncut, the change reaches its end state.
+        tUnit after(fs);
+        bool carrierPresent = false;
+        ASSERT_EQ(Check(after, s, &carrierPresent), "") << s.name;
+        ASSERT_EQ(carrierPresent, s.carrierAfter) << s.name;
     }
     ASSERT_GE(writes, 2u) << s.name;
     for (u64 n = 1; n <= writes; ++n) {
@@ -163,17 +180,18 @@ void Sweep(const tScenario& s) {
 }
 
 TEST(CutChange, AppendDeleteAndCompactionMoveLeaveTheOldOrTheNewState) {
+    const auto compact = [](tUnit& unit) {
+        tServerLockGuard guard(unit.store.Mutex());
+        for (u32 step = 0; step <= kImageBlockCount && !unit.image.CompactOldestBlock(&unit.store); ++step) {
+        }
+    };
     const tScenario scenarios[] = {
         {"append", SavedImage(false),
          [](tUnit& unit) { unit.Save(kCarrier, CarrierContent()); }, false, true},
         {"delete", SavedImage(true), [](tUnit& unit) { unit.store.DeleteRecord(kCarrier); }, true, false},
-        {"compaction move", ImageDueForCompaction(),
-         [](tUnit& unit) {
-             tServerLockGuard guard(unit.store.Mutex());
-             for (u32 step = 0; step <= kImageBlockCount && !unit.image.CompactOldestBlock(&unit.store); ++step) {
-             }
-         },
-         true, true},
+        {"compaction move", ImageDueForCompaction(), compact, true, true},
+        {"compaction of a block with a cut-short append", ImageWithACutAppendAcrossBlocks(), compact, false,
+         false},
     };
     for (const tScenario& s : scenarios) Sweep(s);
 }
