@@ -1,11 +1,18 @@
-// Deterministic crash sweep: the process "dies" at every single write of a scenario (with
-// a random part of that write on the medium); the next start must find every record
-// with its acknowledged or its in-flight content, never corrupt, never lost.
+// Deterministic crash sweep: the process "dies" at a write of a scenario (with a random
+// part of that write on the medium); the next start must find every record with its
+// acknowledged or its in-flight content, never corrupt, never lost.
+//
+// A run dies at a sample of the writes, one from each stretch of equal length (fewer
+// under the sanitizers); FF_CRASH_SWEEP=full dies at every single write, FF_CRASH_SWEEP=n
+// at n of them (scripts/crash-sweep runs the full sweep).
 #include "image_test_support.h"
 #include "settings_workload.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <malloc.h>
 
 using namespace imagetest;
@@ -94,6 +101,21 @@ protected:
         return workload::Verify(reloaded, after);
     }
 
+    // How many of the writes a sweep dies at.
+    static u64 Rounds(u64 writes) {
+#if defined(FF_TSAN)
+        u64 rounds = 8;
+#elif defined(FF_ASAN)
+        u64 rounds = 24;
+#else
+        u64 rounds = 64;
+#endif
+        if (const char* env = std::getenv("FF_CRASH_SWEEP")) {
+            rounds = std::strcmp(env, "full") == 0 ? writes : std::strtoull(env, nullptr, 10);
+        }
+        return std::clamp<u64>(rounds, 1, writes);
+    }
+
     static void Sweep(const tScenario& scenario) {
         // A clean run first, to count the writes.
         tMemoryImageFileSystem clean;
@@ -102,14 +124,19 @@ protected:
         Run(clean, scenario.saves, &expected);
         const u64 writes = clean.Mutations();
         ASSERT_GT(writes, 0u);
-        for (u64 n = 1; n <= writes; ++n) {
+        const u64 rounds = Rounds(writes);
+        for (u64 k = 0; k < rounds; ++k) {
+            // One write of the k-th stretch; the last round dies at the last write.
+            const u64 from = k * writes / rounds;
+            const u64 to = (k + 1) * writes / rounds;
+            const u64 n = k + 1 == rounds ? writes : from + 1 + (k * 2654435761u) % (to - from);
             tMemoryImageFileSystem fs;
             fs.SetFile(kPath, scenario.base);
             fs.CrashAtMutation(n, n * 31 + 7);
             auto e = scenario.expected;
             Run(fs, scenario.saves, &e);
             ASSERT_TRUE(fs.Crashed()) << n;
-            const std::string fault = Recover(fs, e, n % 4 == 0 || n == writes);
+            const std::string fault = Recover(fs, e, n % 4 == 0 || k + 1 == rounds);
             ASSERT_TRUE(fault.empty()) << "crash at write " << n << " of " << writes << ": " << fault;
         }
     }
