@@ -30,6 +30,7 @@
 #include "storage/flash/flash_tasks.h"
 #include "storage/flash/interface_flash.h"
 #include "storage/flash/slot_table.h"
+#include "storage/storage_globals.h"
 #include "tests/support/temp_folder.h"
 
 #include <chrono>
@@ -342,6 +343,7 @@ int main(int argc, char** argv) {
     }
     RegisterStorageDeviceKinds();
     RegisterFatDeviceKinds();
+    BuildFlashServer(); // after the slot table is known: the server reads it
     if (!StartUnit(kRows, sizeof kRows / sizeof kRows[0], false)) {
         std::fprintf(stderr, "bench: the kernel did not start\n");
         RemoveFolder();
