@@ -139,6 +139,14 @@ std::string Recover(tMemoryImageFileSystem& fs, const tScenario& s) {
     return {};
 }
 
+// Cuts per write: between two writes, and inside the write with two random parts of it
+// on the medium (only the first under ThreadSanitizer, which runs this far slower).
+#if defined(FF_TSAN)
+constexpr u64 kCutsPerWrite = 1;
+#else
+constexpr u64 kCutsPerWrite = 3;
+#endif
+
 void Sweep(const tScenario& s) {
     u64 writes = 0;
     {
@@ -158,7 +166,7 @@ void Sweep(const tScenario& s) {
     }
     ASSERT_GE(writes, 2u) << s.name;
     for (u64 n = 1; n <= writes; ++n) {
-        for (u64 variant = 0; variant < 3; ++variant) {
+        for (u64 variant = 0; variant < kCutsPerWrite; ++variant) {
             tMemoryImageFileSystem fs;
             fs.SetFile(kPath, s.base);
             {
