@@ -269,8 +269,8 @@ TEST(FatDeviceUnitMode, CorruptTablesAreHandled) {
 
 // The fuzz seeds hold layouts this device reads as its own.
 TEST(FatDeviceUnitMode, FuzzSeedsMountWithTheirFiles) {
-    std::string dir = std::string(__FILE__);
-    dir = dir.substr(0, dir.rfind('/')) + "/../../fuzz/corpus/fat_unit_tables/";
+    // Not from __FILE__: a compiler cache may make it relative to the build folder.
+    const std::string dir = FF_FUZZ_CORPUS_DIR "/fat_unit_tables/";
     const struct {
         const char* seed;
         int files;
