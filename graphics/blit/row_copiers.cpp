@@ -25,23 +25,27 @@ inline tLanes Shifted(const u8* in) {
 // step overlapping the one before it. Built for AVX2 beside the 16-byte code every
 // x86-64 runs, and taken only where the processor has it.
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) void ShiftNibblesWide(u8* out, const u8* in, u32 bytes) {
+__attribute__((target("avx2"), always_inline)) inline void ShiftNibbles64(u8* out, const u8* in) {
     using tWideLanes = u64 __attribute__((vector_size(32)));
-    for (u32 i = 0;; i = std::min(i + 64, bytes - 64)) {
-        tWideLanes a0;
-        tWideLanes b0;
-        tWideLanes a1;
-        tWideLanes b1;
-        std::memcpy(&a0, in + i, 32);
-        std::memcpy(&b0, in + i + 1, 32);
-        std::memcpy(&a1, in + i + 32, 32);
-        std::memcpy(&b1, in + i + 33, 32);
-        const tWideLanes o0 = ((a0 << 4) & kHighNibbles) | ((b0 >> 4) & kLowNibbles);
-        const tWideLanes o1 = ((a1 << 4) & kHighNibbles) | ((b1 >> 4) & kLowNibbles);
-        std::memcpy(out + i, &o0, 32);
-        std::memcpy(out + i + 32, &o1, 32);
-        if (i + 64 >= bytes) return;
-    }
+    tWideLanes a0;
+    tWideLanes b0;
+    tWideLanes a1;
+    tWideLanes b1;
+    std::memcpy(&a0, in, 32);
+    std::memcpy(&b0, in + 1, 32);
+    std::memcpy(&a1, in + 32, 32);
+    std::memcpy(&b1, in + 33, 32);
+    const tWideLanes o0 = ((a0 << 4) & kHighNibbles) | ((b0 >> 4) & kLowNibbles);
+    const tWideLanes o1 = ((a1 << 4) & kHighNibbles) | ((b1 >> 4) & kLowNibbles);
+    std::memcpy(out, &o0, 32);
+    std::memcpy(out + 32, &o1, 32);
+}
+
+__attribute__((target("avx2"))) void ShiftNibblesWide(u8* out, const u8* in, u32 bytes) {
+    const u8* const last = in + bytes - 64;
+    u8* const lastOut = out + bytes - 64;
+    for (; in <= last; in += 64, out += 64) ShiftNibbles64(out, in);
+    if (in != last + 64) ShiftNibbles64(lastOut, last);
 }
 
 bool HasWideLanes() { return __builtin_cpu_supports("avx2"); }
@@ -208,34 +212,115 @@ namespace {
 // parities, so the plan (a leading nibble, whole or shifted bytes, a trailing nibble) is
 // made once. Everything lives in locals: stores through u8 pointers may alias anything,
 // and the loop should not reload its plan after each.
+struct tNibbleRectPlan {
+    u32 lead = 0; // the row starts in a low nibble: one nibble alone first
+    u32 bytes = 0; // whole destination bytes after it
+    bool trail = false; // one high nibble after them
+    bool shift = false; // the bytes join nibbles of two source bytes
+    // Where the single nibbles come from: byte offset and shift of the source nibble.
+    u32 leadFrom = 0;
+    u32 leadShift = 0;
+    u32 trailFrom = 0;
+    u32 trailShift = 0;
+    u32 bodyFrom = 0; // source byte of the first whole destination byte
+};
+
+tNibbleRectPlan PlanNibbleRect(u32 dn, u32 sn, u32 w) {
+    tNibbleRectPlan p;
+    p.lead = dn & 1;
+    const u32 rest = w - p.lead;
+    p.bytes = rest / 2;
+    p.trail = (rest & 1) != 0;
+    p.shift = ((sn + p.lead) & 1) != 0;
+    p.leadFrom = sn / 2;
+    p.leadShift = (sn & 1) ? 0 : 4;
+    p.trailFrom = (sn + p.lead + 2 * p.bytes) / 2;
+    p.trailShift = ((sn + p.lead + 2 * p.bytes) & 1) ? 0 : 4;
+    p.bodyFrom = (sn + p.lead) / 2;
+    return p;
+}
+
+// The single nibbles of one row; `out` is the byte of its first nibble, `in` the
+// source row's base.
+inline void PutEdgeNibbles(const tNibbleRectPlan& p, u8* out, const u8* in) {
+    if (p.lead) out[0] = u8((out[0] & 0xF0) | ((in[p.leadFrom] >> p.leadShift) & 0x0F));
+    if (p.trail) {
+        u8& b = out[p.lead + p.bytes];
+        b = u8((b & 0x0F) | (((in[p.trailFrom] >> p.trailShift) & 0x0F) << 4));
+    }
+}
+
+// Rows whose whole bytes lie at most this far apart in both planes (equal pitches) are
+// copied as one run across the rows.
+inline constexpr u32 kMaxRunGap = 8;
+inline constexpr i32 kMaxRunRows = 64;
+
+// Rows [0, rows) of the rectangle as one run: with equal pitches every destination
+// nibble of the block takes the source nibble a fixed distance on, so one shift or copy
+// from the first row's whole bytes to the last row's serves them all, the edge nibbles
+// between rows included. The nibbles it overwrites outside the rectangle, in the gaps
+// between rows, are saved first and put back: 8 bytes from each gap's start (inside the
+// next row's bytes), merged under a mask of those nibbles.
+void CopyNibbleRun(const tNibbleRectPlan& p, u8* out, const u8* in, size_t stride, i32 rows) {
+    const u32 gap = u32(stride) - p.bytes;
+    u8 keepBytes[8] = {};
+    for (u32 i = 0; i < gap; ++i) keepBytes[i] = 0xFF;
+    if (p.trail) keepBytes[0] &= 0x0F; // the row's last nibble
+    if (p.lead) keepBytes[gap - 1] &= 0xF0; // the next row's first nibble
+    u64 keep;
+    std::memcpy(&keep, keepBytes, 8);
+    u8* firstGap = out + p.lead + p.bytes;
+    u64 saved[kMaxRunRows];
+    for (i32 row = 0; row + 1 < rows; ++row)
+        std::memcpy(&saved[row], firstGap + size_t(row) * stride, 8);
+    const u32 run = u32(size_t(rows - 1) * stride) + p.bytes;
+    if (p.shift) {
+        ShiftNibbles(out + p.lead, in + p.bodyFrom, run);
+    } else {
+        CopyBytes(out + p.lead, in + p.bodyFrom, run);
+    }
+    for (i32 row = 0; row + 1 < rows; ++row) {
+        u8* g = firstGap + size_t(row) * stride;
+        u64 now;
+        std::memcpy(&now, g, 8);
+        now = (now & ~keep) | (saved[row] & keep);
+        std::memcpy(g, &now, 8);
+    }
+    // The first row's leading nibble and the last row's trailing one lie outside the run.
+    PutEdgeNibbles(p, out, in);
+    PutEdgeNibbles(p, out + size_t(rows - 1) * stride, in + size_t(rows - 1) * stride);
+}
+
 void CopyNibbleRect(const tPixelPlane& dst, const tPixelPlane& src, const tCopyRect& r) {
     const u32 dn = dst.Index(r.dx, r.dy);
     const u32 sn = src.Index(r.sx, r.sy);
-    const u32 lead = dn & 1; // the row starts in a low nibble: one nibble alone first
-    const u32 rest = u32(r.w) - lead;
-    const u32 bytes = rest / 2;
-    const bool trail = (rest & 1) != 0;
-    const bool shift = ((sn + lead) & 1) != 0;
-    // Where the single nibbles come from: byte offset and shift of the source nibble.
-    const u32 leadFrom = sn / 2;
-    const u32 leadShift = (sn & 1) ? 0 : 4;
-    const u32 trailFrom = (sn + lead + 2 * bytes) / 2;
-    const u32 trailShift = ((sn + lead + 2 * bytes) & 1) ? 0 : 4;
+    const tNibbleRectPlan p = PlanNibbleRect(dn, sn, u32(r.w));
     const size_t dStride = dst.pitch / 2;
     const size_t sStride = src.pitch / 2;
     u8* out = dst.data + dn / 2; // the byte of the first nibble
     const u8* in = src.data;
+    // Rows between preemption points: a few thousand pixels.
+    const i32 rowsPerPoint = std::max(i32(1), i32(8192 / (u32(r.w) + 32)));
+    if (r.h > 1 && dStride == sStride && p.bytes >= 16 && dStride - p.bytes <= kMaxRunGap) {
+        const i32 chunk = std::min(rowsPerPoint, kMaxRunRows);
+        for (i32 row = 0; row < r.h; row += chunk) {
+            const i32 rows = std::min(chunk, r.h - row);
+            CopyNibbleRun(p, out, in, dStride, rows);
+            out += size_t(rows) * dStride;
+            in += size_t(rows) * sStride;
+            if (row + rows < r.h) PreemptionPoint();
+        }
+        return;
+    }
     u32 work = 0;
     for (i32 row = 0; row < r.h; ++row) {
-        u8* body = out + lead;
-        if (lead) out[0] = u8((out[0] & 0xF0) | ((in[leadFrom] >> leadShift) & 0x0F));
-        if (shift) {
-            ShiftNibbles(body, in + (sn + lead) / 2, bytes);
+        u8* body = out + p.lead;
+        if (p.shift) {
+            ShiftNibbles(body, in + p.bodyFrom, p.bytes);
         } else {
-            CopyBytes(body, in + (sn + lead) / 2, bytes);
+            CopyBytes(body, in + p.bodyFrom, p.bytes);
         }
-        if (trail)
-            body[bytes] = u8((body[bytes] & 0x0F) | (((in[trailFrom] >> trailShift) & 0x0F) << 4));
+        PutEdgeNibbles(p, out, in);
         out += dStride;
         in += sStride;
         work += u32(r.w) + 32;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -50,6 +51,34 @@ TEST(BlitCopiers, LongNibbleCopiesAtEveryParityCopyExactlyTheRectangle) {
                 CopyPlain(dst, src, tCopyRect{dx + 5, 1, sx + 3, 0, w, 2}, nullptr);
                 ASSERT_EQ(d, expect);
             }
+}
+
+// Rectangles nearly as wide as the plane go as one run across their rows: at all four
+// parity pairs, widths up to the whole row, row counts over the run's length and two
+// pitches, they equal a nibble-by-nibble copy and keep every nibble between the rows.
+TEST(BlitCopiers, WideNibbleRectanglesAtEveryParityCopyExactlyTheRectangle) {
+    for (i32 pitch : {64, 320})
+        for (i32 h : {2, 3, 70})
+            for (i32 dx = 0; dx < 2; ++dx)
+                for (i32 sx = 0; sx < 2; ++sx)
+                    for (i32 w = pitch - 22; w <= pitch - std::max(dx, sx); ++w) {
+                        SCOPED_TRACE(testing::Message() << "pitch " << pitch << " h " << h << " dx "
+                                                        << dx << " sx " << sx << " w " << w);
+                        const size_t bytes = size_t(pitch / 2) * size_t(h + 2);
+                        std::vector<u8> s(bytes), d(bytes);
+                        for (size_t i = 0; i < bytes; ++i) {
+                            s[i] = u8(i * 37 + 11 + (i >> 8));
+                            d[i] = u8(i * 91 + 5);
+                        }
+                        const tPixelPlane src{s.data(), u32(pitch), pitch, h + 2, false};
+                        const tPixelPlane dst{d.data(), u32(pitch), pitch, h + 2, false};
+                        std::vector<u8> expect = d;
+                        const tPixelPlane ref{expect.data(), u32(pitch), pitch, h + 2, false};
+                        for (i32 y = 0; y < h; ++y)
+                            for (i32 x = 0; x < w; ++x) ref.Put(dx + x, 1 + y, src.Get(sx + x, y));
+                        CopyPlain(dst, src, tCopyRect{dx, 1, sx, 0, w, h}, nullptr);
+                        ASSERT_EQ(d, expect);
+                    }
 }
 
 // The transparent copy (2 -> 9, 3 -> 10, 1 skipped) at both parities onto 4 bpp, and onto
