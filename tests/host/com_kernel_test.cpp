@@ -95,7 +95,8 @@ TEST_F(ComOnKernel, PortThreadPostsToATaskThatThenClosesThePort) {
             std::this_thread::sleep_for(1ms);
         }
     });
-    for (int i = 0; i < 2000 && !done; ++i) {
+    const auto bound = std::chrono::steady_clock::now() + 30s; // generous for a loaded machine
+    while (!done && std::chrono::steady_clock::now() < bound) {
         ASSERT_TRUE(RunUntilIdle());
         std::this_thread::sleep_for(1ms);
     }

@@ -22,6 +22,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The bound on waits for the port's threads: generous for a loaded machine; a condition
+// met ends the wait at once.
+constexpr auto kBound = 30s;
+
 void NoEntry() {}
 
 // A pseudo-terminal pair standing in for a serial cable: the port opens the slave, the
@@ -75,10 +79,10 @@ protected:
         traces_.push_back(line);
     }
 
-    // Reads from the far end until `n` bytes came or a second passed.
+    // Reads from the far end until `n` bytes came or the bound passed.
     std::string ReadFar(int i, size_t n) {
         std::string out;
-        auto end = std::chrono::steady_clock::now() + 2s;
+        auto end = std::chrono::steady_clock::now() + kBound;
         while (out.size() < n && std::chrono::steady_clock::now() < end) {
             pollfd p{master_[i], POLLIN, 0};
             if (::poll(&p, 1, 20) > 0) {
@@ -90,7 +94,7 @@ protected:
         return out;
     }
     std::string WaitReceived(size_t n) {
-        auto end = std::chrono::steady_clock::now() + 2s;
+        auto end = std::chrono::steady_clock::now() + kBound;
         while (std::chrono::steady_clock::now() < end) {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -108,8 +112,12 @@ protected:
         return n;
     }
     bool WaitClosed(i16 port) {
-        for (int i = 0; i < 200 && serial_.IsOpen(port); ++i) std::this_thread::sleep_for(5ms);
-        return !serial_.IsOpen(port);
+        return WaitUntil([&] { return !serial_.IsOpen(port); });
+    }
+    template <class F> static bool WaitUntil(F cond) {
+        const auto end = std::chrono::steady_clock::now() + kBound;
+        while (!cond() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
+        return cond();
     }
 
     tSerial serial_;
@@ -267,8 +275,7 @@ TEST_F(ComPortTest, ClosingFromTheReceiveCallBackEndsThePort) {
     ASSERT_EQ(::write(master_[0], "x", 1), 1);
     ASSERT_TRUE(WaitClosed(0));
     EXPECT_EQ(closer.calls.load(), 1);
-    for (int i = 0; i < 200 && serial_.Users() > 0; ++i) std::this_thread::sleep_for(5ms);
-    EXPECT_EQ(serial_.Users(), 0);
+    EXPECT_TRUE(WaitUntil([&] { return serial_.Users() == 0; }));
 }
 
 } // namespace

@@ -85,9 +85,9 @@ protected:
         }
         return out;
     }
-    // Runs the unit until cond holds or two seconds passed.
+    // Runs the unit until cond holds or the bound passed (generous for a loaded machine).
     template <class F> bool WaitFor(F cond) {
-        const auto end = std::chrono::steady_clock::now() + 2s;
+        const auto end = std::chrono::steady_clock::now() + 30s;
         while (!cond()) {
             if (std::chrono::steady_clock::now() > end) return false;
             unit.Idle();
