@@ -30,6 +30,7 @@ const tBytes& RawStream() {
 const tBytes& Jp2WithMetadata() {
     static const tBytes bytes = [] {
         const tBytes& codestream = RawStream();
+        if (codestream.empty()) return tBytes();
         tJp2Parts parts;
         parts.headerBoxes = {ColrEnumBox(16)};
         for (int i = 0; i < 200; ++i) {
