@@ -9,6 +9,7 @@ constinit tGlobal<tMenuState> gMenuState{"menu state"};
 
 tMenuState& MenuState() { return *gMenuState; }
 void BuildMenuState() { gMenuState.Build(); }
+bool MenuStateBuilt() { return gMenuState.IsBuilt(); }
 
 tMenuState::tMenuState() {
     for (u32& id : ids_) id = kNoMenuId;

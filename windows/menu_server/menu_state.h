@@ -113,3 +113,4 @@ private:
 tMenuState& MenuState();
 // Builds the object when it is not built yet.
 void BuildMenuState();
+bool MenuStateBuilt();

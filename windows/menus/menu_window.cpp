@@ -20,7 +20,8 @@ void tWndMenu::OnDestroy() {
     ReleaseRows();
     owner_.Reset();
     // Never shown: the GroupManager refused it, so no close will come for its level.
-    if (!Activated()) MenuState().DropUnshownLevel();
+    // Outside a running unit (a window made and dropped by itself) there is no menu state.
+    if (!Activated() && MenuStateBuilt()) MenuState().DropUnshownLevel();
 }
 
 void tWndMenu::ReleaseRows() {
