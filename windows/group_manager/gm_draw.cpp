@@ -134,7 +134,7 @@ bool tGroupManagerCore::DemoMode() const {
     return mode != 0;
 }
 
-void tGroupManagerCore::PlaceStatusLabel() {
+tString tGroupManagerCore::StatusLabelText() const {
     const tGroupManagerHooks& hooks = GroupManagerHooks();
     tString text;
     auto add = [&](const tString& part) {
@@ -149,7 +149,13 @@ void tGroupManagerCore::PlaceStatusLabel() {
     if (battery == kBatteryLow) add(tString("LOW BATT"));
     if (DemoMode()) add(tString("Demo Mode"));
     if (hooks.simulating && hooks.simulating()) add(tString("Simulating"));
-    statusLabel_ = text;
+    return text;
+}
+
+// The label is made again at each draw rather than kept, so the heap holds no copy of it
+// between draws.
+void tGroupManagerCore::PlaceStatusLabel() {
+    const tString text = StatusLabelText();
     if (text.IsEmpty()) {
         SetStatusLabelArea(tRect{0, 0, -1, -1});
         return;
@@ -167,7 +173,9 @@ void tGroupManagerCore::PlaceStatusLabel() {
 
 void tGroupManagerCore::DrawStatusBar() {
     const tRect box = StatusLabelArea();
-    if (!stream_ || statusLabel_.IsEmpty() || !box.IsValid()) return;
+    if (!stream_ || !box.IsValid()) return;
+    const tString text = StatusLabelText();
+    if (text.IsEmpty()) return;
     tGraphicStream& s = *stream_;
     s.SetClipRect(tRect{0, 0, kScreenSize - 1, kScreenSize - 1});
     s.SetSchemeColor(5, kColorToolTipFace);
@@ -177,5 +185,5 @@ void tGroupManagerCore::DrawStatusBar() {
     s.SetFont(kStatusFont);
     s.SetSchemeColor(1, kColorToolTipInk);
     s.SetClipRect(box);
-    s.DrawText(box.left + kStatusPadding, (box.top + box.bottom + 1) / 2, kTextMiddle, 0, statusLabel_);
+    s.DrawText(box.left + kStatusPadding, (box.top + box.bottom + 1) / 2, kTextMiddle, 0, text);
 }

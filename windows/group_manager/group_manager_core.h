@@ -175,6 +175,7 @@ private:
     void DrawWholeScreen();
     // The status label's text and place (published to the windows, whose titles end
     // before it), then its drawing over the composed screen.
+    tString StatusLabelText() const;
     void PlaceStatusLabel();
     void DrawStatusBar();
     void DrawFocusFrame(const tWindow& pane);
@@ -226,5 +227,4 @@ private:
     u8 backlightBeforeStandby_ = 1;
     tString statusText_;
     u32 statusValue_ = 0;
-    tString statusLabel_;
 };
