@@ -2,6 +2,9 @@
 
 set(FF_WARNINGS -Wall -Wextra)
 
+# The compiler hands its assembly to the assembler through a pipe, not temporary files.
+add_compile_options(-pipe)
+
 # Rebuilds of unchanged sources come from ccache when it is installed.
 find_program(FF_CCACHE ccache)
 if(FF_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
