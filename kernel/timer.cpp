@@ -85,32 +85,39 @@ u32 tTimerSchedule::NextPass(u32 nowMs) {
     return 0;
 }
 
+// The works' intervals in milliseconds; a pass runs those whose interval has passed.
+constexpr u32 kComPollMs = 10;
+constexpr u32 kKernelTickMs = 100;
+constexpr u32 kTick20Ms = 20;
+constexpr u32 kTick50Ms = 50;
+constexpr u32 kPingMs = 1000;
+
 bool tTimerSchedule::WorksDue() const {
     const u32 now = next_;
-    return now - lastComPoll_ >= 10 || now - lastKernelTick_ >= 100 || now - lastTick20_ >= 20 ||
-           now - lastTick50_ >= 50 || now - lastPing_ >= 1000;
+    return now - lastComPoll_ >= kComPollMs || now - lastKernelTick_ >= kKernelTickMs ||
+           now - lastTick20_ >= kTick20Ms || now - lastTick50_ >= kTick50Ms || now - lastPing_ >= kPingMs;
 }
 
 void tTimerSchedule::RunDueWorks() {
     u32 now = next_;
-    if (now - lastComPoll_ >= 10) {
+    if (now - lastComPoll_ >= kComPollMs) {
         lastComPoll_ = now;
         Call(gComPoll);
     }
-    if (now - lastKernelTick_ >= 100) {
+    if (now - lastKernelTick_ >= kKernelTickMs) {
         lastKernelTick_ = now;
         KernelTick();
     }
-    if (now - lastTick20_ >= 20) {
+    if (now - lastTick20_ >= kTick20Ms) {
         lastTick20_ = now;
         Call(gTick20);
         Call(gWaveClock);
     }
-    if (now - lastTick50_ >= 50) {
+    if (now - lastTick50_ >= kTick50Ms) {
         lastTick50_ = now;
         Call(gTick50);
     }
-    if (now - lastPing_ >= 1000) {
+    if (now - lastPing_ >= kPingMs) {
         lastPing_ = now;
         Call(gPing);
     }
