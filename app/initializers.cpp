@@ -18,6 +18,7 @@
 #include "sonar/package/sonar_package.h"
 #include "sonar/server/sonar_server.h"
 #include "sonar/source/sonar_source.h"
+#include "sonarui/sonar_window_classes.h"
 #include "services/data/data_values.h"
 #include "services/alarms/alarms_package.h"
 #include "services/audio/audio_engine.h"
@@ -204,6 +205,7 @@ const tInitializer kInitializers[] = {
     // Group 10: the window factory servers (the first one, active, is the one the
     // GroupManager creates windows through), data values and device entries.
     {"window factory servers", &BuildWindowFactoryServers},
+    {"sonar window classes", &InstallSonarWindowClasses},
     // The overlay module's switch and flags, its sonar-side hooks (empty until the sonar
     // installs them) and the "Overlay Data" task's mailbox and last result.
     {"overlays", [] {

@@ -1,5 +1,7 @@
 #include "windows/window_factory/window_classes.h"
 
+#include <atomic>
+
 #include "windows/alarm_window/alarm_window.h"
 #include "windows/menus/menu_item_window.h"
 #include "windows/menus/menu_window.h"
@@ -41,7 +43,11 @@ constexpr tWindowClassRow kUnitWindowClasses[] = {
     {4, 0, kAnyWindowType, "tWndMenuItem", &MakeMenuItemWindow},
 };
 
-constexpr tWindowClassTable kUnitTable{kUnitWindowClasses, sizeof kUnitWindowClasses / sizeof kUnitWindowClasses[0]};
+constexpr u32 kUnitRowCount = sizeof kUnitWindowClasses / sizeof kUnitWindowClasses[0];
+constexpr tWindowClassTable kUnitTable{kUnitWindowClasses, kUnitRowCount};
+
+// Set at start-up by app/, read by the factory servers' tasks.
+std::atomic<tWindowMaker> unitRowOverrides[kUnitRowCount];
 
 } // namespace
 
@@ -54,4 +60,23 @@ const tWindowClassRow* FindWindowClass(const tWindowClassTable& table, const tWi
             return &row;
     }
     return nullptr;
+}
+
+bool OverrideWindowClassMaker(u32 group, u32 firstType, tWindowMaker maker) {
+    for (u32 i = 0; i < kUnitRowCount; ++i) {
+        if (kUnitWindowClasses[i].group == group && kUnitWindowClasses[i].firstType == firstType) {
+            unitRowOverrides[i].store(maker, std::memory_order_release);
+            return true;
+        }
+    }
+    return false;
+}
+
+tWindowMaker WindowClassMaker(const tWindowClassRow& row) {
+    for (u32 i = 0; i < kUnitRowCount; ++i) {
+        if (&kUnitWindowClasses[i] != &row) continue;
+        if (tWindowMaker maker = unitRowOverrides[i].load(std::memory_order_acquire)) return maker;
+        break;
+    }
+    return row.maker;
 }

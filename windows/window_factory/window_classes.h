@@ -26,3 +26,11 @@ const tWindowClassTable& UnitWindowClasses();
 
 // The row covering the identity, null when none does.
 const tWindowClassRow* FindWindowClass(const tWindowClassTable& table, const tWindowIdentity& identity);
+
+// The packages above windows/ build some classes themselves: app/ gives the unit table's
+// row that starts at (group, firstType) their maker, null restoring the row's own. False
+// when no row of the unit table starts there.
+bool OverrideWindowClassMaker(u32 group, u32 firstType, tWindowMaker maker);
+
+// The maker in force for a row: the override of a unit table row, else the row's own.
+tWindowMaker WindowClassMaker(const tWindowClassRow& row);

@@ -40,11 +40,12 @@ u32 tWindowFactoryServer::CreateWindow(const tWindowIdentity& identity, tWindowP
     tServerLocks locks(mutex_, &creationLock_);
     if (!locks.Held()) return kWindowNoClass;
     const tWindowClassRow* row = FindWindowClass(classes_, identity);
-    if (!row || !row->maker) return kWindowNoClass;
+    const tWindowMaker maker = row ? WindowClassMaker(*row) : nullptr;
+    if (!maker) return kWindowNoClass;
 
     tWindowMaking making = ScreenWindowMaking(identity, this, parameters);
     making.className = row->name;
-    tWindow* made = row->maker(making);
+    tWindow* made = maker(making);
     if (!made) {
         DbgPrintf("window factory: no memory for %s", row->name);
         return kWindowNoClass;

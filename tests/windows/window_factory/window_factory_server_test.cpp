@@ -132,6 +132,29 @@ TEST_F(WindowFactoryServerTest, EveryIdentityGivesItsClassOrFour) {
     EXPECT_EQ(server.NumberedWindowCount(), 0u);
 }
 
+TEST_F(WindowFactoryServerTest, AnOverriddenRowMakesItsWindowsWithTheOverridesMaker) {
+    // Only a row's first type names it; another table's rows keep their own makers.
+    EXPECT_FALSE(OverrideWindowClassMaker(0, 1001, &MakeCountingWindow));
+    ASSERT_TRUE(OverrideWindowClassMaker(0, 1000, &MakeCountingWindow));
+    const tWindowClassRow* row = FindWindowClass(UnitWindowClasses(), {0, 1003});
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(WindowClassMaker(*row), &MakeCountingWindow);
+    const tWindowClassRow copy = *row;
+    EXPECT_EQ(WindowClassMaker(copy), &MakePlaceholderWindow);
+
+    tWindowFactoryServer server(1);
+    gDestroyed = 0;
+    {
+        tHandle made;
+        ASSERT_EQ(server.CreateWindow({0, 1003}, nullptr, made), kWindowCreated);
+        EXPECT_EQ(WindowOfHandle(made)->title, tString("tWndSonarSonar"));
+    }
+    EXPECT_EQ(gDestroyed, 1);  // it was the override's class
+
+    ASSERT_TRUE(OverrideWindowClassMaker(0, 1000, nullptr));
+    EXPECT_EQ(WindowClassMaker(*row), &MakePlaceholderWindow);
+}
+
 TEST_F(WindowFactoryServerTest, PlaceholdersStandWhereTheirGroupPutsThem) {
     tWindowFactoryServer server(1);
     tLayoutItemParameters item;
