@@ -40,6 +40,8 @@ public:
 
     i32* NoiseFloor() { return noiseFloor_; }
     const i32* NoiseFloor() const { return noiseFloor_; }
+    // The floor levels of the 1920 rows (each value / 16, kept within 0..255).
+    void FloorLevels(u8* out) const;
     tMovingAverage& QuietPosition() { return quietPosition_; }
 
 private:

@@ -89,7 +89,10 @@ public:
 };
 
 // A processed row for one subscriber: `sampleCount` samples covering rows cellStart..
-// cellEnd of its own scale, and record 7's range.
+// cellEnd of its own scale (the surface and the drawn bottom), and record 7's range. The
+// flag is the column's gain byte; the noise floor holds, per sample, the floor level
+// that the noise-floor suppression follows at that row; bottomLocked says whether the
+// depth finder held the bottom in this column.
 class tMsgSNRangeCellUpdate : public tMessage {
 public:
     tMsgSNRangeCellUpdate(u16 code, u8 flag) : tMessage(kMsgSNPackageId, kMsgSNRangeCellUpdate, sizeof(tMsgSNRangeCellUpdate)), code(code), flag(flag) {}
@@ -103,6 +106,8 @@ public:
     tArray<u8> samples; // released before the header's members
     u32 alternateIndex = 0;
     u32 channelIndex = 0;
+    tArray<u8> noiseFloor; // sampleCount levels
+    u8 bottomLocked = 0;
 };
 
 class tMsgSNNewSensitivity : public tMessage {

@@ -45,6 +45,15 @@ bool Make(tMessageRef<>& out, Args&&... args) {
 // Bound `row` of kSonarRangeCellRows rows on a scale of `count` rows, toward zero.
 u16 ScaleRow(u16 row, u16 count) { return u16(u32(row) * count / u32(kSonarRangeCellRows)); }
 
+// A row of kSonarRangeCellRows bytes as `count` bytes by nearest sample; none: zeros.
+void ResampleRow(const u8* row, u8* out, u16 count) {
+    if (row) {
+        ResampleBytes(row, kSonarRangeCellRows, out, count);
+    } else {
+        for (u16 i = 0; i < count; ++i) out[i] = 0;
+    }
+}
+
 } // namespace
 
 tSonarSubscriberLists::tSonarSubscriberLists()
@@ -140,16 +149,13 @@ bool MakeRangeCellMessage(const tSonarRangeCells& cells, u16 code, u16 sampleCou
     m.rangeEnd = cells.rangeEnd;
     m.alternateIndex = cells.alternateIndex;
     m.channelIndex = cells.channelIndex;
-    if (!m.samples.Allocate(count)) {
+    m.bottomLocked = cells.bottomLocked;
+    if (!m.samples.Allocate(count) || !m.noiseFloor.Allocate(count)) {
         out.Reset();
         return false;
     }
     m.sampleCount = count;
-    u8* samples = m.samples.Data();
-    if (cells.row) {
-        ResampleBytes(cells.row, kSonarRangeCellRows, samples, count);
-    } else {
-        for (u16 i = 0; i < count; ++i) samples[i] = 0;
-    }
+    ResampleRow(cells.row, m.samples.Data(), count);
+    ResampleRow(cells.noiseFloor, m.noiseFloor.Data(), count);
     return true;
 }

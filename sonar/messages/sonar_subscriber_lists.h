@@ -40,7 +40,8 @@ struct tSonarRangeCellClient {
 };
 
 // One processed column for the range-cell subscribers: kSonarRangeCellRows samples, the
-// cell bounds in those rows, record 7's range and the channel's indices.
+// cell bounds in those rows, record 7's range and the channel's indices, the noise floor
+// levels of those rows (none: all 0) and whether the bottom was locked.
 struct tSonarRangeCells {
     const u8* row = nullptr;
     u8 flag = 0;
@@ -50,6 +51,8 @@ struct tSonarRangeCells {
     f32 rangeEnd = 0;
     u32 alternateIndex = 0;
     u32 channelIndex = 0;
+    const u8* noiseFloor = nullptr;
+    u8 bottomLocked = 0;
 };
 
 class tSonarSubscriberLists {
@@ -99,7 +102,7 @@ private:
 
 // The range-cell message one subscriber gets: the full row and the bounds unchanged when
 // its count asks for the full row; otherwise the bounds scaled by count / rows (toward
-// zero) and the row resampled to count samples by nearest sample. False when the heap
-// cannot hold the samples.
+// zero) and the row resampled to count samples by nearest sample (the noise floor with
+// it). False when the heap cannot hold the samples.
 bool MakeRangeCellMessage(const tSonarRangeCells& cells, u16 code, u16 sampleCount,
                           tMessageRef<tMsgSNRangeCellUpdate>& out);

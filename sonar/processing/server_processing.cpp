@@ -128,6 +128,8 @@ void tSonarServer::ProcessColumn() {
             }
 
             ch.lastDepth = out.depth;
+            u8 noiseFloor[kSonarDisplayRows];
+            sampleHistory[c][0].FloorLevels(noiseFloor);
             tSonarRangeCells cells;
             cells.row = display;
             cells.flag = ch.gain;
@@ -137,6 +139,8 @@ void tSonarServer::ProcessColumn() {
             cells.rangeEnd = bottom;
             cells.alternateIndex = alternateIndex;
             cells.channelIndex = c;
+            cells.noiseFloor = noiseFloor;
+            cells.bottomLocked = ch.locked;
             lists.BroadcastRangeCells(cells);
 
             u8* drawing = processing.drawingColumn[c];

@@ -7,6 +7,9 @@
 #include "services/event_generator/event_generator_server.h"
 #include "services/sonar_log/sonar_log_recorder.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constinit tGlobal<tSonarSource> gSource("sonar source");
@@ -71,7 +74,7 @@ void tSonarSource::OnRangeCells(const tMsgSNRangeCellUpdate& m) {
     const u8* samples = m.samples.Data();
     const u16 count = samples ? m.sampleCount : 0;
     dataSource_.StoreColumn(m.alternateIndex, m.rangeStart, m.rangeEnd, samples, count);
-    status_.StoreChannelColumn(m.channelIndex, samples, count);
+    StoreAmplitudeColumn(m, count);
     status_.SetSupplyVoltage(EventGenerator().SupplyVoltage());
     if (m.channelIndex != 0 || !samples) return;
 
@@ -86,6 +89,19 @@ void tSonarSource::OnRangeCells(const tMsgSNRangeCellUpdate& m) {
         log.depthValid = readings_.depth.valid;
     }
     SonarLogRecorder().AddColumn(tSonarLogColumn{m.rangeStart, m.rangeEnd, samples, count}, log);
+}
+
+void tSonarSource::StoreAmplitudeColumn(const tMsgSNRangeCellUpdate& m, u16 count) {
+    tSonarAmplitudeColumn column;
+    column.rangeStart = m.rangeStart;
+    column.rangeEnd = m.rangeEnd;
+    column.threshold = m.flag;
+    column.boundaryIndex = m.bottomLocked ? m.cellEnd : 0;
+    column.sampleCount = std::min(count, kSonarSourceColumnSamples);
+    if (column.sampleCount) std::memcpy(column.samples, m.samples.Data(), column.sampleCount);
+    if (column.sampleCount && !m.noiseFloor.IsNull())
+        std::memcpy(column.noiseFloor, m.noiseFloor.Data(), column.sampleCount);
+    status_.StoreAmplitudeColumn(m.channelIndex, column);
 }
 
 void tSonarSource::OnNewSensitivity(const tMsgSNNewSensitivity& m) {

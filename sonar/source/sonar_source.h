@@ -5,8 +5,9 @@
 //     degrees Celsius, 3/1 knots; services/data/data_values.h), valid readings only;
 //   - channel 0's range cells, with the latest readings, to the sonar log recorder;
 //   - the sonar data source (latest column per frequency, sensitivity per frequency and
-//     pane variant, keel offset) and the sonar source status (latest column per channel,
-//     supply voltage) that the sonar windows read.
+//     pane variant, keel offset) and the sonar source status (latest column per channel
+//     with its range, gain byte, noise floor and bottom; supply voltage) that the sonar
+//     windows read (the amplitude column: Status().ReadAmplitudeColumn).
 // It also keeps the alarm settings (record 9) and the installation (record 10) it is
 // handed, makes the two primary chart views (one per channel) that every column is drawn
 // into, turns each chart update into the windows' redraw event, and runs the automatic
@@ -99,6 +100,8 @@ private:
     void OnNewTemperature(const tMsgSNNewTemperature& m);
     void OnNewWaterSpeed(const tMsgSNNewWaterSpeed& m);
     void OnRangeCells(const tMsgSNRangeCellUpdate& m);
+    // The channel's latest column for the amplitude column (`count` samples of m).
+    void StoreAmplitudeColumn(const tMsgSNRangeCellUpdate& m, u16 count);
     void OnNewSensitivity(const tMsgSNNewSensitivity& m);
     void OnChartUpdate();
     // The automatic range for a valid depth in feet (record 7 of the preset and record 4).

@@ -23,28 +23,49 @@ i32 tSonarSourceStatus::SupplyVoltage() {
     return supplyVoltage_;
 }
 
+void tSonarSourceStatus::StoreAmplitudeColumn(u32 channel, const tSonarAmplitudeColumn& column) {
+    if (channel >= kSonarSourceChannels) return;
+    tMutexGuard guard(lock_);
+    tSonarAmplitudeColumn& kept = columns_[channel];
+    kept = column;
+    kept.sampleCount = std::min(column.sampleCount, kSonarSourceColumnSamples);
+}
+
 void tSonarSourceStatus::StoreChannelColumn(u32 channel, const u8* samples, u16 count) {
     if (channel >= kSonarSourceChannels) return;
     const u16 kept = samples ? std::min(count, kSonarSourceColumnSamples) : 0;
     tMutexGuard guard(lock_);
-    counts_[channel] = kept;
-    if (kept) std::memcpy(samples_[channel], samples, kept);
+    tSonarAmplitudeColumn& c = columns_[channel];
+    c = tSonarAmplitudeColumn{};
+    c.sampleCount = kept;
+    if (kept) std::memcpy(c.samples, samples, kept);
 }
 
 tSonarChannelStatus tSonarSourceStatus::ReadChannel(u32 channel, u8* copy) {
     if (channel >= kSonarSourceChannels) return {};
     tMutexGuard guard(lock_);
+    const tSonarAmplitudeColumn& c = columns_[channel];
     tSonarChannelStatus s;
-    s.sampleCount = counts_[channel];
-    s.samples = counts_[channel] ? samples_[channel] : nullptr;
-    if (copy && s.sampleCount) std::memcpy(copy, samples_[channel], s.sampleCount);
+    s.sampleCount = c.sampleCount;
+    s.samples = c.sampleCount ? c.samples : nullptr;
+    if (copy && s.sampleCount) std::memcpy(copy, c.samples, s.sampleCount);
     return s;
+}
+
+bool tSonarSourceStatus::ReadAmplitudeColumn(u32 slot, tSonarAmplitudeColumn* out) {
+    if (!out) return false;
+    if (slot >= kSonarSourceChannels) {
+        *out = tSonarAmplitudeColumn{};
+        return false;
+    }
+    tMutexGuard guard(lock_);
+    *out = columns_[slot];
+    return out->sampleCount > 0;
 }
 
 void tSonarSourceStatus::Clear() {
     tMutexGuard guard(lock_);
     override_ = 0;
     supplyVoltage_ = 0;
-    std::memset(counts_, 0, sizeof counts_);
-    std::memset(samples_, 0, sizeof samples_);
+    for (tSonarAmplitudeColumn& c : columns_) c = tSonarAmplitudeColumn{};
 }

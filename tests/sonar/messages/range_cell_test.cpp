@@ -79,3 +79,40 @@ TEST_F(SonarMessages, ShrunkRowTakesTheNearestSamples) {
     EXPECT_EQ(As<tMsgSNRangeCellUpdate>(got[0], kMsgSNRangeCellUpdate).samples.Data()[0], 0);
     EXPECT_EQ(row[0], 0);
 }
+
+TEST_F(SonarMessages, TheNoiseFloorAndTheLockGoWithTheRow) {
+    tMailbox& full = NewBox();
+    tMailbox& small = NewBox();
+    lists_->AddRangeCellClient(1, full.Id(), 0xFFFF, 0);
+    lists_->AddRangeCellClient(2, small.Id(), 240, 0);
+    std::vector<u8> row(kSonarRangeCellRows, 9);
+    std::vector<u8> floor = Ramp();
+    tSonarRangeCells cells{row.data(), 0, 0, 1000, 0, 100, 0, 0};
+    cells.noiseFloor = floor.data();
+    cells.bottomLocked = 1;
+    lists_->BroadcastRangeCells(cells);
+
+    std::vector<tMessageRef<>> got = Drain(full);
+    ASSERT_EQ(got.size(), 1u);
+    const auto& whole = As<tMsgSNRangeCellUpdate>(got[0], kMsgSNRangeCellUpdate);
+    EXPECT_EQ(whole.bottomLocked, 1);
+    ASSERT_FALSE(whole.noiseFloor.IsNull());
+    EXPECT_EQ(std::vector<u8>(whole.noiseFloor.Data(), whole.noiseFloor.Data() + kSonarRangeCellRows), floor);
+    got = Drain(small);
+    ASSERT_EQ(got.size(), 1u);
+    const auto& shrunk = As<tMsgSNRangeCellUpdate>(got[0], kMsgSNRangeCellUpdate);
+    ASSERT_EQ(shrunk.sampleCount, 240);
+    for (u16 j = 0; j < 240; ++j) ASSERT_EQ(shrunk.noiseFloor.Data()[j], j) << "resampled as the row is: " << j;
+
+    // No floor handed: every level 0; an unlocked column says so.
+    cells.noiseFloor = nullptr;
+    cells.bottomLocked = 0;
+    lists_->BroadcastRangeCells(cells);
+    got = Drain(full);
+    ASSERT_EQ(got.size(), 1u);
+    const auto& bare = As<tMsgSNRangeCellUpdate>(got[0], kMsgSNRangeCellUpdate);
+    EXPECT_EQ(bare.bottomLocked, 0);
+    EXPECT_EQ(std::vector<u8>(bare.noiseFloor.Data(), bare.noiseFloor.Data() + kSonarRangeCellRows),
+              std::vector<u8>(kSonarRangeCellRows, 0));
+    Drain(small);
+}

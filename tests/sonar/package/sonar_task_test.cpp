@@ -5,7 +5,9 @@
 
 #include "windows/group_manager/group_manager_hooks.h"
 
+#include <algorithm>
 #include <tuple>
+#include <vector>
 
 using namespace sonartest;
 
@@ -74,6 +76,47 @@ TEST_F(SonarTaskTest, SimulatedColumnsComeEverySeventyMillisecondsWithASensitivi
         if (m->messageId != kMsgSNNewDepth) continue;
         EXPECT_EQ(static_cast<const tMsgSNNewDepth*>(m.Get())->valid, 1);
     }
+}
+
+TEST_F(SonarTaskTest, RangeCellsCarryTheGainByteTheNoiseFloorAndTheLockOfTheirColumn) {
+    StartSonar();
+    OnTask([&] {
+        tInterfaceSonar().AddRangeCellClient(3, Probe(), 0xFFFF, 0);
+        tInterfaceSonar::SetSimulation(1, kReplayBuiltInScene, 1);
+        u32 preset = 0;
+        tInterfaceSonar::GetRecord108(&preset);
+        tSonarRecord5 receiver;
+        tInterfaceSonar::GetRecord5(preset, &receiver);
+        receiver.e = 1; // the noise-floor suppression runs, in mode 3 from the next rebuild
+        tInterfaceSonar::SetRecord5(preset, receiver, 0);
+        const tSonarChannelKey channel0{0, preset};
+        tSonarRecord6 gain;
+        tInterfaceSonar::GetRecord6(channel0, &gain);
+        gain.third = 2; // a change: the charts are rebuilt
+        tInterfaceSonar::SetRecord6(channel0, gain, 0);
+    });
+    RunFor(1400);
+    TakeNotices();
+    // The next column's notice carries the floor levels that the suppression has left.
+    std::vector<u8> floor(kSonarDisplayRows);
+    OnTask([&] {
+        tMutexGuard hold(SonarServer().Mutex());
+        SonarServer().sampleHistory[0][0].FloorLevels(floor.data());
+    });
+    EXPECT_GT(*std::max_element(floor.begin(), floor.end()), 0) << "floors followed";
+    tMessageRef<> cells;
+    for (int tick = 0; tick < 10 && !cells; ++tick) {
+        RunFor(50);
+        for (const tMessageRef<>& m : TakeNotices())
+            if (m->messageId == kMsgSNRangeCellUpdate && !cells) cells = m;
+    }
+    ASSERT_TRUE(cells);
+    const auto& n = *static_cast<const tMsgSNRangeCellUpdate*>(cells.Get());
+    ASSERT_EQ(n.sampleCount, kSonarDisplayRows);
+    EXPECT_EQ(std::vector<u8>(n.noiseFloor.Data(), n.noiseFloor.Data() + kSonarDisplayRows), floor);
+    EXPECT_EQ(n.flag, Read([](tSonarServer& s) { return s.processing.channel[0].gain; }));
+    EXPECT_EQ(n.bottomLocked, 1) << "the scene shows its bottom";
+    EXPECT_EQ(n.cellEnd, Read([](tSonarServer& s) { return s.processing.channel[0].bottomRow; }));
 }
 
 TEST_F(SonarTaskTest, StandbyStopsSimulatedColumnsAndOffResumesThemAtTheNextTick) {

@@ -190,6 +190,47 @@ TEST_F(SonarSourceTest, ColumnsAndSensitivitiesReachTheDataSourceAndTheStatus) {
     EXPECT_EQ(data.Sensitivity(2, 3), 0) << "there are three pane variants";
 }
 
+TEST_F(SonarSourceTest, EachColumnSlotKeepsWhatTheAmplitudeColumnDraws) {
+    tSonarSourceStatus& status = SonarSource().Status();
+    auto column = std::make_unique<tSonarAmplitudeColumn>();
+    EXPECT_FALSE(status.ReadAmplitudeColumn(0, column.get())) << "before the first column";
+
+    tMessageRef<tMsgSNRangeCellUpdate> locked = RangeCells(1, 4, 10.0f, 60.0f, 77);
+    locked->flag = 42;
+    locked->cellEnd = 1500;
+    locked->bottomLocked = 1;
+    ASSERT_TRUE(locked->noiseFloor.Allocate(kSonarSourceColumnSamples));
+    for (u32 i = 0; i < kSonarSourceColumnSamples; ++i) *locked->noiseFloor.At(i) = u8(i / 16);
+    SonarSource().OnNotice(*locked);
+    // A column without a locked bottom and without floor levels.
+    tMessageRef<tMsgSNRangeCellUpdate> unlocked = RangeCells(0, 2, 0.0f, 100.0f, 5);
+    unlocked->flag = 7;
+    unlocked->cellEnd = 900;
+    SonarSource().OnNotice(*unlocked);
+
+    ASSERT_TRUE(status.ReadAmplitudeColumn(1, column.get()));
+    EXPECT_EQ(column->rangeStart, 10.0f);
+    EXPECT_EQ(column->rangeEnd, 60.0f);
+    EXPECT_EQ(column->threshold, 42);
+    EXPECT_EQ(column->boundaryIndex, 1500);
+    EXPECT_EQ(column->sampleCount, kSonarSourceColumnSamples);
+    EXPECT_EQ(column->samples[0], 77);
+    EXPECT_EQ(column->samples[1919], u8(77 + 1919));
+    EXPECT_EQ(column->noiseFloor[0], 0);
+    EXPECT_EQ(column->noiseFloor[1919], 119);
+
+    ASSERT_TRUE(status.ReadAmplitudeColumn(0, column.get()));
+    EXPECT_EQ(column->rangeEnd, 100.0f);
+    EXPECT_EQ(column->threshold, 7);
+    EXPECT_EQ(column->boundaryIndex, 0) << "the bottom was not locked";
+    EXPECT_EQ(column->samples[1], 6);
+    EXPECT_EQ(std::vector<u8>(column->noiseFloor, column->noiseFloor + kSonarSourceColumnSamples),
+              std::vector<u8>(kSonarSourceColumnSamples, 0));
+
+    EXPECT_FALSE(status.ReadAmplitudeColumn(2, column.get())) << "two slots";
+    EXPECT_EQ(column->sampleCount, 0);
+}
+
 TEST_F(SonarSourceTest, KeepsTheAlarmSettingsAndTheInstallation) {
     tAlarmSettings alarms;
     alarms.flags = 0x5;
