@@ -5,6 +5,8 @@
 
 // The id of a column record that no column has filled yet (reads as -1: none).
 inline constexpr u32 kUnfilledColumnId = 0xFFFFFFFFu;
+// The water temperature of a column that none was handed with.
+inline constexpr f32 kNoWaterTemperature = -10000.0f;
 
 struct tChartViewEntry {
     i16 sensitivityFloor = 0;
@@ -17,7 +19,7 @@ struct tChartViewEntry {
     f32 rangeEnd = 0;
     u16 sampleCount = 0;
     u32 id = kUnfilledColumnId; // the column number
-    u8 valueByte = 0;
-    f32 value = 0;
-    f32 last = -10000.0f; // set to this whenever the record is filled
+    u8 valueByte = 0;           // 1 when the depth finder had the bottom, else 0
+    f32 value = 0;              // that depth in feet (0 without it)
+    f32 waterTemperature = kNoWaterTemperature; // degrees Celsius, as handed with the column
 };

@@ -133,5 +133,16 @@ i32 tSonarChart::QueryColumn(i32 k, tChartColumnValue& out) const {
     const tChartViewEntry& entry = h->EntryAt(index);
     out.valueByte = entry.valueByte;
     out.value = entry.value;
+    out.waterTemperature = entry.waterTemperature;
     return index;
+}
+
+i32 tSonarChart::ReadTemperatures(f32* out, i32 count) const {
+    const tSonarChart* h = History();
+    if (!h || !h->HasColumnRecords() || !out) return 0;
+    const i32 size = h->Size();
+    count = std::clamp(count, 0, size);
+    for (i32 k = 0; k < count; ++k)
+        out[k] = h->EntryAt(WrapColumn(h->WritePosition().column - k - 1, size)).waterTemperature;
+    return count;
 }

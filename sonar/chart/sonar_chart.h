@@ -54,10 +54,13 @@ struct tChartViewCount {
     u16 span = 0;
 };
 
-// A queried column: the value byte and value of its record.
+// A queried column of its record: the value byte (1 when the depth finder had the
+// bottom), the value (that depth in feet) and the water temperature (degrees Celsius;
+// kNoWaterTemperature when none came with the column).
 struct tChartColumnValue {
     u8 valueByte = 0;
     f32 value = 0;
+    f32 waterTemperature = kNoWaterTemperature;
 };
 
 class tSonarChart : public tResourceObject {
@@ -138,6 +141,9 @@ public:
     // The index of the column k columns before the history's write position (k cut to
     // 0..size - 1) with its value; -1 and a 0 byte with no history.
     i32 QueryColumn(i32 k, tChartColumnValue& out) const;
+    // The water temperatures of the `count` columns before the history's write position,
+    // newest first (at most the history's size); the number written, 0 with no history.
+    i32 ReadTemperatures(f32* out, i32 count) const;
 
 private:
     i32 NewestId() const;

@@ -36,9 +36,14 @@ public:
     // the view's column and row at the scroll offsets (wrapped into the canvas); a view
     // that is not in the server's table gives the current channel's background colour.
     void DrawChartSection(const tHandle& view, const tSonarChartSection& section, tGraphicStream& target);
-    // The k-th newest column's value byte and value (k cut to 0..size - 1); its index, or
-    // -1 with a 0 byte when the handle has no history.
+    // The k-th newest column's value byte and value (k cut to 0..size - 1): whether the
+    // depth finder had the bottom and that depth in feet, with the column's water
+    // temperature; its index, or -1 with a 0 byte when the handle has no history.
     i32 QueryChartView(const tHandle& chart, i32 k, tChartColumnValue* out);
+    // The water temperatures (degrees Celsius, kNoWaterTemperature: none) of the `count`
+    // newest columns as QueryChartView counts them, newest first, for the temperature
+    // graph; the number written (at most the history's size), 0 with no history.
+    i32 ReadChartTemperatures(const tHandle& chart, f32* out, i32 count);
     // The kind of the current page's pane: 4 (the page layout is not read yet).
     void GetPaneKind(u32* out);
 

@@ -46,6 +46,12 @@ i32 tInterfaceSonar::QueryChartView(const tHandle& chart, i32 k, tChartColumnVal
     return index;
 }
 
+i32 tInterfaceSonar::ReadChartTemperatures(const tHandle& chart, f32* out, i32 count) {
+    tServerHold server;
+    const tSonarChart* found = server->ResolveChart(chart);
+    return found ? found->ReadTemperatures(out, count) : 0;
+}
+
 void tInterfaceSonar::GetPaneKind(u32* out) {
     if (out) *out = 4; // no page layout entry to read
 }

@@ -14,6 +14,26 @@ u32 GraphicsColourMode() {
     return GraphicsServerBuilt() ? GraphicsServer().ActiveScheme() : 0;
 }
 
+// What a column's record keeps of the readings that came with it.
+struct tColumnReadings {
+    u8 depthFound = 0;
+    f32 depth = 0;
+    f32 waterTemperature = kNoWaterTemperature;
+};
+
+// The depth finder's depth while it has the bottom (in simulation the replayed bottom,
+// which decides the lock there), and the water temperature handed with the column.
+tColumnReadings ColumnReadings(const tSonarServer& s, u32 channel) {
+    tColumnReadings r;
+    if (s.processing.channel[channel].locked) {
+        r.depthFound = 1;
+        r.depth = s.simulation.on ? s.processing.simulatedBottom.depth : s.processing.channel[channel].lastDepth;
+    }
+    const tSonarReading& water = s.readings.Temperatures().pairs[0];
+    if (water.valid) r.waterTemperature = water.value;
+    return r;
+}
+
 // The smallest shift s for which 1920 >> s is not above the canvas height.
 i32 PrimaryRowShift(i32 height) {
     i32 s = 0;
@@ -69,6 +89,7 @@ void tSonarServer::DrawNewColumn(i32 surfaceRow, i32 bottomRow) {
         views.enableRequest = 0;
     }
     const tPingRow& row = pingRow[c];
+    const tColumnReadings readings = ColumnReadings(*this, c);
     const u8 background = ChannelBackground(c);
     const u8* samples = processing.drawingColumn[c]; // the noise-suppressed copy
 
@@ -99,8 +120,8 @@ void tSonarServer::DrawNewColumn(i32 surfaceRow, i32 bottomRow) {
         tChartViewEntry& entry = view->EntryAt(x);
         entry.sensitivityFloor = i16(row.sensitivityFloor);
         entry.sensitivity = i16(row.automaticSensitivity);
-        entry.valueByte = u8(row.rangeClass);
-        entry.value = row.searchSpan;
+        entry.valueByte = readings.depthFound;
+        entry.value = readings.depth;
         entry.clipFloor = i16(GetClipFloor(pingParameters.frequency));
         entry.surfaceRow = i16(surfaceRow);
         entry.bottomRow = i16(bottomRow);
@@ -110,7 +131,7 @@ void tSonarServer::DrawNewColumn(i32 surfaceRow, i32 bottomRow) {
         entry.rangeStart = record7.rangeStart;
         entry.rangeEnd = record7.rangeEnd;
         entry.sampleCount = u16(kSonarDisplayRows);
-        entry.last = -10000.0f;
+        entry.waterTemperature = readings.waterTemperature;
     }
 
     // 2. The primary views move on, so that the derived views below reach the column

@@ -144,4 +144,17 @@ TEST(SonarChart, QueryCountsBackFromTheWritePosition) {
     EXPECT_EQ(out.valueByte, 0);
 }
 
+TEST(SonarChart, TemperaturesAreReadNewestFirstFromTheEndOfTheHistory) {
+    tSonarChartRef primary = MakePrimary(10, 1000, 3);
+    for (i32 i = 0; i < 10; ++i) primary->EntryAt(i).waterTemperature = f32(i);
+    tSonarChartRef view = MakeDerived(primary, 4);
+    f32 out[12] = {};
+    EXPECT_EQ(view->ReadTemperatures(out, 12), 10) << "at most the ring";
+    EXPECT_EQ(out[0], 2.0f);
+    EXPECT_EQ(out[2], 0.0f);
+    EXPECT_EQ(out[3], 9.0f);
+    EXPECT_EQ(view->ReadTemperatures(out, -1), 0);
+    EXPECT_EQ(primary->ReadTemperatures(out, 3), 0) << "a primary view has no history";
+}
+
 } // namespace

@@ -27,6 +27,11 @@ TEST_F(ChartStreamServerTest, ANewColumnLandsInEachPrimaryViewOfTheChannelAsRawS
     server.pingRow[0].automaticSensitivity = 77;
     server.pingRow[0].rangeClass = 5;
     server.pingRow[0].searchSpan = 3.5f;
+    server.processing.channel[0].lastDepth = 33.5f; // the depth finder's
+    tSonarTemperatures handed;
+    handed.pairs[0] = {12.25f, 1};
+    handed.pairs[1] = {30.0f, 1};
+    server.readings.ApplyTemperatures(handed);
     server.record7.rangeStart = 4.0f;
     server.record7.rangeEnd = 64.0f;
     DrawColumn(30, 900);
@@ -48,8 +53,8 @@ TEST_F(ChartStreamServerTest, ANewColumnLandsInEachPrimaryViewOfTheChannelAsRawS
         const tChartViewEntry& e = p->EntryAt(0);
         EXPECT_EQ(e.sensitivityFloor, 12);
         EXPECT_EQ(e.sensitivity, 77);
-        EXPECT_EQ(e.valueByte, 5);
-        EXPECT_FLOAT_EQ(e.value, 3.5f);
+        EXPECT_EQ(e.valueByte, 1) << "the depth finder had the bottom";
+        EXPECT_FLOAT_EQ(e.value, 33.5f) << "its depth, not the search span";
         EXPECT_EQ(e.clipFloor, i16(GetClipFloor(server.pingParameters.frequency)));
         EXPECT_EQ(e.surfaceRow, 30);
         EXPECT_EQ(e.bottomRow, 900);
@@ -59,7 +64,7 @@ TEST_F(ChartStreamServerTest, ANewColumnLandsInEachPrimaryViewOfTheChannelAsRawS
         EXPECT_FLOAT_EQ(e.rangeStart, 4.0f);
         EXPECT_FLOAT_EQ(e.rangeEnd, 64.0f);
         EXPECT_EQ(e.sampleCount, 1920);
-        EXPECT_FLOAT_EQ(e.last, -10000.0f);
+        EXPECT_FLOAT_EQ(e.waterTemperature, 12.25f) << "the water's, not another sensor's";
         EXPECT_EQ(p->ReadPosition().column, 1);
         EXPECT_EQ(p->WritePosition().column, 1);
     }
@@ -72,11 +77,40 @@ TEST_F(ChartStreamServerTest, ANewColumnLandsInEachPrimaryViewOfTheChannelAsRawS
     EXPECT_EQ(o->EntryAt(0).id, 0u);
 }
 
-TEST_F(ChartStreamServerTest, AnUnlockedColumnRecordsSurfaceAndBottomAsZero) {
+TEST_F(ChartStreamServerTest, AnUnlockedColumnRecordsSurfaceAndBottomAsZeroAndNoDepth) {
     tHandle primary = MakePrimary(8, 240);
+    server.processing.channel[0].lastDepth = 33.5f;
     DrawColumn(30, 900, false);
-    EXPECT_EQ(Chart(primary)->EntryAt(0).surfaceRow, 0);
-    EXPECT_EQ(Chart(primary)->EntryAt(0).bottomRow, 0);
+    const tChartViewEntry& e = Chart(primary)->EntryAt(0);
+    EXPECT_EQ(e.surfaceRow, 0);
+    EXPECT_EQ(e.bottomRow, 0);
+    EXPECT_EQ(e.valueByte, 0);
+    EXPECT_EQ(e.value, 0.0f);
+    EXPECT_EQ(e.waterTemperature, kNoWaterTemperature) << "no temperature came";
+}
+
+TEST_F(ChartStreamServerTest, InSimulationTheRecordTakesTheReplayedBottomAndANotValidTemperatureIsNone) {
+    tHandle primary = MakePrimary(8, 240);
+    server.simulation.on = 1;
+    server.processing.channel[0].lastDepth = 60.0f; // the processor's own, not yet locked
+    server.NoteSimulatedDepth(41.5f, 1);
+    tSonarTemperatures handed;
+    handed.pairs[0] = {10.0f, 1};
+    server.readings.ApplyTemperatures(handed);
+    handed.pairs[0] = {10.0f, 0};
+    server.readings.ApplyTemperatures(handed);
+    DrawColumn(30, 900);
+    const tChartViewEntry& e = Chart(primary)->EntryAt(0);
+    EXPECT_EQ(e.valueByte, 1);
+    EXPECT_FLOAT_EQ(e.value, 41.5f);
+    EXPECT_EQ(e.waterTemperature, kNoWaterTemperature);
+    tChartColumnValue queried;
+    tHandle view;
+    ASSERT_EQ(MakeDerived(4, 60, 2, 0, &view), 0);
+    EXPECT_EQ(tInterfaceSonar().QueryChartView(view, 0, &queried), 0);
+    EXPECT_EQ(queried.valueByte, 1);
+    EXPECT_FLOAT_EQ(queried.value, 41.5f);
+    EXPECT_EQ(queried.waterTemperature, kNoWaterTemperature);
 }
 
 TEST_F(ChartStreamServerTest, TheChannelInUseIsTheOneDrawn) {

@@ -98,7 +98,7 @@ TEST_F(ChartViewTest, ADerivedCanvasHasAMarginAndAPrimaryViewNumberedRecords) {
     EXPECT_EQ(p->ColumnCounter(), 200);
     EXPECT_EQ(p->EntryAt(0).id, 0u);
     EXPECT_EQ(p->EntryAt(199).id, 199u);
-    EXPECT_EQ(p->EntryAt(5).last, -10000.0f);
+    EXPECT_EQ(p->EntryAt(5).waterTemperature, kNoWaterTemperature);
     EXPECT_EQ(Chart(derived)->ShownPair(), (tChartIdPair{-100, -101})) << "nothing shown until it follows";
 }
 
