@@ -1,6 +1,7 @@
 // j2k_corpus OUT_DIR [--bench]: writes the deterministic source images of the committed
-// tables and encodes each with opj_compress into OUT_DIR/<name>. OUT_DIR/index.txt lists
-// the streams made, one name a line. A bad_* row may be refused by opj_compress (it is
+// table (commands.txt; with --bench the benchmarks' large streams, bench_commands.txt)
+// and encodes each with opj_compress into OUT_DIR/<name>. OUT_DIR/index.txt lists the
+// streams made, one name a line. A bad_* row may be refused by opj_compress (it is
 // then left out); any other failure fails the maker.
 #include <fcntl.h>
 #include <spawn.h>
@@ -126,8 +127,7 @@ int main(int argc, char** argv) {
     std::vector<tCorpusRow> rows;
     std::string error;
     const std::string tables = J2K_CORPUS_TABLES;
-    if (!ReadCorpusTable(tables + "/commands.txt", rows, error) ||
-        (bench && !ReadCorpusTable(tables + "/bench_commands.txt", rows, error))) {
+    if (!ReadCorpusTable(tables + (bench ? "/bench_commands.txt" : "/commands.txt"), rows, error)) {
         std::fprintf(stderr, "j2k_corpus: %s\n", error.c_str());
         return 1;
     }
