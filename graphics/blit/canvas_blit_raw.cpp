@@ -1,5 +1,5 @@
-// Raw 8-bit images of palette indices, and the four-way mirrored runs of a quadrant
-// picture. Neither takes the clip rectangle; the bitmap bounds them.
+// Raw 8-bit images of palette indices, and the four-way mirrored runs and masks of a
+// quadrant picture.
 #include "graphics/blit/canvas_planes.h"
 #include "graphics/blit/value_map.h"
 #include "kernel/interrupt.h"
@@ -27,29 +27,59 @@ void tCanvas::DrawRawImage(i32 x, i32 y, const u8* pixels, i32 width, i32 height
     CopyMapped(dst, src, r, map);
 }
 
-void tCanvas::DrawMirroredRuns(i32 x, i32 y, const u8* runs, i32 runLength, i32 rows,
-                               const u8* const quadrantMaps[4]) {
-    const tPixelPlane dst = PlaneOf(*this);
-    if (!dst.HasPixels() || !runs || !quadrantMaps || runLength <= 0 || rows <= 0) return;
-    tPaletteGreys palette;
-    if (!dst.bpp8) ReadPaletteGreys(palette);
+namespace {
+
+// What ends a source row's visible part, and what bounds the pixels written.
+enum class tMirrorRule {
+    kRunsEndAt255, // a 255 ends the row; the bitmap bounds the pixels
+    kMaskSkips255, // a 255 leaves its pixels; the clip rectangle bounds them
+};
+
+void DrawMirrored(const tPixelPlane& dst, const tPixelWindow& bounds, const tPaletteGreys& palette, i32 x, i32 y,
+                  const u8* rows, i32 rowLength, i32 rowCount, const u8* const quadrantMaps[4], tMirrorRule rule) {
     // Column and row signs of quadrants 0..3: up-right, up-left, down-left, down-right.
     constexpr i8 kSignX[4] = {1, -1, -1, 1};
     constexpr i8 kSignY[4] = {-1, -1, 1, 1};
-    for (i32 r = 0; r < rows; ++r) {
-        const u8* run = runs + i64(r) * runLength;
-        for (i32 i = 0; i < runLength; ++i) {
-            const u8 b = run[i];
-            if (b == kRunEnd) break;
+    auto inside = [&](i64 px, i64 py) {
+        return px >= bounds.left && px <= bounds.right && py >= bounds.top && py <= bounds.bottom;
+    };
+    for (i32 r = 0; r < rowCount; ++r) {
+        const u8* row = rows + i64(r) * rowLength;
+        for (i32 i = 0; i < rowLength; ++i) {
+            const u8 b = row[i];
+            if (b == kRunEnd) {
+                if (rule == tMirrorRule::kRunsEndAt255) break;
+                continue;
+            }
             for (u32 q = 0; q < 4; ++q) {
                 const u8* map = quadrantMaps[q];
                 const i64 px = i64(x) + kSignX[q] * i64(i);
                 const i64 py = i64(y) + kSignY[q] * i64(r);
-                if (!map || !dst.Contains(px, py)) continue;
+                if (!map || !inside(px, py)) continue;
                 const u8 index = map[b];
                 dst.Put(i32(px), i32(py), dst.bpp8 ? index : palette.grey[index]);
             }
         }
         PreemptionPoint();
     }
+}
+
+} // namespace
+
+void tCanvas::DrawMirroredRuns(i32 x, i32 y, const u8* runs, i32 runLength, i32 rows,
+                               const u8* const quadrantMaps[4]) {
+    const tPixelPlane dst = PlaneOf(*this);
+    if (!dst.HasPixels() || !runs || !quadrantMaps || runLength <= 0 || rows <= 0) return;
+    tPaletteGreys palette;
+    if (!dst.bpp8) ReadPaletteGreys(palette);
+    DrawMirrored(dst, WholePlane(dst), palette, x, y, runs, runLength, rows, quadrantMaps,
+                 tMirrorRule::kRunsEndAt255);
+}
+
+void tCanvas::DrawMirroredMask(i32 x, i32 y, const u8* mask, i32 width, i32 rows, const u8* const quadrantMaps[4]) {
+    const tPixelPlane dst = PlaneOf(*this);
+    if (!dst.HasPixels() || !mask || !quadrantMaps || width <= 0 || rows <= 0) return;
+    tPaletteGreys palette;
+    if (!dst.bpp8) ReadPaletteGreys(palette);
+    DrawMirrored(dst, ClipWindowOf(*this), palette, x, y, mask, width, rows, quadrantMaps, tMirrorRule::kMaskSkips255);
 }

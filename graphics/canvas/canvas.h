@@ -238,6 +238,10 @@ public:
     // No clip; the bitmap bounds it.
     void DrawMirroredRuns(i32 x, i32 y, const u8* runs, i32 runLength, i32 rows,
                           const u8* const quadrantMaps[4]);
+    // The same mirroring of a quadrant mask (width bytes a row), whose 255 bytes anywhere
+    // in a row leave their pixels (the flasher's ring, whose rows start inside its hole).
+    // Clipped to the clip rectangle.
+    void DrawMirroredMask(i32 x, i32 y, const u8* mask, i32 width, i32 rows, const u8* const quadrantMaps[4]);
     // A w x h rectangle of `source` at (sx, sy) to (dx, dy), both positions wrapped around
     // their canvases; with zoom n > 1 the source advances n pixels a destination pixel.
     // No clip. False when nothing could be copied.

@@ -96,9 +96,10 @@ public:
     // ---- Bitmaps, images, other canvases, rows (stream_images.cpp) ---------------------
     void DrawMirroredRuns(i32 x, i32 y, const u8* runs, i32 runLength, i32 rows,
                           const u8* const quadrantMaps[4]);
-    // Another name of DrawMirroredRuns (the flasher's echo ring).
-    void DrawString(i32 x, i32 y, const u8* runs, i32 runLength, i32 rows, const u8* const quadrantMaps[4]) {
-        DrawMirroredRuns(x, y, runs, runLength, rows, quadrantMaps);
+    void DrawMirroredMask(i32 x, i32 y, const u8* mask, i32 width, i32 rows, const u8* const quadrantMaps[4]);
+    // Another name of DrawMirroredMask (the flasher's echo ring).
+    void DrawString(i32 x, i32 y, const u8* mask, i32 width, i32 rows, const u8* const quadrantMaps[4]) {
+        DrawMirroredMask(x, y, mask, width, rows, quadrantMaps);
     }
     // Enabled.
     void DrawRawImage(i32 x, i32 y, const tRawImage& image, bool transparent);

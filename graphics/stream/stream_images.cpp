@@ -11,6 +11,11 @@ void tGraphicStream::DrawMirroredRuns(i32 x, i32 y, const u8* runs, i32 runLengt
     if (tCanvas* c = Canvas(); c && runs && quadrantMaps) c->DrawMirroredRuns(x, y, runs, runLength, rows, quadrantMaps);
 }
 
+void tGraphicStream::DrawMirroredMask(i32 x, i32 y, const u8* mask, i32 width, i32 rows,
+                                      const u8* const quadrantMaps[4]) {
+    if (tCanvas* c = Canvas(); c && mask && quadrantMaps) c->DrawMirroredMask(x, y, mask, width, rows, quadrantMaps);
+}
+
 void tGraphicStream::DrawRawImage(i32 x, i32 y, const tRawImage& image, bool transparent) {
     tCanvas* c = EnabledCanvas();
     if (!c || image.IsEmpty()) return;

@@ -55,6 +55,7 @@ protected:
             {"DrawImageWrapped", false, [](tCanvas& c, i32 a, i32 b, i32) { c.DrawImageWrapped(a, b, 0); }},
             {"DrawRawImage", false, [this](tCanvas& c, i32 a, i32 b, i32) { c.DrawRawImage(a, b, raw_.data(), 6, 4, true); }},
             {"DrawMirroredRuns", false, [this, maps](tCanvas& c, i32 a, i32 b, i32) { c.DrawMirroredRuns(a, b, runs_.data(), 3, 2, maps); }},
+            {"DrawMirroredMask", true, [this, maps](tCanvas& c, i32 a, i32 b, i32) { c.DrawMirroredMask(a, b, runs_.data(), 3, 2, maps); }},
             {"DrawCanvasRegion", false, [&other](tCanvas& c, i32 a, i32 b, i32 k) { c.DrawCanvasRegion(a, b, k, k, b, a, other, 1); }},
             {"DrawCanvasRegion zoom", false, [&other](tCanvas& c, i32 a, i32 b, i32 k) { c.DrawCanvasRegion(a, b, 9, 9, k, a, other, k); }},
             {"DrawCanvasRegion self", false, [](tCanvas& c, i32 a, i32 b, i32 k) { c.DrawCanvasRegion(a, b, k, 3, b, k, c, 1); }},

@@ -232,4 +232,34 @@ TEST_P(BlitRegion, MirroredRunsFillFourQuadrantsThroughTheirMaps) {
     EXPECT_TRUE(MatchesGolden(*canvas, Golden("mirrored_runs")));
 }
 
+// A mask mirrored the same way skips its 255 bytes instead of ending the row there, so a
+// row may start with a hole; the clip rectangle bounds it.
+TEST_P(BlitRegion, MirroredMaskSkipsHolesAndKeepsToTheClip) {
+    tBlitCanvas canvas = BlitCanvas(11, 9, Deep(), Background());
+    u8 maps[4][256];
+    const u8 bases[4] = {16, 20, 24, 28};
+    for (u32 q = 0; q < 4; ++q)
+        for (u32 b = 0; b < 256; ++b) maps[q][b] = u8(bases[q] + (b & 3));
+    const u8* const quadrants[4] = {maps[0], maps[1], maps[2], maps[3]};
+    const u8 mask[] = {255, 255, 1, 2, 255, 3};
+    canvas->DrawMirroredMask(5, 4, mask, 3, 2, quadrants);
+    auto shown = [&](u8 index) -> u8 { return Deep() ? index : u8(index - 16); };
+    EXPECT_EQ(canvas->GetPixel(5, 4), Background()); // the hole at the centre
+    EXPECT_EQ(canvas->GetPixel(6, 4), Background());
+    EXPECT_EQ(canvas->GetPixel(7, 4), shown(28 + 1)); // row 0: quadrant 3 drawn last
+    EXPECT_EQ(canvas->GetPixel(3, 4), shown(24 + 1));
+    EXPECT_EQ(canvas->GetPixel(5, 3), shown(20 + 2)); // row 1 upward: quadrant 1 last
+    EXPECT_EQ(canvas->GetPixel(6, 3), Background());  // a hole, and the row goes on
+    EXPECT_EQ(canvas->GetPixel(7, 3), shown(16 + 3));
+    EXPECT_EQ(canvas->GetPixel(3, 5), shown(24 + 3));
+    // Clipped: nothing left of column 4 or below row 4.
+    tBlitCanvas clipped = BlitCanvas(11, 9, Deep(), Background());
+    clipped->SetClipRect(4, 0, 10, 4);
+    clipped->DrawMirroredMask(5, 4, mask, 3, 2, quadrants);
+    EXPECT_EQ(clipped->GetPixel(3, 4), Background());
+    EXPECT_EQ(clipped->GetPixel(7, 5), Background());
+    EXPECT_EQ(clipped->GetPixel(7, 4), shown(28 + 1));
+    EXPECT_EQ(clipped->GetPixel(7, 3), shown(16 + 3));
+}
+
 } // namespace
