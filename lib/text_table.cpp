@@ -218,6 +218,11 @@ constexpr const char* kEnglish[] = {
     "km",
     "K",
     "-.-",
+    // The flasher.
+    "Stopped",
+    "kHz",
+    "K",
+    "Simulator Mode",
     // The alarm windows.
     "Shallow Water",
     "Deep Water",

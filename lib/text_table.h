@@ -212,6 +212,11 @@ enum tTextId : u16 {
     kTextDataUnitKilometers,
     kTextDataUnitKelvin,
     kTextDataInvalidValue,
+    // The flasher (sonarui/flasher/): its title's parts and the labels in its dial.
+    kTextSonarStopped,
+    kTextSonarKilohertz,
+    kTextSonarKeelOffset,
+    kTextSonarSimulatorMode,
     // The alarm windows (windows/alarm_window/): the titles of the built-in alarms and
     // the line under them.
     kTextAlarmShallowWater,
