@@ -1,0 +1,105 @@
+// The dial over the ring: the start's radial line and label, the scale's ticks and labels,
+// the split ring's bottom zoom, the depth read-out, "Stopped" and the frequency.
+#include "graphics/colors/color_ids.h"
+#include "graphics/interface/interface_graphics.h"
+#include "graphics/text/text_flags.h"
+#include "host/identity/model.h"
+#include "lib/text_table.h"
+#include "services/demo_mode/demo_mode.h"
+#include "sonarui/flasher/flasher_fonts.h"
+#include "sonarui/flasher/flasher_scale.h"
+#include "sonarui/flasher/flasher_window.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr i32 kMinorTickStyle = 0;
+constexpr i32 kMajorTickStyle = 1;
+// Labels centred on their point, with a halo.
+constexpr u32 kLabelFlags = kTextHalo | kTextSizeMiddle | kTextCentre;
+constexpr u32 kReadOutFlags = kTextCentre | kTextMiddle;
+constexpr u32 kBottomLabelFlags = kTextHalo | kTextBottom | kTextCentre;
+constexpr i32 kKilohertz[] = {200, 50, 83, 455, 800};
+
+// The read-out: 3 digits and a decimal below 1000, 4 whole digits below 10000, else 5.
+tString ReadOutText(f32 depth) {
+    const f64 d = depth;
+    if (d < 1000.0) return tString(d, i16(3), i16(1));
+    if (d < 10000.0) return tString(d, i16(4), i16(0));
+    return tString(d, i16(5), i16(0));
+}
+
+i32 FontHeight(i32 font) {
+    i32 height = 0, descent = 0, size = 0, halo = 0;
+    tInterfaceGraphics().GetFontMetrics(&font, &height, &descent, &size, &halo);
+    return height;
+}
+
+} // namespace
+
+void tWndSonarFlasher::DrawRadial(i32 cx, i32 cy, i32 step, i32 style) {
+    const tFlasherPoint from = FlasherStepPoint(geometry_.tables[kFlasherRingInnerTable], step);
+    const tFlasherPoint to = FlasherStepPoint(geometry_.tables[kFlasherTickTable], step);
+    Stream()->DrawLine(cx + from.x, cy + from.y, cx + to.x, cy + to.y, style, true);
+}
+
+void tWndSonarFlasher::DrawLabel(i32 cx, i32 cy, i32 step, const tString& text, i32 font) {
+    const tFlasherPoint p = FlasherStepPoint(FlasherLabelTable(geometry_, text.Length()), step);
+    tGraphicStream& s = *Stream();
+    s.SetFont(font);
+    s.DrawText(cx + p.x, cy + p.y, kLabelFlags, 0, text);
+}
+
+void tWndSonarFlasher::DrawDial(const tFlasherPane& pane, i32 cx, i32 cy) {
+    tGraphicStream& s = *Stream();
+    s.SetSchemeColor(0, kColorInk);
+    s.SetSchemeColor(kSlotText, kColorText);
+    s.SetSchemeColor(kSlotTextHalo, kColorWindowBack);
+    if (geometry_.radii.outer > 0 && FlasherRangeUsable(range_)) {
+        DrawRadial(cx, cy, 0, kMajorTickStyle);
+        DrawLabel(cx, cy, 0, FlasherStartLabel(range_.start), kFlasherLabelFont);
+        DrawScale(cx, cy);
+        if (options_.ringMode == kFlasherSplitRing) DrawZoomScale(cx, cy);
+    }
+    DrawReadOut(pane, cx, cy);
+}
+
+void tWndSonarFlasher::DrawScale(i32 cx, i32 cy) {
+    tFlasherTick ticks[kFlasherMaxTicks];
+    const i32 n = FlasherScaleTicks(range_, options_.ringMode, ticks, kFlasherMaxTicks);
+    const tFlasherScaleSteps steps = FlasherScaleSteps(range_.span);
+    for (i32 i = 0; i < n; ++i) {
+        const tFlasherTick& t = ticks[i];
+        if (t.step < 0 || t.step >= kFlasherSteps) continue;
+        DrawRadial(cx, cy, t.step, t.major ? kMajorTickStyle : kMinorTickStyle);
+        if (t.major)
+            DrawLabel(cx, cy, t.step, FlasherScaleLabel(t.value, steps), t.endFont ? kFlasherEndLabelFont : kFlasherLabelFont);
+    }
+}
+
+void tWndSonarFlasher::DrawZoomScale(i32 cx, i32 cy) {
+    for (i32 n = 0; n < kFlasherZoomTicks; ++n) {
+        const i32 step = FlasherZoomTickStep(n);
+        const bool labelled = n % 2 == 0;
+        DrawRadial(cx, cy, step, labelled ? kMajorTickStyle : kMinorTickStyle);
+        if (labelled) DrawLabel(cx, cy, step, tString(n / 2, false), kFlasherLabelFont);
+    }
+}
+
+void tWndSonarFlasher::DrawReadOut(const tFlasherPane& pane, i32 cx, i32 cy) {
+    tGraphicStream& s = *Stream();
+    if ((depthValid_ || DemoModeFlag.load() != 0) && std::isfinite(depth_)) {
+        s.SetFont(geometry_.depthFont);
+        s.DrawText(cx, cy, kReadOutFlags, 0, ReadOutText(depth_));
+    }
+    if (!running_) {
+        s.SetFont(kFlasherLabelFont);
+        s.DrawText(cx, y + h - 4, kBottomLabelFlags, 0, TextString(language, kTextSonarStopped));
+    }
+    if (GetProductChannelCount() > 1 && !simulating_ && pane.frequency < sizeof kKilohertz / sizeof kKilohertz[0]) {
+        s.SetFont(kFlasherLabelFont);
+        const tString text = tString(kKilohertz[pane.frequency], false) + TextString(language, kTextSonarKilohertz);
+        s.DrawText(cx, cy + FontHeight(geometry_.depthFont) / 2, kTextCentre, 0, text);
+    }
+}
