@@ -35,15 +35,13 @@ bool tWndSonarFlasher::ColourRing(const tFlasherPane& pane, u8* ring) {
     if (!running_ || !FlasherRangeUsable(range_)) return false;
     const f32 top = record7_.rangeStart;
     const f32 bottom = record7_.rangeEnd;
-    // The latest column, only when it was taken over the range the dial shows.
+    // The channel's latest column, only when it was taken over the range the dial shows.
     tSonarSource& source = SonarSource();
-    tSonarSourceColumn column;
-    source.DataSource().ReadColumn(pane.frequency, &column);
-    if (column.sampleCount == 0 || RoundToInt(column.rangeTop) != RoundToInt(top) ||
-        RoundToInt(column.rangeBottom) != RoundToInt(bottom))
+    tSonarAmplitudeColumn column;
+    if (!source.Status().ReadAmplitudeColumn(pane.channel, &column) || RoundToInt(column.rangeStart) != RoundToInt(top) ||
+        RoundToInt(column.rangeEnd) != RoundToInt(bottom))
         return false;
-    u8 samples[kFlasherColumnSamples] = {};
-    if (source.Status().ReadChannel(pane.channel, samples).sampleCount == 0) return false;
+    u8* samples = column.samples;
 
     if (variant_ == kFlasherIceVariant) SubtractFlasherIceRamp(samples, top, bottom);
     if (options_.ringMode == kFlasherSplitRing) {

@@ -15,6 +15,7 @@
 #include "support/run_command.h"
 #endif
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -52,11 +53,12 @@ void ShowKnownColumn(tUnitHarness& unit, const std::vector<u8>& column, f64 dept
         tInterfaceSonar::GetRecord108(&preset);
         tSonarRecord7 r7;
         tInterfaceSonar::GetRecord7(preset, &r7);
-        tSonarRecord5 r5;
-        tInterfaceSonar::GetRecord5(preset, &r5);
-        tSonarSource& source = SonarSource();
-        source.DataSource().StoreColumn(r5.b, r7.rangeStart, r7.rangeEnd, column.data(), u16(column.size()));
-        source.Status().StoreChannelColumn(0, column.data(), u16(column.size()));
+        tSonarAmplitudeColumn latest;
+        latest.rangeStart = r7.rangeStart;
+        latest.rangeEnd = r7.rangeEnd;
+        latest.sampleCount = u16(column.size());
+        std::copy(column.begin(), column.end(), latest.samples);
+        SonarSource().Status().StoreAmplitudeColumn(0, latest);
         tDeviceDataIdent ident;
         ident.data.datatype = kDataDepth;
         ident.device = DeviceIdentOfClass(SourceClassOf(ident.data));
