@@ -93,7 +93,10 @@ void tWndSonarFlasher::OpenContextMenu() {
 }
 
 void tWndSonarFlasher::OnCommand(u32 eventId, u32) {
-    if (eventId == kRangeChangedEvent) OnGroupEvent();
+    if (eventId != kRangeChangedEvent) return;
+    OnGroupEvent();
+    // The broadcast redraws on chart updates only; a new range shows at once.
+    RedrawWindow();
 }
 
 tWindow* MakeSonarFlasherWindow(const tWindowMaking& making) { return new tWndSonarFlasher(making); }

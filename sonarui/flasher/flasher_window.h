@@ -63,7 +63,8 @@ public:
     void OnOpen() override;
     // The depth, then the dials.
     void Draw() override;
-    // Event 8 (the range changed) reloads; the others only redraw.
+    // Event 8 (the range changed) reloads and redraws; the chart updates (3) are redrawn
+    // by the broadcast itself.
     void OnCommand(u32 eventId, u32 word) override;
 
     // What the window works with (tests).

@@ -180,8 +180,9 @@ TEST(HeadlessJourneys, PageChooserWalksThePagesAndMovesTheFocus) {
         ExpectChooser(shots["a4_chooser"], kDownBox, "second chooser");
         ExpectChooser(shots["a6_chooser"], kLeftBox, "third chooser");
 
-        // The flasher page: panes 0..319 and 320..479, each with a one-pixel frame; the
-        // focused pane has a second ink line inside its frame.
+        // The flasher page: the flasher (0..319, on its light ground) and the chart pane
+        // (320..479, with a one-pixel frame); the focused pane has the focus frame, whose
+        // inner line stands one pixel inside the pane.
         const tShot& flasher = shots["a5_flasher"];
         const tShot& moved = shots["a7_focus"];
         EXPECT_NE(flasher, full);
@@ -190,14 +191,15 @@ TEST(HeadlessJourneys, PageChooserWalksThePagesAndMovesTheFocus) {
         EXPECT_EQ(flasher.At(160, 478), kInk);
         EXPECT_EQ(flasher.At(321, 240), kPaneGround);
         EXPECT_EQ(flasher.At(478, 240), kPaneGround);
-        EXPECT_EQ(moved.At(1, 240), kPaneGround); // PAGES twice: pane 1 focused
-        EXPECT_EQ(moved.At(318, 240), kPaneGround);
+        EXPECT_EQ(moved.At(1, 240), kLightGround); // PAGES twice: pane 1 focused
+        EXPECT_EQ(moved.At(318, 240), kLightGround);
         EXPECT_EQ(moved.At(321, 240), kInk);
         EXPECT_EQ(moved.At(478, 240), kInk);
         EXPECT_EQ(moved.At(400, 478), kInk);
-        // Nothing else changed: the difference lies on the two focus lines.
+        // The rest of the chart pane stays: the difference ends on its focus line (the
+        // flasher's echoes moved on meanwhile, and it has no frame of its own).
         const tBox d = Difference(flasher, moved);
-        EXPECT_EQ(d.left, 1);
+        EXPECT_EQ(d.left, 0);
         EXPECT_EQ(d.right, 478);
         runs.push_back(std::move(shots));
     }
