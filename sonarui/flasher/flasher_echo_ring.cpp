@@ -57,10 +57,13 @@ bool tWndSonarFlasher::ColourRing(const tFlasherPane& pane, u8* ring) {
     how.gain = SensitivityToGain(sensitivity, pane.frequency);
     how.colourLine = SensitivityToGainWithFloor(sensitivity, pane.frequency, 0);
     chartStream_.SetScale(RingScale(record94_[pane.channel < 2 ? pane.channel : 0].value[variant_]));
-    if (SonarServerBuilt()) {
+    // A new table (the server's, custom ones included) is taken under the server's mutex;
+    // the same one again needs neither.
+    const i32 table = ValidColourTable(ColourTableForMode(record12_, GraphicsColourMode()));
+    if (table != chartStream_.ColourTable() && SonarServerBuilt()) {
         tSonarServer& server = SonarServer();
         tMutexGuard hold(server.Mutex());
-        chartStream_.SetColourTable(ColourTableForMode(record12_, GraphicsColourMode()), server.streams.tables);
+        chartStream_.SetColourTable(table, server.streams.tables);
     }
     chartStream_.ConvertColumn({ring, 1, kFlasherRingSamples, 0, 0, kFlasherRingSamples}, how);
     return true;

@@ -80,7 +80,8 @@ TEST_F(FlasherWindow, ContextMenuHoldsTheFlashersRowsThenTheStandardOnes) {
     ASSERT_TRUE(OpenFlasher(kFlasherType));
     ASSERT_TRUE(unit.Click("MENU"));
     tMenuEntry entries[32];
-    const u32 n = MenuState().SnapshotEntries(entries, 32);
+    u32 n = 0;
+    ASSERT_TRUE(unit.RunOnTask([&] { n = MenuState().SnapshotEntries(entries, 32); }));
     std::vector<std::pair<u32, i16>> rows;
     for (u32 i = 0; i < n; ++i) rows.push_back({entries[i].identity.type, entries[i].key});
     const std::vector<std::pair<u32, i16>> expected = {
