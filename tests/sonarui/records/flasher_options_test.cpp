@@ -1,11 +1,8 @@
 // Record 87, the flasher's options: its six bytes, the defaults a missing or short record
 // gives (and writes back), and what a save leaves in the store.
-#include "host/files/image_file_memory.h"
-#include "kernel/kernel_lock.h"
 #include "lib/packed_options.h"
 #include "sonarui/records/flasher_options.h"
-#include "storage/settings/data_store.h"
-#include "storage/settings/interface_data_storage.h"
+#include "support/settings_records_test.h"
 
 #include <gtest/gtest.h>
 
@@ -22,31 +19,10 @@ Bytes Le(f32 value, u16 mode) {
     return {u8(w), u8(w >> 8), u8(w >> 16), u8(w >> 24), u8(mode), u8(mode >> 8)};
 }
 
-class FlasherOptionsRecord : public ::testing::Test {
+class FlasherOptionsRecord : public SettingsRecordsTest {
 protected:
-    void SetUp() override {
-        ClearKernelRunningForTests();
-        static tMemoryImageFileSystem files;
-        static bool set = false;
-        if (!set) SettingsStore().SetImage(files, "/unit/FlasherOptions.dat");
-        set = true;
-        tInterfaceDataStorage().DeleteAllRecords();
-    }
-    void TearDown() override { tInterfaceDataStorage().DeleteAllRecords(); }
-
-    static void Store(const Bytes& bytes) {
-        tPackedOptions p;
-        p.Load(bytes.data(), i32(bytes.size()));
-        u32 record = kFlasherOptionsRecord;
-        tInterfaceDataStorage().WriteItem(&record, 0, p);
-    }
-    // The stored bytes, or {0xEE} when the item is missing.
-    static Bytes Stored() {
-        tPackedOptions p;
-        u32 record = kFlasherOptionsRecord;
-        if (tInterfaceDataStorage().ReadItem(&record, 0, p) != 0) return {0xEE};
-        return Bytes(p.Content(), p.Content() + p.ContentLength());
-    }
+    static void Store(const Bytes& bytes) { SettingsRecordsTest::Store(kFlasherOptionsRecord, 0, bytes); }
+    static Bytes Stored() { return SettingsRecordsTest::Stored(kFlasherOptionsRecord, 0); }
 };
 
 TEST_F(FlasherOptionsRecord, StreamIsTheFloatThenTheModeLittleEndian) {
@@ -99,7 +75,7 @@ TEST_F(FlasherOptionsRecord, StoredRecordsAreReadAsTheyAre) {
 TEST_F(FlasherOptionsRecord, SaveWritesTheSixBytesAndFlagsTheItem) {
     SaveFlasherOptions({30.0f, kFlasherSplitRing});
     EXPECT_EQ(Stored(), Le(30.0f, 1));
-    EXPECT_TRUE(SettingsStore().IsSaved(kFlasherOptionsRecord, 0));
+    EXPECT_TRUE(Saved(kFlasherOptionsRecord, 0));
 }
 
 } // namespace

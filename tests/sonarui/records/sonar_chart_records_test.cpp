@@ -1,12 +1,9 @@
 // Records 14 and 15 of the sonar chart windows: stored bytes, defaults written back, the
 // flag word's bit order and the zoom bounds of what is read.
-#include "host/files/image_file_memory.h"
 #include "host/identity/model.h"
-#include "kernel/kernel_lock.h"
 #include "sonarui/records/sonar_display_flags.h"
 #include "sonarui/records/sonar_view_options.h"
-#include "storage/settings/data_store.h"
-#include "storage/settings/interface_data_storage.h"
+#include "support/settings_records_test.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -15,31 +12,12 @@ namespace {
 
 using Bytes = std::vector<u8>;
 
-class SonarChartRecords : public ::testing::Test {
+class SonarChartRecords : public SettingsRecordsTest {
 protected:
     void SetUp() override {
-        ClearKernelRunningForTests();
-        static tMemoryImageFileSystem files;
-        static bool set = false;
-        if (!set) SettingsStore().SetImage(files, "/unit/SonarChartRecords.dat");
-        set = true;
-        tInterfaceDataStorage().DeleteAllRecords();
+        SettingsRecordsTest::SetUp();
         SelectProductModel();
     }
-    void TearDown() override { tInterfaceDataStorage().DeleteAllRecords(); }
-
-    static void Store(u32 record, u16 item, const Bytes& bytes) {
-        tPackedOptions p;
-        p.Load(bytes.data(), i32(bytes.size()));
-        tInterfaceDataStorage().WriteItem(&record, item, p);
-    }
-    // The stored bytes, or {0xEE} when the item is missing.
-    static Bytes Stored(u32 record, u16 item) {
-        tPackedOptions p;
-        if (tInterfaceDataStorage().ReadItem(&record, i16(item), p) != 0) return {0xEE};
-        return Bytes(p.Content(), p.Content() + p.ContentLength());
-    }
-    static bool Saved(u32 record, u16 item) { return SettingsStore().IsSaved(record, item); }
 };
 
 TEST_F(SonarChartRecords, ViewOptionsAreFifteenLittleEndianBytesWithoutThePendingScroll) {
