@@ -9,6 +9,7 @@
 #include "sonar/source/sonar_source.h"
 #include "storage/flash/interface_flash.h"
 #include "storage/flash/slot_table.h"
+#include "windows/window_factory/window_factory_settings.h"
 #include "support/temp_folder.h"
 
 #ifdef FF_SLGTOOL
@@ -118,6 +119,36 @@ TEST_F(FlasherGolden, StoppedFlasher) {
     EXPECT_EQ(unit.LcdPixel(440, 240), kBackGrey);
     EXPECT_EQ(Text(Flasher()->title), "Flasher - Stopped");
     EXPECT_TRUE(unit.LcdMatchesGolden("flasher_stopped"));
+}
+
+// The split ring (record 87's ring mode 1): the range on the first half, ending at 6
+// o'clock in the larger font, and the bottom zoom's scale on the second half.
+TEST_F(FlasherGolden, SplitRing) {
+    ASSERT_TRUE(unit.RunOnTask([] { SaveFlasherOptions({60.0f, kFlasherSplitRing}); }));
+    ASSERT_TRUE(OpenFlasher(kFlasherType));
+    SetRange(true, 0.0f, 60.0f);
+    ShowKnownColumn(unit, HoursColumn(), 15.0);
+    ASSERT_EQ(Flasher()->Options().ringMode, kFlasherSplitRing);
+    // 15 of 60 feet on half a turn: step 23, its dots at (119, -119) and (159, -159).
+    EXPECT_EQ(unit.LcdPixel(240 + 119, 240 - 119), kInkGrey);
+    EXPECT_EQ(unit.LcdPixel(240 + 159, 240 - 159), kInkGrey);
+    EXPECT_TRUE(unit.LcdMatchesGolden("flasher_split_ring"));
+}
+
+// The ice look (record 26's ice-fishing flag): the sensitivity and colour value of pane
+// variant 2, and the supply gauge in the pane's bottom left corner.
+TEST_F(FlasherGolden, IceLook) {
+    ASSERT_TRUE(unit.RunOnTask([] {
+        tWindowFactorySettings settings = WindowFactorySettings();
+        settings.iceFishing = 1;
+        SaveWindowFactorySettings(settings);
+    }));
+    ASSERT_TRUE(OpenFlasher(kFlasherType));
+    SetRange(true, 0.0f, 60.0f);
+    ShowKnownColumn(unit, HoursColumn(), 7.5);
+    EXPECT_EQ(Flasher()->Variant(), kFlasherIceVariant);
+    EXPECT_GT(InkPixels(10, 480 - 60, 106, 480 - 30), 20) << "the supply gauge";
+    EXPECT_TRUE(unit.LcdMatchesGolden("flasher_ice"));
 }
 
 #ifdef FF_SLGTOOL
