@@ -111,6 +111,30 @@ TEST_F(FlasherWindow, StoppingTheSonarRetitlesTheFlasherAndDropsTheRing) {
     EXPECT_EQ(RingPixel(), kBackGrey);
 }
 
+TEST_F(FlasherWindow, TheKeelOffsetMovesTheRangeAndNamesItselfInTheTitle) {
+    ASSERT_TRUE(OpenFlasher(kFlasherType));
+    struct {
+        f32 offset;
+        const char* title;
+    } const cases[] = {{1.5f, "Flasher (K+1.5)"}, {-1.5f, "Flasher (K-1.5)"}, {0.0f, "Flasher"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        ASSERT_TRUE(unit.RunOnTask([&] {
+            tSonarInstallation installation;
+            tPackageEventGenerator::GetSonarInstallation(&installation);
+            installation.keelOffset = c.offset;
+            tPackageEventGenerator::SetSonarInstallation(installation);
+        }));
+        SetRange(true, 0.0f, 60.0f);
+        tWndSonarFlasher* f = Flasher();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->Range(), (tFlasherRange{c.offset, 60.0f + c.offset, 60.0f}));
+        EXPECT_EQ(Text(f->RangeSuffix()), std::string(c.title).substr(7));
+        // The sonar runs its scene with record 8's simulate flag clear.
+        EXPECT_EQ(Text(f->title), c.title);
+    }
+}
+
 TEST_F(FlasherWindow, RangesTheDialCannotShowDrawNeitherRingNorIndicator) {
     ASSERT_TRUE(OpenFlasher(kFlasherType));
     const f32 nan = std::numeric_limits<f32>::quiet_NaN();
