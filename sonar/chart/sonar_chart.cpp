@@ -66,15 +66,23 @@ tChartIdPair tSonarChart::NeighbourIds() const {
     return ids;
 }
 
-i32 tSonarChart::NewestId() const { return NeighbourIds().first; }
-i32 tSonarChart::OldestId() const { return NeighbourIds().second; }
+i32 tSonarChart::NewestId() const {
+    const tSonarChart* h = History();
+    return h ? EntryId(WrapColumn(h->WritePosition().column - 1, h->Size())) : -1;
+}
+
+i32 tSonarChart::OldestId() const {
+    const tSonarChart* h = History();
+    return h ? EntryId(WrapColumn(h->DrawColumn() + 1, h->Size())) : -1;
+}
 
 tChartViewCount tSonarChart::ViewCount() const {
     tChartViewCount count;
     const tSonarChart* h = History();
     i64 size = h ? std::max<i16>(h->Size(), 0) : 0;
     i64 span = Span();
-    i64 behind = i64(NewestId()) - shown_.first;
+    // The shown pair holds its ids in either order.
+    i64 behind = i64(NewestId()) - std::max(shown_.first, shown_.second);
     count.size = u16(size);
     count.position = u16(behind >= 0 ? span + std::min(behind, size) : size);
     count.span = u16(span);
@@ -84,8 +92,9 @@ tChartViewCount tSonarChart::ViewCount() const {
 tChartIdPair tSonarChart::ClampPair(i32 x, i32 y) const {
     i32 newest = NewestId();
     i32 oldest = OldestId();
-    if (x > newest) return {newest, ClampToI32(i64(newest) - Span())};
-    if (y < oldest) return {ClampToI32(i64(oldest) + Span()), oldest};
+    // Either end may be the newer one: ShowNewest stores the older first.
+    if (std::max(x, y) > newest) return {newest, ClampToI32(i64(newest) - Span())};
+    if (std::min(x, y) < oldest) return {ClampToI32(i64(oldest) + Span()), oldest};
     return {x, y};
 }
 
@@ -93,7 +102,7 @@ void tSonarChart::ShowNewest() {
     const tSonarChart* h = History();
     if (!h || h->Size() <= 0) return;
     i32 size = h->Size();
-    i32 p = h->ReadPosition().column - 1;
+    i32 p = h->WritePosition().column - 1;
     if (p < 0) p += size;
     i32 q = (p - Span() - 1) % size;
     if (q < 0) q += size;
@@ -128,7 +137,7 @@ i32 tSonarChart::QueryColumn(i32 k, tChartColumnValue& out) const {
     i32 size = h->Size();
     // A k outside the ring would index before it.
     k = std::clamp(k, 0, size - 1);
-    i32 index = h->WritePosition().column - k - 1;
+    i32 index = h->ReadPosition().column - k - 1;
     if (index < 0) index += size;
     const tChartViewEntry& entry = h->EntryAt(index);
     out.valueByte = entry.valueByte;
@@ -143,6 +152,6 @@ i32 tSonarChart::ReadTemperatures(f32* out, i32 count) const {
     const i32 size = h->Size();
     count = std::clamp(count, 0, size);
     for (i32 k = 0; k < count; ++k)
-        out[k] = h->EntryAt(WrapColumn(h->WritePosition().column - k - 1, size)).waterTemperature;
+        out[k] = h->EntryAt(WrapColumn(h->ReadPosition().column - k - 1, size)).waterTemperature;
     return count;
 }

@@ -2,8 +2,17 @@
 // canvas column; a derived view shows part of its parent primary view (its history).
 //
 // The lookups below work on the history: the parent's ring, its size (canvas width) and
-// its read and write positions. Ids are column numbers; -1 means not found, -2 none yet.
-// Every operation runs under the sonar server's mutex.
+// its positions. Ids are column numbers; -1 means not found, -2 none yet. Every
+// operation runs under the sonar server's mutex.
+//
+// A primary view's positions: new columns go to its draw column, which moves on by one
+// per column (the column at it is the oldest, overwritten next). The write position ends
+// the history as the windows see it (its newest column is the one before it) and the read
+// position ends the part a derived view shows. Both follow the draw column unless a window
+// holds the chart (the server's hold flag): then the history's newest stays, the derived
+// views move the read position over it as they scroll, and new columns go on into the
+// ring behind them; the part shown moves on only when the ring wraps onto it, oldest
+// first.
 #pragma once
 
 #include "kernel/array.h"
@@ -85,6 +94,9 @@ public:
     tChartPosition ReadPosition() const { return read_; }
     void SetWritePosition(tChartPosition p);
     void SetReadPosition(tChartPosition p);
+    // A primary view's ring column for the next new column (wrapped on the way in).
+    i16 DrawColumn() const { return drawColumn_; }
+    void SetDrawColumn(i32 column) { drawColumn_ = WrapColumn(column, Size()); }
 
     i16 Size() const { return shape_.width; }
     i16 Span() const { return shape_.shownWidth; }
@@ -127,21 +139,25 @@ public:
     i32 FindViewIndex(i32 id) const;
     // The ids of the entries before and after the history's read position.
     tChartIdPair NeighbourIds() const;
-    // The history's size, the position of the shown part in it and the span.
+    // The history's size, how far back from the newest column the shown part's oldest
+    // column lies (the span when the newest is shown) and the span.
     tChartViewCount ViewCount() const;
-    // A wanted pair (x, y) kept within the history's newest and oldest ids.
+    // A wanted pair (x, y) kept within the history's newest and oldest ids: the column
+    // before its write position and the one after its draw column (the column at the draw
+    // column is the next overwritten).
     tChartIdPair ClampPair(i32 x, i32 y) const;
     // Shows the newest span of the history.
     void ShowNewest();
     // Scrolls the shown part by d columns when d fits the history; else nothing.
     void ScrollBy(i32 d);
     // Moves the history's read position to the shown part (clamping it first): just
-    // after the newer of the two shown columns, so that it stays the newest one.
+    // after the newer of the two shown columns.
     void MoveReadToShown();
-    // The index of the column k columns before the history's write position (k cut to
-    // 0..size - 1) with its value; -1 and a 0 byte with no history.
+    // The index of the column k columns before the history's read position, the end of
+    // the part shown (k cut to 0..size - 1), with its value; -1 and a 0 byte with no
+    // history.
     i32 QueryColumn(i32 k, tChartColumnValue& out) const;
-    // The water temperatures of the `count` columns before the history's write position,
+    // The water temperatures of the `count` columns before the history's read position,
     // newest first (at most the history's size); the number written, 0 with no history.
     i32 ReadTemperatures(f32* out, i32 count) const;
 
@@ -152,6 +168,7 @@ private:
     tChartShape shape_;
     tChartPosition write_;
     tChartPosition read_;
+    i16 drawColumn_ = 0;
     tChartIdPair shown_;
     tChartIdPair drawn_;
     i16 topRow_ = 0;

@@ -38,7 +38,9 @@ public:
     void DrawChartSection(const tHandle& view, const tSonarChartSection& section, tGraphicStream& target);
     // The k-th newest column's value byte and value (k cut to 0..size - 1): whether the
     // depth finder had the bottom and that depth in feet, with the column's water
-    // temperature; its index, or -1 with a 0 byte when the handle has no history.
+    // temperature; its index, or -1 with a 0 byte when the handle has no history. k counts
+    // back from the newest column the view shows (the newest column unless a window holds
+    // the chart: SetWindowFlag).
     i32 QueryChartView(const tHandle& chart, i32 k, tChartColumnValue* out);
     // The water temperatures (degrees Celsius, kNoWaterTemperature: none) of the `count`
     // newest columns as QueryChartView counts them, newest first, for the temperature

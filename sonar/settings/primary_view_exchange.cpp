@@ -11,7 +11,7 @@
 
 namespace {
 
-// A view's content in column order, oldest first: the columns before its write position.
+// A view's content in column order, oldest first: the ring from its draw column on.
 struct tSavedColumns {
     tArray<u8> pixels;           // column-major, `rows` bytes a column
     tArray<tChartViewEntry> records;
@@ -26,9 +26,9 @@ bool Save(const tSonarChart& view, const tViewPixels& pixels, tSavedColumns& out
     out.counter = view.ColumnCounter();
     if (!out.records.Allocate(u32(out.columns))) return false;
     if (out.rows > 0 && !out.pixels.Allocate(u32(out.columns) * u32(out.rows))) return false;
-    const i32 write = view.WritePosition().column;
+    const i32 oldest = view.DrawColumn();
     for (i32 i = 0; i < out.columns; ++i) {
-        const i32 x = tSonarChart::WrapColumn(write + i, view.Size());
+        const i32 x = tSonarChart::WrapColumn(oldest + i, view.Size());
         *out.records.At(u32(i)) = view.EntryAt(x);
         for (i32 y = 0; y < out.rows; ++y) *out.pixels.At(u32(i * out.rows + y)) = *pixels.At(x, y);
         PreemptionPoint();
@@ -57,6 +57,7 @@ void Restore(tSonarChart& view, const tViewPixels& pixels, const tSavedColumns& 
         PreemptionPoint();
     }
     const i16 next = i16(taken == width ? 0 : taken);
+    view.SetDrawColumn(next);
     view.SetWritePosition({next, view.WritePosition().row});
     view.SetReadPosition({next, view.ReadPosition().row});
     view.SetColumnCounter(from.counter);

@@ -102,7 +102,7 @@ void tSonarServer::DrawNewColumn(i32 surfaceRow, i32 bottomRow) {
         i16 width = 0;
         i16 height = 0;
         stream.GetCanvasSize(&width, &height);
-        const i32 x = view->ReadPosition().column;
+        const i32 x = view->DrawColumn();
         const i32 shift = PrimaryRowShift(height);
         tRawImage image;
         if (height > 0 && image.SetPackedSize(PackImageSize(1, u32(height)))) {
@@ -135,15 +135,21 @@ void tSonarServer::DrawNewColumn(i32 surfaceRow, i32 bottomRow) {
     }
 
     // 2. The primary views move on, so that the derived views below reach the column
-    //    just drawn rather than running one column behind it.
+    //    just drawn rather than running one column behind it. While a window holds the
+    //    chart, what the windows look at stays where it is and the columns go on into
+    //    the ring behind it.
     if (replayStatus != 0) {
         const bool hold = WindowFlag() != 0;
         for (u16 i = 0; i < charts.Count(); ++i) {
             tSonarChart* view = charts.At(i);
             if (!view || view->History() || view->Channel() != c) continue;
-            tChartPosition read = view->ReadPosition();
-            view->SetReadPosition({i16(read.column + 1), read.row});
-            if (!hold) view->SetWritePosition(view->ReadPosition());
+            const i16 drawn = view->DrawColumn();
+            view->SetDrawColumn(drawn + 1);
+            const tChartPosition write = view->WritePosition();
+            // Held for a whole ring, the held newest column is gone: the newest follows again.
+            const bool heldNewestGone = drawn == tSonarChart::WrapColumn(write.column - 1, view->Size());
+            if (!hold || heldNewestGone) view->SetWritePosition({view->DrawColumn(), write.row});
+            if (!hold) view->SetReadPosition({view->DrawColumn(), view->ReadPosition().row});
         }
     }
 

@@ -20,7 +20,8 @@ inline tSonarChartRef MakeChart(i16 width, i16 span) {
 }
 
 // A primary view of `size` columns where entry i holds column number firstId + i (the
-// value byte and value i and i / 2), read and write positions at `position`.
+// value byte and value i and i / 2), its draw column and read and write positions at
+// `position`.
 inline tSonarChartRef MakePrimary(i16 size, i32 firstId, i16 position) {
     tSonarChartRef chart = MakeChart(size, size);
     EXPECT_TRUE(chart->MakeColumnRecords());
@@ -30,6 +31,7 @@ inline tSonarChartRef MakePrimary(i16 size, i32 firstId, i16 position) {
         e.valueByte = u8(i);
         e.value = f32(i) / 2;
     }
+    chart->SetDrawColumn(position);
     chart->SetReadPosition({position, 0});
     chart->SetWritePosition({position, 0});
     return chart;

@@ -1,5 +1,6 @@
 #include "sonar/chart/chart_fixture.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -72,11 +73,12 @@ TEST(SonarChart, ShowNewestThenCountAndScroll) {
     EXPECT_EQ(view->ShownPair(), (tChartIdPair{1078, 1099}));
     tChartViewCount count = view->ViewCount();
     EXPECT_EQ(count.size, 100);
-    EXPECT_EQ(count.position, 20 + 21);
+    EXPECT_EQ(count.position, 20) << "the newest shown: the shown part's oldest column is the span back";
     EXPECT_EQ(count.span, 20);
 
     view->ScrollBy(5);
     EXPECT_EQ(view->ShownPair(), (tChartIdPair{1073, 1094}));
+    EXPECT_EQ(view->ViewCount().position, 25);
     view->ScrollBy(-30); // the first end passes the newest
     EXPECT_EQ(view->ShownPair(), (tChartIdPair{1099, 1079}));
     view->ScrollBy(82); // more than size - span + 1: nothing changes
@@ -113,6 +115,8 @@ TEST(SonarChart, ReadPositionMovesAfterTheNewerShownColumn) {
     view->MoveReadToShown();
     EXPECT_EQ(primary->ReadPosition().column, 81);
     EXPECT_EQ(primary->ReadPosition().row, 7);
+    EXPECT_EQ(primary->WritePosition().column, 50) << "the history's newest stays";
+    EXPECT_EQ(primary->DrawColumn(), 50) << "new columns go on where they went";
     EXPECT_EQ(view->ShownPair(), (tChartIdPair{1010, 1030}));
     EXPECT_EQ(view->NeighbourIds().first, 1030);
 
@@ -122,7 +126,7 @@ TEST(SonarChart, ReadPositionMovesAfterTheNewerShownColumn) {
     EXPECT_EQ(primary->ReadPosition().column, 50);
 }
 
-TEST(SonarChart, QueryCountsBackFromTheWritePosition) {
+TEST(SonarChart, QueryCountsBackFromTheEndOfThePartShown) {
     tSonarChartRef primary = MakePrimary(100, 1000, 10);
     tSonarChartRef view = MakeDerived(primary, 20);
     struct {
@@ -142,9 +146,14 @@ TEST(SonarChart, QueryCountsBackFromTheWritePosition) {
     tChartColumnValue out{7, 1.0f};
     EXPECT_EQ(primary->QueryColumn(0, out), -1);
     EXPECT_EQ(out.valueByte, 0);
+    // A held chart scrolled back: the read position ends the part shown, the write
+    // position the history.
+    primary->SetReadPosition({40, 0});
+    EXPECT_EQ(view->QueryColumn(0, out), 39);
+    EXPECT_EQ(view->QueryColumn(5, out), 34);
 }
 
-TEST(SonarChart, TemperaturesAreReadNewestFirstFromTheEndOfTheHistory) {
+TEST(SonarChart, TemperaturesAreReadNewestFirstFromTheEndOfThePartShown) {
     tSonarChartRef primary = MakePrimary(10, 1000, 3);
     for (i32 i = 0; i < 10; ++i) primary->EntryAt(i).waterTemperature = f32(i);
     tSonarChartRef view = MakeDerived(primary, 4);
@@ -155,6 +164,25 @@ TEST(SonarChart, TemperaturesAreReadNewestFirstFromTheEndOfTheHistory) {
     EXPECT_EQ(out[3], 9.0f);
     EXPECT_EQ(view->ReadTemperatures(out, -1), 0);
     EXPECT_EQ(primary->ReadTemperatures(out, 3), 0) << "a primary view has no history";
+}
+
+TEST(SonarChart, TheClampKeepsWithinTheHeldNewestAndTheOldestNotYetOverwritten) {
+    // Ring of 100, newest 1099 at entry 49; held at write position 50 while 30 more
+    // columns came in: entries 50..79 hold 1100..1129, the draw column is 80.
+    tSonarChartRef primary = MakeRing(100, 1099, 50);
+    for (i32 i = 50; i < 80; ++i) primary->EntryAt(i).id = u32(1100 + i - 50);
+    primary->SetDrawColumn(80);
+    tSonarChartRef view = MakeDerived(primary, 20);
+    // Oldest kept: entry 81 (1031); the one at the draw column (1030) goes next.
+    EXPECT_EQ(view->ClampPair(1050, 1030), (tChartIdPair{1051, 1031}));
+    EXPECT_EQ(view->ClampPair(1030, 1050), (tChartIdPair{1051, 1031})) << "either order";
+    EXPECT_EQ(view->ClampPair(1120, 1100), (tChartIdPair{1099, 1079})) << "not past the held newest";
+    EXPECT_EQ(view->ClampPair(1090, 1070), (tChartIdPair{1090, 1070}));
+    view->ShowNewest();
+    EXPECT_EQ(std::max(view->ShownPair().first, view->ShownPair().second), 1099);
+    EXPECT_EQ(view->ViewCount().position, 20);
+    view->ScrollBy(30);
+    EXPECT_EQ(view->ViewCount().position, 50) << "30 back from the newest";
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The server drawing each processed column into the chart views: raw samples and a
 // filled record in the current channel's primary views, derived views converted, and the
-// views moving on (not while replay is paused; the hold flag keeps the write position).
+// views moving on (not while replay is paused; while a window holds the chart, the
+// columns go on into the ring and what the windows look at stays).
 #include "stream_fixture.h"
 
+#include <algorithm>
 #include <set>
 
 using namespace streamtest;
@@ -138,19 +140,103 @@ TEST_F(ChartStreamServerTest, PausedReplayDrawsTheColumnButMovesNoView) {
     EXPECT_EQ(p->ReadPosition().column, 1);
 }
 
-TEST_F(ChartStreamServerTest, TheHoldFlagKeepsThePrimaryWritePosition) {
+TEST_F(ChartStreamServerTest, WhileHeldColumnsGoOnIntoTheRingBehindThePartLookedAt) {
     tHandle primary = MakePrimary(8, 240);
     DrawColumn(10, 100);
     server.SetWindowFlag(1);
     DrawColumn(10, 100);
     DrawColumn(10, 100);
     tSonarChart* p = Chart(primary);
-    EXPECT_EQ(p->ReadPosition().column, 3);
+    EXPECT_EQ(p->DrawColumn(), 3);
+    EXPECT_EQ(p->ReadPosition().column, 1);
     EXPECT_EQ(p->WritePosition().column, 1);
+    EXPECT_EQ(p->EntryAt(1).id, 9u);
+    EXPECT_EQ(p->EntryAt(2).id, 10u);
+    EXPECT_EQ(Block(p->Canvas(), 2, 5, 1, 1)[0], ColumnSample(2, 5 << 3));
     server.SetWindowFlag(0);
     DrawColumn(10, 100);
+    EXPECT_EQ(p->DrawColumn(), 4);
     EXPECT_EQ(p->ReadPosition().column, 4);
     EXPECT_EQ(p->WritePosition().column, 4);
+}
+
+// A window in cursor mode: it shows the newest columns, then holds the chart.
+class HeldChart : public ChartStreamServerTest {
+protected:
+    void SetUp() override {
+        ChartStreamServerTest::SetUp();
+        primary = MakePrimary(960, 120);
+        ASSERT_EQ(MakeDerived(200, 60, 2, 0, &view), 0);
+        for (i32 i = 0; i < 250; ++i) DrawColumn(5, 600 + i % 40);
+        server.CallChartView(view);
+        server.SetWindowFlag(1);
+    }
+
+    i32 NewestId() { return Chart(primary)->ColumnCounter() - 1; }
+
+    // What a view made now and drawn over the same shown part shows.
+    std::vector<u8> DrawnAfresh(const tHandle& like) {
+        tSonarChart* v = Chart(like);
+        tHandle fresh;
+        EXPECT_EQ(MakeDerived(u16(v->Shape().shownWidth), u16(v->Shape().shownHeight), v->Level(), v->TopRow(), &fresh),
+                  0);
+        Chart(fresh)->SetShownPair(v->ShownPair());
+        tGraphicStream stream;
+        stream.AttachCanvas(Chart(fresh)->Canvas());
+        server.RedrawFromParent(Chart(fresh), stream);
+        return Shown(fresh);
+    }
+    // The column drawn as column number id (the view's ids start at its width).
+    static u32 DrawnAs(i32 id) { return u32(id - 960); }
+
+    tHandle primary;
+    tHandle view;
+};
+
+TEST_F(HeldChart, ThreeHundredColumnsAreAllKeptThePictureStaysAndReleaseShowsTheNewest) {
+    tSonarChart* history = Chart(view);
+    const std::vector<u8> picture = Copied(view);
+    const tChartIdPair shown = history->ShownPair();
+    tChartColumnValue cursorBefore;
+    const i32 cursorIndex = tInterfaceSonar().QueryChartView(view, 37, &cursorBefore);
+    const i32 heldNewest = NewestId();
+    const i32 heldAt = history->FindViewIndex(heldNewest);
+    ASSERT_GE(heldAt, 0);
+
+    for (i32 i = 0; i < 300; ++i) DrawColumn(5, 600 + i % 40);
+    ASSERT_EQ(NewestId(), heldNewest + 300);
+    i32 misplaced = 0;
+    for (i32 k = 1; k <= 300; ++k) misplaced += history->FindViewIndex(heldNewest + k) != (heldAt + k) % 960 ? 1 : 0;
+    EXPECT_EQ(misplaced, 0) << "every new column has its own record, in ring order";
+    for (i32 k : {1, 150, 300}) {
+        const i32 x = (heldAt + k) % 960;
+        EXPECT_EQ(Block(Chart(primary)->Canvas(), x, 5, 1, 1)[0], ColumnSample(DrawnAs(heldNewest + k), 5 << 4)) << k;
+    }
+    EXPECT_EQ(history->ShownPair(), shown);
+    EXPECT_EQ(Copied(view), picture) << "the picture stays still";
+    tChartColumnValue cursorAfter;
+    EXPECT_EQ(tInterfaceSonar().QueryChartView(view, 37, &cursorAfter), cursorIndex) << "the cursor's column stays";
+
+    server.SetWindowFlag(0);
+    DrawColumn(5, 600);
+    const tChartIdPair drawn = history->DrawnPair();
+    EXPECT_EQ(std::max(drawn.first, drawn.second), NewestId()) << "released: the newest columns";
+    EXPECT_EQ(Shown(view), FreshShown(view));
+    tChartColumnValue newest;
+    EXPECT_EQ(tInterfaceSonar().QueryChartView(view, 0, &newest), history->FindViewIndex(NewestId()));
+}
+
+TEST_F(HeldChart, HeldPastTheRingsRoomThePartShownMovesOnOldestFirst) {
+    tSonarChart* history = Chart(view);
+    for (i32 i = 0; i < 1000; ++i) DrawColumn(5, 600 + i % 40);
+    const tChartIdPair shown = history->ShownPair();
+    const i32 older = std::min(shown.first, shown.second);
+    const i32 newer = std::max(shown.first, shown.second);
+    const i32 oldestKept = history->EntryId((Chart(primary)->DrawColumn() + 1) % 960);
+    EXPECT_EQ(older, oldestKept) << "the part shown starts at the oldest column the ring keeps";
+    EXPECT_GE(history->FindViewIndex(newer), 0);
+    EXPECT_LT(newer, NewestId()) << "still held: not the newest";
+    EXPECT_EQ(Shown(view), DrawnAfresh(view)) << "drawn as a view made now over the part shown";
 }
 
 TEST_F(ChartStreamServerTest, DerivedViewsShowTheColumnsInColours) {

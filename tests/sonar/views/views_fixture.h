@@ -65,14 +65,15 @@ protected:
     static u8 Sample(u32 column, i32 row) { return u8((column * 37u + u32(row) * 11u + (u32(row) >> 3)) & 0xFF); }
 
     // n new columns into the primary view as the column drawing puts them there: the raw
-    // samples at the read position, its record filled, the read position on by one and
-    // the write position with it. Bottom rows vary so that the background below them shows.
+    // samples at the draw column, its record filled, the draw column on by one and the
+    // read and write positions with it. Bottom rows vary so that the background below
+    // them shows.
     void Feed(const tHandle& primary, i32 n) {
         tSonarChart* p = Chart(primary);
         ASSERT_NE(p, nullptr);
         for (i32 i = 0; i < n; ++i) {
             const u32 number = u32(p->ColumnCounter());
-            const i32 x = p->ReadPosition().column;
+            const i32 x = p->DrawColumn();
             const i32 height = p->Shape().height;
             {
                 tServerLockGuard graphics(GraphicsLock());
@@ -87,7 +88,8 @@ protected:
             e.bottomCanvasRow = i16(height - i32(number % 5) * 9);
             e.sampleCount = 1920;
             p->SetColumnCounter(p->ColumnCounter() + 1);
-            p->SetReadPosition({i16(x + 1), p->ReadPosition().row});
+            p->SetDrawColumn(x + 1);
+            p->SetReadPosition({p->DrawColumn(), p->ReadPosition().row});
             p->SetWritePosition(p->ReadPosition());
         }
     }
