@@ -9,13 +9,11 @@
 // The fish alarm switched on over the built-in scene, which has fish all around: after a
 // restart the alarm is back at once and stays while fish come, sounding once; EXIT closes
 // it and leaves the keys to the menus long enough to switch the alarm off for good.
-#include "emulator_process.h"
-
-#include "host/display/png_writer.h"
 #include "host/files/image_file.h"
 #include "services/event_generator/event_generator_records.h"
 #include "storage/settings/data_store.h"
 #include "storage/settings/persistant.h"
+#include "support/journey.h"
 #include "support/stored_settings.h"
 #include "support/wav_analysis.h"
 
@@ -43,36 +41,22 @@ bool WriteLowSettings(const std::string& path) {
     return store.IsStorageLow();
 }
 
-struct tRun {
-    int status = -1;
-    std::string output;
+struct tRun : tJourneyRun {
     tWav wav;
     long recordingFromMs = -1; // the clock when the recording began
 };
 
-tRun RunJourney(const tUnitFolder& unit, const std::string& script) {
-    WriteFile(unit.Path("s.txt"), script);
-    tProcess p;
+tRun RunAlarmJourney(const tUnitFolder& unit, const std::string& script) {
     const std::string wav = unit.Path("sound.wav");
-    if (!p.Start({unit.Exe(), "--headless", "--script", "s.txt", "--virtual-time"},
-                 {"FISHFINDER_TRACE=1", "FISHFINDER_AUDIO_WAV=" + wav}, unit.Path("out.txt"), unit.Path("")))
-        return {};
     tRun run;
-    run.status = p.Wait(60000);
-    run.output = p.Output();
+    static_cast<tJourneyRun&>(run) =
+        RunJourney(unit, script, {.env = {"FISHFINDER_TRACE=1", "FISHFINDER_AUDIO_WAV=" + wav}});
     run.wav = ReadWav(wav);
     std::smatch m;
     if (std::regex_search(run.output, m, std::regex("Sound recording to .* from (\\d+) ms")))
         run.recordingFromMs = std::stol(m[1]);
     return run;
 }
-
-struct tShot {
-    std::vector<u8> rgb;
-    int w = 0, h = 0;
-    bool Read(const std::string& path) { return ReadPngRgbFile(path, rgb, w, h) && w == 480 && h == 480; }
-    u8 At(int x, int y) const { return rgb[(size_t(y) * 480 + size_t(x)) * 3]; }
-};
 
 // The alarm window: 300 x 110, centred.
 constexpr int kLeft = 90, kTop = 185, kRight = 389, kBottom = 294;
@@ -84,12 +68,6 @@ int ChangedInside(const tShot& page, const tShot& shot) {
     for (int y = kTop + 2; y < kBottom - 1; ++y)
         for (int x = kLeft + 2; x < kRight - 1; ++x) changed += page.At(x, y) != shot.At(x, y);
     return changed;
-}
-
-tShot ReadShot(const tUnitFolder& unit, const std::string& name) {
-    tShot s;
-    EXPECT_TRUE(s.Read(unit.Path(name + ".png"))) << name;
-    return s;
 }
 
 bool BoxShows(const tShot& shot) {
@@ -118,7 +96,7 @@ protected:
 };
 
 TEST_F(AlarmJourney, SettingsMemoryLowShowsAfterTheStorageCheckAndExitClosesIt) {
-    const tRun r = RunJourney(unit, "wait 9000\nidle\nshot lcd b0_page.png\n"
+    const tRun r = RunAlarmJourney(unit, "wait 9000\nidle\nshot lcd b0_page.png\n"
                              "wait 2000\nidle\nshot lcd b1_alarm.png\n"
                              "click EXIT\nidle\nshot lcd b2_closed.png\nquit\n");
     ASSERT_EQ(r.status, 0) << r.output;
@@ -153,7 +131,7 @@ TEST_F(AlarmJourney, SettingsMemoryLowShowsAfterTheStorageCheckAndExitClosesIt) 
 }
 
 TEST_F(AlarmJourney, SettingsMemoryLowGoesByItselfAfterFiveSeconds) {
-    const tRun r = RunJourney(unit, "wait 9000\nidle\nshot lcd c0_page.png\n"
+    const tRun r = RunAlarmJourney(unit, "wait 9000\nidle\nshot lcd c0_page.png\n"
                              "wait 2000\nidle\nshot lcd c1_alarm.png\n"
                              "wait 3500\nidle\nshot lcd c2_still.png\n"
                              "wait 1600\nidle\nshot lcd c3_gone.png\nquit\n");
@@ -192,12 +170,12 @@ TEST(FishAlarmJourney, AfterARestartWithFishAllAroundExitLetsTheUserSwitchItOff)
     tUnitFolder unit;
     ASSERT_TRUE(unit.Ok());
     // Switched on, then the unit is turned off.
-    const tRun on = RunJourney(unit, "wait 500\nidle\n" + ToFishRow("a") + "click ENTER\nidle\nshot lcd a_on.png\nquit\n");
+    const tRun on = RunAlarmJourney(unit, "wait 500\nidle\n" + ToFishRow("a") + "click ENTER\nidle\nshot lcd a_on.png\nquit\n");
     ASSERT_EQ(on.status, 0) << on.output;
     ASSERT_TRUE(StoredFishAlarmOn(unit));
 
     // Turned on again: the alarm is back within 3 s and stays for the minute the fish come.
-    const tRun r = RunJourney(unit, "wait 3000\nidle\nshot lcd b_back.png\n"
+    const tRun r = RunAlarmJourney(unit, "wait 3000\nidle\nshot lcd b_back.png\n"
                                     "wait 57000\nidle\nshot lcd b_60s.png\n"
                                     "click EXIT\nidle\nshot lcd b_exit.png\n" +
                                         ToFishRow("b") + "click ENTER\nidle\nshot lcd b_off.png\nquit\n");
@@ -222,7 +200,7 @@ TEST(FishAlarmJourney, AfterARestartWithFishAllAroundExitLetsTheUserSwitchItOff)
     EXPECT_FALSE(StoredFishAlarmOn(unit));
 
     // Off it stays after the next start.
-    const tRun after = RunJourney(unit, "wait 10000\nidle\nshot lcd c_page.png\nquit\n");
+    const tRun after = RunAlarmJourney(unit, "wait 10000\nidle\nshot lcd c_page.png\nquit\n");
     ASSERT_EQ(after.status, 0) << after.output;
     EXPECT_EQ(after.output.find(" raised"), std::string::npos) << after.output;
     EXPECT_FALSE(BoxShows(ReadShot(unit, "c_page")));

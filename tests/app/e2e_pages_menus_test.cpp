@@ -1,11 +1,9 @@
 // A user's first journeys through the pages and the settings menus: the emulator started
 // headless on the virtual clock from fresh folders, a screenshot after every step, the
 // settings image read back after it quit.
-#include "emulator_process.h"
-
 #include "lib/units.h"
 #include "storage/settings/group_layout.h"
-#include "support/picture_difference.h"
+#include "support/journey.h"
 #include "support/stored_settings.h"
 
 #include <gtest/gtest.h>
@@ -24,53 +22,6 @@ constexpr u8 kInk = 0;
 constexpr u8 kSelectedBar = 144;
 constexpr u8 kLightGround = 255;
 constexpr u8 kPaneGround = 208;
-
-struct tRun {
-    int status = -1;
-    std::string output;
-};
-
-tRun RunJourney(const tUnitFolder& unit, const std::string& script) {
-    WriteFile(unit.Path("s.txt"), script);
-    tProcess p;
-    if (!p.Start({unit.Exe(), "--headless", "--script", "s.txt", "--virtual-time"}, {"FISHFINDER_TRACE=1"},
-                 unit.Path("out.txt"), unit.Path("")))
-        return {};
-    const int status = p.Wait(60000);
-    return {status, p.Output()};
-}
-
-// Empty when every text shows in the output in this order, else what is missing.
-std::string MissingInOrder(const std::string& output, const std::vector<std::string>& texts) {
-    size_t at = 0;
-    for (const std::string& text : texts) {
-        const size_t found = output.find(text, at);
-        if (found == std::string::npos) return "no \"" + text + "\" after offset " + std::to_string(at);
-        at = found + text.size();
-    }
-    return "";
-}
-
-struct tShot {
-    std::vector<u8> rgb;
-    int w = 0, h = 0;
-    // The grey at a point (the screen has only greys).
-    u8 At(int x, int y) const { return rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]; }
-    bool operator==(const tShot& o) const { return rgb == o.rgb; }
-};
-
-std::map<std::string, tShot> ReadShots(const tUnitFolder& unit, const std::vector<std::string>& names) {
-    std::map<std::string, tShot> shots;
-    for (const std::string& name : names) {
-        tShot s;
-        if (ReadPngRgbFile(unit.Path(name + ".png"), s.rgb, s.w, s.h) && s.w == 480 && s.h == 480) shots[name] = s;
-    }
-    return shots;
-}
-
-// The bounding box of the pixels two shots differ in; left > right when none.
-using tBox = tDifferingBox;
-tBox Difference(const tShot& a, const tShot& b) { return DifferingBox(a.rgb, b.rgb, 480, 480); }
 
 // What the settings image a run left behind holds, read with the store's own reader
 // from a copy (reading never touches the unit's file).
@@ -155,7 +106,7 @@ TEST(HeadlessJourneys, PageChooserWalksThePagesAndMovesTheFocus) {
     for (int run = 0; run < 2; ++run) {
         tUnitFolder unit;
         ASSERT_TRUE(unit.Ok());
-        const tRun r = RunJourney(unit, kPagesJourney);
+        const tJourneyRun r = RunJourney(unit, kPagesJourney);
         ASSERT_EQ(r.status, 0) << r.output;
         EXPECT_EQ(MissingInOrder(r.output,
                                  {"page opened: group 0 page 0 \"Full Sonar Chart\", 1 panes", "key down 8",
@@ -198,7 +149,7 @@ TEST(HeadlessJourneys, PageChooserWalksThePagesAndMovesTheFocus) {
         EXPECT_EQ(moved.At(400, 478), kInk);
         // The rest of the chart pane stays: the difference ends on its focus line (the
         // flasher's echoes moved on meanwhile, and it has no frame of its own).
-        const tBox d = Difference(flasher, moved);
+        const tDifferingBox d = Difference(flasher, moved);
         EXPECT_EQ(d.left, 0);
         EXPECT_EQ(d.right, 478);
         runs.push_back(std::move(shots));
@@ -248,7 +199,7 @@ int RowMiddle(int rowsTop, int row) { return rowsTop + row * kRowHeight + kRowHe
 TEST(HeadlessJourneys, SettingsMenusChooseMetersForDepthAndKeepIt) {
     tUnitFolder unit;
     ASSERT_TRUE(unit.Ok());
-    const tRun r = RunJourney(unit, kMenusJourney);
+    const tJourneyRun r = RunJourney(unit, kMenusJourney);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(MissingInOrder(r.output, {"page opened: group 0 page 0 \"Full Sonar Chart\"", "key down 4",
                                         "menu \"tWndSonarSonar\" opened: 3 rows, row 0 selected", "key down 6",
@@ -288,7 +239,7 @@ TEST(HeadlessJourneys, SettingsMenusChooseMetersForDepthAndKeepIt) {
     // ENTER opens Depth's list below its box; DOWN twice moves its highlight.
     EXPECT_NE(shots["b07_depth_open"], shots["b06_depth"]);
     EXPECT_NE(shots["b08_meters"], shots["b07_depth_open"]);
-    const tBox listMove = Difference(shots["b07_depth_open"], shots["b08_meters"]);
+    const tDifferingBox listMove = Difference(shots["b07_depth_open"], shots["b08_meters"]);
     EXPECT_GE(listMove.left, 270);
     EXPECT_LE(listMove.right, 409);
     EXPECT_GT(listMove.top, RowMiddle(kUnitsRowsTop, 4) + 20 / 2 - 1); // below Depth's 20-pixel box
@@ -302,7 +253,7 @@ TEST(HeadlessJourneys, SettingsMenusChooseMetersForDepthAndKeepIt) {
     EXPECT_EQ(shots["b11_exit_context"].At(kMenuRowX, RowMiddle(kContextRowsTop, 0)), kPaneGround);
     // Units again: only the Mode value (now custom) and the Depth value changed.
     const tShot& meters = shots["b12_units_meters"];
-    const tBox changed = Difference(feet, meters);
+    const tDifferingBox changed = Difference(feet, meters);
     EXPECT_GE(changed.left, 270);
     EXPECT_LE(changed.right, 409);
     EXPECT_GE(changed.top, kUnitsRowsTop);
@@ -321,7 +272,7 @@ TEST(HeadlessJourneys, SettingsMenusChooseMetersForDepthAndKeepIt) {
 
     // A second run on that folder reaches Units at the same virtual time: the same picture,
     // and the pages did not grow.
-    const tRun again = RunJourney(unit, kUnitsAgain);
+    const tJourneyRun again = RunJourney(unit, kUnitsAgain);
     ASSERT_EQ(again.status, 0) << again.output;
     EXPECT_EQ(MissingInOrder(again.output, {"menu \"Units\" opened: 7 rows", "power off"}), "") << again.output;
     std::map<std::string, tShot> second = ReadShots(unit, {"c1_units"});
@@ -335,7 +286,7 @@ TEST(HeadlessJourneys, SettingsMenusChooseMetersForDepthAndKeepIt) {
     // Two runs of one script from fresh folders give the same pictures.
     tUnitFolder other;
     ASSERT_TRUE(other.Ok());
-    const tRun repeat = RunJourney(other, kMenusJourney);
+    const tJourneyRun repeat = RunJourney(other, kMenusJourney);
     ASSERT_EQ(repeat.status, 0) << repeat.output;
     std::map<std::string, tShot> repeated = ReadShots(other, kMenusShots);
     ASSERT_EQ(repeated.size(), kMenusShots.size());
@@ -372,7 +323,7 @@ const std::vector<std::string> kLevelsShots = {
 TEST(HeadlessJourneys, ExitAndLeftGoBackOneMenuLevelAndAToggleClosesOnlyItsLevel) {
     tUnitFolder unit;
     ASSERT_TRUE(unit.Ok());
-    const tRun r = RunJourney(unit, kLevelsJourney);
+    const tJourneyRun r = RunJourney(unit, kLevelsJourney);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(MissingInOrder(r.output, {"menu \"Settings\" opened", "menu \"Alarms\" opened", "menu \"Shallow\" opened",
                                         "menu \"Shallow\" opened", "menu \"System\" opened",
@@ -393,7 +344,7 @@ TEST(HeadlessJourneys, ExitAndLeftGoBackOneMenuLevelAndAToggleClosesOnlyItsLevel
     // The toggle closes System only: Settings with "System" selected; System again shows
     // the toggle on, nothing else changed.
     EXPECT_TRUE(shots["d14_toggled"] == shots["d11_settings_system"]);
-    const tBox tick = Difference(shots["d13_advanced"], shots["d15_advanced_on"]);
+    const tDifferingBox tick = Difference(shots["d13_advanced"], shots["d15_advanced_on"]);
     EXPECT_GE(tick.left, 380);
     EXPECT_LE(tick.right, 419);
     // MENU closes every level.
@@ -422,20 +373,20 @@ const std::vector<std::string> kDepthShots = {"e00_page", "e01_alarms", "e02_sha
 TEST(HeadlessJourneys, ADepthTooLargeShowsItsBoxAloneAndTheEntryComesBackAsItWas) {
     tUnitFolder unit;
     ASSERT_TRUE(unit.Ok());
-    const tRun r = RunJourney(unit, kDepthJourney);
+    const tJourneyRun r = RunJourney(unit, kDepthJourney);
     ASSERT_EQ(r.status, 0) << r.output;
     std::map<std::string, tShot> shots = ReadShots(unit, kDepthShots);
     ASSERT_EQ(shots.size(), kDepthShots.size()) << r.output;
     // UP twice comes back to Depth; RIGHT opens the entry (280 x 130, centred) over the
     // page alone: the menus are not drawn under it.
     EXPECT_TRUE(shots["e05_up"] == shots["e03_depth"]);
-    const tBox entry = Difference(shots["e00_page"], shots["e06_entry"]);
+    const tDifferingBox entry = Difference(shots["e00_page"], shots["e06_entry"]);
     EXPECT_EQ(entry.left, 100);
     EXPECT_EQ(entry.right, 379);
     EXPECT_EQ(entry.top, 175);
     EXPECT_EQ(entry.bottom, 304);
     // The error box over the page: nothing of the entry shows round it.
-    const tBox box = Difference(shots["e00_page"], shots["e08_too_large"]);
+    const tDifferingBox box = Difference(shots["e00_page"], shots["e08_too_large"]);
     EXPECT_EQ(box.left, 105);
     EXPECT_EQ(box.right, 373);
     EXPECT_EQ(box.top, 179);

@@ -1,0 +1,58 @@
+// A user's journey through the emulator: run headless from its folder with a script of
+// keys and shots, then read the screenshots, the trace and the settings image it left.
+#pragma once
+
+#include "app/emulator_process.h"
+#include "kernel/types.h"
+#include "sonar/records/sonar_records.h"
+#include "support/picture_difference.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fftest {
+
+struct tJourneyOptions {
+    bool virtualTime = true;
+    std::vector<std::string> env = {"FISHFINDER_TRACE=1"};
+    int timeoutMs = 60000;
+};
+
+struct tJourneyRun {
+    int status = -1;    // the emulator's exit status; -1 when it did not start or end
+    std::string output; // its standard output and error, the trace among them
+};
+
+// Writes the script to the folder's s.txt and runs the emulator on it.
+tJourneyRun RunJourney(const tUnitFolder& unit, const std::string& script, const tJourneyOptions& options = {});
+
+// Empty when every text shows in the output in this order, else what is missing.
+std::string MissingInOrder(const std::string& output, const std::vector<std::string>& texts);
+
+// How often a text shows in the output.
+int CountOf(const std::string& output, const std::string& text);
+
+// A 480 x 480 LCD screenshot.
+struct tShot {
+    std::vector<u8> rgb;
+    int w = 0, h = 0;
+    bool Read(const std::string& path);
+    // The grey at a point (the screen has only greys).
+    u8 At(int x, int y) const { return rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]; }
+    bool operator==(const tShot& o) const { return rgb == o.rgb; }
+};
+
+// The shots "<name>.png" of the folder that could be read, by name.
+std::map<std::string, tShot> ReadShots(const tUnitFolder& unit, const std::vector<std::string>& names);
+// One shot; a failed expectation when it cannot be read.
+tShot ReadShot(const tUnitFolder& unit, const std::string& name);
+
+// The bounding box of the pixels two shots differ in; Empty() when none.
+tDifferingBox Difference(const tShot& a, const tShot& b);
+
+// The sonar's range record (on, chart speed, range, ping speed) of a preset as the run
+// left it in the folder's settings image; false when the image holds none.
+bool ReadStoredRecord7(const tUnitFolder& unit, u32 preset, tSonarRecord7& out);
+
+} // namespace fftest
