@@ -241,6 +241,17 @@ constexpr const char* kEnglish[] = {
     "Water Temperature",
     "High Supply Voltage",
     "Press EXIT",
+    // The sonar chart window.
+    "ALARM",
+    "Zoom",
+    "Depth",
+    "Question",
+    "Auto range must be off to manually adjust zoomed views. Disable auto range?",
+    "NoiseCount = ",
+    "NoiseAverage = ",
+    "LastValidDepth = ",
+    "Confidence = ",
+    "MaxNoiseValue = ",
     // The sonar's preset names.
     "General use",
     "Shallow water",

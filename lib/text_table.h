@@ -236,6 +236,18 @@ enum tTextId : u16 {
     kTextAlarmWaterTemperature,
     kTextAlarmHighVoltage,
     kTextAlarmPressExit,
+    // The sonar chart window (sonarui/chart_window/): its labels besides the flasher's
+    // "Stopped" and "kHz", the auto-range question and the debug overlay's labels.
+    kTextSonarAlarm,
+    kTextSonarZoom,
+    kTextSonarDepth,
+    kTextSonarQuestionTitle,
+    kTextSonarAutoRangeQuestion,
+    kTextSonarDebugNoiseCount,
+    kTextSonarDebugNoiseAverage,
+    kTextSonarDebugLastValidDepth,
+    kTextSonarDebugConfidence,
+    kTextSonarDebugMaxNoise,
     // The sonar's eight preset (water type) names, in preset order.
     kTextPresetGeneralUse,
     kTextPresetShallowWater,

@@ -1,8 +1,10 @@
 #include "sonarui/sonar_window_classes.h"
 
+#include "sonarui/chart_window/sonar_chart_window.h"
 #include "sonarui/flasher/flasher_window.h"
 #include "windows/window_factory/window_classes.h"
 
 void InstallSonarWindowClasses() {
+    OverrideWindowClassMaker(0, 1000, &MakeSonarChartWindow);
     OverrideWindowClassMaker(0, 1005, &MakeSonarFlasherWindow);
 }

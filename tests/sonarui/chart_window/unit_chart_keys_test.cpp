@@ -1,0 +1,136 @@
+// The chart window's keys on a running unit: zoom, the zoom window's moves, the cursor,
+// the auto-range question, the range-change event and the Exit presses that open the
+// service page; record 14 after each step.
+#include "../unit_chart_fixture.h"
+
+#include "windows/popup_box/popup_box.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct tStep {
+    const char* key;
+    i16 level;
+    u8 cursorMode;
+    i16 offset1, offset2;
+};
+
+void ExpectStored(const tSonarViewOptions& v, const tStep& s) {
+    EXPECT_EQ(v.zoomLevel, s.level);
+    EXPECT_EQ(v.cursorMode, s.cursorMode);
+    EXPECT_EQ(v.zoomOffset[1], s.offset1);
+    EXPECT_EQ(v.zoomOffset[2], s.offset2);
+}
+
+TEST_F(UnitChartTest, KeyWalkStoresTheViewOptionsAfterEachKey) {
+    ASSERT_TRUE(unit.RunFor(3000));
+    FixRange(60);
+    // Auto range had the zoom windows follow the depth: back to the top.
+    ChangeViewOptions([](tSonarViewOptions& v) { v = tSonarViewOptions{}; });
+    ASSERT_TRUE(unit.RunFor(1000));
+    ASSERT_NE(Chart(), nullptr);
+    ASSERT_TRUE(Chart()->ViewsValid());
+    const tStep walk[] = {
+        {"ZIN", 1, 0, 0, 0},
+        {"DOWN", 1, 0, 1, 2},    // one row a press at rest; level 2 follows
+        {"ZIN", 2, 0, 1, 2},
+        {"ZIN", 2, 0, 1, 2},     // the highest level: refused
+        {"DOWN", 2, 0, 1, 3},
+        {"UP", 2, 0, 1, 2},
+        {"ZOUT", 1, 0, 1, 2},
+        {"UP", 1, 0, 0, 2},
+        {"UP", 1, 0, 0, 2},      // at the top: refused
+        {"LEFT", 1, 1, 0, 2},    // the cursor stops the chart
+        {"EXIT", 1, 0, 0, 2},
+        {"ZOUT", 0, 0, 0, 2},
+        {"ZOUT", 0, 0, 0, 2},
+    };
+    for (const tStep& s : walk) {
+        SCOPED_TRACE(s.key);
+        ASSERT_TRUE(unit.Click(s.key));
+        ExpectStored(Record14(), s);
+        ExpectStored(Chart()->ViewOptions(), s);
+    }
+}
+
+TEST_F(UnitChartTest, CursorStartsMidChartAndWalksBack) {
+    FixRange(60);
+    ASSERT_TRUE(unit.RunFor(20000));
+    ASSERT_NE(Chart(), nullptr);
+    ASSERT_TRUE(unit.Click("LEFT"));
+    const i32 start = Chart()->ChartWidth(0) / 2;
+    EXPECT_EQ(Record14().cursorColumn, start);
+    EXPECT_EQ(Record14().cursorRow, (480 - 20) / 2);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(unit.Click("LEFT"));
+    EXPECT_EQ(Record14().cursorColumn, start + 3);
+    ASSERT_TRUE(unit.Click("RIGHT"));
+    EXPECT_EQ(Record14().cursorColumn, start + 2);
+    ASSERT_TRUE(unit.Click("EXIT"));
+    EXPECT_EQ(Record14().cursorMode, 0);
+}
+
+TEST_F(UnitChartTest, ZoomInWithZoomOffTurnsZoomOnAndNeverPassesTheHighestLevel) {
+    ASSERT_TRUE(unit.RunFor(2000));
+    ChangeDisplayFlags([](tSonarDisplayFlags& f) { f.f[kFlagZoomOff] = 1; });
+    ASSERT_EQ(Chart()->GetZoomLevel(), 0);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(unit.Click("ZIN"));
+    EXPECT_EQ(Record14().zoomLevel, 2);
+    EXPECT_EQ(Chart()->DisplayFlags().f[kFlagZoomOff], 0);
+    tSonarDisplayFlags stored;
+    ASSERT_TRUE(unit.RunOnTask([&] { LoadSonarDisplayFlags(0, &stored); }));
+    EXPECT_EQ(stored.f[kFlagZoomOff], 0);
+}
+
+TEST_F(UnitChartTest, AutoRangeQuestionYesTurnsAutoRangeOff) {
+    ASSERT_TRUE(unit.RunFor(2000));
+    ChangeRecord7([](tSonarRecord7& r) { r.flag = 1; });
+    ASSERT_TRUE(unit.Click("ZIN"));
+    ASSERT_TRUE(unit.Click("DOWN"));
+    // The question box is open over the chart.
+    ASSERT_EQ(GroupManager().Core()->OverlaidCount(), 1);
+    unit.ClearTrace();
+    ASSERT_TRUE(unit.Click("ENTER"));  // "Yes"
+    EXPECT_EQ(GroupManager().Core()->OverlaidCount(), 0);
+    EXPECT_EQ(Record7().flag, 0);
+    // The range change was announced: the chart reloaded record 7.
+    EXPECT_GE(unit.TraceCount("SonarWin - RngChng Event"), 1u);
+    const i16 before = Record14().zoomOffset[1];
+    ASSERT_TRUE(unit.Click("DOWN"));
+    EXPECT_EQ(Record14().zoomOffset[1], before + 1);
+}
+
+TEST_F(UnitChartTest, AutoRangeQuestionNoKeepsAutoRange) {
+    ASSERT_TRUE(unit.RunFor(2000));
+    ChangeRecord7([](tSonarRecord7& r) { r.flag = 1; });
+    ASSERT_TRUE(unit.Click("ZIN"));
+    ASSERT_TRUE(unit.Click("UP"));
+    ASSERT_EQ(GroupManager().Core()->OverlaidCount(), 1);
+    ASSERT_TRUE(unit.Click("RIGHT"));  // to "No"
+    ASSERT_TRUE(unit.Click("ENTER"));
+    EXPECT_EQ(GroupManager().Core()->OverlaidCount(), 0);
+    EXPECT_EQ(Record7().flag, 1);
+}
+
+TEST_F(UnitChartTest, RangeChangeIsTraced) {
+    ASSERT_TRUE(unit.RunFor(2000));
+    unit.ClearTrace();
+    ChangeRecord7([](tSonarRecord7& r) {
+        r.rangeEnd = 60;
+        r.flag = 0;
+    });
+    EXPECT_GE(unit.TraceCount("SonarWin - RngChng Event 60"), 1u);
+}
+
+TEST_F(UnitChartTest, FourthExitReleaseOpensTheServicePage) {
+    ASSERT_TRUE(unit.RunFor(2000));
+    unit.ClearTrace();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(unit.Click("EXIT"));
+    EXPECT_EQ(unit.TraceCount("Burn-In Group is disabled"), 0u);
+    ASSERT_TRUE(unit.Click("EXIT"));
+    EXPECT_EQ(unit.TraceCount("Burn-In Group is disabled"), 1u);
+    ASSERT_TRUE(unit.Click("EXIT"));
+    EXPECT_EQ(unit.TraceCount("Burn-In Group is disabled"), 1u);
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+// The chart window's pictures on a running unit (the seeded built-in scene): the full
+// chart, its options, the cursor, a stopped sonar and the debug overlay, each against its
+// golden and a few pixels worked out by hand.
+#include "../unit_chart_fixture.h"
+
+#include "sonar/server/sonar_server.h"
+#include "sonarui/chart_window/chart_text.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+constexpr u8 kWhite = 15;
+constexpr u8 kBlack = 0;
+
+class UnitChartPictures : public UnitChartTest {
+protected:
+    // The x of the depth scale's line from a row on: black between two white columns in
+    // 12 of 16 rows (a minor tick crosses it), right of x 300; -1 when there is none.
+    int ScaleLineX(int row) {
+        for (int x = 478; x > 300; --x) {
+            int rows = 0;
+            for (int y = row; y < row + 16; ++y)
+                rows += unit.LcdPixel(x, y) == kBlack && unit.LcdPixel(x - 1, y) == kWhite &&
+                        unit.LcdPixel(x + 1, y) == kWhite;
+            if (rows >= 12) return x;
+        }
+        return -1;
+    }
+    // Whether a rectangle holds a pixel of the grey.
+    bool Holds(int x0, int y0, int x1, int y1, u8 grey) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (unit.LcdPixel(x, y) == grey) return true;
+        return false;
+    }
+};
+
+TEST_F(UnitChartPictures, FullChart) {
+    ASSERT_TRUE(unit.RunFor(20000));
+    // The scale's line runs down the whole chart between its labels.
+    const int xd = ScaleLineX(100);
+    ASSERT_GT(xd, 400);
+    for (int row : {100, 200, 270, 350}) EXPECT_EQ(ScaleLineX(row), xd) << row;
+    EXPECT_TRUE(unit.LcdMatchesGolden("full_chart"));
+}
+
+TEST_F(UnitChartPictures, ARangeOfNothingDrawsNoScale) {
+    ASSERT_TRUE(unit.RunFor(2000));
+    ChangeRecord7([](tSonarRecord7& r) {
+        r.flag = 0;
+        r.rangeStart = 20;
+        r.rangeEnd = 20;
+    });
+    ASSERT_TRUE(unit.RunFor(3000));
+    ASSERT_NE(Chart(), nullptr);
+    for (int row : {100, 200, 300}) EXPECT_EQ(ScaleLineX(row), -1) << row;
+}
+
+TEST_F(UnitChartPictures, ChartOptions) {
+    FixRange(60);
+    ChangeDisplayFlags([](tSonarDisplayFlags& f) {
+        f.f[kFlagZoomBar] = f.f[kFlagAlarmBand] = f.f[kFlagAmplitudeColumn] = f.f[kFlagTemperatureGraph] = 1;
+    });
+    ChangeViewOptions([](tSonarViewOptions& v) {
+        v = tSonarViewOptions{};
+        v.zoomLevel = 1;
+    });
+    ASSERT_TRUE(unit.RunFor(20000));
+    // From the right edge: the alarm column ("0" + 12 wide) and the zoom bar (2 wider).
+    i32 zero = 0;
+    ASSERT_TRUE(unit.RunOnTask([&] { zero = ChartTextWidth(15, tString("0")); }));
+    const int alarmLeft = 477 - zero - 12;
+    const int zoomLeft = alarmLeft - 1 - (zero + 2) - 12;
+    // The zone 20..40 ft at 2X of 0..60 ft starts at row 320: the band below, none above.
+    EXPECT_EQ(unit.LcdPixel(alarmLeft + 3, 300), unit.LcdPixel(alarmLeft + 3, 10));
+    EXPECT_EQ(unit.LcdPixel(alarmLeft + 3, 400), kBlack);
+    // The 4X window (rows 0..119, light) inside the 2X window (rows 0..239, dark), then the
+    // column's ground.
+    EXPECT_EQ(unit.LcdPixel(zoomLeft + 4, 100), kWhite);
+    const u8 twoX = unit.LcdPixel(zoomLeft + 4, 200);
+    const u8 ground = unit.LcdPixel(zoomLeft + 4, 300);
+    EXPECT_NE(twoX, kWhite);
+    EXPECT_NE(twoX, ground);
+    EXPECT_EQ(ground, unit.LcdPixel(alarmLeft + 3, 300));
+    EXPECT_TRUE(unit.LcdMatchesGolden("chart_options"));
+}
+
+TEST_F(UnitChartPictures, Cursor) {
+    FixRange(60);
+    ASSERT_TRUE(unit.RunFor(20000));
+    ASSERT_TRUE(unit.Click("LEFT"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(unit.Click("LEFT"));
+    ASSERT_NE(Chart(), nullptr);
+    // Column 242 of a 479-column chart: the dashed line's two columns at x 236 and 237,
+    // four rows of line, four of gap.
+    ASSERT_EQ(Chart()->ChartWidth(0), 479);
+    ASSERT_EQ(Chart()->ViewOptions().cursorColumn, 242);
+    for (int x : {236, 237}) {
+        for (int y = 60; y < 100; ++y) {
+            const u8 grey = unit.LcdPixel(x, y);
+            EXPECT_TRUE(grey == kBlack || grey == kWhite) << x << "," << y;
+        }
+        EXPECT_NE(unit.LcdPixel(x, 60), unit.LcdPixel(x, 64)) << x;
+    }
+    EXPECT_TRUE(unit.LcdMatchesGolden("cursor"));
+}
+
+TEST_F(UnitChartPictures, Stopped) {
+    ASSERT_TRUE(unit.RunFor(5000));
+    ChangeRecord7([](tSonarRecord7& r) { r.sonarOn = 0; });
+    ASSERT_TRUE(unit.RunFor(5000));
+    // No column comes: the chart stands still (the read-outs over it aside).
+    std::vector<u8> before;
+    for (int y = 60; y < 440; ++y)
+        for (int x = 200; x < 480; ++x) before.push_back(unit.LcdPixel(x, y));
+    ASSERT_TRUE(unit.RunFor(2000));
+    size_t i = 0;
+    int changed = 0;
+    for (int y = 60; y < 440; ++y)
+        for (int x = 200; x < 480; ++x) changed += unit.LcdPixel(x, y) != before[i++];
+    EXPECT_EQ(changed, 0);
+    EXPECT_TRUE(unit.LcdMatchesGolden("stopped"));
+}
+
+TEST_F(UnitChartPictures, DebugOverlay) {
+    FixRange(60);
+    ASSERT_TRUE(unit.RunOnTask([] {
+        tSonarServer& server = SonarServer();
+        tMutexGuard hold(server.Mutex());
+        server.record16.member[4] = 1;
+    }));
+    ASSERT_TRUE(unit.RunFor(10000));
+    // Lines 7, 9, 14, 15 and 16 of 15-row lines from row 80; none at line 0.
+    for (int line : {7, 9, 14, 15, 16}) EXPECT_TRUE(Holds(10, 80 + 15 * line - 8, 60, 80 + 15 * line + 8, kBlack)) << line;
+    EXPECT_FALSE(Holds(10, 75, 60, 95, kBlack));
+    EXPECT_TRUE(unit.LcdMatchesGolden("debug_overlay"));
+}
+
+} // namespace
