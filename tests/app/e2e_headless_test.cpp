@@ -63,7 +63,8 @@ void CheckClickRun(const tUnitFolder& unit, const tRun& run) {
     ASSERT_TRUE(ReadPngRgbFile(unit.Path("pressed.png"), pressed, w, h));
     ASSERT_EQ(idle.size(), pressed.size());
 
-    // The pressed-key picture differs from the idle one only inside ENTER's rectangle.
+    // The pressed-key picture differs from the idle one only inside ENTER's rectangle (and
+    // on the screen, where the sonar chart goes on).
     const tSkinKeyRow* enter = nullptr;
     for (const tSkinKeyRow& r : kSkinKeys) {
         if (std::string(r.name) == "ENTER") enter = &r;
@@ -75,7 +76,8 @@ void CheckClickRun(const tUnitFolder& unit, const tRun& run) {
             size_t i = (size_t(y) * 967 + size_t(x)) * 3;
             bool differs = idle[i] != pressed[i] || idle[i + 1] != pressed[i + 1] || idle[i + 2] != pressed[i + 2];
             bool in = x >= enter->x && x < enter->x + enter->width && y >= enter->y && y < enter->y + enter->height;
-            (in ? inside : outside) += differs;
+            bool lcd = x >= kLcdLeft && x < kLcdLeft + 480 && y >= kLcdTop && y < kLcdTop + 480;
+            if (!lcd) (in ? inside : outside) += differs;
         }
     }
     EXPECT_GT(inside, 0u);
@@ -143,15 +145,17 @@ TEST(HeadlessEndToEnd, OnTheVirtualClock) {
 // black of an undrawn buffer), arrows and ENTER change nothing, a POWER click leaves it
 // running, and POWER held for 2.5 s switches it off before the later steps.
 TEST(HeadlessEndToEnd, FirstPageKeysAndPowerHeld) {
+    // A model without the built-in scene: the first page's sonar chart stays as it is.
+    // Up and Down at full range and Enter leave it alone (Left and Right would stop it).
     const std::string script =
         "wait 300\nidle\nshot lcd first.png\n"
-        "click UP\nclick DOWN\nclick LEFT\nclick RIGHT\nclick ENTER\nwait 300\nidle\n"
+        "click UP\nclick DOWN\nclick ENTER\nwait 300\nidle\n"
         "shot lcd keys.png\n"
         "click POWER\nwait 3000\nidle\nshot lcd after_click.png\n"
         "press POWER\nwait 2500\nrelease POWER\nshot lcd never.png\nquit\n";
     std::vector<std::vector<u8>> runs;
     for (int run = 0; run < 2; ++run) {
-        tUnitFolder unit;
+        tUnitFolder unit("FF210");
         ASSERT_TRUE(unit.Ok());
         tRun r = RunScript(unit, script, {"--virtual-time"});
         ASSERT_EQ(r.status, 0) << r.output;
@@ -162,13 +166,16 @@ TEST(HeadlessEndToEnd, FirstPageKeysAndPowerHeld) {
         ASSERT_TRUE(ReadPngRgbFile(unit.Path("first.png"), first, w, h));
         ASSERT_EQ(w, 480);
         auto at = [](int x, int y) { return (size_t(y) * 480 + size_t(x)) * 3; };
-        // The first page: a full-screen pane, its title bar over its background (not black).
-        EXPECT_NE(first[at(240, 240)], 0);
-        EXPECT_NE(first[at(240, 240)], first[at(240, 5)]);
-        EXPECT_EQ(first[at(240, 240)], first[at(479, 479)]);
+        // The first page: the sonar chart over the whole screen, its ground (no column
+        // yet) white, its depth scale's line black between white near the right edge.
+        EXPECT_EQ(first[at(240, 240)], 255);
+        bool scaleLine = false;
+        for (int x = 380; x < 478 && !scaleLine; ++x)
+            scaleLine = first[at(x, 270)] == 0 && first[at(x - 1, 270)] == 255 && first[at(x + 1, 270)] == 255;
+        EXPECT_TRUE(scaleLine);
         ASSERT_TRUE(ReadPngRgbFile(unit.Path("keys.png"), keys, w, h));
         ASSERT_TRUE(ReadPngRgbFile(unit.Path("after_click.png"), afterClick, w, h));
-        // The arrows and ENTER change nothing on that page.
+        // The keys change nothing on that page.
         EXPECT_EQ(keys, first);
         // A short POWER press opens the power window in the middle; the page stays around it.
         EXPECT_NE(afterClick, first);

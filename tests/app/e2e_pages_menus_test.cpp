@@ -16,12 +16,27 @@ using namespace fftest;
 
 // The greys the screen shows, lit at the default brightness: ink (frames, the current
 // chooser box, the focus frame, grey 0), the selected menu row's bar (grey 4, #909090), a
-// menu's other rows and the chooser's ground (grey 15, white), a pane's ground (grey 11,
-// #D0D0D0).
+// menu's other rows and the chooser's ground (grey 15, white), the sonar chart's ground
+// where no column came (white).
 constexpr u8 kInk = 0;
 constexpr u8 kSelectedBar = 144;
 constexpr u8 kLightGround = 255;
-constexpr u8 kPaneGround = 208;
+constexpr u8 kChartGround = 255;
+
+// A model without the built-in scene: the sonar charts stay as they are between shots.
+constexpr const char* kStillModel = "FF210";
+
+// The shot's part x0..x1, y0..y1 (a menu's rectangle: the chart round it follows the
+// units the menus change).
+tShot Part(const tShot& s, int x0, int y0, int x1, int y1) {
+    tShot p;
+    p.w = x1 - x0 + 1;
+    p.h = y1 - y0 + 1;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            for (int c = 0; c < 3; ++c) p.rgb.push_back(s.rgb[(size_t(y) * size_t(s.w) + size_t(x)) * 3 + size_t(c)]);
+    return p;
+}
 
 // What the settings image a run left behind holds, read with the store's own reader
 // from a copy (reading never touches the unit's file).
@@ -34,7 +49,7 @@ struct tStoredSettings {
 
 tStoredSettings ReadStoredSettings(const tUnitFolder& unit) {
     tStoredSettings out;
-    ReadStoredSettingsImage(unit.Path("fishfinder.dat"), [&](tDataStore& store) {
+    ReadStoredSettingsImage(unit.Path(std::string(kStillModel) + ".dat"), [&](tDataStore& store) {
         tPackedOptions record;
         out.unitsFound = ReadStoredItem(store, kUnitsRecord, 0, record);
         if (out.unitsFound) record >> out.units;
@@ -104,7 +119,7 @@ void ExpectChooser(const tShot& shot, const tChooserBoxPoints& current, const ch
 TEST(HeadlessJourneys, PageChooserWalksThePagesAndMovesTheFocus) {
     std::vector<std::map<std::string, tShot>> runs;
     for (int run = 0; run < 2; ++run) {
-        tUnitFolder unit;
+        tUnitFolder unit(kStillModel);
         ASSERT_TRUE(unit.Ok());
         const tJourneyRun r = RunJourney(unit, kPagesJourney);
         ASSERT_EQ(r.status, 0) << r.output;
@@ -119,14 +134,20 @@ TEST(HeadlessJourneys, PageChooserWalksThePagesAndMovesTheFocus) {
         std::map<std::string, tShot> shots = ReadShots(unit, kPagesShots);
         ASSERT_EQ(shots.size(), kPagesShots.size()) << r.output;
 
-        // The full sonar chart's stand-in fills the screen: its title bar over its ground.
+        // The full sonar chart fills the screen: its ground, its depth scale's line (black
+        // between white) near the right edge.
         const tShot& full = shots["a1_full"];
-        EXPECT_EQ(full.At(240, 240), kPaneGround);
-        EXPECT_NE(full.At(240, 5), kPaneGround);
+        EXPECT_EQ(full.At(240, 240), kChartGround);
+        bool scaleLine = false;
+        for (int x = 380; x < 478 && !scaleLine; ++x)
+            scaleLine = full.At(x, 270) == kInk && full.At(x - 1, 270) == kLightGround && full.At(x + 1, 270) == kLightGround;
+        EXPECT_TRUE(scaleLine);
         // PAGES: the chooser over it, the current page's box (up) dark.
         ExpectChooser(shots["a2_chooser"], kUpBox, "first chooser");
-        // DOWN chose the split frequency page: the same stand-in class fills the screen.
-        EXPECT_EQ(shots["a3_split"], full);
+        // DOWN chose the split frequency page: two panes, the separator at x 240.
+        EXPECT_NE(shots["a3_split"], full);
+        EXPECT_EQ(shots["a3_split"].At(239, 240), kLightGround);
+        EXPECT_EQ(shots["a3_split"].At(242, 240), kInk);
         // The chooser again, now with the down box current; LEFT chose the flasher.
         ExpectChooser(shots["a4_chooser"], kDownBox, "second chooser");
         ExpectChooser(shots["a6_chooser"], kLeftBox, "third chooser");
@@ -140,8 +161,8 @@ TEST(HeadlessJourneys, PageChooserWalksThePagesAndMovesTheFocus) {
         EXPECT_EQ(flasher.At(1, 240), kInk);      // pane 0 focused
         EXPECT_EQ(flasher.At(318, 240), kInk);
         EXPECT_EQ(flasher.At(160, 478), kInk);
-        EXPECT_EQ(flasher.At(321, 240), kPaneGround);
-        EXPECT_EQ(flasher.At(478, 240), kPaneGround);
+        EXPECT_EQ(flasher.At(321, 240), kChartGround);
+        EXPECT_EQ(flasher.At(478, 240), kChartGround);
         EXPECT_EQ(moved.At(1, 240), kLightGround); // PAGES twice: pane 1 focused
         EXPECT_EQ(moved.At(318, 240), kLightGround);
         EXPECT_EQ(moved.At(321, 240), kInk);
@@ -187,25 +208,27 @@ const char kUnitsAgain[] =
     "quit\n";
 
 // A menu is 360 wide, centred: x 60..419; rows 28 high below a 25-pixel title, at x 62
-// (inside the 2-pixel border). The context menu's 3 rows make it 157 high: y 161, rows
-// from 186. Units' 7 rows make it 269 high: y 105, rows from 130, each row's value box
+// (inside the 2-pixel border). The chart's context menu shows 4 rows (a separator,
+// "Overlay data", a separator, "Settings"; its sonar rows have no actions yet): 185 high,
+// y 147, rows from 172. Units' 7 rows make it 269 high: y 105, rows from 130, each row's value box
 // 140 wide ending 8 in from the row's right edge: x 270..409.
 constexpr int kMenuRowX = 72;
-constexpr int kContextRowsTop = 186;
+constexpr int kContextRowsTop = 172;
+constexpr int kContextTop = 147;
 constexpr int kUnitsRowsTop = 130;
 constexpr int kRowHeight = 28;
 int RowMiddle(int rowsTop, int row) { return rowsTop + row * kRowHeight + kRowHeight / 2; }
 
 TEST(HeadlessJourneys, SettingsMenusChooseMetersForDepthAndKeepIt) {
-    tUnitFolder unit;
+    tUnitFolder unit(kStillModel);
     ASSERT_TRUE(unit.Ok());
     const tJourneyRun r = RunJourney(unit, kMenusJourney);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(MissingInOrder(r.output, {"page opened: group 0 page 0 \"Full Sonar Chart\"", "key down 4",
-                                        "menu \"tWndSonarSonar\" opened: 3 rows, row 0 selected", "key down 6",
+                                        "menu \"\" opened: 4 rows, row 1 selected", "key down 6",
                                         "menu \"Settings\" opened: 5 rows, row 0 selected", "key down 6",
                                         "menu \"Units\" opened: 7 rows, row 0 selected", "key down 5",
-                                        "key down 5", "key down 4", "menu \"tWndSonarSonar\" opened",
+                                        "key down 5", "key down 4", "menu \"\" opened",
                                         "menu \"Settings\" opened",
                                         "menu \"Units\" opened", "power off"}),
               "")
@@ -216,17 +239,17 @@ TEST(HeadlessJourneys, SettingsMenusChooseMetersForDepthAndKeepIt) {
 
     // MENU: "Overlay data" selected (the dark bar), the separator's line, "Settings".
     const tShot& menu = shots["b01_menu"];
-    EXPECT_EQ(menu.At(60, 161), kInk);
-    EXPECT_EQ(menu.At(59, 161), kPaneGround);
-    EXPECT_EQ(menu.At(419, 161), kInk);
-    EXPECT_EQ(menu.At(420, 161), kPaneGround);
-    EXPECT_EQ(menu.At(kMenuRowX, RowMiddle(kContextRowsTop, 0)), kSelectedBar);
-    EXPECT_EQ(menu.At(kMenuRowX, RowMiddle(kContextRowsTop, 1)), kInk);
-    EXPECT_EQ(menu.At(kMenuRowX, RowMiddle(kContextRowsTop, 2)), kLightGround);
+    EXPECT_EQ(menu.At(60, kContextTop), kInk);
+    EXPECT_EQ(menu.At(59, kContextTop), kChartGround);
+    EXPECT_EQ(menu.At(419, kContextTop), kInk);
+    EXPECT_EQ(menu.At(420, kContextTop), kChartGround);
+    EXPECT_EQ(menu.At(kMenuRowX, RowMiddle(kContextRowsTop, 1)), kSelectedBar);
+    EXPECT_EQ(menu.At(kMenuRowX, RowMiddle(kContextRowsTop, 2)), kInk);
+    EXPECT_EQ(menu.At(kMenuRowX, RowMiddle(kContextRowsTop, 3)), kLightGround);
     // DOWN skips the separator: "Settings" selected.
     const tShot& down = shots["b02_menu_down"];
-    EXPECT_EQ(down.At(kMenuRowX, RowMiddle(kContextRowsTop, 0)), kLightGround);
-    EXPECT_EQ(down.At(kMenuRowX, RowMiddle(kContextRowsTop, 2)), kSelectedBar);
+    EXPECT_EQ(down.At(kMenuRowX, RowMiddle(kContextRowsTop, 1)), kLightGround);
+    EXPECT_EQ(down.At(kMenuRowX, RowMiddle(kContextRowsTop, 3)), kSelectedBar);
     // Settings: 5 rows, 213 high (y 133, rows from 158); DOWN twice selects Units.
     EXPECT_EQ(shots["b03_settings"].At(kMenuRowX, RowMiddle(158, 0)), kSelectedBar);
     EXPECT_EQ(shots["b04_settings_units"].At(kMenuRowX, RowMiddle(158, 0)), kLightGround);
@@ -244,16 +267,21 @@ TEST(HeadlessJourneys, SettingsMenusChooseMetersForDepthAndKeepIt) {
     EXPECT_LE(listMove.right, 409);
     EXPECT_GT(listMove.top, RowMiddle(kUnitsRowsTop, 4) + 20 / 2 - 1); // below Depth's 20-pixel box
     // ENTER takes Meters: the record row answers its owner and only its level closes:
-    // Settings as it was, "Units" selected, nothing of the Units menu left.
-    EXPECT_TRUE(shots["b09_chosen"] == shots["b04_settings_units"]);
+    // Settings as it was (y 133..345), "Units" selected, nothing of the Units menu left.
+    EXPECT_TRUE(Part(shots["b09_chosen"], 60, 105, 419, 373) == Part(shots["b04_settings_units"], 60, 105, 419, 373));
     // EXIT goes back one level at a time: the context menu with "Settings" selected, then
-    // the page as it was before the menus.
-    EXPECT_TRUE(shots["b10_exit_settings"] == shots["b02_menu_down"]);
-    EXPECT_TRUE(shots["b11_exit_context"] == shots["b00_page"]);
-    EXPECT_EQ(shots["b11_exit_context"].At(kMenuRowX, RowMiddle(kContextRowsTop, 0)), kPaneGround);
-    // Units again: only the Mode value (now custom) and the Depth value changed.
+    // the page as it was before the menus (its depth scale now in metres).
+    EXPECT_TRUE(Part(shots["b10_exit_settings"], 60, 105, 419, 373) == Part(shots["b02_menu_down"], 60, 105, 419, 373));
+    EXPECT_TRUE(Part(shots["b11_exit_context"], 60, 105, 380, 373) == Part(shots["b00_page"], 60, 105, 380, 373));
+    EXPECT_EQ(shots["b11_exit_context"].At(kMenuRowX, RowMiddle(kContextRowsTop, 0)), kChartGround);
+    // Units again (y 105..373): only the Mode value (now custom) and the Depth value changed.
     const tShot& meters = shots["b12_units_meters"];
-    const tDifferingBox changed = Difference(feet, meters);
+    tDifferingBox changed =
+        DifferingBox(Part(feet, 60, 105, 419, 373).rgb, Part(meters, 60, 105, 419, 373).rgb, 360, 269);
+    changed.left += 60;
+    changed.right += 60;
+    changed.top += 105;
+    changed.bottom += 105;
     EXPECT_GE(changed.left, 270);
     EXPECT_LE(changed.right, 409);
     EXPECT_GE(changed.top, kUnitsRowsTop);
@@ -270,21 +298,21 @@ TEST(HeadlessJourneys, SettingsMenusChooseMetersForDepthAndKeepIt) {
     EXPECT_EQ(first.groups, 5);
     EXPECT_EQ(first.itemsOfGroup, kDefaultItems);
 
-    // A second run on that folder reaches Units at the same virtual time: the same picture,
+    // A second run on that folder reaches Units at the same virtual time: the same menu,
     // and the pages did not grow.
     const tJourneyRun again = RunJourney(unit, kUnitsAgain);
     ASSERT_EQ(again.status, 0) << again.output;
     EXPECT_EQ(MissingInOrder(again.output, {"menu \"Units\" opened: 7 rows", "power off"}), "") << again.output;
     std::map<std::string, tShot> second = ReadShots(unit, {"c1_units"});
     ASSERT_EQ(second.size(), 1u) << again.output;
-    EXPECT_TRUE(second["c1_units"] == meters);
+    EXPECT_TRUE(Part(second["c1_units"], 60, 105, 419, 373) == Part(meters, 60, 105, 419, 373));
     const tStoredSettings after = ReadStoredSettings(unit);
     EXPECT_EQ(after.units.choice[kUnitsDepth], kDepthMetres);
     EXPECT_EQ(after.groups, 5);
     EXPECT_EQ(after.itemsOfGroup, kDefaultItems);
 
     // Two runs of one script from fresh folders give the same pictures.
-    tUnitFolder other;
+    tUnitFolder other(kStillModel);
     ASSERT_TRUE(other.Ok());
     const tJourneyRun repeat = RunJourney(other, kMenusJourney);
     ASSERT_EQ(repeat.status, 0) << repeat.output;
@@ -321,7 +349,7 @@ const std::vector<std::string> kLevelsShots = {
     "d15_advanced_on", "d16_all_closed"};
 
 TEST(HeadlessJourneys, ExitAndLeftGoBackOneMenuLevelAndAToggleClosesOnlyItsLevel) {
-    tUnitFolder unit;
+    tUnitFolder unit(kStillModel);
     ASSERT_TRUE(unit.Ok());
     const tJourneyRun r = RunJourney(unit, kLevelsJourney);
     ASSERT_EQ(r.status, 0) << r.output;
@@ -334,7 +362,7 @@ TEST(HeadlessJourneys, ExitAndLeftGoBackOneMenuLevelAndAToggleClosesOnlyItsLevel
     ASSERT_EQ(shots.size(), kLevelsShots.size()) << r.output;
     // A sub-menu is drawn alone over the page: no row of Settings (5 rows from y 158)
     // shows round Alarms (2 rows from y 200).
-    EXPECT_EQ(shots["d05_alarms"].At(kMenuRowX, RowMiddle(158, 0)), kPaneGround);
+    EXPECT_EQ(shots["d05_alarms"].At(kMenuRowX, RowMiddle(158, 0)), kChartGround);
     EXPECT_NE(shots["d05_alarms"], shots["d04_settings_alarms"]);
     // EXIT and LEFT go back one level to the row that opened the sub-menu, shown as it was.
     EXPECT_TRUE(shots["d07_exit"] == shots["d05_alarms"]);
@@ -371,7 +399,7 @@ const std::vector<std::string> kDepthShots = {"e00_page", "e01_alarms", "e02_sha
                                               "e08_too_large", "e09_ok", "e10_exit"};
 
 TEST(HeadlessJourneys, ADepthTooLargeShowsItsBoxAloneAndTheEntryComesBackAsItWas) {
-    tUnitFolder unit;
+    tUnitFolder unit(kStillModel);
     ASSERT_TRUE(unit.Ok());
     const tJourneyRun r = RunJourney(unit, kDepthJourney);
     ASSERT_EQ(r.status, 0) << r.output;
@@ -391,8 +419,8 @@ TEST(HeadlessJourneys, ADepthTooLargeShowsItsBoxAloneAndTheEntryComesBackAsItWas
     EXPECT_EQ(box.right, 373);
     EXPECT_EQ(box.top, 179);
     EXPECT_EQ(box.bottom, 299);
-    EXPECT_EQ(shots["e08_too_large"].At(102, 240), kPaneGround);
-    EXPECT_EQ(shots["e08_too_large"].At(376, 240), kPaneGround);
+    EXPECT_EQ(shots["e08_too_large"].At(102, 240), kChartGround);
+    EXPECT_EQ(shots["e08_too_large"].At(376, 240), kChartGround);
     // OK: the entry as it was; EXIT: Alarms with Shallow selected.
     EXPECT_TRUE(shots["e09_ok"] == shots["e07_digit"]);
     EXPECT_TRUE(shots["e10_exit"] == shots["e01_alarms"]);

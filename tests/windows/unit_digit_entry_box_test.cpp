@@ -14,6 +14,8 @@ namespace {
 
 class DigitEntryBoxUnit : public UnitHarnessTest {
 protected:
+    // A model without the built-in scene: the page under the boxes stays as it is.
+    void SetUp() override { ASSERT_TRUE(unit.Boot({.model = "FF210"})); }
     void Keys(std::initializer_list<const char*> names) {
         for (const char* name : names) {
             ASSERT_TRUE(unit.Click(name));

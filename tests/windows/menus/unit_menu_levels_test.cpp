@@ -18,8 +18,13 @@
 
 namespace {
 
+// The page's sonar chart has no title, so neither has its context menu.
+constexpr const char* kChartMenuTitle = "";
+
 class MenuLevelsUnit : public UnitHarnessTest {
 protected:
+    // A model without the built-in scene: the chart round the menus stays as it is.
+    void SetUp() override { ASSERT_TRUE(unit.Boot({.model = "FF210"})); }
     void Key(const char* name) {
         ASSERT_TRUE(unit.Click(name));
         ASSERT_TRUE(unit.RunFor(50));
@@ -82,12 +87,12 @@ TEST_F(MenuLevelsUnit, ExitAndLeftGoBackOneLevelToTheRowThatOpenedTheSubMenu) {
     Key("LEFT");
     ExpectLevel("Settings", "Alarms", 2, "Left in Alarms");
     Key("EXIT");
-    ExpectLevel("tWndSonarSonar", "Settings", 1, "Exit in Settings");
+    ExpectLevel(kChartMenuTitle, "Settings", 1, "Exit in Settings");
     // Down again from the parent's own selection, and in once more.
     Keys({"ENTER", "DOWN", "DOWN"});
     ExpectLevel("Settings", "Units", 2, "Settings again");
     Key("LEFT");
-    ExpectLevel("tWndSonarSonar", "Settings", 1, "Left in Settings");
+    ExpectLevel(kChartMenuTitle, "Settings", 1, "Left in Settings");
     Key("EXIT");
     EXPECT_EQ(Depth(), 0);
     EXPECT_EQ(Overlaid(), 0);
@@ -154,7 +159,7 @@ TEST_F(MenuLevelsUnit, TheStackHoldsTwentyLevelsAndDropsThoseTheScreenCannotHold
     // The page takes MENU again.
     Key("MENU");
     EXPECT_EQ(Depth(), 1);
-    EXPECT_EQ(TopTitle(), "tWndSonarSonar");
+    EXPECT_EQ(TopTitle(), kChartMenuTitle);
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST_F(UnitWindowFactoryTest, TheUnitStartsOnTheFullSonarChartAndOpensWindowsThr
     const tWindow* pane = Core()->FocusedWindow();
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->Identity(), (tWindowIdentity{0, 1001}));
-    EXPECT_EQ(pane->title, tString("tWndSonarSonar"));
+    EXPECT_TRUE(pane->title.IsEmpty()); // the sonar chart, which has no title bar
     EXPECT_TRUE(pane->FullScreen());
 
     struct tCase {

@@ -123,7 +123,7 @@ TEST_F(WindowFactoryServerTest, EveryIdentityGivesItsClassOrFour) {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->Identity(), c.identity);
         // A stand-in shows its class name (the classes built show their own titles).
-        if (row->maker == &MakePlaceholderWindow) {
+        if (WindowClassMaker(*row) == &MakePlaceholderWindow) {
             EXPECT_EQ(w->title, tString(c.className));
         }
         EXPECT_EQ(w->Factory(), &server);
