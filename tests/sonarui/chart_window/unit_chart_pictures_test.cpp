@@ -3,10 +3,16 @@
 // golden and a few pixels worked out by hand.
 #include "../unit_chart_fixture.h"
 
+#include "services/overlay/overlay_store.h"
+#include "storage/flash/interface_flash.h"
+#include "storage/flash/slot_table.h"
+#include "support/run_command.h"
 #include "sonar/server/sonar_server.h"
 #include "sonarui/chart_window/chart_text.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -137,5 +143,120 @@ TEST_F(UnitChartPictures, DebugOverlay) {
     EXPECT_FALSE(Holds(10, 75, 60, 95, kBlack));
     EXPECT_TRUE(unit.LcdMatchesGolden("debug_overlay"));
 }
+
+TEST_F(UnitChartPictures, OverlaysOnlyWhileShown) {
+    FixRange(60);
+    ASSERT_TRUE(unit.RunFor(5000));
+    // The depth item stands at the top left, over the chart's empty part.
+    EXPECT_TRUE(Holds(5, 5, 110, 55, kBlack));
+    ASSERT_TRUE(unit.RunOnTask([] {
+        SetOverlayEnabled(false);
+        tInterfaceGroupManager().OptionsChanged();
+    }));
+    ASSERT_TRUE(unit.RunFor(2000));
+    EXPECT_FALSE(Holds(5, 5, 110, 55, kBlack));
+}
+
+// The split pages: the separator at x 240 (239 white, 240 and 241 light, 242 black).
+class UnitChartSplitPages : public UnitChartPictures {
+protected:
+    void OpenPage(u32 group) {
+        ASSERT_TRUE(unit.RunOnTask([&] { tInterfaceGroupManager().OpenGroup(group, 0); }));
+        ASSERT_TRUE(unit.Idle());
+    }
+    void ExpectSeparator() {
+        for (int row : {10, 240, 470}) {
+            EXPECT_EQ(unit.LcdPixel(239, row), kWhite) << row;
+            const u8 light = unit.LcdPixel(240, row);
+            EXPECT_EQ(unit.LcdPixel(241, row), light) << row;
+            EXPECT_NE(light, kWhite);
+            EXPECT_NE(light, kBlack);
+            EXPECT_EQ(unit.LcdPixel(242, row), kBlack) << row;
+        }
+    }
+};
+
+TEST_F(UnitChartSplitPages, SplitZoom) {
+    FixRange(60);
+    ChangeDisplayFlags([](tSonarDisplayFlags& f) { f.f[kFlagZoomBar] = 1; });
+    OpenPage(2);
+    ASSERT_NE(Chart(), nullptr);
+    ASSERT_EQ(Chart()->Identity().type, 1003u);
+    ASSERT_TRUE(unit.RunFor(20000));
+    ExpectSeparator();
+    // The left pane is zoomed (2X at a stored level 0); the right one is the whole range.
+    EXPECT_EQ(Chart()->GetZoomLevel(), 1);
+    EXPECT_EQ(Chart()->ChartWidth(0), 239);
+    EXPECT_TRUE(unit.LcdMatchesGolden("split_zoom"));
+}
+
+TEST_F(UnitChartSplitPages, SplitFrequency) {
+    FixRange(60);
+    OpenPage(1);
+    ASSERT_NE(Chart(), nullptr);
+    ASSERT_EQ(Chart()->Identity().type, 1004u);
+    ASSERT_TRUE(unit.RunFor(20000));
+    ExpectSeparator();
+    EXPECT_TRUE(unit.LcdMatchesGolden("split_frequency"));
+}
+
+#ifdef FF_SLGTOOL
+// A flat 30 ft log replayed through record 8 on a folder card.
+class UnitChartFlatLog : public UnitChartPictures {
+protected:
+    void TearDown() override {
+        // Before the shut-down, whose fresh globals would otherwise make the card again.
+        SetSlotSpecOverride(nullptr);
+        UnitChartPictures::TearDown();
+    }
+    u32 FileIdOf(const std::string& name) {
+        u32 id = 0xFFFFFFFF;
+        EXPECT_TRUE(unit.RunOnTask([&] {
+            tInterfaceFlash flash;
+            u16 count = 0;
+            flash.GetFileCount(&count);
+            for (u16 i = 0; i < count; ++i) {
+                tFlashFileInfo info;
+                char text[256] = {};
+                if (flash.GetFileInfo(i, info) != 0) continue;
+                info.name.ToUtf8(text, sizeof text);
+                if (std::string(text).ends_with(name)) id = info.fileId;
+            }
+        }));
+        return id;
+    }
+};
+
+TEST_F(UnitChartFlatLog, FlatLog) {
+    SetSlotSpecOverride("demo,folder:2");
+    std::filesystem::create_directories(unit.Folder() + "/Maps2");
+    const std::string log = unit.Folder() + "/Maps2/FLAT.SLG";
+    ASSERT_EQ(RunCommand(std::string(FF_SLGTOOL) + " write '" + log + "' 2000 --profile flat").status, 0);
+    ASSERT_TRUE(unit.Restart());
+    const u32 file = FileIdOf("FLAT.SLG");
+    ASSERT_NE(file, 0xFFFFFFFFu);
+    ASSERT_TRUE(unit.RunOnTask([&] { tInterfaceSonar::SetSimulation(1, file, 1); }));
+    FixRange(60);
+    ASSERT_TRUE(unit.RunFor(20000));
+    // 30 ft of 0..60 ft on 480 rows: the bottom's band (one even grey, where the water
+    // above is speckled) starts at row 240.
+    ASSERT_NE(Chart(), nullptr);
+    int found = 0;
+    for (int x = 250; x <= 420; x += 10) {
+        int edge = -1;
+        for (int y = 150; y < 400 && edge < 0; ++y) {
+            const u8 grey = unit.LcdPixel(x, y);
+            bool even = grey != kWhite && grey != kBlack;
+            for (int k = 1; k < 6 && even; ++k) even = unit.LcdPixel(x, y + k) == grey;
+            if (even) edge = y;
+        }
+        if (edge < 0) continue;  // echoes in the band at this column
+        ++found;
+        EXPECT_EQ(edge, 240) << x;
+    }
+    EXPECT_GT(found, 5);
+    EXPECT_TRUE(unit.LcdMatchesGolden("flat_log"));
+}
+#endif
 
 } // namespace
