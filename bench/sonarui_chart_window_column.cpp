@@ -1,0 +1,86 @@
+// One sonar column shown on the Full Sonar Chart with every side column on (zoom bar,
+// alarm band, amplitude column, temperature graph): the column into the chart views, the
+// chart window's redraw on its chart update and the screen's flush, against the 50 ms a
+// column may take: "ratio chart_window_column <value> vs budget_50ms".
+//
+// The unit runs on the virtual clock; the cost is the real time of 70 ms of virtual time
+// (one column) with the sonar running, less the same with the sonar in standby (no
+// column, no redraw), so that the rest of the unit's periodic work is not counted.
+#include "ratio.h"
+#include "services/event_generator/package_event_generator.h"
+#include "sonar/records/interface_sonar.h"
+#include "sonarui/records/sonar_display_flags.h"
+#include "support/unit_harness.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kBudgetSeconds = 0.050;
+constexpr u32 kColumnMs = 70;
+
+double SecondsOf(tUnitHarness& unit, int columns) {
+    const auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < columns; ++i) unit.RunFor(kColumnMs);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+void ShowEverySideColumn(tUnitHarness& unit) {
+    unit.RunOnTask([] {
+        u32 preset = 0;
+        tInterfaceSonar::GetRecord108(&preset);
+        tSonarRecord7 range;
+        tInterfaceSonar::GetRecord7(preset, &range);
+        range.rangeStart = 0;
+        range.rangeEnd = 60;
+        range.flag = 0;
+        tInterfaceSonar::SetRecord7(preset, range, 0);
+        tPackageEventGenerator().RedrawEvent(8);
+        tSonarDisplayFlags flags;
+        LoadSonarDisplayFlags(0, &flags);
+        flags.f[kFlagZoomBar] = flags.f[kFlagAlarmBand] = flags.f[kFlagAmplitudeColumn] = 1;
+        flags.f[kFlagTemperatureGraph] = 1;
+        SaveSonarDisplayFlags(0, flags);
+    });
+}
+
+void BM_ChartWindowColumn(benchmark::State& state) {
+    tUnitHarness unit;
+    tHarnessOptions options;
+    options.seeded = true;
+    options.seed = 1;
+    if (!unit.Boot(options)) {
+        state.SkipWithError("the unit did not boot");
+        return;
+    }
+    ShowEverySideColumn(unit);
+    unit.RunFor(5000);
+
+    constexpr int kColumns = 20;
+    double running = 0, standby = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        running += SecondsOf(unit, kColumns);
+        unit.RunOnTask([] { tInterfaceSonar().SetStandbyMode(1); });
+        unit.RunFor(200);
+        standby += SecondsOf(unit, kColumns);
+        unit.RunOnTask([] { tInterfaceSonar().SetStandbyMode(0); });
+        unit.RunFor(200);
+        ++rounds;
+    }
+    if (rounds > 0) {
+        const double perColumn = std::max(0.0, running - standby) / double(rounds * kColumns);
+        std::vector<std::string>& lines = ffbench::ExtraRatioLines();
+        std::erase_if(lines, [](const std::string& l) { return l.starts_with("ratio chart_window_column "); });
+        ffbench::ReportRatio("chart_window_column", perColumn / kBudgetSeconds, "budget_50ms");
+    }
+    unit.ShutDown();
+}
+BENCHMARK(BM_ChartWindowColumn)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+FF_BENCHMARK_MAIN()
