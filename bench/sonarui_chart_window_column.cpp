@@ -6,27 +6,11 @@
 // The unit runs on the virtual clock; the cost is the real time of 70 ms of virtual time
 // (one column) with the sonar running, less the same with the sonar in standby (no
 // column, no redraw), so that the rest of the unit's periodic work is not counted.
-#include "ratio.h"
 #include "services/event_generator/package_event_generator.h"
-#include "sonar/records/interface_sonar.h"
 #include "sonarui/records/sonar_display_flags.h"
-#include "support/unit_harness.h"
-
-#include <algorithm>
-#include <chrono>
-#include <string>
-#include <vector>
+#include "unit_column_cost.h"
 
 namespace {
-
-constexpr double kBudgetSeconds = 0.050;
-constexpr u32 kColumnMs = 70;
-
-double SecondsOf(tUnitHarness& unit, int columns) {
-    const auto begin = std::chrono::steady_clock::now();
-    for (int i = 0; i < columns; ++i) unit.RunFor(kColumnMs);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
 
 void ShowEverySideColumn(tUnitHarness& unit) {
     unit.RunOnTask([] {
@@ -59,24 +43,7 @@ void BM_ChartWindowColumn(benchmark::State& state) {
     ShowEverySideColumn(unit);
     unit.RunFor(5000);
 
-    constexpr int kColumns = 20;
-    double running = 0, standby = 0;
-    int rounds = 0;
-    for (auto _ : state) {
-        running += SecondsOf(unit, kColumns);
-        unit.RunOnTask([] { tInterfaceSonar().SetStandbyMode(1); });
-        unit.RunFor(200);
-        standby += SecondsOf(unit, kColumns);
-        unit.RunOnTask([] { tInterfaceSonar().SetStandbyMode(0); });
-        unit.RunFor(200);
-        ++rounds;
-    }
-    if (rounds > 0) {
-        const double perColumn = std::max(0.0, running - standby) / double(rounds * kColumns);
-        std::vector<std::string>& lines = ffbench::ExtraRatioLines();
-        std::erase_if(lines, [](const std::string& l) { return l.starts_with("ratio chart_window_column "); });
-        ffbench::ReportRatio("chart_window_column", perColumn / kBudgetSeconds, "budget_50ms");
-    }
+    ffbench::ReportColumnCost(state, unit, "chart_window_column");
     unit.ShutDown();
 }
 BENCHMARK(BM_ChartWindowColumn)->Iterations(5)->Unit(benchmark::kMillisecond);
