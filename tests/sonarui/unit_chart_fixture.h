@@ -8,12 +8,14 @@
 #include "sonarui/chart_window/sonar_chart_window.h"
 #include "sonarui/records/sonar_display_flags.h"
 #include "sonarui/records/sonar_view_options.h"
+#include "storage/flash/interface_flash.h"
 #include "support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/group_manager/interface_group_manager.h"
 
 #include <functional>
+#include <string>
 
 class UnitChartTest : public ::testing::Test {
 protected:
@@ -83,6 +85,25 @@ protected:
     }
     // Record 14 written as the settings menus do, then options changed.
     void ChangeViewOptions(const std::function<void(tSonarViewOptions&)>& change);
+
+    // The Flash package's id of the file whose name ends with `name`; 0xFFFFFFFF when it
+    // lists none.
+    u32 FileIdOf(const std::string& name) {
+        u32 id = 0xFFFFFFFF;
+        EXPECT_TRUE(unit.RunOnTask([&] {
+            tInterfaceFlash flash;
+            u16 count = 0;
+            flash.GetFileCount(&count);
+            for (u16 i = 0; i < count; ++i) {
+                tFlashFileInfo info;
+                char text[256] = {};
+                if (flash.GetFileInfo(i, info) != 0) continue;
+                info.name.ToUtf8(text, sizeof text);
+                if (std::string(text).ends_with(name)) id = info.fileId;
+            }
+        }));
+        return id;
+    }
 
     tUnitHarness unit;
 };

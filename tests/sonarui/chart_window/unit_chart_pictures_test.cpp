@@ -209,22 +209,6 @@ protected:
         SetSlotSpecOverride(nullptr);
         UnitChartPictures::TearDown();
     }
-    u32 FileIdOf(const std::string& name) {
-        u32 id = 0xFFFFFFFF;
-        EXPECT_TRUE(unit.RunOnTask([&] {
-            tInterfaceFlash flash;
-            u16 count = 0;
-            flash.GetFileCount(&count);
-            for (u16 i = 0; i < count; ++i) {
-                tFlashFileInfo info;
-                char text[256] = {};
-                if (flash.GetFileInfo(i, info) != 0) continue;
-                info.name.ToUtf8(text, sizeof text);
-                if (std::string(text).ends_with(name)) id = info.fileId;
-            }
-        }));
-        return id;
-    }
 };
 
 TEST_F(UnitChartFlatLog, FlatLog) {

@@ -7,7 +7,6 @@
 #include "services/data/data_values.h"
 #include "services/data/device_identity.h"
 #include "sonar/source/sonar_source.h"
-#include "storage/flash/interface_flash.h"
 #include "storage/flash/slot_table.h"
 #include "windows/window_factory/window_factory_settings.h"
 #include "support/temp_folder.h"
@@ -151,6 +150,33 @@ TEST_F(FlasherGolden, IceLook) {
     EXPECT_TRUE(unit.LcdMatchesGolden("flasher_ice"));
 }
 
+// The flasher page after 20 s of the scene: the flasher's dial about (160, 240) with r0
+// 145 and r1 108, beside the narrow chart, which has no room for the zoom bar or the alarm
+// column that f5 and f6 ask for.
+TEST_F(FlasherGolden, FlasherPage) {
+    ChangeDisplayFlags([](tSonarDisplayFlags& f) {
+        f.f[kFlagZoomBar] = 1;
+        f.f[kFlagAlarmBand] = 1;
+    });
+    ASSERT_TRUE(ShowFlasherPage());
+    ASSERT_TRUE(unit.RunFor(20000));
+    // The outlines at r0 + 5 (one pixel), r0 + 1 and r1 (two pixels inwards), and mirrors.
+    for (const auto& [px, py] : std::vector<std::pair<int, int>>{{160, 90},
+                                                                  {160, 94},
+                                                                  {160, 95},
+                                                                  {160, 132},
+                                                                  {160, 133},
+                                                                  {160, 390},
+                                                                  {160, 386},
+                                                                  {10, 240},
+                                                                  {14, 240},
+                                                                  {310, 240},
+                                                                  {306, 240}}) {
+        EXPECT_EQ(unit.LcdPixel(px, py), kInkGrey) << px << ", " << py;
+    }
+    EXPECT_TRUE(unit.LcdMatchesGolden("flasher_page"));
+}
+
 #ifdef FF_SLGTOOL
 // slgtool's flat log (the bottom at 30 feet) replayed through record 8 over 0..60 feet on
 // the flasher page: the dial about (160, 240), r1 108 and r0 145.
@@ -164,22 +190,9 @@ protected:
         FlasherTest::SetUp();
     }
     void TearDown() override {
-        FlasherTest::TearDown();
+        // Before the shut-down, whose fresh globals would otherwise make the slot again.
         SetSlotSpecOverride(nullptr);
-    }
-    // The log's file id, 0xFFFFFFFF when the Flash package does not list it.
-    u32 LogFile() {
-        u32 id = 0xFFFFFFFF;
-        unit.RunOnTask([&] {
-            tInterfaceFlash flash;
-            u16 count = 0;
-            flash.GetFileCount(&count);
-            for (u16 i = 0; i < count; ++i) {
-                tFlashFileInfo info;
-                if (flash.GetFileInfo(i, info) == 0 && Text(info.name).ends_with("flat.slg")) id = info.fileId;
-            }
-        });
-        return id;
+        FlasherTest::TearDown();
     }
 
     tTempFolder folder_{"flat_log_flasher_"};
@@ -188,7 +201,7 @@ protected:
 };
 
 TEST_F(FlatLogFlasher, BottomAtHalfTheRange) {
-    const u32 file = LogFile();
+    const u32 file = FileIdOf("flat.slg");
     ASSERT_NE(file, 0xFFFFFFFFu);
     ASSERT_TRUE(ShowFlasherPage());
     SetRange(true, 0.0f, 60.0f);
