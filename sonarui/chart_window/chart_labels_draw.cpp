@@ -33,6 +33,8 @@ constexpr i32 kGaugeLeft = 10, kGaugeRight = 106, kGaugeTop = 60, kGaugeBottom =
 
 } // namespace
 
+bool tWndSonarSonar::ShowsStopped() const { return !record7_.sonarOn && pageId_ != kFlasherPage; }
+
 void tWndSonarSonar::DrawStatusLabels(const tChartPane& pane) {
     tGraphicStream& s = *Stream();
     s.SetSchemeColor(kSlotTextHalo, kColorOverlayHalo);
@@ -57,7 +59,7 @@ void tWndSonarSonar::DrawStatusLabels(const tChartPane& pane) {
         s.DrawText(middle, bottom, kTextHalo | kTextBottom | kTextCentre, 0, frequency);
         stoppedY -= ChartTextHeight(kLabelFont, frequency);
     }
-    if (!record7_.sonarOn && pageId_ != kFlasherPage)
+    if (ShowsStopped())
         s.DrawText(middle, stoppedY, kTextHalo | kTextBottom | kTextCentre, 0, TextString(language, kTextSonarStopped));
 }
 

@@ -62,6 +62,8 @@ public:
     u16 ExitPresses() const { return exitPresses_; }
     // The effective zoom level (0 with zoom off; at least 1 in a split-zoom window).
     i16 GetZoomLevel() const;
+    // "Stopped" shows while the sonar is off, except beside the flasher (its page shows it).
+    bool ShowsStopped() const;
 
 private:
     // sonar_chart_window.cpp

@@ -134,3 +134,23 @@ TEST_F(UnitChartTest, FourthExitReleaseOpensTheServicePage) {
 }
 
 } // namespace
+
+namespace {
+
+// The page's id (not its index in its group) decides: the Flasher page (id 5) shows
+// "Stopped" in its flasher, not in its narrow chart.
+TEST_F(UnitChartTest, StoppedShowsOnTheChartPagesButNotBesideTheFlasher) {
+    ASSERT_TRUE(unit.RunFor(2000));
+    ChangeRecord7([](tSonarRecord7& r) { r.sonarOn = 0; });
+    ASSERT_NE(Chart(), nullptr);
+    EXPECT_TRUE(Chart()->ShowsStopped());
+    ASSERT_TRUE(unit.RunOnTask([] { tInterfaceGroupManager().OpenGroup(4, 0); }));
+    ASSERT_TRUE(unit.RunFor(500));
+    ASSERT_TRUE(unit.Click("PAGES"));  // the focus to the narrow chart
+    ASSERT_TRUE(unit.Click("PAGES"));
+    ASSERT_NE(Chart(), nullptr);
+    ASSERT_EQ(Chart()->Identity().type, 1000u);
+    EXPECT_FALSE(Chart()->ShowsStopped());
+}
+
+} // namespace
