@@ -110,6 +110,11 @@ TEST_F(UnitChartPictures, Cursor) {
         }
         EXPECT_NE(unit.LcdPixel(x, 60), unit.LcdPixel(x, 64)) << x;
     }
+    // The history bar in the bottom 20 rows: dark, the shown part (the newest, the bar's
+    // right half) light. The "Depth" box stands on it from the cursor's x.
+    EXPECT_EQ(unit.LcdPixel(5, 470), kBlack);
+    EXPECT_NE(unit.LcdPixel(470, 470), kBlack);
+    EXPECT_EQ(unit.LcdPixel(238, 458), kBlack);
     EXPECT_TRUE(unit.LcdMatchesGolden("cursor"));
 }
 
