@@ -433,6 +433,22 @@ u32 tGroupLayout::GetEntryItem(u32 group, u32 entry, u32 index, u32* ident1, u32
     return kLayoutDone;
 }
 
+u32 tGroupLayout::UpdateEntryItem(u32 group, u32 entry, u32 index, u32 ident1, u32 ident2, tLayoutPoint position,
+                                  tLayoutPoint size, const tDeviceDataIdent& params) {
+    store_.EnsureLoaded();
+    tServerLockGuard guard(store_.mutex_);
+    tEntry* e = FindEntry(group, entry);
+    if (!e || index >= e->itemCount) return kLayoutMissing;
+    tItem& item = e->items[index];
+    item.ident1 = ident1;
+    item.ident2 = ident2;
+    item.position = position;
+    item.size = size;
+    item.params = params;
+    e->saved = 0;
+    return kLayoutDone;
+}
+
 u32 tGroupLayout::RemoveEntryItem(u32 group, u32 entry, u32 index) {
     store_.EnsureLoaded();
     tServerLockGuard guard(store_.mutex_);

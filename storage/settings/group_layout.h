@@ -76,6 +76,9 @@ public:
                      tLayoutPoint size, const tDeviceDataIdent& params, u16* index);
     u32 GetEntryItem(u32 group, u32 entry, u32 index, u32* ident1, u32* ident2,
                      tLayoutPoint* position, tLayoutPoint* size, tDeviceDataIdent* params);
+    // Replaces item `index` in its place: the other items keep their order.
+    u32 UpdateEntryItem(u32 group, u32 entry, u32 index, u32 ident1, u32 ident2, tLayoutPoint position,
+                        tLayoutPoint size, const tDeviceDataIdent& params);
     u32 RemoveEntryItem(u32 group, u32 entry, u32 index);
     u32 CommitEntry(u32 group, u32 entry);
 

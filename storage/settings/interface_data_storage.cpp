@@ -163,6 +163,11 @@ u32 tInterfaceDataStorage::GetEntryItem(u32 group, u32 entry, u32 index, u32* id
     return SettingsStore().Layout().GetEntryItem(group, entry, index, ident1, ident2, position, size, params);
 }
 
+u32 tInterfaceDataStorage::UpdateEntryItem(u32 group, u32 entry, u32 index, u32 ident1, u32 ident2,
+                                           tLayoutPoint position, tLayoutPoint size, const tDeviceDataIdent& params) {
+    return SettingsStore().Layout().UpdateEntryItem(group, entry, index, ident1, ident2, position, size, params);
+}
+
 u32 tInterfaceDataStorage::RemoveEntryItem(u32 group, u32 entry, u32 index) {
     return SettingsStore().Layout().RemoveEntryItem(group, entry, index);
 }

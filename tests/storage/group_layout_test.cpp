@@ -86,6 +86,39 @@ TEST_F(GroupLayoutTest, ItemsFillUpAndTheLastTakesARemovedSlot) {
     EXPECT_EQ(a, 1u);
 }
 
+TEST_F(GroupLayoutTest, AnUpdatedItemKeepsItsPlaceAndTheEntrysSelectionAndIsSavedAgain) {
+    for (u32 i = 0; i < 3; ++i) AddItem(4, 1, 10 + i);
+    L().SetGroupEntryValue(4, 1, 2);
+    ASSERT_EQ(store->SaveAll(), 0u);
+    tDeviceDataIdent params;
+    params.data.datatype = 9;
+    ASSERT_EQ(L().UpdateEntryItem(4, 1, 1, 0, 1006, {0, 0}, {320, 480}, params), kLayoutDone);
+    EXPECT_FALSE(L().IsEntrySaved(4, 1));
+    EXPECT_EQ(L().UpdateEntryItem(4, 1, 3, 0, 1006, {}, {}, params), kLayoutMissing) << "past the items";
+    EXPECT_EQ(L().UpdateEntryItem(4, 2, 0, 0, 1006, {}, {}, params), kLayoutMissing) << "no such entry";
+    ASSERT_EQ(store->SaveAll(), 0u);
+
+    Restart();
+    u16 count = 0, selected = 0;
+    L().GetGroupEntryExtra(4, 1, &count);
+    L().GetGroupEntryValue(4, 1, &selected);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(selected, 2);
+    const u32 expected[3][2] = {{10, 11}, {0, 1006}, {12, 13}};
+    for (u32 i = 0; i < 3; ++i) {
+        u32 a = 0, b = 0;
+        tLayoutPoint p, s;
+        tDeviceDataIdent back;
+        ASSERT_EQ(L().GetEntryItem(4, 1, i, &a, &b, &p, &s, &back), kLayoutDone);
+        EXPECT_EQ(a, expected[i][0]) << "item " << i;
+        EXPECT_EQ(b, expected[i][1]) << "item " << i;
+        if (i == 1) {
+            EXPECT_EQ(s.x, 320);
+            EXPECT_EQ(back, params);
+        }
+    }
+}
+
 TEST_F(GroupLayoutTest, LayoutSurvivesARestart) {
     u32 group = 1;
     ASSERT_EQ(L().CreateGroup(&group, tString("Pages"), 0x1234, 5, 6), kLayoutDone);
