@@ -14,6 +14,14 @@ constexpr i32 kFillStyle = 0;
 // The colour slots the row draws with: 5 fills, 1 text.
 constexpr u32 kSlotFill = 5;
 constexpr u32 kSlotRowText = 1;
+// A toggle's value text ends this far left of its box.
+constexpr i32 kToggleTextGap = 6;
+
+// The text colour of a row: an off row's is dimmed.
+u32 RowTextColor(bool selected, bool enabled) {
+    if (enabled) return selected ? kColorHighlightText : kColorText;
+    return selected ? kColorLight : kColorBarShadow;
+}
 } // namespace
 
 void tWndMenuItem::Redraw() {
@@ -34,13 +42,15 @@ void tWndMenuItem::Redraw() {
     }
     Refresh();
     s.SetFont(LayoutMetrics().dialogFont);
-    s.SetSchemeColor(kSlotRowText, selected_ ? kColorHighlightText : kColorText);
+    const u32 textColor = RowTextColor(selected_, enabled_);
+    s.SetSchemeColor(kSlotRowText, textColor);
     s.DrawText(boxes.titleLeft, boxes.centreY, kTextMiddle, 0, tString(TitleText()));
     if (row_.kind == kMenuKindSubMenu) DrawSubMenuMark(s);
     if (toggle_) toggle_->Draw(0);
     if (value_) {
-        s.SetSchemeColor(kSlotRowText, selected_ ? kColorHighlightText : kColorText);
-        s.DrawText(boxes.valueRight, boxes.centreY, kTextMiddle | kTextRight, 0, value_->text);
+        const i32 right = toggle_ ? boxes.valueRight - kMenuCheckSize - kToggleTextGap : boxes.valueRight;
+        s.SetSchemeColor(kSlotRowText, textColor);
+        s.DrawText(right, boxes.centreY, kTextMiddle | kTextRight, 0, value_->text);
     }
     if (dropDown_) {
         // Open, the list may reach over the rows below (or above) the box.

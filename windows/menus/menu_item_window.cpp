@@ -6,6 +6,7 @@
 #include "windows/menu_server/menu_state.h"
 #include "windows/menus/menu_geometry.h"
 #include "windows/menus/menu_row_parameters.h"
+#include "windows/menus/menu_row_switch.h"
 #include "windows/menus/menu_window.h"
 #include "windows/window/window_layer.h"
 
@@ -21,6 +22,9 @@ tWndMenuItem::tWndMenuItem(const tWindowMaking& making)
     }
     if (!FindMenuRow(making.identity.type, row_)) row_ = {};
     selectable_ = making.identity.type != kMenuSeparatorType && row_.kind != kMenuKindLine;
+    // A row with nothing to do, or one the model has no use for, is off.
+    const bool acts = row_.callbacks && !row_.callbacks[0].Empty();
+    enabled_ = selectable_ && acts && MenuRowSwitchedOn(making.identity.type);
     openClip_ = {x, y, Right(), Bottom()};
     BuildControls();
 }
@@ -45,7 +49,10 @@ void tWndMenuItem::BuildControls() {
             fill.dropDown = dropDown_;
             RunMenuSlot(Identity().type, 4, fill);
         }
-    } else if (row_.kind == kMenuKindValue || row_.kind == kMenuKindNumber || row_.kind == kMenuKindNumber8) {
+    }
+    // A toggle with a value text shows it beside its box ("Ice mode").
+    const bool toggleText = toggle_ && row_.callbacks && !row_.callbacks[4].Empty();
+    if (toggleText || row_.kind == kMenuKindValue || row_.kind == kMenuKindNumber || row_.kind == kMenuKindNumber8) {
         value_ = new tLabel({i16(boxes.valueRight - kMenuValueWidth + 1), i16(y)}, {u16(kMenuValueWidth), h}, *s);
         if (AddControl(value_) < 0) {
             value_ = nullptr;
@@ -86,6 +93,11 @@ void tWndMenuItem::RedrawMenu() {
 }
 
 void tWndMenuItem::Choose(u32 code) {
+    if (!enabled_) {
+        // The menu stays as it is.
+        SendKeyFlutter();
+        return;
+    }
     MenuState().SetChosenSelection(dropDown_ ? dropDown_->GetSelection() : -1);
     if (row_.record) {
         tMenuState& menus = MenuState();
@@ -115,7 +127,8 @@ void tWndMenuItem::OnRightKey(u8 pressed) {
 
 void tWndMenuItem::OnEnterKey(u8 pressed) {
     if (!pressed) return;
-    if (dropDown_) {
+    // An off drop-down does not open its list.
+    if (dropDown_ && enabled_) {
         if (!dropDown_->editMode) {
             dropDown_->SetEditMode(1);
             MenuState().SetEditLock(1);

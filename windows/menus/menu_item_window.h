@@ -4,7 +4,12 @@
 // its keys; a row is never shown by the GroupManager on its own.
 //
 // Controls by kind: a check box for a toggle (2), a drop-down list for kind 5 (filled by
-// slot 4), a label with the value text for kinds 4, 7 and 8 (slot 4 gives it).
+// slot 4), a label with the value text for kinds 4, 7 and 8 and for a toggle with a slot 4
+// (slot 4 gives it).
+//
+// A row is off when nothing is bound to its slot 0 or the model switches it off
+// (menu_row_switch.h): it is drawn dimmed and, chosen, gives a key flutter and leaves
+// the menu as it is. The arrows still reach it.
 //
 // Keys (acting on the press):
 //   Right  a kind-4 value takes it; else a record item calls the owner's

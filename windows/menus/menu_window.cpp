@@ -7,6 +7,7 @@
 #include "windows/menus/menu_item_records.h"
 #include "windows/menus/menu_item_window.h"
 #include "windows/menus/menu_row_parameters.h"
+#include "windows/menus/window_menu.h"
 #include "windows/window/window_factory_port.h"
 #include "windows/window/window_layer.h"
 
@@ -55,7 +56,7 @@ void tWndMenu::OnOpen() {
     i32 start = depth > 0 ? menus.SelectedItemOfLevel(i16(depth - 1)) : 0;
     if (start >= i32(rowCount_)) start = 0;
     tWndMenuItem* row = Row(u32(start));
-    if (!row || !row->Selectable() || !row->Enabled()) start = NextSelectable(start, 1);
+    if (!row || !row->Selectable()) start = NextSelectable(start, 1);
     Select(start);
     char text[128];
     title.ToUtf8(text, sizeof text);
@@ -121,7 +122,7 @@ i32 tWndMenu::NextSelectable(i32 from, i32 step) const {
     for (i32 tries = 0; tries < n; ++tries) {
         at = ((at + step) % n + n) % n;
         const tWndMenuItem* row = rows_[at];
-        if (row->Selectable() && row->Enabled()) return at;
+        if (row->Selectable()) return at;
     }
     return -1;
 }
@@ -198,12 +199,7 @@ void tWndMenu::OnExitKey(u8 pressed) {
 }
 
 void tWndMenu::OnMenuKey(u8 pressed) {
-    if (!pressed) return;
-    tMenuState& menus = MenuState();
-    menus.SetEditLock(0);
-    menus.CloseAllMenus();
-    menus.ClearMenuItemEntries();
-    menus.ClearMenuEntries();
+    if (pressed) CloseEveryMenu();
 }
 
 tWindow* MakeMenuWindow(const tWindowMaking& making) { return new tWndMenu(making); }

@@ -6,7 +6,7 @@
 //
 // The title is the sub-menu item's when the top menu id is a record's type (5000 + n),
 // else the title of the window that opened the menu. Up and Down move the selection over
-// the selectable, enabled rows (wrapping; stored through SetSelectedItem), or, while a row
+// the selectable rows, off ones too (wrapping; stored through SetSelectedItem), or, while a row
 // holds the edit lock, go to that row; Left, Right and Enter go to the selected row; Exit
 // ends a row's edit or closes this level; MENU closes every menu. The selected row's help
 // line stands below the rows; a menu longer than ten rows scrolls to keep the selection
@@ -60,7 +60,7 @@ private:
     void PlaceWindow();
     void PlaceRows();
     void Select(i32 index);
-    // The next selectable, enabled row from the selection in `step` (+1 / -1) with
+    // The next selectable row from the selection in `step` (+1 / -1) with
     // wrapping; -1 when none.
     i32 NextSelectable(i32 from, i32 step) const;
     tWndMenuItem* SelectedRow() const { return selected_ >= 0 ? Row(u32(selected_)) : nullptr; }

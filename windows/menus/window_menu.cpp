@@ -49,6 +49,14 @@ void InstallWindowMenuHook() {
     SetWindowHooks(hooks);
 }
 
+void CloseEveryMenu() {
+    tMenuState& menus = MenuState();
+    menus.SetEditLock(0);
+    menus.CloseAllMenus();
+    menus.ClearMenuItemEntries();
+    menus.ClearMenuEntries();
+}
+
 void AddStandardContextMenuEntries() {
     tMenuState& menus = MenuState();
     menus.AddMenuEntry({kMenuRowGroup, MenuRecordType(kMenuRecordOverlayData)}, kContextOverlayDataKey);

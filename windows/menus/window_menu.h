@@ -21,6 +21,10 @@ inline constexpr u16 kContextSettingsKey = 380;
 void OpenWindowMenu(tWindow& window);
 // Installs OpenWindowMenu as the window hook (keeping the other hooks).
 void InstallWindowMenuHook();
+// Closes every open menu and empties both entry lists (and the edit lock), so the next
+// menu starts from its own entries: MENU in a menu, and the rows that open a window or the
+// page again.
+void CloseEveryMenu();
 // From a pane's OpenContextMenu: (4, 5036) "Overlay data" at 360, a separator at 370 and
 // (4, 5038) "Settings" at 380 into entry list A.
 void AddStandardContextMenuEntries();

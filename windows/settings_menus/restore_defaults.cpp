@@ -6,7 +6,7 @@
 #include "windows/group_manager/interface_group_manager.h"
 #include "windows/menu_server/interface_menu_server.h"
 #include "windows/menus/menu_item_records.h"
-#include "windows/popup_box/popup_box.h"
+#include "windows/settings_menus/menu_question.h"
 #include "windows/settings_menus/settings_menu_hooks.h"
 #include "windows/window_factory/default_pages.h"
 #include "windows/window_factory/window_factory_settings.h"
@@ -14,20 +14,6 @@
 namespace {
 
 constexpr u32 kRestoreDefaultsItem = 2;
-
-// The owner of the question box: never shown, opened over the menu's owner only to hear
-// the answer, and gone with the box that holds it.
-class tRestoreQuestionOwner : public tWindow {
-public:
-    explicit tRestoreQuestionOwner(tWindow& parent) : tWindow(parent, parent.Identity(), 0, 0, 0, 0) {}
-
-    void OnPopupResult(u32 button) override {
-        tMenuCall call;
-        call.owner = Parent();
-        call.code = button;
-        RunMenuSlot(MenuRecordType(kRestoreDefaultsItem), 1, call);
-    }
-};
 
 void DeleteSettingsRecords() {
     tInterfaceDataStorage storage;
@@ -58,17 +44,7 @@ bool IsKeptByRestore(u32 record) {
 }
 
 bool AskRestoreDefaults(tWindow& owner) {
-    tRestoreQuestionOwner* asker = new tRestoreQuestionOwner(owner);
-    if (!asker) return false;
-    tPopupBoxTexts texts;
-    texts.labels[0] = TextString(owner.language, kTextPopupYes);
-    texts.labels[1] = TextString(owner.language, kTextPopupNo);
-    const tString title(MenuRowText(kTextMenuRestoreDefaults, owner.language));
-    // The box holds the asker from here; when it could not be made nobody does.
-    tWindowRef hold(asker);
-    const bool opened = tWndPopupBox::Open(*asker, title, TextString(owner.language, kTextRestoreDefaultsQuestion),
-                                           kPopupQuestionIcon, texts, 2);
-    return opened;
+    return AskMenuQuestion(owner, kRestoreDefaultsItem, kTextRestoreDefaultsQuestion);
 }
 
 void AnswerRestoreDefaults(u32 button) {

@@ -4,7 +4,7 @@
 // row's level), a drop-down row edits under the edit lock, Exit closes a level, entries
 // that are no rows are left out, long menus scroll. Two steps are goldens
 // (tests/golden/windows/).
-#include "menu_test_factory.h"
+#include "support/menu_test_factory.h"
 
 #include "controls/drop_down/drop_down_box.h"
 #include "graphics/colors/color_ids.h"
@@ -57,6 +57,8 @@ struct tTestSettings {
         return 0;
     }
     i32 Advanced(tMenuCall&) { return advanced ? 1 : 0; }
+    // The action of the rows the test only shows (a row without one is drawn off).
+    i32 Nothing(tMenuCall&) { return 0; }
     i32 ShallowText(tMenuCall& call) {
         if (call.valueText) *call.valueText = tString("10.0 ft");
         return 0;
@@ -78,16 +80,9 @@ protected:
         BindMenuRecordSlot(49, 0, MenuCallback<&tTestSettings::ChooseDepth>(settings));
         BindMenuRecordSlot(42, 3, MenuCallback<&tTestSettings::Advanced>(settings));
         BindMenuRecordSlot(78, 4, MenuCallback<&tTestSettings::ShallowText>(settings));
-        ASSERT_TRUE(unit.RunOnTask([] {
-            tInterfaceDataStorage store;
-            u32 id = 1;
-            store.CreateGroup(&id, tString("Test"), 0, 0, 0);
-            store.SetEntry(1, 0, tString("page"), 0, 0, 0);
-            u16 index = 0;
-            store.AddEntryItem(1, 0, kPane.group, kPane.type, tLayoutPoint{0, 0}, tLayoutPoint{480, 480},
-                               tDeviceDataIdent{}, &index);
-            store.SetGroupEntryValue(1, 0, 0);
-        }));
+        for (u32 shown : {3, 36, 39, 41, 42, 45, 46, 58, 78})
+            BindMenuRecordSlot(shown, 0, MenuCallback<&tTestSettings::Nothing>(settings));
+        ASSERT_TRUE(unit.RunOnTask([] { StoreTestPage(1, {{kPane}}); }));
         ASSERT_EQ(unit.Post<tMsgGMOpenGroup>(kGroupManagerPackageId, 1u, 0u), 0);
         ASSERT_TRUE(unit.RunFor(100));
     }
@@ -180,7 +175,7 @@ TEST_F(UnitMenuTest, TheHookWithoutEntriesOpensNoMenu) {
 
 TEST_F(UnitMenuTest, RightAndEnterDeliverTheRecordToTheOwnerAndASubMenuOpensOverTheLevel) {
     Key("MENU");
-    Key("RIGHT"); // "Overlay data": nothing bound, so the level closes after the answer
+    Key("RIGHT"); // "Overlay data": its action opens nothing, so the level closes after the answer
     EXPECT_EQ(factory.answers, (std::vector<tDialogAnswer>{{36, 3, 1}}));
     EXPECT_EQ(Depth(), 0);
     Key("MENU");
