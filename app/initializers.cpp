@@ -18,6 +18,7 @@
 #include "sonar/package/sonar_package.h"
 #include "sonar/server/sonar_server.h"
 #include "sonar/source/sonar_source.h"
+#include "sonarui/menus/sonar_menu_rows.h"
 #include "sonarui/sonar_window_classes.h"
 #include "services/data/data_values.h"
 #include "services/alarms/alarms_package.h"
@@ -176,6 +177,9 @@ const tInitializer kInitializers[] = {
          InstallSettingsMenus();
          InstallEventGeneratorSettingsMenuHooks();
      }},
+    // The sonar windows' rows (Range, Frequency, Split zoom ...) and the sonar's records
+    // in the settings menus.
+    {"sonar menu rows", &InstallSonarMenuRows},
     // The "Show" row of the overlay data menu, over record 153.
     {"overlay Show row", &InstallOverlayShowRow},
     // "Mute audio" toggles the Audio package's sound byte.

@@ -9,11 +9,7 @@ constexpr int kRecord16ClearedBytes = 6;
 
 } // namespace
 
-void ApplySonarSettings() {
-    u32 preset = 0;
-    tInterfaceSonar::GetRecord108(&preset);
-    tInterfaceSonar::SetRecord108(preset, 0);
-
+void ApplySonarPreset(u32 preset) {
     tSonarRecord5 receiver;
     tInterfaceSonar::GetRecord5(preset, &receiver);
     tInterfaceSonar::SetRecord5(preset, receiver, 0);
@@ -38,6 +34,14 @@ void ApplySonarSettings() {
     tSonarColourTable colours;
     tInterfaceSonar::GetColourTable(preset, &colours);
     tInterfaceSonar::SetColourTable(preset, colours);
+}
+
+void ApplySonarSettings() {
+    u32 preset = 0;
+    tInterfaceSonar::GetRecord108(&preset);
+    tInterfaceSonar::SetRecord108(preset, 0);
+
+    ApplySonarPreset(preset);
 
     tSonarRecord16 record16;
     tInterfaceSonar::GetRecord16(&record16);

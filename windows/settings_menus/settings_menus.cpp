@@ -47,20 +47,31 @@ i32 ChooseLanguage(void*, tMenuCall&) {
 }
 
 // ---- Record 26: advanced mode (b0) and ice mode (b2) ------------------------------------
-u8& FactoryByte(tWindowFactorySettings& s, u32 item) { return item == kIceModeItem ? s.iceFishing : s.advancedUser; }
+// The callbacks' object names the byte, so that a row of any type can share them.
+using tFactoryByte = u8 tWindowFactorySettings::*;
+constinit tFactoryByte gAdvancedUserByte = &tWindowFactorySettings::advancedUser;
+constinit tFactoryByte gIceFishingByte = &tWindowFactorySettings::iceFishing;
 
-i32 FactoryToggleState(void*, tMenuCall& call) {
-    tWindowFactorySettings s = WindowFactorySettings();
-    return FactoryByte(s, call.item) ? 1 : 0;
+i32 FactoryToggleState(void* byte, tMenuCall&) {
+    const tWindowFactorySettings s = WindowFactorySettings();
+    return s.*(*static_cast<tFactoryByte*>(byte)) ? 1 : 0;
 }
 
-i32 ChooseFactoryToggle(void*, tMenuCall& call) {
+i32 ChooseFactoryToggle(void* byte, tMenuCall&) {
     tWindowFactorySettings s = WindowFactorySettings();
-    u8& byte = FactoryByte(s, call.item);
-    byte = byte ? 0 : 1;
+    u8& value = s.*(*static_cast<tFactoryByte*>(byte));
+    value = value ? 0 : 1;
     SaveWindowFactorySettings(s);
     u32 record = kWindowFactorySettingsRecord;
     tInterfaceDataStorage().SaveItem(&record, 0);
+    tInterfaceGroupManager().OptionsChanged();
+    return 1;
+}
+
+i32 IceModeText(void*, tMenuCall& call) {
+    if (!call.valueText) return 0;
+    const u32 language = call.owner ? call.owner->language : 0;
+    *call.valueText = TextString(language, WindowFactorySettings().iceFishing ? kTextMenuValueOn : kTextMenuValueOff);
     return 1;
 }
 
@@ -124,6 +135,15 @@ i32 AnswerRestore(void*, tMenuCall& call) {
 
 } // namespace
 
+tMenuCallback IceModeCallback(u32 slot) {
+    switch (slot) {
+    case 0: return {&ChooseFactoryToggle, &gIceFishingByte};
+    case 3: return {&FactoryToggleState, &gIceFishingByte};
+    case 4: return Callback(&IceModeText);
+    default: return {};
+    }
+}
+
 void InstallSettingsMenus() {
     for (u32 item = 0; item < kMenuRecordCount; ++item)
         if (SubMenuRows(item, nullptr)) BindMenuRecordSlot(item, 0, Callback(&ChooseSubMenu));
@@ -132,10 +152,9 @@ void InstallSettingsMenus() {
         BindMenuRecordSlot(item, 4, Callback(&FillUnits));
     }
     BindMenuRecordSlot(kLanguageItem, 0, Callback(&ChooseLanguage));
-    for (u32 item : {kAdvancedModeItem, kIceModeItem}) {
-        BindMenuRecordSlot(item, 0, Callback(&ChooseFactoryToggle));
-        BindMenuRecordSlot(item, 3, Callback(&FactoryToggleState));
-    }
+    BindMenuRecordSlot(kAdvancedModeItem, 0, {&ChooseFactoryToggle, &gAdvancedUserByte});
+    BindMenuRecordSlot(kAdvancedModeItem, 3, {&FactoryToggleState, &gAdvancedUserByte});
+    for (u32 slot = 0; slot < kMenuSlotCount; ++slot) BindMenuRecordSlot(kIceModeItem, slot, IceModeCallback(slot));
     BindMenuRecordSlot(kShallowEnabledItem, 0, Callback(&ChooseShallowEnabled));
     BindMenuRecordSlot(kShallowEnabledItem, 3, Callback(&ShallowEnabledState));
     BindMenuRecordSlot(kShallowDepthItem, 0, Callback(&ChooseShallowDepth));

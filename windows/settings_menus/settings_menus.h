@@ -3,16 +3,22 @@
 //
 // Bound here: the sub-menus (sub_menus.h); the Units rows (units_rows.h); "Language"
 // opens the language window (1, 10); "Advanced mode" and "Ice mode" switch bytes b0 and
-// b2 of the window factory's record 26; under "Shallow", "Enabled" switches the shallow
+// b2 of the window factory's record 26 (saved, then options changed; "Ice mode" shows
+// "On" or "Off" beside its box); under "Shallow", "Enabled" switches the shallow
 // alarm and "Depth" edits its depth in the digit entry window; "Restore defaults" asks,
 // then restores (restore_defaults.h). Other records are bound by the packages they act
 // on ("Show" and "Mute audio" by the services); until then their toggles read off.
 #pragma once
 
 #include "kernel/types.h"
+#include "windows/menus/menu_callback.h"
 
 // Binds every slot above. Runs in the menus' initializer group, after the records' reset.
 void InstallSettingsMenus();
+
+// "Ice mode"'s callback of a slot (0, 3 or 4; empty for the others), for the rows of other
+// types that switch it too.
+tMenuCallback IceModeCallback(u32 slot);
 
 // Record indices bound here besides the sub-menus and the Units rows.
 enum : u32 {
