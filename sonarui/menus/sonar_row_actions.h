@@ -24,6 +24,15 @@ i32 ChooseSonarOptions(void*, tMenuCall& call);
 i32 ChooseAdjust(void*, tMenuCall& call);
 i32 ChooseInstallation(void*, tMenuCall& call);
 
+// ---- The chart's records (chart_option_rows.cpp) -----------------------------------------
+// "Exit cursor mode": record 14's cursor mode cleared. "Temperature graph" and
+// "Amplitude scope": record 15's f9 and f8.
+i32 ChooseExitCursorMode(void*, tMenuCall& call);
+i32 TemperatureGraphState(void*, tMenuCall& call);
+i32 ChooseTemperatureGraph(void*, tMenuCall& call);
+i32 AmplitudeScopeState(void*, tMenuCall& call);
+i32 ChooseAmplitudeScope(void*, tMenuCall& call);
+
 // ---- The focused pane's type (pane_switch_rows.cpp) ----------------------------------------
 // "Split zoom": a full chart (1001, 1002) becomes the split zoom chart (1003) and back
 // (1002 where the page's default pane is the split zoom chart, else 1001); "Split

@@ -4,6 +4,8 @@
 // open, and the focused pane changing its type in its page.
 #include "sonar/records/interface_sonar.h"
 #include "sonarui/menus/sonar_menu_rows.h"
+#include "sonarui/records/sonar_display_flags.h"
+#include "sonarui/records/sonar_view_options.h"
 #include "storage/settings/data_store.h"
 #include "support/menu_test_factory.h"
 #include "support/unit_harness.h"
@@ -30,6 +32,8 @@ struct tSonarRecords {
     tSonarRecord7 r7;
     tSonarColourTable r12;
     tWindowFactorySettings r26;
+    tSonarViewOptions r14;
+    tSonarDisplayFlags r15;
 };
 
 tSonarRecords ReadRecords() {
@@ -40,6 +44,8 @@ tSonarRecords ReadRecords() {
     tInterfaceSonar::GetRecord7(r.preset, &r.r7);
     tInterfaceSonar::GetColourTable(r.preset, &r.r12);
     LoadWindowFactorySettings(r.r26);
+    LoadSonarViewOptions(0, &r.r14);
+    LoadSonarDisplayFlags(0, &r.r15);
     return r;
 }
 
@@ -88,7 +94,7 @@ struct tRowChange {
 
 TEST_F(SonarMenuRowsUnit, EachRowChangesItsRecordAndSavesIt) {
     const u32 record = kMenuRecordTypeBase;
-    const std::vector<tRowChange> changes = {
+    std::vector<tRowChange> changes = {
         {"Range 60 ft", kRangeRow, 8,
          [](auto&, auto& a) { return a.r7.rangeStart == 0.0f && a.r7.rangeEnd == 60.0f && a.r7.flag == 0; }, {{7, 0}}},
         {"Range Auto", kRangeRecord + record, 0,
@@ -116,9 +122,27 @@ TEST_F(SonarMenuRowsUnit, EachRowChangesItsRecordAndSavesIt) {
         {"Manual mode", kManualModeRecord + record, -1, [](auto& b, auto& a) { return a.r7.flag == !b.r7.flag; },
          {{7, 0}}},
         {"Color 6", kColorRecord + record, 5, [](auto&, auto& a) { return a.r12.a[0] == 5; }, {{12, 0}}},
+        {"Temperature graph", kTemperatureGraphRecord + record, -1,
+         [](auto& b, auto& a) { return a.r15.f[9] == !b.r15.f[9] && a.r15.f[8] == b.r15.f[8]; }, {{15, 0}}},
+        {"Amplitude scope", kAmplitudeScopeRecord + record, -1,
+         [](auto& b, auto& a) { return a.r15.f[8] == !b.r15.f[8] && a.r15.f[9] == b.r15.f[9]; }, {{15, 0}}},
         {"Fishing mode Deep water", kFishingModeRecord + record, 3, [](auto&, auto& a) { return a.preset == 3; },
          {{108, 0}}},
     };
+    // Cursor mode on, as the chart's Left key leaves it.
+    ASSERT_TRUE(unit.RunOnTask([] {
+        tSonarViewOptions options;
+        LoadSonarViewOptions(0, &options);
+        options.cursorMode = 1;
+        options.cursorColumn = 40;
+        SaveSonarViewOptions(0, options);
+    }));
+    changes.insert(changes.begin(), tRowChange{"Exit cursor mode", kExitCursorModeRow, -1,
+                                               [](auto& b, auto& a) {
+                                                   return b.r14.cursorMode == 1 && a.r14.cursorMode == 0 &&
+                                                          a.r14.cursorColumn == 40;
+                                               },
+                                               {{14, 0}}});
     for (const tRowChange& c : changes) {
         const tSonarRecords before = Records();
         EXPECT_EQ(Choose(c.type, c.selection), 1) << c.what;
