@@ -1,10 +1,8 @@
 // A window factory for menu tests on a booted unit: panes of group 0 that end their
 // context menu with the standard entries and log the menu answers they get, the menu
-// window (1, 0) and its rows (4, any). It keeps the last menu window it made. And a page
-// of such panes stored for the GroupManager to open.
+// window (1, 0) and its rows (4, any). It keeps the last menu window it made.
 #pragma once
 
-#include "storage/settings/interface_data_storage.h"
 #include "support/numbering_window_factory.h"
 #include "windows/menu_server/menu_state.h"
 #include "windows/menus/menu_item_window.h"
@@ -13,7 +11,6 @@
 #include "windows/window/window_making.h"
 #include "windows/window_factory/screen_window_making.h"
 
-#include <initializer_list>
 #include <vector>
 
 struct tDialogAnswer {
@@ -63,22 +60,3 @@ public:
     int menusMade = 0;
 };
 
-struct tTestPane {
-    tWindowIdentity identity;
-    u16 x = 0, y = 0, w = 480, h = 480;
-};
-
-// Stores a page "Test" of the panes as entry 0 of group `group`, pane 0 focused. On a
-// task of the unit.
-inline void StoreTestPage(u32 group, std::initializer_list<tTestPane> panes) {
-    tInterfaceDataStorage store;
-    u32 id = group;
-    store.CreateGroup(&id, tString("Test"), 0, 0, 0);
-    store.SetEntry(group, 0, tString("page"), 0, 0, 0);
-    for (const tTestPane& p : panes) {
-        u16 index = 0;
-        store.AddEntryItem(group, 0, p.identity.group, p.identity.type, tLayoutPoint{p.x, p.y},
-                           tLayoutPoint{p.w, p.h}, tDeviceDataIdent{}, &index);
-    }
-    store.SetGroupEntryValue(group, 0, 0);
-}

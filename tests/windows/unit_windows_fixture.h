@@ -5,6 +5,7 @@
 #pragma once
 
 #include "storage/settings/interface_data_storage.h"
+#include "support/stored_test_page.h"
 #include "support/test_windows.h"
 #include "support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
@@ -13,12 +14,6 @@
 #include "windows/window/window_factory_port.h"
 
 #include <vector>
-
-// A pane of a stored page: its identity and rectangle.
-struct tStoredPane {
-    tWindowIdentity identity;
-    u16 x, y, w, h;
-};
 
 class UnitWindowsTest : public UnitHarnessTest {
 protected:
@@ -32,19 +27,7 @@ protected:
     // Group `group` with one page of the panes, the pane `selected` focused first, in
     // place of what the group held (the unit starts with its default pages in groups 0-4).
     void StorePage(u32 group, const std::vector<tStoredPane>& panes, u16 selected = 0) {
-        ASSERT_TRUE(unit.RunOnTask([&] {
-            tInterfaceDataStorage store;
-            store.DeleteGroup(group);
-            u32 id = group;
-            store.CreateGroup(&id, tString("Test"), 0, 0, 0);
-            store.SetEntry(group, 0, tString("page"), 0, 0, 0);
-            for (const tStoredPane& p : panes) {
-                u16 index = 0;
-                store.AddEntryItem(group, 0, p.identity.group, p.identity.type, tLayoutPoint{p.x, p.y},
-                                   tLayoutPoint{p.w, p.h}, tDeviceDataIdent{}, &index);
-            }
-            store.SetGroupEntryValue(group, 0, selected);
-        }));
+        ASSERT_TRUE(unit.RunOnTask([&] { StoreTestPage(group, panes, selected); }));
     }
 
     // Posts a GroupManager message and runs to idle.

@@ -8,6 +8,7 @@
 #include "sonarui/records/sonar_view_options.h"
 #include "storage/settings/data_store.h"
 #include "support/menu_test_factory.h"
+#include "support/stored_test_page.h"
 #include "support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"

@@ -5,6 +5,7 @@
 // that are no rows are left out, long menus scroll. Two steps are goldens
 // (tests/golden/windows/).
 #include "support/menu_test_factory.h"
+#include "support/stored_test_page.h"
 
 #include "controls/drop_down/drop_down_box.h"
 #include "graphics/colors/color_ids.h"
