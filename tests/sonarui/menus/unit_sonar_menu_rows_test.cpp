@@ -207,9 +207,10 @@ TEST(SonarMenuRowsModel, SimulateSetsRecord8OnAModelWithoutTheDemoScene) {
 // ("Frequency" on a one-frequency model) are drawn off, and choosing one gives a key
 // flutter with the menu left as it was.
 TEST(SonarMenuRowsModel, RowsWithoutAnActionOrSwitchedOffFlutterAndKeepTheMenu) {
+    // The factory outlives the unit's windows.
+    tMenuTestFactory factory;
     tUnitHarness unit;
     ASSERT_TRUE(unit.Boot({.model = "FF140"}));
-    tMenuTestFactory factory;
     SetWindowFactory(&factory);
     tGroupManagerHooks hooks = GroupManagerHooks();
     hooks.keyFlutter = [](const tSoundOptionWords&) { ++gFlutters; };
