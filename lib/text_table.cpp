@@ -143,7 +143,6 @@ constexpr const char* kEnglish[] = {
     "Fast",
     "Auto",
     "Custom",
-    "kHz",
     "Reset the current fishing mode to its defaults?",
     // Digit entry.
     "The value is too large.",

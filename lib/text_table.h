@@ -141,8 +141,8 @@ enum tTextId : u16 {
     kTextUnitCelsius,
     kTextRestoreDefaultsQuestion,
     // The sonar rows' values (sonarui/menus/, "Ice mode"): on and off, the levels of
-    // noise rejection and surface clarity, the ping speeds, the range list's ends, the
-    // frequency unit, and the question of "Reset fishing mode".
+    // noise rejection and surface clarity, the ping speeds, the range list's ends and the
+    // question of "Reset fishing mode".
     kTextMenuValueOn,
     kTextMenuValueOff,
     kTextMenuLevelLow,
@@ -153,7 +153,6 @@ enum tTextId : u16 {
     kTextMenuSpeedFast,
     kTextMenuRangeAuto,
     kTextMenuRangeCustom,
-    kTextMenuFrequencyKhz,
     kTextResetFishingModeQuestion,
     // The digit entry window (windows/digit_entry/): the refusal and the depth units'
     // short names.

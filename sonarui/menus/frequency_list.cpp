@@ -24,5 +24,5 @@ tString FrequencyText(u32 frequencyIndex, u32 language) {
     tString text;
     text.AppendInt(frequencyIndex < 5 ? kFrequencyKhz[frequencyIndex] : 0);
     text.Append(' ');
-    return text + TextString(language, kTextMenuFrequencyKhz);
+    return text + TextString(language, kTextSonarKilohertz);
 }
