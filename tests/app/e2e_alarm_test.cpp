@@ -156,7 +156,7 @@ namespace {
 // MENU > Settings > Alarms, then DOWN to the Fish row, a shot after each step.
 std::string ToFishRow(const std::string& prefix) {
     return "click MENU\nidle\nshot lcd " + prefix + "_menu.png\n"
-           "click DOWN\nclick ENTER\nidle\nshot lcd " + prefix + "_settings.png\n"
+           "click UP\nclick ENTER\nidle\nshot lcd " + prefix + "_settings.png\n"
            "click DOWN\nclick ENTER\nidle\nshot lcd " + prefix + "_alarms.png\n"
            "click DOWN\nidle\nshot lcd " + prefix + "_fish.png\n";
 }

@@ -184,7 +184,7 @@ TEST(HeadlessJourneys, PageChooserWalksThePagesAndMovesTheFocus) {
 const char kMenusJourney[] =
     "wait 500\nidle\nshot lcd b00_page.png\n"
     "click MENU\nidle\nshot lcd b01_menu.png\n"
-    "click DOWN\nidle\nshot lcd b02_menu_down.png\n"
+    "click UP\nidle\nshot lcd b02_menu_down.png\n"
     "click ENTER\nidle\nshot lcd b03_settings.png\n"
     "click DOWN\nclick DOWN\nidle\nshot lcd b04_settings_units.png\n"
     "click ENTER\nidle\nshot lcd b05_units_feet.png\n"
@@ -195,7 +195,7 @@ const char kMenusJourney[] =
     "click EXIT\nidle\nshot lcd b10_exit_settings.png\n"
     "click EXIT\nidle\nshot lcd b11_exit_context.png\n"
     // At 500 + 16 clicks of 100 ms: Units again.
-    "click MENU\nclick DOWN\nclick ENTER\nclick DOWN\nclick DOWN\nclick ENTER\nidle\nshot lcd b12_units_meters.png\n"
+    "click MENU\nclick UP\nclick ENTER\nclick DOWN\nclick DOWN\nclick ENTER\nidle\nshot lcd b12_units_meters.png\n"
     "quit\n";
 const std::vector<std::string> kMenusShots = {
     "b00_page",   "b01_menu",          "b02_menu_down",    "b03_settings",    "b04_settings_units",
@@ -204,17 +204,19 @@ const std::vector<std::string> kMenusShots = {
 // Straight to Units at the same virtual time as the journey's second visit.
 const char kUnitsAgain[] =
     "wait 2100\n"
-    "click MENU\nclick DOWN\nclick ENTER\nclick DOWN\nclick DOWN\nclick ENTER\nidle\nshot lcd c1_units.png\n"
+    "click MENU\nclick UP\nclick ENTER\nclick DOWN\nclick DOWN\nclick ENTER\nidle\nshot lcd c1_units.png\n"
     "quit\n";
 
 // A menu is 360 wide, centred: x 60..419; rows 28 high below a 25-pixel title, at x 62
-// (inside the 2-pixel border). The chart's context menu shows 4 rows (a separator,
-// "Overlay data", a separator, "Settings"; its sonar rows have no actions yet): 185 high,
-// y 147, rows from 172. Units' 7 rows make it 269 high: y 105, rows from 130, each row's value box
-// 140 wide ending 8 in from the row's right edge: x 270..409.
+// (inside the 2-pixel border). The chart's context menu has 11 rows (its seven sonar
+// rows, a separator, "Overlay data", a separator, "Settings") of which it shows 10: 353
+// high, y 63, rows from 88. Units' 7 rows make it 269 high: y 105, rows from 130, each
+// row's value box 140 wide ending 8 in from the row's right edge: x 270..409.
 constexpr int kMenuRowX = 72;
-constexpr int kContextRowsTop = 172;
-constexpr int kContextTop = 147;
+constexpr int kContextRowsTop = 88;
+constexpr int kContextTop = 63;
+constexpr int kContextSeparatorRow = 7;
+constexpr int kContextShownRows = 10;
 constexpr int kUnitsRowsTop = 130;
 constexpr int kRowHeight = 28;
 int RowMiddle(int rowsTop, int row) { return rowsTop + row * kRowHeight + kRowHeight / 2; }
@@ -225,7 +227,7 @@ TEST(HeadlessJourneys, SettingsMenusChooseMetersForDepthAndKeepIt) {
     const tJourneyRun r = RunJourney(unit, kMenusJourney);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(MissingInOrder(r.output, {"page opened: group 0 page 0 \"Full Sonar Chart\"", "key down 4",
-                                        "menu \"\" opened: 4 rows, row 1 selected", "key down 6",
+                                        "menu \"\" opened: 11 rows, row 0 selected", "key down 6",
                                         "menu \"Settings\" opened: 5 rows, row 0 selected", "key down 6",
                                         "menu \"Units\" opened: 7 rows, row 0 selected", "key down 5",
                                         "key down 5", "key down 4", "menu \"\" opened",
@@ -237,19 +239,20 @@ TEST(HeadlessJourneys, SettingsMenusChooseMetersForDepthAndKeepIt) {
     std::map<std::string, tShot> shots = ReadShots(unit, kMenusShots);
     ASSERT_EQ(shots.size(), kMenusShots.size()) << r.output;
 
-    // MENU: "Overlay data" selected (the dark bar), the separator's line, "Settings".
+    // MENU: "Adjust" selected (the dark bar), "Range" below it, the separator's line.
     const tShot& menu = shots["b01_menu"];
     EXPECT_EQ(menu.At(60, kContextTop), kInk);
     EXPECT_EQ(menu.At(59, kContextTop), kChartGround);
     EXPECT_EQ(menu.At(419, kContextTop), kInk);
     EXPECT_EQ(menu.At(420, kContextTop), kChartGround);
-    EXPECT_EQ(menu.At(kMenuRowX, RowMiddle(kContextRowsTop, 1)), kSelectedBar);
-    EXPECT_EQ(menu.At(kMenuRowX, RowMiddle(kContextRowsTop, 2)), kInk);
-    EXPECT_EQ(menu.At(kMenuRowX, RowMiddle(kContextRowsTop, 3)), kLightGround);
-    // DOWN skips the separator: "Settings" selected.
+    EXPECT_EQ(menu.At(kMenuRowX, RowMiddle(kContextRowsTop, 0)), kSelectedBar);
+    EXPECT_EQ(menu.At(kMenuRowX, RowMiddle(kContextRowsTop, 1)), kLightGround);
+    EXPECT_EQ(menu.At(kMenuRowX, RowMiddle(kContextRowsTop, kContextSeparatorRow)), kInk);
+    // UP wraps round to the last row, "Settings": the menu scrolls one row to show it.
     const tShot& down = shots["b02_menu_down"];
-    EXPECT_EQ(down.At(kMenuRowX, RowMiddle(kContextRowsTop, 1)), kLightGround);
-    EXPECT_EQ(down.At(kMenuRowX, RowMiddle(kContextRowsTop, 3)), kSelectedBar);
+    EXPECT_EQ(down.At(kMenuRowX, RowMiddle(kContextRowsTop, 0)), kLightGround);
+    EXPECT_EQ(down.At(kMenuRowX, RowMiddle(kContextRowsTop, kContextSeparatorRow - 1)), kInk);
+    EXPECT_EQ(down.At(kMenuRowX, RowMiddle(kContextRowsTop, kContextShownRows - 1)), kSelectedBar);
     // Settings: 5 rows, 213 high (y 133, rows from 158); DOWN twice selects Units.
     EXPECT_EQ(shots["b03_settings"].At(kMenuRowX, RowMiddle(158, 0)), kSelectedBar);
     EXPECT_EQ(shots["b04_settings_units"].At(kMenuRowX, RowMiddle(158, 0)), kLightGround);
@@ -326,7 +329,7 @@ TEST(HeadlessJourneys, SettingsMenusChooseMetersForDepthAndKeepIt) {
 const char kLevelsJourney[] =
     "wait 500\nidle\nshot lcd d00_page.png\n"
     "click MENU\nidle\nshot lcd d01_context.png\n"
-    "click DOWN\nidle\nshot lcd d02_context_settings.png\n"
+    "click UP\nidle\nshot lcd d02_context_settings.png\n"
     "click ENTER\nidle\nshot lcd d03_settings.png\n"
     "click DOWN\nidle\nshot lcd d04_settings_alarms.png\n"
     "click ENTER\nidle\nshot lcd d05_alarms.png\n"
@@ -383,7 +386,7 @@ TEST(HeadlessJourneys, ExitAndLeftGoBackOneMenuLevelAndAToggleClosesOnlyItsLevel
 
 const char kDepthJourney[] =
     "wait 500\nidle\nshot lcd e00_page.png\n"
-    "click MENU\nclick DOWN\nclick ENTER\nclick DOWN\nclick ENTER\nidle\nshot lcd e01_alarms.png\n"
+    "click MENU\nclick UP\nclick ENTER\nclick DOWN\nclick ENTER\nidle\nshot lcd e01_alarms.png\n"
     "click ENTER\nidle\nshot lcd e02_shallow.png\n"
     "click DOWN\nidle\nshot lcd e03_depth.png\n"
     "click UP\nidle\nshot lcd e04_up.png\n"

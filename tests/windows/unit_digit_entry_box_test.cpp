@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(DigitEntryBoxUnit, TheTooLargeBoxShowsAloneAndLeavesTheEntryAsItWas) {
-    Keys({"MENU", "DOWN", "ENTER", "DOWN", "ENTER", "ENTER", "DOWN", "UP", "UP", "RIGHT", "UP"});
+    Keys({"MENU", "UP", "ENTER", "DOWN", "ENTER", "ENTER", "DOWN", "UP", "UP", "RIGHT", "UP"});
     ASSERT_NE(Top(), nullptr);
     ASSERT_EQ(Top()->Identity(), kDigitEntryIdentity);
     const tGoldenPicture entry = unit.Lcd();

@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(MenuLevelsUnit, ExitAndLeftGoBackOneLevelToTheRowThatOpenedTheSubMenu) {
-    Keys({"MENU", "DOWN", "ENTER"});
+    Keys({"MENU", "UP", "ENTER"});
     ExpectLevel("Settings", "System", 2, "Settings over the context menu");
     Keys({"DOWN", "ENTER"});
     ExpectLevel("Alarms", "Shallow", 3, "Alarms over Settings");
@@ -100,7 +100,7 @@ TEST_F(MenuLevelsUnit, ExitAndLeftGoBackOneLevelToTheRowThatOpenedTheSubMenu) {
 }
 
 TEST_F(MenuLevelsUnit, AToggleOrAValueChosenClosesOnlyItsOwnLevel) {
-    Keys({"MENU", "DOWN", "ENTER", "ENTER", "DOWN", "DOWN"});
+    Keys({"MENU", "UP", "ENTER", "ENTER", "DOWN", "DOWN"});
     ExpectLevel("System", "Advanced mode", 3, "System");
     Key("ENTER");
     ExpectLevel("Settings", "System", 2, "the toggle chosen");
