@@ -22,10 +22,13 @@ bool FocusedPaneIs(u32 type) {
 
 // The type the page's default layout gives the focused pane (0 when none).
 u32 DefaultTypeOfFocusedPane(u32 focusedIndex) {
-    const u32 page = StoredLastPageId(StoredCurrentGroup());
+    const u32 group = StoredCurrentGroup();
+    const u32 page = StoredLastPageId(group);
     const tDefaultPage* pages = DefaultPages();
-    for (u32 i = 0; i < kDefaultPageCount; ++i)
-        if (pages[i].page == page && focusedIndex < pages[i].paneCount) return pages[i].panes[focusedIndex].type;
+    for (u32 i = 0; i < kDefaultPageCount; ++i) {
+        const tDefaultPage& p = pages[i];
+        if (p.group == group && p.page == page && focusedIndex < p.paneCount) return p.panes[focusedIndex].type;
+    }
     return 0;
 }
 

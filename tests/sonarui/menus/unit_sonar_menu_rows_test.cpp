@@ -251,6 +251,22 @@ TEST(SonarMenuRowsModel, RowsWithoutAnActionOrSwitchedOffFlutterAndKeepTheMenu) 
     EXPECT_TRUE(factory.answers.empty()) << "nothing reached the owner";
 }
 
+// The Split Zoom page's own pane turns into the full chart of type 1002 (in no default
+// page) and back.
+TEST_F(SonarMenuRowsUnit, TheSplitZoomPagesPaneBecomesTheFullChartAlone) {
+    constexpr u32 kSplitZoomGroup = 2;
+    ASSERT_EQ(unit.Post<tMsgGMOpenGroup>(kGroupManagerPackageId, kSplitZoomGroup, 0u), 0);
+    ASSERT_TRUE(unit.RunFor(100));
+    ASSERT_EQ(GroupManager().Core()->FocusedWindow()->Identity(), (tWindowIdentity{0, 1003}));
+    EXPECT_EQ(Choose(kSplitZoomRow), 1);
+    ASSERT_TRUE(unit.RunFor(100));
+    EXPECT_EQ(GroupManager().Core()->FocusedWindow()->Identity(), (tWindowIdentity{0, 1002}));
+    EXPECT_EQ(State(kSplitZoomRow), 0);
+    EXPECT_EQ(Choose(kSplitZoomRow), 1);
+    ASSERT_TRUE(unit.RunFor(100));
+    EXPECT_EQ(GroupManager().Core()->FocusedWindow()->Identity(), (tWindowIdentity{0, 1003}));
+}
+
 // "Split zoom" on the focused pane of a page of two: the pane becomes the split zoom chart
 // in its place, the other pane and the focus stay, the page opens again; again, and it
 // is the full chart once more. On the flasher it flutters.
