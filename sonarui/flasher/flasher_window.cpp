@@ -34,7 +34,8 @@ constexpr tContextRow kContextRows[] = {
     {1001, 203}, {1002, 206}, {MenuRecordType(7), 209}, {1006, 211}, {1003, 216}, {1005, 215},
 };
 
-// Key repeat: Left and Right slowly, Up and Down fast, the keys 9 and 10 slowly.
+// Key repeat of the arrows and the keys 9 and 10; the GroupManager keeps one period a
+// window, the last one given (200 ms).
 struct tKeyRepeat {
     u32 key;
     u32 periodMs;

@@ -2,13 +2,13 @@
 // hand-overs logged and the model chosen per test.
 #pragma once
 
-#include "host/files/image_file_memory.h"
 #include "host/identity/model.h"
 #include "kernel/kernel_lock.h"
 #include "sonar/records/interface_sonar.h"
 #include "sonar/records/sonar_record_hooks.h"
 #include "storage/settings/data_store.h"
 #include "storage/settings/interface_data_storage.h"
+#include "support/settings_records_test.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -43,15 +43,10 @@ inline tSonarTransducerState& ServerTransducer() {
     return state;
 }
 
-class SonarRecords : public ::testing::Test {
+class SonarRecords : public SettingsRecordsTest {
 protected:
     void SetUp() override {
-        ClearKernelRunningForTests();
-        static tMemoryImageFileSystem files;
-        static bool set = false;
-        if (!set) SettingsStore().SetImage(files, "/unit/SonarRecords.dat");
-        set = true;
-        tInterfaceDataStorage().DeleteAllRecords();
+        SettingsRecordsTest::SetUp();
         SelectProductModel();
         Calls().clear();
         ServerTransducer() = {};
@@ -71,22 +66,9 @@ protected:
     }
     void TearDown() override {
         SetSonarRecordHooks({});
-        tInterfaceDataStorage().DeleteAllRecords();
+        SettingsRecordsTest::TearDown();
         SelectProductModel();
     }
-
-    static void Store(u32 record, u16 item, const Bytes& bytes) {
-        tPackedOptions p;
-        p.Load(bytes.data(), i32(bytes.size()));
-        tInterfaceDataStorage().WriteItem(&record, item, p);
-    }
-    // The stored bytes, or {0xEE} when the item is missing.
-    static Bytes Stored(u32 record, u16 item) {
-        tPackedOptions p;
-        if (tInterfaceDataStorage().ReadItem(&record, i16(item), p) != 0) return {0xEE};
-        return Bytes(p.Content(), p.Content() + p.ContentLength());
-    }
-    static bool Saved(u32 record, u16 item) { return SettingsStore().IsSaved(record, item); }
 };
 
 // A model of the table whose variant flag is set, and one whose flag is clear.

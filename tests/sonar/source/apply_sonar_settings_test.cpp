@@ -3,7 +3,7 @@
 // cleared and record 8 forced to no simulation.
 #include "sonar/source/apply_sonar_settings.h"
 
-#include "host/files/image_file_memory.h"
+#include "support/settings_records_test.h"
 #include "host/identity/model.h"
 #include "kernel/kernel_lock.h"
 #include "sonar/records/interface_sonar.h"
@@ -39,15 +39,10 @@ std::string Key(const tSonarChannelKey& key) {
     return " channel " + std::to_string(key.channel) + " preset " + std::to_string(key.preset);
 }
 
-class ApplySonarSettingsTest : public ::testing::Test {
+class ApplySonarSettingsTest : public SettingsRecordsTest {
 protected:
     void SetUp() override {
-        ClearKernelRunningForTests();
-        static tMemoryImageFileSystem files;
-        static bool set = false;
-        if (!set) SettingsStore().SetImage(files, "/unit/ApplySonarSettings.dat");
-        set = true;
-        tInterfaceDataStorage().DeleteAllRecords();
+        SettingsRecordsTest::SetUp();
         SelectProductModel();
         Calls().clear();
         ServerTransducer() = {};
@@ -79,7 +74,7 @@ protected:
     }
     void TearDown() override {
         SetSonarRecordHooks({});
-        tInterfaceDataStorage().DeleteAllRecords();
+        SettingsRecordsTest::TearDown();
     }
 };
 
