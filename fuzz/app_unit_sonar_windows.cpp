@@ -1,0 +1,153 @@
+// The sonar windows of a whole booted unit (default model: the built-in scene runs),
+// opened over stored settings made of bytes and driven by keys: the bytes give the stored
+// records the windows read (7's range, chart speed and sonar switch; 9's alarm limits;
+// 10's keel offset; 14's zoom and cursor, 15's display flags and 87's ring mode as raw
+// stored bytes of any length), then each window type 1000..1006 in turn opens over the
+// whole screen, draws columns and takes keys (the arrows, ENTER, EXIT, MENU, the zoom keys)
+// with time between them.
+//
+// Each step must leave the unit able to run to idle (a step that does not is a hang); the
+// sanitizers catch out-of-bounds access and undefined behaviour. After each input every
+// key is released, every window closes and the unit restores its default settings.
+#include "booted_unit.h"
+#include "fuzz_input.h"
+
+#include "kernel/mailbox_registry.h"
+#include "lib/packed_options.h"
+#include "services/event_generator/package_event_generator.h"
+#include "sonar/records/interface_sonar.h"
+#include "sonarui/records/flasher_options.h"
+#include "sonarui/records/sonar_display_flags.h"
+#include "sonarui/records/sonar_view_options.h"
+#include "storage/settings/interface_data_storage.h"
+#include "support/unit_harness.h"
+#include "windows/group_manager/group_manager.h"
+#include "windows/menu_server/interface_menu_server.h"
+#include "windows/settings_menus/restore_defaults.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr u32 kFirstType = 1000, kLastType = 1006;
+constexpr int kMaxKeysPerWindow = 12;
+constexpr u8 kMaxRawBytes = 24;
+
+constexpr i32 kKeys[] = {keycode::kUp,   keycode::kDown, keycode::kLeft,  keycode::kRight,  keycode::kEnter,
+                         keycode::kExit, keycode::kMenu, keycode::kZoomIn, keycode::kZoomOut};
+constexpr u32 kKeyCount = sizeof kKeys / sizeof kKeys[0];
+
+f32 RawF32(tFuzzInput& in) {
+    const u32 bits = in.Raw();
+    f32 v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// A depth in feet: mostly one a user could set, sometimes any float.
+f32 Depth(tFuzzInput& in) {
+    const u8 kind = in.Byte();
+    if (kind < 0xC0) return f32(kind % 16) * 20.0f;
+    return RawF32(in);
+}
+
+// Stores a record item's content as bytes of the input, of any length.
+void WriteRaw(tFuzzInput& in, u32 record) {
+    u8 bytes[kMaxRawBytes];
+    const u8 n = u8(in.Byte() % (kMaxRawBytes + 1u));
+    for (u8 i = 0; i < n; ++i) bytes[i] = in.Byte();
+    tPackedOptions content;
+    if (!content.Load(bytes, n)) return;
+    u32 id = record;
+    tInterfaceDataStorage().WriteItem(&id, 0, content);
+}
+
+class tFuzzUnit {
+public:
+    tFuzzUnit() {
+        tHarnessOptions options;
+        options.seeded = true;
+        options.seed = 7;
+        Check(unit_.Boot(options));
+        Check(BackToDefaults());
+    }
+
+    void Run(tFuzzInput& in) {
+        Check(unit_.RunOnTask([&] { WriteRecords(in); }));
+        Check(unit_.RunFor(100));
+        for (u32 type = kFirstType; type <= kLastType; ++type) {
+            Check(unit_.OpenWindow(0, type) == kHarnessWindowOpened);
+            Check(unit_.RunFor(100));
+            const int keys = in.Small(0, kMaxKeysPerWindow);
+            for (int k = 0; k < keys && !in.AtEnd(); ++k) {
+                const u8 b = in.Byte();
+                Check(unit_.Click(kKeys[(b & 0x0F) % kKeyCount], b >= 0xF0 ? 900 : 100));
+                if (b & 0x10) Check(unit_.RunFor(50u * (1u + in.Byte() % 8)));
+            }
+            for (i32 key : kKeys) unit_.Release(key);
+            Send<tMsgGMCloseAllWindows>();
+            Check(unit_.Idle());
+        }
+        Check(BackToDefaults());
+    }
+
+    void ShutDown() { unit_.ShutDown(); }
+
+private:
+    void WriteRecords(tFuzzInput& in) {
+        u32 preset = 0;
+        tInterfaceSonar::GetRecord108(&preset);
+        tSonarRecord7 range;
+        tInterfaceSonar::GetRecord7(preset, &range);
+        const u8 flags = in.Byte();
+        range.sonarOn = flags & 1;
+        range.flag = (flags >> 1) & 1;
+        range.chartSpeed = u16(in.Byte());
+        range.rangeStart = Depth(in);
+        range.rangeEnd = Depth(in);
+        tInterfaceSonar::SetRecord7(preset, range, 0);
+
+        tAlarmSettings alarms;
+        tPackageEventGenerator::GetAlarmSettings(&alarms);
+        alarms.flags = in.Byte();
+        for (f32& v : alarms.values) v = Depth(in);
+        tPackageEventGenerator::SetAlarmSettings(alarms);
+
+        tSonarInstallation installation;
+        tPackageEventGenerator::GetSonarInstallation(&installation);
+        installation.keelOffset = (flags & 4) ? RawF32(in) : f32(i8(in.Byte())) / 4.0f;
+        tPackageEventGenerator::SetSonarInstallation(installation);
+
+        WriteRaw(in, kSonarViewOptionsRecord);
+        WriteRaw(in, kSonarDisplayFlagsRecord);
+        WriteRaw(in, kFlasherOptionsRecord);
+        tPackageEventGenerator().RedrawEvent(8);
+    }
+
+    // Every window closed, the unit's default settings and pages, its first group open.
+    bool BackToDefaults() {
+        Send<tMsgGMCloseAllWindows>();
+        if (!unit_.Idle()) return false;
+        if (!unit_.RunOnTask([] {
+                RestoreDefaults();
+                tInterfaceMenuServer menus;
+                menus.ClearMenuItemEntries();
+                menus.ClearMenuEntries();
+            }))
+            return false;
+        return unit_.RunFor(200);
+    }
+
+    template <class T, class... A> void Send(A&&... args) {
+        unit_.AsInterrupt([&] {
+            tMessageRef<T> m;
+            if (NewMessage(m, std::forward<A>(args)...)) tMailboxRegistry::Post(GroupManager().Mailbox(), m, kPostTimeoutMs);
+        });
+    }
+
+    tUnitHarness unit_;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return RunOnBootedUnit<tFuzzUnit>(data, size); }
