@@ -12,8 +12,15 @@ namespace {
 
 class tWindowListener final : public tHeapObject, public tEventListener {
 public:
-    explicit tWindowListener(tWindow& window) : window_(&window) { AddRef(window_); }
-    ~tWindowListener() { ReleaseRef(window_, &DeleteResourceObject); }
+    // References are counted under the kernel lock; ReleaseRef leaves it.
+    explicit tWindowListener(tWindow& window) : window_(&window) {
+        tKernelLockGuard lock;
+        AddRef(window_);
+    }
+    ~tWindowListener() {
+        KernelLock();
+        ReleaseRef(window_, &DeleteResourceObject);
+    }
 
     tWindow* Window() const { return window_; }
 
@@ -22,8 +29,14 @@ public:
         return window_->EventIds();
     }
     void HandleCommandLocked(u32 eventId) override { window_->HandleCommandLocked(eventId, 0); }
-    void RetainListener() override { AddRef(this); }
-    void ReleaseListener() override { ReleaseRef(this, &DeleteObject<tWindowListener>); }
+    void RetainListener() override {
+        tKernelLockGuard lock;
+        AddRef(this);
+    }
+    void ReleaseListener() override {
+        KernelLock();
+        ReleaseRef(this, &DeleteObject<tWindowListener>);
+    }
 
 private:
     tWindow* window_;
