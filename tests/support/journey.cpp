@@ -53,7 +53,7 @@ tDifferingBox Difference(const tShot& a, const tShot& b) { return DifferingBox(a
 
 bool ReadStoredRecord7(const tUnitFolder& unit, u32 preset, tSonarRecord7& out) {
     bool found = false;
-    ReadStoredSettingsImage(unit.Path("fishfinder.dat"), [&](tDataStore& store) {
+    ReadStoredSettingsImage(unit.Exe() + ".dat", [&](tDataStore& store) {
         tPackedOptions record;
         found = ReadStoredItem(store, kSonarRangeRecord, PresetItem(preset), record) && DecodeRecord7(record, out);
     });
