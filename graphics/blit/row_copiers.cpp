@@ -3,6 +3,7 @@
 #include "kernel/interrupt.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -21,11 +22,12 @@ inline tLanes Shifted(const u8* in) {
     return ((a << 4) & kHighNibbles) | ((b >> 4) & kLowNibbles);
 }
 
-// ShiftNibbles for rows of 64 bytes or more in 32-byte lanes, 64 bytes a step, the last
-// step overlapping the one before it. Built for AVX2 beside the 16-byte code every
-// x86-64 runs, and taken only where the processor has it.
+// ShiftNibbles for rows of 64 bytes or more, built beside the 16-byte code every x86-64
+// runs and taken only where the processor has the wider lanes: 32-byte lanes (AVX2), 64
+// bytes a step, the last step overlapping the one before it.
 #if defined(__x86_64__)
-__attribute__((target("avx2"), always_inline)) inline void ShiftNibbles64(u8* out, const u8* in) {
+__attribute__((target("avx2"), always_inline)) inline void ShiftNibbles64Avx2(u8* out,
+                                                                             const u8* in) {
     using tWideLanes = u64 __attribute__((vector_size(32)));
     tWideLanes a0;
     tWideLanes b0;
@@ -41,17 +43,63 @@ __attribute__((target("avx2"), always_inline)) inline void ShiftNibbles64(u8* ou
     std::memcpy(out + 32, &o1, 32);
 }
 
-__attribute__((target("avx2"))) void ShiftNibblesWide(u8* out, const u8* in, u32 bytes) {
+__attribute__((target("avx2"))) void ShiftNibblesAvx2(u8* out, const u8* in, u32 bytes) {
     const u8* const last = in + bytes - 64;
     u8* const lastOut = out + bytes - 64;
-    for (; in <= last; in += 64, out += 64) ShiftNibbles64(out, in);
-    if (in != last + 64) ShiftNibbles64(lastOut, last);
+    for (; in <= last; in += 64, out += 64) ShiftNibbles64Avx2(out, in);
+    if (in != last + 64) ShiftNibbles64Avx2(lastOut, last);
 }
 
-bool HasWideLanes() { return __builtin_cpu_supports("avx2"); }
+// 64-byte lanes (AVX-512). Loads that straddle two cache lines cost most here, so past a
+// first block the source is read once, in aligned lanes: the byte after each lane's
+// bytes comes from the next lane (valignq), and the two shifts merge by one bit select.
+using tZmmLanes = u64 __attribute__((vector_size(64)));
+
+__attribute__((target("avx512f"), always_inline)) inline void ShiftNibbles64(u8* out,
+                                                                            const u8* in) {
+    tZmmLanes a;
+    tZmmLanes b;
+    std::memcpy(&a, in, 64);
+    std::memcpy(&b, in + 1, 64);
+    const tZmmLanes o = ((a << 4) & kHighNibbles) | ((b >> 4) & kLowNibbles);
+    std::memcpy(out, &o, 64);
+}
+
+__attribute__((target("avx512f"))) void ShiftNibblesAvx512(u8* out, const u8* in, u32 bytes) {
+    ShiftNibbles64(out, in);
+    u32 i = 64 - u32(reinterpret_cast<uintptr_t>(in) & 63); // in + i: a lane boundary
+    if (i + 128 <= bytes) {
+        tZmmLanes a;
+        std::memcpy(&a, in + i, 64);
+        for (; i + 128 <= bytes; i += 64) {
+            tZmmLanes n;
+            std::memcpy(&n, in + i + 64, 64);
+            // Each 64-bit lane of `a` followed by the one after it.
+            const tZmmLanes next = __builtin_shuffle(a, n, tZmmLanes{1, 2, 3, 4, 5, 6, 7, 8});
+            const tZmmLanes o =
+                ((a << 4) & kHighNibbles) | (((a >> 12) | (next << 52)) & kLowNibbles);
+            std::memcpy(out + i, &o, 64);
+            a = n;
+        }
+    }
+    for (; i + 64 <= bytes; i += 64) ShiftNibbles64(out + i, in + i);
+    if (i != bytes) ShiftNibbles64(out + bytes - 64, in + bytes - 64);
+}
+
+// True when the wide lanes took the row (64 bytes or more).
+inline bool ShiftNibblesWide(u8* out, const u8* in, u32 bytes) {
+    if (bytes < 64) return false;
+    if (__builtin_cpu_supports("avx512f")) {
+        ShiftNibblesAvx512(out, in, bytes);
+    } else if (__builtin_cpu_supports("avx2")) {
+        ShiftNibblesAvx2(out, in, bytes);
+    } else {
+        return false;
+    }
+    return true;
+}
 #else
-void ShiftNibblesWide(u8*, const u8*, u32) {}
-bool HasWideLanes() { return false; }
+inline bool ShiftNibblesWide(u8*, const u8*, u32) { return false; }
 #endif
 
 // out[i] = low nibble of in[i], high nibble of in[i + 1], for i < bytes (in[bytes] is
@@ -63,10 +111,7 @@ inline void ShiftNibbles(u8* out, const u8* in, u32 bytes) {
         for (u32 i = 0; i < bytes; ++i) out[i] = u8((in[i] << 4) | (in[i + 1] >> 4));
         return;
     }
-    if (bytes >= 64 && HasWideLanes()) {
-        ShiftNibblesWide(out, in, bytes);
-        return;
-    }
+    if (ShiftNibblesWide(out, in, bytes)) return;
     u32 i = 0;
     for (; i + 32 <= bytes; i += 32) {
         const tLanes o0 = Shifted(in + i);
@@ -255,37 +300,46 @@ inline void PutEdgeNibbles(const tNibbleRectPlan& p, u8* out, const u8* in) {
 inline constexpr u32 kMaxRunGap = 8;
 inline constexpr i32 kMaxRunRows = 64;
 
+// The 8 bytes the run writes at `at` (an offset into it), made from the source.
+inline u64 RunBytesAt(const tNibbleRectPlan& p, const u8* runIn, size_t at) {
+    u64 a;
+    std::memcpy(&a, runIn + at, 8);
+    if (!p.shift) return a;
+    u64 b;
+    std::memcpy(&b, runIn + at + 1, 8);
+    return ((a << 4) & kHighNibbles) | ((b >> 4) & kLowNibbles);
+}
+
 // Rows [0, rows) of the rectangle as one run: with equal pitches every destination
 // nibble of the block takes the source nibble a fixed distance on, so one shift or copy
 // from the first row's whole bytes to the last row's serves them all, the edge nibbles
 // between rows included. The nibbles it overwrites outside the rectangle, in the gaps
-// between rows, are saved first and put back: 8 bytes from each gap's start (inside the
-// next row's bytes), merged under a mask of those nibbles.
+// between rows, are put back: 8 bytes from each gap's start (inside the next row's
+// bytes) are made before the run, the kept nibbles from the destination and the others
+// as the run writes them, and stored after it. Nothing is read back after the run: such
+// loads, and a mask built in bytes, waited for the run's stores to land.
 void CopyNibbleRun(const tNibbleRectPlan& p, u8* out, const u8* in, size_t stride, i32 rows) {
     const u32 gap = u32(stride) - p.bytes;
-    u8 keepBytes[8] = {};
-    for (u32 i = 0; i < gap; ++i) keepBytes[i] = 0xFF;
-    if (p.trail) keepBytes[0] &= 0x0F; // the row's last nibble
-    if (p.lead) keepBytes[gap - 1] &= 0xF0; // the next row's first nibble
-    u64 keep;
-    std::memcpy(&keep, keepBytes, 8);
-    u8* firstGap = out + p.lead + p.bytes;
-    u64 saved[kMaxRunRows];
-    for (i32 row = 0; row + 1 < rows; ++row)
-        std::memcpy(&saved[row], firstGap + size_t(row) * stride, 8);
+    u64 keep = gap >= 8 ? ~u64(0) : (u64(1) << (8 * gap)) - 1;
+    if (p.trail) keep &= ~u64(0xF0); // the row's last nibble
+    if (p.lead) keep &= ~(u64(0x0F) << (8 * (gap - 1))); // the next row's first nibble
+    u8* const runOut = out + p.lead;
+    const u8* const runIn = in + p.bodyFrom;
+    u64 gapWords[kMaxRunRows];
+    for (i32 row = 0; row + 1 < rows; ++row) {
+        const size_t at = p.bytes + size_t(row) * stride;
+        u64 was;
+        std::memcpy(&was, runOut + at, 8);
+        gapWords[row] = (RunBytesAt(p, runIn, at) & ~keep) | (was & keep);
+    }
     const u32 run = u32(size_t(rows - 1) * stride) + p.bytes;
     if (p.shift) {
-        ShiftNibbles(out + p.lead, in + p.bodyFrom, run);
+        ShiftNibbles(runOut, runIn, run);
     } else {
-        CopyBytes(out + p.lead, in + p.bodyFrom, run);
+        CopyBytes(runOut, runIn, run);
     }
-    for (i32 row = 0; row + 1 < rows; ++row) {
-        u8* g = firstGap + size_t(row) * stride;
-        u64 now;
-        std::memcpy(&now, g, 8);
-        now = (now & ~keep) | (saved[row] & keep);
-        std::memcpy(g, &now, 8);
-    }
+    for (i32 row = 0; row + 1 < rows; ++row)
+        std::memcpy(runOut + p.bytes + size_t(row) * stride, &gapWords[row], 8);
     // The first row's leading nibble and the last row's trailing one lie outside the run.
     PutEdgeNibbles(p, out, in);
     PutEdgeNibbles(p, out + size_t(rows - 1) * stride, in + size_t(rows - 1) * stride);

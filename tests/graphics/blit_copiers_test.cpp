@@ -53,6 +53,34 @@ TEST(BlitCopiers, LongNibbleCopiesAtEveryParityCopyExactlyTheRectangle) {
             }
 }
 
+// Long rows read their source in aligned lanes past a first block: at every source and
+// destination address within 64 bytes, all four parity pairs and widths up to 400
+// nibbles, a row equals a nibble-by-nibble copy and leaves the nibbles around it alone.
+TEST(BlitCopiers, NibbleRowsAtEveryAlignmentCopyExactlyTheRow) {
+    constexpr i32 kWidth = 420;
+    constexpr size_t kRowBytes = kWidth / 2;
+    alignas(64) u8 source[64 + kRowBytes];
+    alignas(64) u8 target[64 + kRowBytes];
+    for (size_t i = 0; i < sizeof source; ++i) source[i] = u8(i * 37 + 11 + (i >> 8));
+    for (size_t offset = 0; offset < 64; ++offset) {
+        const size_t targetOffset = offset * 7 % 64;
+        const tPixelPlane src{source + offset, kWidth, kWidth, 1, false};
+        for (i32 dx = 0; dx < 2; ++dx)
+            for (i32 sx = 0; sx < 2; ++sx)
+                for (i32 w = 1; w <= 400; ++w) {
+                    SCOPED_TRACE(testing::Message() << "offset " << offset << " dx " << dx << " sx "
+                                                    << sx << " w " << w);
+                    std::fill(std::begin(target), std::end(target), u8(0xEE));
+                    const tPixelPlane dst{target + targetOffset, kWidth, kWidth, 1, false};
+                    std::vector<u8> expect(std::begin(target), std::end(target));
+                    const tPixelPlane ref{expect.data() + targetOffset, kWidth, kWidth, 1, false};
+                    for (i32 x = 0; x < w; ++x) ref.Put(dx + x, 0, src.Get(sx + 3 + x, 0));
+                    CopyPlain(dst, src, tCopyRect{dx, 0, sx + 3, 0, w, 1}, nullptr);
+                    ASSERT_TRUE(std::equal(expect.begin(), expect.end(), std::begin(target)));
+                }
+    }
+}
+
 // Rectangles nearly as wide as the plane go as one run across their rows: at all four
 // parity pairs, widths up to the whole row, row counts over the run's length and two
 // pitches, they equal a nibble-by-nibble copy and keep every nibble between the rows.
