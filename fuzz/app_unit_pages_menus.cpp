@@ -15,16 +15,14 @@
 // the input.
 #include "booted_unit.h"
 #include "fuzz_input.h"
+#include "unit_defaults.h"
 
 #include "kernel/heap.h"
-#include "kernel/mailbox_registry.h"
 #include "storage/settings/interface_data_storage.h"
 #include "support/unit_harness.h"
 #include "support/unit_test_windows.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
-#include "windows/menu_server/interface_menu_server.h"
-#include "windows/settings_menus/restore_defaults.h"
 #include "windows/window/window.h"
 #include "windows/window_factory/window_factory_servers.h"
 
@@ -245,22 +243,9 @@ private:
         Check(unit_.Idle());
     }
 
-    // Every window closed, the settings and pages the unit starts with, its first group
-    // open, and half a second for the deferred redraw and the blink. Closing every menu
-    // keeps the menu's entry lists and its owner window (the next menu replaces them),
-    // so they are emptied as closing the last menu level would.
-    bool BackToDefaults() {
-        Send<tMsgGMCloseAllWindows>();
-        if (!unit_.Idle()) return false;
-        if (!unit_.RunOnTask([] {
-                RestoreDefaults();
-                tInterfaceMenuServer menus;
-                menus.ClearMenuItemEntries();
-                menus.ClearMenuEntries();
-            }))
-            return false;
-        return unit_.RunFor(500);
-    }
+    // The first group of the defaults open, half a second for the deferred redraw and the
+    // blink.
+    bool BackToDefaults() { return CloseAllAndRestoreDefaults(unit_, 500); }
 
     u32 NumberTableBytes() {
         u32 bytes = 0;
@@ -283,12 +268,7 @@ private:
 
     static i32 Key(tFuzzInput& in) { return kKeys[in.Byte() % kKeyCount]; }
 
-    template <class T, class... A> void Send(A&&... args) {
-        unit_.AsInterrupt([&] {
-            tMessageRef<T> m;
-            if (NewMessage(m, std::forward<A>(args)...)) tMailboxRegistry::Post(GroupManager().Mailbox(), m, kPostTimeoutMs);
-        });
-    }
+    template <class T, class... A> void Send(A&&... args) { PostToGroupManager<T>(unit_, std::forward<A>(args)...); }
 
     tUnitHarness unit_;
     tPagesMenusFactory factory_;

@@ -11,8 +11,8 @@
 // key is released, every window closes and the unit restores its default settings.
 #include "booted_unit.h"
 #include "fuzz_input.h"
+#include "unit_defaults.h"
 
-#include "kernel/mailbox_registry.h"
 #include "lib/packed_options.h"
 #include "services/event_generator/package_event_generator.h"
 #include "sonar/records/interface_sonar.h"
@@ -21,11 +21,7 @@
 #include "sonarui/records/sonar_view_options.h"
 #include "storage/settings/interface_data_storage.h"
 #include "support/unit_harness.h"
-#include "windows/group_manager/group_manager.h"
-#include "windows/menu_server/interface_menu_server.h"
-#include "windows/settings_menus/restore_defaults.h"
 
-#include <cstring>
 
 namespace {
 
@@ -37,18 +33,11 @@ constexpr i32 kKeys[] = {keycode::kUp,   keycode::kDown, keycode::kLeft,  keycod
                          keycode::kExit, keycode::kMenu, keycode::kZoomIn, keycode::kZoomOut};
 constexpr u32 kKeyCount = sizeof kKeys / sizeof kKeys[0];
 
-f32 RawF32(tFuzzInput& in) {
-    const u32 bits = in.Raw();
-    f32 v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
 // A depth in feet: mostly one a user could set, sometimes any float.
 f32 Depth(tFuzzInput& in) {
     const u8 kind = in.Byte();
     if (kind < 0xC0) return f32(kind % 16) * 20.0f;
-    return RawF32(in);
+    return in.F32();
 }
 
 // Stores a record item's content as bytes of the input, of any length.
@@ -85,7 +74,7 @@ public:
                 if (b & 0x10) Check(unit_.RunFor(50u * (1u + in.Byte() % 8)));
             }
             for (i32 key : kKeys) unit_.Release(key);
-            Send<tMsgGMCloseAllWindows>();
+            PostToGroupManager<tMsgGMCloseAllWindows>(unit_);
             Check(unit_.Idle());
         }
         Check(BackToDefaults());
@@ -115,7 +104,7 @@ private:
 
         tSonarInstallation installation;
         tPackageEventGenerator::GetSonarInstallation(&installation);
-        installation.keelOffset = (flags & 4) ? RawF32(in) : f32(i8(in.Byte())) / 4.0f;
+        installation.keelOffset = (flags & 4) ? in.F32() : f32(i8(in.Byte())) / 4.0f;
         tPackageEventGenerator::SetSonarInstallation(installation);
 
         WriteRaw(in, kSonarViewOptionsRecord);
@@ -124,26 +113,7 @@ private:
         tPackageEventGenerator().RedrawEvent(8);
     }
 
-    // Every window closed, the unit's default settings and pages, its first group open.
-    bool BackToDefaults() {
-        Send<tMsgGMCloseAllWindows>();
-        if (!unit_.Idle()) return false;
-        if (!unit_.RunOnTask([] {
-                RestoreDefaults();
-                tInterfaceMenuServer menus;
-                menus.ClearMenuItemEntries();
-                menus.ClearMenuEntries();
-            }))
-            return false;
-        return unit_.RunFor(200);
-    }
-
-    template <class T, class... A> void Send(A&&... args) {
-        unit_.AsInterrupt([&] {
-            tMessageRef<T> m;
-            if (NewMessage(m, std::forward<A>(args)...)) tMailboxRegistry::Post(GroupManager().Mailbox(), m, kPostTimeoutMs);
-        });
-    }
+    bool BackToDefaults() { return CloseAllAndRestoreDefaults(unit_, 200); }
 
     tUnitHarness unit_;
 };

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 [[noreturn]] inline void FuzzCheckFailed(int line) {
     std::fprintf(stderr, "check failed at line %d\n", line);
@@ -29,6 +30,14 @@ public:
     u32 Raw() {
         u32 v = 0;
         for (int i = 0; i < 4; ++i) v = v << 8 | Byte();
+        return v;
+    }
+    // Four bytes as a float's bits, the first the most significant: any float, NaNs and
+    // infinities among them.
+    f32 F32() {
+        const u32 bits = Raw();
+        f32 v;
+        std::memcpy(&v, &bits, sizeof v);
         return v;
     }
     // A value in lo..hi.

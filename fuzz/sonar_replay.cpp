@@ -27,13 +27,6 @@ namespace {
 constexpr size_t kControlBytes = 12;
 constexpr u8 kGuard = 0xA5;
 
-f32 RawF32(tFuzzInput& in) {
-    const u32 bits = in.Raw();
-    f32 v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
 void CheckReading(f32 value, u8 valid) { Check(!valid || std::isfinite(value)); }
 
 // Takes what one column posted.
@@ -78,8 +71,8 @@ void Run(const uint8_t* data, size_t size) {
     ctx.sonarMailbox = box->Id();
     ctx.channelEnabled = (flags & 1) != 0;
     ctx.midwaterBand = (flags & 2) != 0;
-    ctx.display.start = RawF32(in);
-    ctx.display.end = RawF32(in);
+    ctx.display.start = in.F32();
+    ctx.display.end = in.F32();
     ctx.displayColumn = display.data();
     ctx.rawColumn = raw.data();
 
