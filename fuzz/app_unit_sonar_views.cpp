@@ -19,20 +19,12 @@
 #include "support/unit_harness.h"
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace {
 
 constexpr int kMaxSteps = 40;
 constexpr int kMaxCanvas = 64;
-
-f32 RawF32(tFuzzInput& in) {
-    const u32 bits = in.Raw();
-    f32 v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
 
 i16 RawI16(tFuzzInput& in) { return i16(u16(in.Byte() << 8 | in.Byte())); }
 
@@ -48,6 +40,7 @@ public:
             tInterfaceSonar::GetRecord7(preset_, &record7_);
             tInterfaceSonar::GetRecord5(preset_, &record5_);
         }));
+        quietViews_ = ViewCount();
     }
 
     void Run(tFuzzInput& in) {
@@ -76,7 +69,7 @@ public:
             tInterfaceSonar::SetRecord5(preset_, record5_, 0);
         }));
         Check(unit_.Idle());
-        Check(ViewCount() <= 2); // the sonar source's two primary views stay
+        Check(ViewCount() <= quietViews_); // the primary views and the first page's stay
     }
 
     void ShutDown() { unit_.ShutDown(); }
@@ -127,8 +120,8 @@ private:
 
     void SetRange(tFuzzInput& in) {
         tSonarRecord7 r = record7_;
-        r.rangeStart = in.Flag() ? 0.0f : RawF32(in);
-        r.rangeEnd = in.Flag() ? f32(in.Byte()) * 10.0f : RawF32(in);
+        r.rangeStart = in.Flag() ? 0.0f : in.F32();
+        r.rangeEnd = in.Flag() ? f32(in.Byte()) * 10.0f : in.F32();
         r.chartSpeed = u16(in.Byte());
         r.flag = in.Byte() & 1;
         Check(unit_.RunOnTask([&] { tInterfaceSonar::SetRecord7(preset_, r, 0); }));
@@ -159,8 +152,8 @@ private:
     }
 
     void AskLadder(tFuzzInput& in) {
-        const f32 range = RawF32(in);
-        const f32 depth = RawF32(in);
+        const f32 range = in.F32();
+        const f32 depth = in.F32();
         const u32 unit = in.Byte();
         const f32 found = FindRangeForDepth(range, depth, unit);
         const u32 ladder = unit < kRangeUnitCount ? unit : kRangeUnitFeet;
@@ -176,6 +169,7 @@ private:
     tSonarRecord7 record7_;
     tSonarRecord5 record5_;
     std::vector<int> views_;
+    u16 quietViews_ = 0;
 };
 
 } // namespace
