@@ -5,30 +5,13 @@
 // an idle unit costs about 4 loops.
 #include "emulator_beside.h"
 #include "ratio.h"
-#include "tests/support/temp_folder.h"
-
-#include <string>
-#include <unistd.h>
 
 namespace {
 
 void BM_ChartPageCpu(benchmark::State& state) {
-    // The emulator writes its ".dat" and ".ini" here too; all of it goes with the folder.
-    const tTempFolder folder("ff-bench-chart-");
-    const std::string dir = folder.Path(), exe = dir + "/fishfinder";
-    const std::string chart = dir + "/chart.txt", brief = dir + "/brief.txt";
-    if (symlink(ffbench::EmulatorPath().c_str(), exe.c_str()) != 0) {
-        state.SkipWithError("no emulator beside the benchmark");
-        return;
-    }
-    ffbench::WriteScript(chart, "idle\nwait 20000\n");
-    ffbench::WriteScript(brief, "idle\n");
     for (auto _ : state) {
-        const ffbench::tCostOverLoop cost = ffbench::MeasureBesideSleepLoop(exe, chart, brief);
-        if (!cost.ok) {
-            state.SkipWithError("the emulator did not run and power off");
-            break;
-        }
+        ffbench::tCostOverLoop cost;
+        if (!ffbench::MeasureInFreshFolder(state, "idle\nwait 20000\n", cost)) break;
         state.counters["chart_cpu_s"] = cost.cpu;
         state.counters["chart_wall_s"] = cost.wall;
         state.counters["loop_cpu_s"] = cost.loopCpu;

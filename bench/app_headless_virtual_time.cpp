@@ -2,6 +2,7 @@
 // on the virtual clock from a fresh folder, start-up, screenshots and power-off included:
 // its wall time over the virtual time its script lets pass ("ratio headless_virtual_time
 // <value> vs real_time"; below 1 the journey runs faster than a user could go through it).
+#include "emulator_beside.h"
 #include "ratio.h"
 #include "tests/support/temp_folder.h"
 
@@ -64,23 +65,13 @@ double VirtualMs(const char* script) {
     return ms;
 }
 
-// build/<preset>/bench/<bench> -> build/<preset>/app/fishfinder
-std::string EmulatorPath() {
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "";
-    self[n] = 0;
-    std::string dir(self);
-    return dir.substr(0, dir.find_last_of('/')) + "/../app/fishfinder";
-}
-
 // Runs the script from a fresh folder on the virtual clock; its wall time in seconds, or
 // a negative value when the emulator did not run and power off.
 double RunJourney(const char* script) {
     const tTempFolder folder("ff-bench-journey-");
     const std::string exe = folder / "fishfinder";
     const std::string scriptPath = folder / "s.txt";
-    if (symlink(EmulatorPath().c_str(), exe.c_str()) != 0) return -1;
+    if (symlink(ffbench::EmulatorPath().c_str(), exe.c_str()) != 0) return -1;
     FILE* f = std::fopen(scriptPath.c_str(), "w");
     if (!f) return -1;
     std::fputs(script, f);

@@ -5,34 +5,13 @@
 // every 5 ms is the floor an idle unit cannot go below.
 #include "emulator_beside.h"
 #include "ratio.h"
-#include "tests/support/temp_folder.h"
-
-#include <string>
-#include <unistd.h>
 
 namespace {
 
-using ffbench::EmulatorPath;
-using ffbench::WriteScript;
-
 void BM_EmulatorIdle(benchmark::State& state) {
-    // The emulator writes its ".dat" and ".ini" here too; all of it goes with the folder.
-    const tTempFolder folder("ff-bench-idle-");
-    std::string dir = folder.Path(), exe = dir + "/fishfinder";
-    std::string idle = dir + "/idle.txt", brief = dir + "/brief.txt";
-    if (symlink(EmulatorPath().c_str(), exe.c_str()) != 0) {
-        state.SkipWithError("no emulator beside the benchmark");
-        return;
-    }
-    WriteScript(idle, "idle\nwait 10000\n");
-    WriteScript(brief, "idle\n");
     for (auto _ : state) {
-        // The difference of the two runs is 10 s idle.
-        const ffbench::tCostOverLoop cost = ffbench::MeasureBesideSleepLoop(exe, idle, brief);
-        if (!cost.ok) {
-            state.SkipWithError("the emulator did not run and power off");
-            break;
-        }
+        ffbench::tCostOverLoop cost;
+        if (!ffbench::MeasureInFreshFolder(state, "idle\nwait 10000\n", cost)) break;
         state.counters["idle_cpu_s"] = cost.cpu;
         state.counters["idle_wall_s"] = cost.wall;
         state.counters["loop_cpu_s"] = cost.loopCpu;

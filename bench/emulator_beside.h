@@ -4,6 +4,10 @@
 // time.
 #pragma once
 
+#include "tests/support/temp_folder.h"
+
+#include <benchmark/benchmark.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -130,6 +134,24 @@ inline tCostOverLoop MeasureBesideSleepLoop(const std::string& exe, const std::s
     out.cpu = longRun.cpu - briefRun.cpu;
     out.wall = longRun.wall - briefRun.wall;
     return out;
+}
+
+// The long script against an "idle" one, run from a fresh folder (the emulator writes its
+// ".dat" and ".ini" there; all of it goes with the folder). False, the benchmark skipped,
+// when the emulator is missing or did not run and power off.
+inline bool MeasureInFreshFolder(benchmark::State& state, const char* longScript, tCostOverLoop& out) {
+    const tTempFolder folder("ff-bench-emulator-");
+    const std::string dir = folder.Path(), exe = dir + "/fishfinder";
+    const std::string longPath = dir + "/long.txt", briefPath = dir + "/brief.txt";
+    if (symlink(EmulatorPath().c_str(), exe.c_str()) != 0) {
+        state.SkipWithError("no emulator beside the benchmark");
+        return false;
+    }
+    WriteScript(longPath, longScript);
+    WriteScript(briefPath, "idle\n");
+    out = MeasureBesideSleepLoop(exe, longPath, briefPath);
+    if (!out.ok) state.SkipWithError("the emulator did not run and power off");
+    return out.ok;
 }
 
 } // namespace ffbench
