@@ -33,8 +33,7 @@ constexpr tTextId kDepthUnitTexts[] = {kTextDepthFeetShort, kTextDepthFathomsSho
 void tWndSonarSonar::DrawHistoryBar(const tChartPane& pane, i32 chartWidth) {
     tChartViewCount count;
     if (!SonarServer().GetChartViewCount(View(pane.columnSlot), &count)) count = {};
-    const tHistoryBar bar =
-        MeasureHistoryBar(count.size, count.span, HistoryColumnsBack(count.position, count.span), chartWidth);
+    const tHistoryBar bar = MeasureHistoryBar(count.size, count.span, count.position, chartWidth);
     tGraphicStream& s = *Stream();
     const i32 top = Bottom() - kHistoryBarRows;
     s.SetClipRect(tRect{pane.x, top, pane.x + chartWidth, Bottom()});

@@ -19,7 +19,3 @@ struct tHistoryBar {
 
 // An empty history (N = 0) gives an empty bar at the oldest end.
 tHistoryBar MeasureHistoryBar(i32 n, i32 v, i32 p, i32 w);
-
-// P from the sonar server's view count, whose position counts the span once more and
-// the shown pair's oldest column one column further back.
-constexpr i32 HistoryColumnsBack(i32 position, i32 span) { return position - span - 1; }

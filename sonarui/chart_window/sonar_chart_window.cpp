@@ -91,6 +91,8 @@ void tWndSonarSonar::OnOpen() {
     tInterfaceSonar::GetColourTable(preset, &colours);
     tInterfaceSonar::SetColourTable(preset, colours);
     tInterfaceSonar().SetChannelAlternate(Type() == kSonarChartSplitFrequencyType ? 1 : 0, 0);
+    // Nothing else asks for the keys' repeat.
+    SetupKeyRepeat();
 }
 
 void tWndSonarSonar::ReadRecords() {

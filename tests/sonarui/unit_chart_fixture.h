@@ -36,6 +36,9 @@ protected:
         return static_cast<tWndSonarSonar*>(w);
     }
 
+    // A key pressed for less than the chart's 20 ms key repeat: one step.
+    bool Tap(const char* key) { return unit.Click(key, 0); }
+
     tSonarViewOptions Record14() {
         tSonarViewOptions v;
         EXPECT_TRUE(unit.RunOnTask([&] { LoadSonarViewOptions(0, &v); }));

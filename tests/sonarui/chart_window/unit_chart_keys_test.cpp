@@ -48,7 +48,7 @@ TEST_F(UnitChartTest, KeyWalkStoresTheViewOptionsAfterEachKey) {
     };
     for (const tStep& s : walk) {
         SCOPED_TRACE(s.key);
-        ASSERT_TRUE(unit.Click(s.key));
+        ASSERT_TRUE(Tap(s.key));
         ExpectStored(Record14(), s);
         ExpectStored(Chart()->ViewOptions(), s);
     }
@@ -58,15 +58,15 @@ TEST_F(UnitChartTest, CursorStartsMidChartAndWalksBack) {
     FixRange(60);
     ASSERT_TRUE(unit.RunFor(20000));
     ASSERT_NE(Chart(), nullptr);
-    ASSERT_TRUE(unit.Click("LEFT"));
+    ASSERT_TRUE(Tap("LEFT"));
     const i32 start = Chart()->ChartWidth(0) / 2;
     EXPECT_EQ(Record14().cursorColumn, start);
     EXPECT_EQ(Record14().cursorRow, (480 - 20) / 2);
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(unit.Click("LEFT"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Tap("LEFT"));
     EXPECT_EQ(Record14().cursorColumn, start + 3);
-    ASSERT_TRUE(unit.Click("RIGHT"));
+    ASSERT_TRUE(Tap("RIGHT"));
     EXPECT_EQ(Record14().cursorColumn, start + 2);
-    ASSERT_TRUE(unit.Click("EXIT"));
+    ASSERT_TRUE(Tap("EXIT"));
     EXPECT_EQ(Record14().cursorMode, 0);
 }
 
@@ -74,7 +74,7 @@ TEST_F(UnitChartTest, ZoomInWithZoomOffTurnsZoomOnAndNeverPassesTheHighestLevel)
     ASSERT_TRUE(unit.RunFor(2000));
     ChangeDisplayFlags([](tSonarDisplayFlags& f) { f.f[kFlagZoomOff] = 1; });
     ASSERT_EQ(Chart()->GetZoomLevel(), 0);
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(unit.Click("ZIN"));
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(Tap("ZIN"));
     EXPECT_EQ(Record14().zoomLevel, 2);
     EXPECT_EQ(Chart()->DisplayFlags().f[kFlagZoomOff], 0);
     tSonarDisplayFlags stored;
@@ -85,29 +85,29 @@ TEST_F(UnitChartTest, ZoomInWithZoomOffTurnsZoomOnAndNeverPassesTheHighestLevel)
 TEST_F(UnitChartTest, AutoRangeQuestionYesTurnsAutoRangeOff) {
     ASSERT_TRUE(unit.RunFor(2000));
     ChangeRecord7([](tSonarRecord7& r) { r.flag = 1; });
-    ASSERT_TRUE(unit.Click("ZIN"));
-    ASSERT_TRUE(unit.Click("DOWN"));
+    ASSERT_TRUE(Tap("ZIN"));
+    ASSERT_TRUE(Tap("DOWN"));
     // The question box is open over the chart.
     ASSERT_EQ(GroupManager().Core()->OverlaidCount(), 1);
     unit.ClearTrace();
-    ASSERT_TRUE(unit.Click("ENTER"));  // "Yes"
+    ASSERT_TRUE(Tap("ENTER"));  // "Yes"
     EXPECT_EQ(GroupManager().Core()->OverlaidCount(), 0);
     EXPECT_EQ(Record7().flag, 0);
     // The range change was announced: the chart reloaded record 7.
     EXPECT_GE(unit.TraceCount("SonarWin - RngChng Event"), 1u);
     const i16 before = Record14().zoomOffset[1];
-    ASSERT_TRUE(unit.Click("DOWN"));
+    ASSERT_TRUE(Tap("DOWN"));
     EXPECT_EQ(Record14().zoomOffset[1], before + 1);
 }
 
 TEST_F(UnitChartTest, AutoRangeQuestionNoKeepsAutoRange) {
     ASSERT_TRUE(unit.RunFor(2000));
     ChangeRecord7([](tSonarRecord7& r) { r.flag = 1; });
-    ASSERT_TRUE(unit.Click("ZIN"));
-    ASSERT_TRUE(unit.Click("UP"));
+    ASSERT_TRUE(Tap("ZIN"));
+    ASSERT_TRUE(Tap("UP"));
     ASSERT_EQ(GroupManager().Core()->OverlaidCount(), 1);
-    ASSERT_TRUE(unit.Click("RIGHT"));  // to "No"
-    ASSERT_TRUE(unit.Click("ENTER"));
+    ASSERT_TRUE(Tap("RIGHT"));  // to "No"
+    ASSERT_TRUE(Tap("ENTER"));
     EXPECT_EQ(GroupManager().Core()->OverlaidCount(), 0);
     EXPECT_EQ(Record7().flag, 1);
 }
@@ -125,11 +125,11 @@ TEST_F(UnitChartTest, RangeChangeIsTraced) {
 TEST_F(UnitChartTest, FourthExitReleaseOpensTheServicePage) {
     ASSERT_TRUE(unit.RunFor(2000));
     unit.ClearTrace();
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(unit.Click("EXIT"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Tap("EXIT"));
     EXPECT_EQ(unit.TraceCount("Burn-In Group is disabled"), 0u);
-    ASSERT_TRUE(unit.Click("EXIT"));
+    ASSERT_TRUE(Tap("EXIT"));
     EXPECT_EQ(unit.TraceCount("Burn-In Group is disabled"), 1u);
-    ASSERT_TRUE(unit.Click("EXIT"));
+    ASSERT_TRUE(Tap("EXIT"));
     EXPECT_EQ(unit.TraceCount("Burn-In Group is disabled"), 1u);
 }
 
@@ -146,11 +146,37 @@ TEST_F(UnitChartTest, StoppedShowsOnTheChartPagesButNotBesideTheFlasher) {
     EXPECT_TRUE(Chart()->ShowsStopped());
     ASSERT_TRUE(unit.RunOnTask([] { tInterfaceGroupManager().OpenGroup(4, 0); }));
     ASSERT_TRUE(unit.RunFor(500));
-    ASSERT_TRUE(unit.Click("PAGES"));  // the focus to the narrow chart
-    ASSERT_TRUE(unit.Click("PAGES"));
+    ASSERT_TRUE(Tap("PAGES"));  // the focus to the narrow chart
+    ASSERT_TRUE(Tap("PAGES"));
     ASSERT_NE(Chart(), nullptr);
     ASSERT_EQ(Chart()->Identity().type, 1000u);
     EXPECT_FALSE(Chart()->ShowsStopped());
+}
+
+} // namespace
+
+namespace {
+
+// Held, Left walks the cursor to the chart's left end and then scrolls the chart back:
+// the history bar leaves the newest end, and Right walks back to it.
+TEST_F(UnitChartTest, TheCursorScrollsBackThroughTheHistory) {
+    FixRange(60);
+    ASSERT_TRUE(unit.RunFor(40000));
+    ASSERT_TRUE(Tap("LEFT"));
+    ASSERT_TRUE(unit.RunFor(100));
+    ASSERT_NE(Chart(), nullptr);
+    EXPECT_EQ(Chart()->HistoryEndFlag(), 1);  // the newest columns shown
+    unit.Press("LEFT");
+    ASSERT_TRUE(unit.RunFor(3000));
+    unit.Release("LEFT");
+    ASSERT_TRUE(unit.RunFor(100));
+    EXPECT_EQ(Chart()->ViewOptions().cursorColumn, Chart()->ChartWidth(0) - 1);
+    EXPECT_NE(Chart()->HistoryEndFlag(), 1);
+    unit.Press("RIGHT");
+    ASSERT_TRUE(unit.RunFor(3000));
+    unit.Release("RIGHT");
+    ASSERT_TRUE(unit.RunFor(100));
+    EXPECT_EQ(Chart()->HistoryEndFlag(), 1);
 }
 
 } // namespace

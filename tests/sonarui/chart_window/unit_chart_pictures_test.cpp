@@ -96,8 +96,8 @@ TEST_F(UnitChartPictures, ChartOptions) {
 TEST_F(UnitChartPictures, Cursor) {
     FixRange(60);
     ASSERT_TRUE(unit.RunFor(20000));
-    ASSERT_TRUE(unit.Click("LEFT"));
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(unit.Click("LEFT"));
+    ASSERT_TRUE(Tap("LEFT"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Tap("LEFT"));
     ASSERT_NE(Chart(), nullptr);
     // Column 242 of a 479-column chart: the dashed line's two columns at x 236 and 237,
     // four rows of line, four of gap.
