@@ -5,7 +5,9 @@
 
 #include "windows/popup_box/popup_box.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -177,6 +179,46 @@ TEST_F(UnitChartTest, TheCursorScrollsBackThroughTheHistory) {
     unit.Release("RIGHT");
     ASSERT_TRUE(unit.RunFor(100));
     EXPECT_EQ(Chart()->HistoryEndFlag(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The chart held by the cursor for 300 columns: every column kept in the history with
+// consecutive ids, the picture still; Exit shows the newest columns again.
+TEST_F(UnitChartTest, ThreeHundredColumnsInCursorMode) {
+    FixRange(60);
+    ASSERT_TRUE(unit.RunFor(20000));
+    const int primary = unit.PrimaryChartView(0);
+    ASSERT_GE(primary, 0);
+    // The newest column id in the history (whose read position the held chart keeps).
+    auto newestId = [&] {
+        u32 newest = 0;
+        for (const tChartViewEntry& e : unit.ChartColumnRecords(primary))
+            if (e.id != kUnfilledColumnId) newest = std::max(newest, e.id);
+        return newest;
+    };
+    ASSERT_TRUE(Tap("LEFT"));
+    ASSERT_TRUE(unit.RunFor(200));
+    const u32 firstNew = newestId() + 1;
+    // The chart's part left of the scale, under the read-outs.
+    auto chartPixels = [&] {
+        std::vector<u8> pixels;
+        for (int y = 60; y < 440; ++y)
+            for (int x = 0; x < 400; ++x) pixels.push_back(unit.LcdPixel(x, y));
+        return pixels;
+    };
+    const std::vector<u8> still = chartPixels();
+    while (newestId() < firstNew + 299) ASSERT_TRUE(unit.RunFor(500));
+    std::set<u32> ids;
+    for (const tChartViewEntry& e : unit.ChartColumnRecords(primary)) ids.insert(e.id);
+    for (u32 id = firstNew; id < firstNew + 300; ++id) EXPECT_TRUE(ids.count(id)) << id;
+    EXPECT_EQ(chartPixels(), still);
+    ASSERT_TRUE(Tap("EXIT"));
+    ASSERT_TRUE(unit.RunFor(200));
+    EXPECT_EQ(Chart()->ViewOptions().cursorMode, 0);
+    EXPECT_NE(chartPixels(), still);
 }
 
 } // namespace
