@@ -14,13 +14,7 @@ constexpr u16 kViewSize = 480;
 
 void BM_SonarColumn(benchmark::State& state) {
     tUnitHarness unit;
-    tHarnessOptions options;
-    options.seeded = true;
-    options.seed = 1;
-    if (!unit.Boot(options)) {
-        state.SkipWithError("the unit did not boot");
-        return;
-    }
+    if (!ffbench::BootSeededUnit(state, unit)) return;
     for (u32 channel = 0; channel < 2; ++channel) {
         tSonarChartViewRequest request;
         request.width = kViewSize;

@@ -33,13 +33,7 @@ void ShowEverySideColumn(tUnitHarness& unit) {
 
 void BM_ChartWindowColumn(benchmark::State& state) {
     tUnitHarness unit;
-    tHarnessOptions options;
-    options.seeded = true;
-    options.seed = 1;
-    if (!unit.Boot(options)) {
-        state.SkipWithError("the unit did not boot");
-        return;
-    }
+    if (!ffbench::BootSeededUnit(state, unit)) return;
     ShowEverySideColumn(unit);
     unit.RunFor(5000);
 

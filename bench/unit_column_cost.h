@@ -17,6 +17,17 @@
 
 namespace ffbench {
 
+// Boots the unit with the generator seeded (1); false, with the benchmark skipped, when
+// it did not boot.
+inline bool BootSeededUnit(benchmark::State& state, tUnitHarness& unit) {
+    tHarnessOptions options;
+    options.seeded = true;
+    options.seed = 1;
+    if (unit.Boot(options)) return true;
+    state.SkipWithError("the unit did not boot");
+    return false;
+}
+
 // Runs the benchmark's iterations, each 20 columns running and 20 in standby; `perColumn`
 // runs after each column's 70 ms.
 inline void ReportColumnCost(benchmark::State& state, tUnitHarness& unit, const char* name,
