@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,21 @@ bool FlasherOutlines(const tShot& s) {
     return true;
 }
 
+// The centres (x) of the dials of outer radius r0 on row 240 of the flasher's pane
+// (0..319): where the outlines r0 + 5 and r0 + 1 cross the vertical through the centre
+// above and below it, and the left and right outlines r0 + 5 stand in ink too.
+std::vector<int> DialCentres(const tShot& s, int r0) {
+    std::vector<int> centres;
+    const int outer = r0 + 5, inner = r0 + 1;
+    for (int cx = outer; cx + outer < 320; ++cx) {
+        const bool dial = s.At(cx, kFlasherY - outer) == kInk && s.At(cx, kFlasherY + outer) == kInk &&
+                          s.At(cx, kFlasherY - inner) == kInk && s.At(cx, kFlasherY + inner) == kInk &&
+                          s.At(cx - outer, kFlasherY) == kInk && s.At(cx + outer, kFlasherY) == kInk;
+        if (dial) centres.push_back(cx);
+    }
+    return centres;
+}
+
 // Echo greys in the ring between the outlines: every grey but ink, white and the ring's
 // ground where no echo came.
 int EchoGreys(const tShot& s, int cx, int cy, int inner, int outer) {
@@ -68,22 +85,31 @@ int EchoGreys(const tShot& s, int cx, int cy, int inner, int outer) {
 
 // --- The Full Sonar Chart scrolls ----------------------------------------------------------
 
+// Then MENU, DOWN x4, ENTER: "Stop sonar"; EXIT closes the menu; the flasher page.
 const char kChartJourney[] = "wait 20000\nidle\nshot lcd chart20.png\n"
                              "wait 2000\nidle\nshot lcd chart22.png\n"
+                             "click MENU\nclick DOWN\nclick DOWN\nclick DOWN\nclick DOWN\nclick ENTER\nidle\n"
+                             "click EXIT\nidle\nshot lcd stopped.png\n"
+                             "click PAGES\nclick LEFT\nidle\nwait 1000\nidle\nshot lcd flasher_stopped.png\n"
                              "quit\n";
+const std::vector<std::string> kChartShots = {"chart20", "chart22", "stopped", "flasher_stopped"};
 
-TEST(SonarWindowJourneys, TheFullSonarChartScrollsWithItsGreysAndScaleAndTwoRunsAgree) {
-    std::vector<tShot> firstRun;
+TEST(SonarWindowJourneys, TheFullSonarChartScrollsUntilStopSonarAndTwoRunsAgree) {
+    std::map<std::string, tShot> firstRun;
     for (int run = 0; run < 2; ++run) {
         tUnitFolder unit;
         ASSERT_TRUE(unit.Ok());
         const tJourneyRun r = RunJourney(unit, kChartJourney);
         ASSERT_EQ(r.status, 0) << r.output;
-        EXPECT_EQ(MissingInOrder(r.output, {"page opened: group 0 page 0 \"Full Sonar Chart\"", "power off"}), "")
+        EXPECT_EQ(MissingInOrder(r.output, {"page opened: group 0 page 0 \"Full Sonar Chart\"",
+                                            "page opened: group 4 page 0 \"Flasher\"", "power off"}),
+                  "")
             << r.output;
         EXPECT_EQ(CountOf(r.output, "lock not held"), 0) << r.output;
-        const tShot at20 = ReadShot(unit, "chart20"), at22 = ReadShot(unit, "chart22");
-        ASSERT_FALSE(at20.rgb.empty() || at22.rgb.empty());
+        std::map<std::string, tShot> shots = ReadShots(unit, kChartShots);
+        ASSERT_EQ(shots.size(), kChartShots.size()) << r.output;
+        const tShot& at20 = shots["chart20"];
+        const tShot& at22 = shots["chart22"];
         // The chart moved on between the shots; the echoes show in many greys.
         EXPECT_NE(at20, at22);
         EXPECT_GE(GreyLevels(at20), 6);
@@ -94,32 +120,45 @@ TEST(SonarWindowJourneys, TheFullSonarChartScrollsWithItsGreysAndScaleAndTwoRuns
             EXPECT_GE(scale.x, 420);
             EXPECT_GE(scale.rows, 240);
         }
+        // "Stop sonar" stored the sonar off; the flasher draws its dial but no echoes.
+        tSonarRecord7 range;
+        ASSERT_TRUE(ReadStoredRecord7(unit, 0, range));
+        EXPECT_EQ(range.sonarOn, 0);
+        const tShot& flasher = shots["flasher_stopped"];
+        EXPECT_TRUE(FlasherOutlines(flasher));
+        EXPECT_EQ(EchoGreys(flasher, kFlasherX, kFlasherY, 110, 143), 0);
         if (run == 0) {
-            firstRun = {at20, at22};
+            firstRun = std::move(shots);
         } else {
-            EXPECT_TRUE(firstRun[0] == at20);
-            EXPECT_TRUE(firstRun[1] == at22);
+            for (const std::string& name : kChartShots) EXPECT_TRUE(firstRun[name] == shots[name]) << name;
         }
     }
 }
 
 // --- The split page and the flasher page ---------------------------------------------------
 
-TEST(SonarWindowJourneys, TheSplitPageShowsItsSeparatorAndTheFlasherPageItsDialAndEchoes) {
+// On the flasher page MENU, DOWN x3, ENTER is "Split flasher": the flasher's pane shows
+// two dials, each laid out for half the pane; again, one dial.
+TEST(SonarWindowJourneys, TheSplitPageShowsItsSeparatorAndTheFlasherSplitsAndJoinsItsDial) {
     tUnitFolder unit;
     ASSERT_TRUE(unit.Ok());
     const tJourneyRun r = RunJourney(unit, "wait 2000\nclick PAGES\nclick DOWN\nidle\nshot lcd split.png\n"
                                            "click PAGES\nclick LEFT\nidle\nwait 1000\nidle\nshot lcd flasher.png\n"
+                                           "click MENU\nclick DOWN\nclick DOWN\nclick DOWN\nclick ENTER\nidle\n"
+                                           "wait 500\nidle\nshot lcd dual.png\n"
+                                           "click MENU\nclick DOWN\nclick DOWN\nclick DOWN\nclick ENTER\nidle\n"
+                                           "wait 500\nidle\nshot lcd single.png\n"
                                            "quit\n");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(MissingInOrder(r.output, {"page opened: group 1 page 0 \"Split Frequency Sonar Chart\"",
                                         "page opened: group 4 page 0 \"Flasher\", 2 panes, pane 0", "power off"}),
               "")
         << r.output;
+    std::map<std::string, tShot> shots = ReadShots(unit, {"split", "flasher", "dual", "single"});
+    ASSERT_EQ(shots.size(), 4u) << r.output;
     // The separator between the two charts, down the whole height: a light line, two
     // grey columns, an ink line.
-    const tShot split = ReadShot(unit, "split");
-    ASSERT_FALSE(split.rgb.empty());
+    const tShot& split = shots["split"];
     for (int y = 0; y < 480; y += 7) {
         EXPECT_EQ(split.At(239, y), kWhite) << y;
         EXPECT_EQ(split.At(240, y), split.At(241, y)) << y;
@@ -128,10 +167,14 @@ TEST(SonarWindowJourneys, TheSplitPageShowsItsSeparatorAndTheFlasherPageItsDialA
         EXPECT_EQ(split.At(242, y), kInk) << y;
     }
     // The flasher: its outlines, and echoes in several greys round its ring.
-    const tShot flasher = ReadShot(unit, "flasher");
-    ASSERT_FALSE(flasher.rgb.empty());
-    EXPECT_TRUE(FlasherOutlines(flasher));
-    EXPECT_GE(EchoGreys(flasher, kFlasherX, kFlasherY, 110, 143), 4);
+    EXPECT_TRUE(FlasherOutlines(shots["flasher"]));
+    EXPECT_GE(EchoGreys(shots["flasher"], kFlasherX, kFlasherY, 110, 143), 4);
+    // Split: two dials of r0 64 (a pane of 320 laid out as two of 159), no large one.
+    EXPECT_EQ(DialCentres(shots["dual"], 64).size(), 2u);
+    EXPECT_FALSE(FlasherOutlines(shots["dual"]));
+    // Joined again: the one large dial.
+    EXPECT_TRUE(FlasherOutlines(shots["single"]));
+    EXPECT_TRUE(DialCentres(shots["single"], 64).empty());
 }
 
 // --- The cursor ---------------------------------------------------------------------------
