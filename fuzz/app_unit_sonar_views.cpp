@@ -11,6 +11,7 @@
 // behaviour. After each input every view is let go and records 5 and 7 are put back.
 #include "booted_unit.h"
 #include "fuzz_input.h"
+#include "unit_defaults.h"
 
 #include "kernel/mutex.h"
 #include "sonar/range/range_scales.h"
@@ -31,10 +32,7 @@ i16 RawI16(tFuzzInput& in) { return i16(u16(in.Byte() << 8 | in.Byte())); }
 class tFuzzUnit {
 public:
     tFuzzUnit() {
-        tHarnessOptions options;
-        options.seeded = true;
-        options.seed = 7;
-        Check(unit_.Boot(options));
+        Check(BootSeeded(unit_, 7));
         Check(unit_.RunOnTask([this] {
             tInterfaceSonar::GetRecord108(&preset_);
             tInterfaceSonar::GetRecord7(preset_, &record7_);

@@ -54,10 +54,7 @@ void WriteRaw(tFuzzInput& in, u32 record) {
 class tFuzzUnit {
 public:
     tFuzzUnit() {
-        tHarnessOptions options;
-        options.seeded = true;
-        options.seed = 7;
-        Check(unit_.Boot(options));
+        Check(BootSeeded(unit_, 7));
         Check(BackToDefaults());
     }
 

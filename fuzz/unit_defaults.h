@@ -1,5 +1,6 @@
-// What the fuzz targets that drive a whole booted unit's windows share: a notice posted to
-// the GroupManager as an interrupt would, and the way back to a quiet unit between inputs.
+// What the fuzz targets that drive a whole booted unit share: the boot with a seeded
+// random generator (the sonar's noise the same every run), a notice posted to the
+// GroupManager as an interrupt would, and the way back to a quiet unit between inputs.
 #pragma once
 
 #include "fuzz_input.h"
@@ -12,6 +13,13 @@
 #include "windows/settings_menus/restore_defaults.h"
 
 #include <utility>
+
+inline bool BootSeeded(tUnitHarness& unit, u32 seed) {
+    tHarnessOptions options;
+    options.seeded = true;
+    options.seed = seed;
+    return unit.Boot(options);
+}
 
 template <class T, class... A> void PostToGroupManager(tUnitHarness& unit, A&&... args) {
     unit.AsInterrupt([&] {
