@@ -19,6 +19,10 @@ if(FF_SANITIZE STREQUAL "address")
                       -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   add_compile_definitions(FF_ASAN=1)
+  # Test and benchmark sources leave out the checks that cost most to compile there
+  # (alignment, null, vptr and pointer-overflow: about 30 % of a test file's compile
+  # time); the unit's own sources keep every check.
+  set(FF_TEST_SANITIZE_OPTIONS -fno-sanitize=alignment,null,vptr,pointer-overflow)
 elseif(FF_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)

@@ -34,6 +34,7 @@
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/group_manager/group_manager_messages.h"
 #include "windows/key_server/key_server.h"
+#include "windows/menu_server/menu_state.h"
 #include "windows/window/window.h"
 #include "windows/window/window_factory_port.h"
 
@@ -207,6 +208,14 @@ void tUnitHarness::ShutDown() {
     if (!state_) return;
     if (booted_) {
         if (!state_->chartViews.empty()) RunOnTask([this] { state_->chartViews.clear(); });
+        // An open menu holds the window that opened it: it lets go while the packages that
+        // window's teardown calls on (the sonar's chart registry) still stand.
+        if (MenuStateBuilt()) {
+            RunOnTask([] {
+                MenuState().ClearMenuItemEntries();
+                MenuState().ClearMenuEntries();
+            });
+        }
         // The GroupManager's state holds the one shared screen canvas: it goes on a task
         // (its locks are task mutexes), so that the next unit can make the screen again.
         if (tGroupManagerCore* core = GroupManager().Core()) {

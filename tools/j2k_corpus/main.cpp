@@ -1,6 +1,7 @@
-// j2k_corpus OUT_DIR [--bench]: writes the deterministic source images of the committed
-// table (commands.txt; with --bench the benchmarks' large streams, bench_commands.txt)
-// and encodes each with opj_compress into OUT_DIR/<name>. OUT_DIR/index.txt lists the
+// j2k_corpus OUT_DIR [--bench [--small]]: writes the deterministic source images of the
+// committed table (commands.txt; with --bench the benchmarks' large streams,
+// bench_commands.txt, an eighth as wide and high with --small, for the benchmarks' smoke
+// runs) and encodes each with opj_compress into OUT_DIR/<name>. OUT_DIR/index.txt lists the
 // streams made, one name a line. A bad_* row may be refused by opj_compress (it is
 // then left out); any other failure fails the maker.
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -113,14 +115,16 @@ bool MakeRow(tCorpusRow& row, const std::string& outDir) {
 int main(int argc, char** argv) {
     std::string outDir;
     bool bench = false;
+    bool small = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--bench") bench = true;
+        else if (arg == "--small") small = true;
         else if (outDir.empty()) outDir = arg;
         else outDir.clear(), i = argc;
     }
-    if (outDir.empty()) {
-        std::fprintf(stderr, "usage: j2k_corpus OUT_DIR [--bench]\n");
+    if (outDir.empty() || (small && !bench)) {
+        std::fprintf(stderr, "usage: j2k_corpus OUT_DIR [--bench [--small]]\n");
         return 2;
     }
     ::mkdir(outDir.c_str(), 0755);
@@ -130,6 +134,12 @@ int main(int argc, char** argv) {
     if (!ReadCorpusTable(tables + (bench ? "/bench_commands.txt" : "/commands.txt"), rows, error)) {
         std::fprintf(stderr, "j2k_corpus: %s\n", error.c_str());
         return 1;
+    }
+    if (small) {
+        for (tCorpusRow& row : rows) {
+            row.image.width = std::max(1, row.image.width / 8);
+            row.image.height = std::max(1, row.image.height / 8);
+        }
     }
     std::string index;
     for (tCorpusRow& row : rows) {
