@@ -66,7 +66,8 @@ void BuildFlasherGeometry(tFlasherGeometry& g, i32 paneWidth, i32 paneHeight) {
     for (u32 t = 0; t < kFlasherTableCount; ++t) FillFlasherStepTable(g.tables[t], radius[t]);
 
     // The read-out's font: the largest from its own down in which "00.0" fits inside the
-    // ticks (the end label's font when none does).
+    // ticks (the end label's font when none does). The fitting hands back its smallest font
+    // even when the text is still too wide, so the fit is judged by the size it measured.
     const i32 font = kFlasherDepthFont;
     const tString pattern("00.0");
     const i32 width = g.radii.inner * 3 / 2 - 4;
@@ -75,7 +76,7 @@ void BuildFlasherGeometry(tFlasherGeometry& g, i32 paneWidth, i32 paneHeight) {
     tString fittedText;
     tTextSize size;
     const u32 r = tInterfaceGraphics().GetRichTextSize(&font, &pattern, &width, &height, &fitted, &fittedText, &size);
-    g.depthFont = r == 0 && fitted > 0 ? fitted : kFlasherEndLabelFont;
+    g.depthFont = r == 0 && fitted > 0 && size.width <= width ? fitted : kFlasherEndLabelFont;
 }
 
 const tFlasherStepTable& FlasherLabelTable(const tFlasherGeometry& g, i32 length) {

@@ -1,6 +1,10 @@
-// The flasher's dial geometry: step points of the quarter tables, the radii by pane, and
-// the label radius.
+// The flasher's dial geometry: step points of the quarter tables, the radii by pane, the
+// label radius and the depth read-out's font.
 #include "sonarui/flasher/flasher_geometry.h"
+
+#include "graphics/interface/interface_graphics.h"
+#include "graphics/text/text_extent.h"
+#include "lib/string.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +81,35 @@ TEST(FlasherRadii, LabelsStandInsideTheTicksByTheirExtent) {
     EXPECT_EQ(FlasherLabelRadius(98, 7, 12, 7), 98 - (7 + 10) / 2);
     EXPECT_EQ(FlasherLabelRadius(98, 28, 12, 7), 98 - (28 + 10) / 2);
     EXPECT_EQ(FlasherLabelRadius(98, 2, 20, 2), 98 - 10);
+}
+
+tTextSize Extent(i32 font, const char* text) {
+    tTextSize size;
+    const tString s(text);
+    tInterfaceGraphics().GetTextSize(&font, &s, &size);
+    return size;
+}
+
+TEST(FlasherDepthFont, TheWidestReadOutStaysInsideTheRing) {
+    struct {
+        i32 paneWidth;
+        i32 outer;
+        i32 font;
+    } const cases[] = {
+        {320, 145, 20}, // the flasher page
+        {239, 104, 19}, // a dual dial on the full screen
+        {159, 64, 16},  // a dual dial in the flasher page's pane: no numeric font fits
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outer);
+        tFlasherGeometry g;
+        BuildFlasherGeometry(g, c.paneWidth, 480);
+        ASSERT_EQ(g.radii.outer, c.outer);
+        EXPECT_EQ(g.depthFont, c.font);
+        // Centred on the dial, its box's corners stay within the ring's inner edge.
+        const tTextSize size = Extent(g.depthFont, "888.8");
+        EXPECT_LE(std::hypot(size.width / 2.0, size.height / 2.0), f64(g.radii.inner));
+    }
 }
 
 } // namespace
