@@ -12,23 +12,16 @@ namespace {
 
 class tWindowListener final : public tHeapObject, public tEventListener {
 public:
-    // References are counted under the kernel lock; ReleaseRef leaves it.
-    explicit tWindowListener(tWindow& window) : window_(&window) {
-        tKernelLockGuard lock;
-        AddRef(window_);
-    }
-    ~tWindowListener() {
-        KernelLock();
-        ReleaseRef(window_, &DeleteResourceObject);
-    }
+    explicit tWindowListener(tWindow& window) : window_(&window) {}
 
-    tWindow* Window() const { return window_; }
+    tWindow* Window() const { return window_.Get(); }
 
     const u32* ListenedEvents(i16* count) const override {
         *count = i16(window_->EventIdCount());
         return window_->EventIds();
     }
     void HandleCommandLocked(u32 eventId) override { window_->HandleCommandLocked(eventId, 0); }
+    // The listener's own references are counted under the kernel lock; ReleaseRef leaves it.
     void RetainListener() override {
         tKernelLockGuard lock;
         AddRef(this);
@@ -39,7 +32,7 @@ public:
     }
 
 private:
-    tWindow* window_;
+    tWindowRef window_;
 };
 
 // The listed windows' listener objects, each holding one reference of the list's, at most
