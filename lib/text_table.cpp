@@ -273,6 +273,20 @@ constexpr const char* kEnglish[] = {
     "Fast trolling",
     "Clear water",
     "Brackish water",
+    // The dialogs' common words.
+    "Error",
+    "Change",
+    "Close",
+    "Save",
+    "Apply",
+    "Cancel",
+    // Unit names, marks and the degree sign.
+    "feet",
+    "fathoms",
+    "meters",
+    "'",
+    "\"",
+    "°",
 };
 static_assert(sizeof kEnglish / sizeof kEnglish[0] == kTextIdCount, "English holds every text");
 
@@ -288,6 +302,18 @@ constexpr tTranslation kTranslations[] = {
     {2, kTextNumberEditHelpAdjust, "Appuyez sur HAUT/BAS pour régler le chiffre."},
     {4, kTextNumberEditHelpMove, "LINKS/RECHTS bewegt den Cursor."},
     {4, kTextNumberEditHelpAdjust, "AUF/AB ändert die Ziffer."},
+    {2, kTextDialogError, "Erreur"},
+    {2, kTextDialogClose, "Fermer"},
+    {2, kTextDialogSave, "Enregistrer"},
+    {2, kTextDialogCancel, "Annuler"},
+    {2, kTextDepthUnitFeet, "pieds"},
+    {2, kTextDepthUnitMeters, "mètres"},
+    {4, kTextDialogError, "Fehler"},
+    {4, kTextDialogClose, "Schließen"},
+    {4, kTextDialogSave, "Speichern"},
+    {4, kTextDialogCancel, "Abbrechen"},
+    {4, kTextDepthUnitFeet, "Fuß"},
+    {4, kTextDepthUnitMeters, "Meter"},
 };
 
 const char* OwnText(u32 language, u32 textId) {

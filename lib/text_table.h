@@ -271,6 +271,20 @@ enum tTextId : u16 {
     kTextPresetFastTrolling,
     kTextPresetClearWater,
     kTextPresetBrackishWater,
+    // The dialogs' common words: the error box's title and buttons, the dialog buttons.
+    kTextDialogError,
+    kTextDialogChange,
+    kTextDialogClose,
+    kTextDialogSave,
+    kTextDialogApply,
+    kTextDialogCancel,
+    // The depth units' names in sentences, the foot and inch marks and the degree sign.
+    kTextDepthUnitFeet,
+    kTextDepthUnitFathoms,
+    kTextDepthUnitMeters,
+    kTextUnitFootMark,
+    kTextUnitInchMark,
+    kTextUnitDegree,
     kTextIdCount
 };
 
