@@ -212,6 +212,12 @@ public:
     u8 replayStatus = 1;
     u8 replayByte = 0;
     u8 flags[3] = {};
+    // The service windows' values: the debug window's override ping period and
+    // discrimination and its "Misc Bool" byte, and the sonar test's tuning flag.
+    u16 overridePingPeriod = 0;
+    u16 overrideDiscrimination = 0;
+    u8 miscDebugFlag = 0;
+    u8 tuningFlag = 0;
     u32 scrolledColumns = 0;     // columns handed to the scroll-chart handler
 
     tSonarProcessing processing;  // column processing and depth finding

@@ -1,0 +1,23 @@
+#include "sonarui/sonar_test/sonar_test_port.h"
+
+namespace {
+tKeptSonarTestRequests gKeptRequests;
+tSonarTestPort* gPort = nullptr;
+} // namespace
+
+void tKeptSonarTestRequests::RequestCalibration(u32 frequency, u16 first, u16 second) {
+    requests_.calibrate = 1;
+    requests_.frequency = frequency;
+    requests_.calibrationValue[0] = first;
+    requests_.calibrationValue[1] = second;
+}
+
+void tKeptSonarTestRequests::RequestOffsetReset(u32 frequency, u16 value) {
+    requests_.frequency = frequency;
+    requests_.reset = 1;
+    requests_.resetValue = value;
+}
+
+void SetSonarTestPort(tSonarTestPort* port) { gPort = port; }
+tSonarTestPort& SonarTestPort() { return gPort ? *gPort : static_cast<tSonarTestPort&>(gKeptRequests); }
+tKeptSonarTestRequests& KeptSonarTestRequests() { return gKeptRequests; }
