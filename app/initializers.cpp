@@ -19,6 +19,7 @@
 #include "sonar/server/sonar_server.h"
 #include "sonar/source/sonar_source.h"
 #include "sonarui/menus/sonar_menu_rows.h"
+#include "sonarui/sonar_test/open_tuning_form.h"
 #include "sonarui/sonar_window_classes.h"
 #include "services/data/data_values.h"
 #include "services/alarms/alarms_package.h"
@@ -210,6 +211,8 @@ const tInitializer kInitializers[] = {
     // GroupManager creates windows through), data values and device entries.
     {"window factory servers", &BuildWindowFactoryServers},
     {"sonar window classes", &InstallSonarWindowClasses},
+    // Start mode 3 (TUNINGTEST) opens the sonar tuning form over the first page.
+    {"tuning start mode", &InstallTuningStartMode},
     // The overlay module's switch and flags, its sonar-side hooks (empty until the sonar
     // installs them) and the "Overlay Data" task's mailbox and last result.
     {"overlays", [] {

@@ -53,7 +53,7 @@ TEST(GlobalInitializers, EntriesStandInTheirGroupsInOrder) {
         // 9 sonar
         "sonar server", "sonar hooks", "sonar source", "fish alarm switch",
         // 10 window factory
-        "window factory servers", "sonar window classes", "overlays",
+        "window factory servers", "sonar window classes", "tuning start mode", "overlays",
         // 11 host platform
         "COM ports", "CPU token", "system timer thread", "idle event group", "host exit flag",
         "clipboard service", "virtual clock", "screen buffer"};

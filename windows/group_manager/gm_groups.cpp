@@ -5,6 +5,7 @@
 #include "storage/settings/group_layout.h"
 #include "storage/settings/interface_data_storage.h"
 #include "windows/group_manager/group_manager_core.h"
+#include "windows/group_manager/group_manager_hooks.h"
 #include "windows/group_manager/layout_item_parameters.h"
 #include "windows/group_manager/page_registry_loader.h"
 
@@ -83,6 +84,10 @@ void tGroupManagerCore::OpenGroup(u32 group, u32 page) {
               name, unsigned(groupCount_), unsigned(focusedPane_));
     groupEventPending_ = 1;
     OnRedrawRequest(kRedrawWholeScreen);
+    if (!pageOpened_) {
+        pageOpened_ = 1;
+        if (auto opened = GroupManagerHooks().firstPageOpened) opened();
+    }
 }
 
 void tGroupManagerCore::OpenFirstGroup() {

@@ -202,6 +202,7 @@ private:
     u8 wholeScreen_ = 0;
     u8 deferredTimerRunning_ = 0;
     u8 groupEventPending_ = 0;
+    u8 pageOpened_ = 0;
     u32 lastKeyMs_ = 0;
 
     // Key queue: key messages and timer events, one handled per idle step.

@@ -9,7 +9,8 @@
 //   - the status bar's battery state (Tests server) and simulation flag (Sonar);
 //   - the Tests package's burn-in mode, which lets the burn-in page be chosen;
 //   - the notices of the components other than the KeyServer (DataStorage, MenuServer,
-//     ModeServer, EventGenerator, Flash) and the Flash package's files-changed message.
+//     ModeServer, EventGenerator, Flash) and the Flash package's files-changed message;
+//   - the first page shown, on which a factory start mode opens its window.
 #pragma once
 
 #include "kernel/mailbox_id.h"
@@ -37,6 +38,8 @@ struct tGroupManagerHooks {
     // A component notice (package 1) for a type other than the KeyServer's.
     void (*componentNotice)(const tMessage& notice) = nullptr;
     void (*filesChanged)() = nullptr;
+    // Once per start, after the first page opened (its panes made and activated).
+    void (*firstPageOpened)() = nullptr;
 };
 
 void SetGroupManagerHooks(const tGroupManagerHooks& hooks);
