@@ -287,6 +287,17 @@ constexpr const char* kEnglish[] = {
     "'",
     "\"",
     "°",
+    // The custom range dialog.
+    "Custom Range",
+    "Lower",
+    "Upper",
+    "Press ENTER to accept value changes.",
+    "Press ENTER to accept the currently displayed values.",
+    "Press ENTER to cancel upper/lower adjustment.",
+    "Press ENTER to adjust the lower limit in [units].",
+    "Press ENTER to adjust the upper limit in [units].",
+    "The lower limit must be at least [depth] below the upper limit.",
+    "The lower limit must not be greater than [depth].",
 };
 static_assert(sizeof kEnglish / sizeof kEnglish[0] == kTextIdCount, "English holds every text");
 

@@ -285,6 +285,18 @@ enum tTextId : u16 {
     kTextUnitFootMark,
     kTextUnitInchMark,
     kTextUnitDegree,
+    // The custom range dialog: title, captions, help lines and its two errors ("[units]"
+    // and "[depth]" are replaced by the unit's name and a depth with it).
+    kTextLimitsTitle,
+    kTextLimitsLower,
+    kTextLimitsUpper,
+    kTextLimitsHelpAcceptValue,
+    kTextLimitsHelpOk,
+    kTextLimitsHelpCancel,
+    kTextLimitsHelpLower,
+    kTextLimitsHelpUpper,
+    kTextLimitsErrorGap,
+    kTextLimitsErrorDeepest,
     kTextIdCount
 };
 

@@ -2,9 +2,11 @@
 
 #include "sonarui/chart_window/sonar_chart_window.h"
 #include "sonarui/flasher/flasher_window.h"
+#include "sonarui/limits/limits_window.h"
 #include "windows/window_factory/window_classes.h"
 
 void InstallSonarWindowClasses() {
     OverrideWindowClassMaker(0, 1000, &MakeSonarChartWindow);
     OverrideWindowClassMaker(0, 1005, &MakeSonarFlasherWindow);
+    OverrideWindowClassMaker(1, 1000, &MakeSonarLimitsWindow);
 }
