@@ -12,6 +12,7 @@
 #include "services/data/device_identity.h"
 #include "sonar/records/interface_sonar.h"
 #include "sonar/source/sonar_source.h"
+#include "sonarui/limits/limits_menu.h"
 #include "sonarui/limits/limits_texts.h"
 #include "sonarui/menus/sonar_record_changes.h"
 #include "windows/popup_box/popup_box.h"
@@ -149,6 +150,8 @@ void tWndSonarLimits::OnButtonPressed(i32 index) {
     if (index == kOk) Apply();
     else if (index == kCancel) Close();
 }
+
+void tWndSonarLimits::OpenContextMenu() { AddLimitsMenuEntries(); }
 
 void tWndSonarLimits::OnDialogResult(u32 item, u32) {
     if (item) Apply();

@@ -6,7 +6,7 @@
 // shows an error box: "Change" goes back to the dialog, "Cancel" closes it.
 //
 // Controls by index: 0 "OK", 1 "Cancel", 2 the help of the focused control, 3 "Lower",
-// 4 "Upper". The help follows every key.
+// 4 "Upper". The help follows every key. MENU offers "OK" and "Cancel" as a menu too.
 #pragma once
 
 #include "kernel/types.h"
@@ -43,6 +43,8 @@ public:
     void OnEnterKey(u8 pressed) override;
     void OnExitKey(u8 pressed) override;
     void OnButtonPressed(i32 index) override;
+    // The window menu: "OK" and "Cancel" (limits_menu.h).
+    void OpenContextMenu() override;
     void CreateControls() override;
     void OnOpen() override;
 

@@ -1,5 +1,6 @@
 #include "sonarui/menus/sonar_menu_rows.h"
 
+#include "sonarui/limits/limits_menu.h"
 #include "sonarui/menus/sonar_row_actions.h"
 #include "windows/menus/menu_item_records.h"
 #include "windows/settings_menus/settings_menus.h"
@@ -66,4 +67,5 @@ void InstallSonarMenuRows() {
     tMenuRowDef ice = RowOfRecord(kIceModeRow, kIceModeRecord);
     for (u32 slot = 0; slot < kMenuSlotCount; ++slot) ice.callbacks[slot] = IceModeCallback(slot);
     AddMenuRow(ice);
+    InstallLimitsMenuRows();
 }

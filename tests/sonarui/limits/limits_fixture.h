@@ -14,6 +14,7 @@
 #include "support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
+#include "windows/menu_server/menu_state.h"
 #include "windows/popup_box/popup_box.h"
 
 #include <functional>

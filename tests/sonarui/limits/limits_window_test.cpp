@@ -204,3 +204,34 @@ TEST_F(LimitsWindow400Test, NegativeKeelSignsTheLowerEdit) {
 }
 
 } // namespace
+
+// MENU offers "OK" (applies the limits shown) and "Cancel" (closes, writing nothing);
+// MENU in an edit only ends the edit.
+TEST_F(LimitsWindowTest, WindowMenuAppliesOrCloses) {
+    const tSonarRecord7 before = Record7();
+    struct Case {
+        int downs;
+        bool applied;
+    } cases[] = {{1, false}, {0, true}};
+    for (const Case& c : cases) {
+        Open();
+        Enter(0, 80);
+        ASSERT_TRUE(Tap("ENTER")); // editing the upper limit
+        ASSERT_TRUE(Tap("MENU"));
+        ASSERT_NE(Limits(), nullptr);
+        EXPECT_FALSE(Limits()->EditMode());
+        EXPECT_EQ(MenuState().GetDepth(), 0);
+        ASSERT_TRUE(Tap("MENU"));
+        ASSERT_EQ(MenuState().GetDepth(), 1);
+        EXPECT_EQ(Limits(), nullptr); // the menu has the keys
+        for (int i = 0; i < c.downs; ++i) ASSERT_TRUE(Tap("DOWN"));
+        ASSERT_TRUE(Tap("ENTER"));
+        EXPECT_EQ(MenuState().GetDepth(), 0);
+        EXPECT_EQ(Top() ? Top()->Identity().group : 99u, 0u) << "the dialog closed";
+        if (c.applied) {
+            EXPECT_EQ(Record7().rangeEnd, 80.0f);
+        } else {
+            EXPECT_EQ(Record7(), before);
+        }
+    }
+}
