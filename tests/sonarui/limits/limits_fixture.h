@@ -131,6 +131,12 @@ protected:
             tInterfaceSonar::SetRecord5(preset, r, 0);
         }));
     }
+    // Menus open now (the menu state's lock is taken on a task).
+    i16 MenuDepth() {
+        i16 depth = -1;
+        EXPECT_TRUE(unit.RunOnTask([&] { depth = MenuState().GetDepth(); }));
+        return depth;
+    }
     // The chart's trace line for each range change it heard (event 8).
     size_t RangeChangesHeard() const { return unit.TraceCount("SonarWin - RngChng Event"); }
 

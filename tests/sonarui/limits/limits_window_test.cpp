@@ -220,13 +220,13 @@ TEST_F(LimitsWindowTest, WindowMenuAppliesOrCloses) {
         ASSERT_TRUE(Tap("MENU"));
         ASSERT_NE(Limits(), nullptr);
         EXPECT_FALSE(Limits()->EditMode());
-        EXPECT_EQ(MenuState().GetDepth(), 0);
+        EXPECT_EQ(MenuDepth(), 0);
         ASSERT_TRUE(Tap("MENU"));
-        ASSERT_EQ(MenuState().GetDepth(), 1);
+        ASSERT_EQ(MenuDepth(), 1);
         EXPECT_EQ(Limits(), nullptr); // the menu has the keys
         for (int i = 0; i < c.downs; ++i) ASSERT_TRUE(Tap("DOWN"));
         ASSERT_TRUE(Tap("ENTER"));
-        EXPECT_EQ(MenuState().GetDepth(), 0);
+        EXPECT_EQ(MenuDepth(), 0);
         EXPECT_EQ(Top() ? Top()->Identity().group : 99u, 0u) << "the dialog closed";
         if (c.applied) {
             EXPECT_EQ(Record7().rangeEnd, 80.0f);
