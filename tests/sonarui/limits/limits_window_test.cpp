@@ -127,18 +127,34 @@ TEST_F(LimitsWindow400Test, ErrorBoxChangeThenCancel) {
     }
 }
 
+// EXIT on the error box answers 0: the dialog closes as with "Cancel".
+TEST_F(LimitsWindowTest, ExitOnTheErrorBoxCloses) {
+    const tSonarRecord7 before = Record7();
+    Open();
+    Enter(10, 12);
+    PressOk();
+    ASSERT_NE(Box(), nullptr);
+    ASSERT_TRUE(Tap("EXIT"));
+    EXPECT_EQ(Top() ? Top()->Identity().group : 99u, 0u);
+    EXPECT_EQ(Record7(), before);
+}
+
 // The automatic range stays only for a range from the transducer whose window holds the
-// depth; when it goes, a preset with fish symbols on loses them (record 5).
+// depth; when it goes and the preset shows fish symbols (record 5's first flag), the
+// symbols go too. Record 5 is left alone otherwise.
 TEST_F(LimitsWindowTest, AutoRangeKeptOrCleared) {
     struct Case {
         const char* what;
         i32 upper, lower;
         f64 depth;
+        u8 d, e;
         bool kept;
+        u8 dAfter, eAfter;
     } cases[] = {
-        {"around the depth", 0, 100, 70, true},
-        {"depth too shallow", 0, 150, 70, false},
-        {"not from the transducer", 5, 100, 70, false},
+        {"around the depth", 0, 100, 70, 1, 1, true, 1, 1},
+        {"depth too shallow", 0, 150, 70, 1, 1, false, 0, 0},
+        {"not from the transducer", 5, 100, 70, 1, 1, false, 0, 0},
+        {"no fish symbols", 0, 150, 70, 0, 1, false, 0, 1},
     };
     for (const Case& c : cases) {
         SetRecord7([](tSonarRecord7& r) {
@@ -146,9 +162,9 @@ TEST_F(LimitsWindowTest, AutoRangeKeptOrCleared) {
             r.rangeEnd = 60;
             r.flag = 1;
         });
-        SetRecord5([](tSonarRecord5& r) {
-            r.d = 1;
-            r.e = 1;
+        SetRecord5([&](tSonarRecord5& r) {
+            r.d = c.d;
+            r.e = c.e;
         });
         SetDepth(c.depth);
         const size_t heard = RangeChangesHeard();
@@ -161,8 +177,8 @@ TEST_F(LimitsWindowTest, AutoRangeKeptOrCleared) {
         EXPECT_EQ(r7.rangeEnd, f32(c.lower)) << c.what;
         EXPECT_EQ(r7.flag, c.kept ? 1 : 0) << c.what;
         const tSonarRecord5 r5 = Record5();
-        EXPECT_EQ(r5.d, c.kept ? 1 : 0) << c.what;
-        EXPECT_EQ(r5.e, c.kept ? 1 : 0) << c.what;
+        EXPECT_EQ(r5.d, c.dAfter) << c.what;
+        EXPECT_EQ(r5.e, c.eAfter) << c.what;
         // The chart heard the new range before anything else reached it.
         EXPECT_EQ(RangeChangesHeard(), heard + 1) << c.what;
         const std::string line = "SonarWin - RngChng Event " + std::to_string(c.lower);
