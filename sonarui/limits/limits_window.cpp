@@ -160,11 +160,16 @@ void tWndSonarLimits::OnDialogResult(u32 item, u32) {
 
 void tWndSonarLimits::OnPopupResult(u32 button) {
     errorOpen_ = 0;
-    if (button == kChangeButton) {
-        RefreshHelp();
+    if (button != kChangeButton) {
+        Close();
         return;
     }
-    Close();
+    // Both errors are about the lower limit: editing goes on there.
+    if (lower_ && !Closing()) {
+        SetFocusedControl(kLower);
+        lower_->SetEditMode(1);
+    }
+    RefreshHelp();
 }
 
 void tWndSonarLimits::Apply() {

@@ -3,7 +3,8 @@
 // units, below the surface. "OK" checks them (limits_rules.h); an accepted pair becomes
 // the preset's fixed range (record 7), and the automatic range goes off unless the new
 // range starts at the transducer and the present depth sits well in it. A refused pair
-// shows an error box: "Change" goes back to the dialog, "Cancel" closes it.
+// shows an error box: "Change" goes back to editing the lower limit, "Cancel" closes
+// the dialog.
 //
 // Controls by index: 0 "OK", 1 "Cancel", 2 the help of the focused control, 3 "Lower",
 // 4 "Upper". The help follows every key. MENU offers "OK" and "Cancel" as a menu too.
@@ -34,7 +35,7 @@ public:
 
     // A menu's answer: non-zero applies, zero closes.
     void OnDialogResult(u32 item, u32 code) override;
-    // The error box: 1 "Change" edits again, anything else closes.
+    // The error box: 1 "Change" edits the lower limit again, anything else closes.
     void OnPopupResult(u32 button) override;
     void OnUpKey(u8 pressed) override;
     void OnDownKey(u8 pressed) override;

@@ -114,11 +114,15 @@ TEST_F(LimitsWindow400Test, ErrorBoxChangeThenCancel) {
         ASSERT_EQ(Box()->Buttons().count, 2u);
         EXPECT_EQ(Text(Box()->Buttons().labels[0]), "Change");
         EXPECT_EQ(Text(Box()->Buttons().labels[1]), "Cancel");
-        ASSERT_TRUE(Tap("ENTER")); // "Change"
+        ASSERT_TRUE(Tap("ENTER")); // "Change": editing the lower limit
         ASSERT_NE(Limits(), nullptr) << c.message;
         EXPECT_FALSE(Limits()->ErrorOpen());
+        EXPECT_EQ(Limits()->FocusedIndex(), tWndSonarLimits::kLower);
+        EXPECT_TRUE(Limits()->EditMode());
+        EXPECT_EQ(Text(Limits()->HelpShown()), kEditingHelp);
         EXPECT_EQ(Limits()->LowerValue(), c.lower);
-        ASSERT_TRUE(Tap("ENTER")); // still on "OK": the same error again
+        ASSERT_TRUE(Tap("ENTER")); // the value unchanged
+        PressOk();                 // the same error again
         ASSERT_NE(Box(), nullptr) << c.message;
         ASSERT_TRUE(Tap("RIGHT"));
         ASSERT_TRUE(Tap("ENTER")); // "Cancel"
