@@ -255,3 +255,26 @@ TEST_F(LimitsWindowTest, WindowMenuAppliesOrCloses) {
         }
     }
 }
+
+// Records no menu writes (a depth unit word beyond metres, ranges and a keel offset no
+// float of a depth holds) still open a dialog that checks, applies and closes.
+TEST_F(LimitsWindowTest, HostileRecordsOpenAndApply) {
+    const f32 nan = __builtin_nanf("");
+    const f32 inf = __builtin_inff();
+    struct Case {
+        i32 depthUnit;
+        f32 top, bottom, keel;
+    } cases[] = {{99, nan, inf, 0}, {-1, -inf, 3e38f, -3e38f}, {kDepthMetres, 1e9f, -1e9f, nan}};
+    for (const Case& c : cases) {
+        SetDepthUnit(c.depthUnit);
+        SetKeelOffset(c.keel);
+        SetRecord7([&](tSonarRecord7& r) {
+            r.rangeStart = c.top;
+            r.rangeEnd = c.bottom;
+        });
+        Open();
+        PressOk();
+        if (Box()) ASSERT_TRUE(Tap("EXIT"));
+        EXPECT_EQ(Top() ? Top()->Identity().group : 99u, 0u) << c.depthUnit;
+    }
+}
