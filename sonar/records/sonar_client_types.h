@@ -30,21 +30,22 @@ struct tSonarSourceInfo {
     u32 fourth = 0;
 };
 
-// What GetChannelInfo reports: the running byte, the current channel and its alternate
-// (frequency) index, first, interval and third of the current ping row, a server value
-// and the ping row's table value.
+// What GetChannelInfo reports: the running byte, then the ping parameter set applied
+// last (SetPingParameters' second to eighth values): its channel, frequency index, three
+// ping words, channel limit (IntraCorr) and history level (InterCorr).
 struct tSonarChannelInfo {
     u8 running = 0;
     u32 channel = 0;
-    u32 alternateIndex = 0;
-    u32 first = 0;
-    u32 interval = 0;
-    u32 third = 0;
-    u16 serverValue = 0;
-    u16 tableValue = 0;
+    u32 frequency = 0;
+    u32 ping[3] = {};
+    u16 channelLimit = 0;
+    u16 historyLevel = 0;
 };
 
-// SetPingParameters' arguments.
+// SetPingParameters' arguments. The test and debug windows' eleven values map by position:
+// (test flag, channel, frequency, burst length, fifth value, DC-DC voltage, IntraCorr,
+// InterCorr, ninth value, duty, 0) are (mode, channel, frequency, ping[0], ping[1],
+// ping[2], channelLimit, historyLevel, secondHistoryWord, sensitivity, nothing).
 struct tSonarPingParameters {
     u8 mode = 0;
     u32 channel = 0;
@@ -55,6 +56,25 @@ struct tSonarPingParameters {
     u16 secondHistoryWord = 0;
     i16 sensitivity = 0; // -1000 or below: the sensitivity is left alone
 };
+
+// The windows' eleven values as the set they stand for (the eleventh, always 0, stands
+// for nothing).
+inline tSonarPingParameters WindowPingParameters(u8 testFlag, u32 channel, u32 frequency, u32 burstLength,
+                                                 u32 fifth, u32 dcdcVolt, u32 intraCorr, u16 interCorr, u16 ninth,
+                                                 i16 duty) {
+    tSonarPingParameters p;
+    p.mode = testFlag;
+    p.channel = channel;
+    p.frequency = frequency;
+    p.ping[0] = burstLength;
+    p.ping[1] = fifth;
+    p.ping[2] = dcdcVolt;
+    p.channelLimit = intraCorr;
+    p.historyLevel = interCorr;
+    p.secondHistoryWord = ninth;
+    p.sensitivity = duty;
+    return p;
+}
 
 // CreateChartView's arguments: the shown size, the zoom level (a derived view's rows each
 // cover 2^(parent level - level) parent rows), its first row, primary (1) or derived (0).

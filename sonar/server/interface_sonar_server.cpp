@@ -196,9 +196,8 @@ u32 tInterfaceSonar::GetChannelInfo(tSonarChannelInfo* out) {
     tKernelLockGuard tickWrites;
     if (!out) return 0;
     const tSonarServer& s = *server;
-    const tPingRow& row = s.pingRow[s.channelIndex < 2 ? s.channelIndex : 0];
-    *out = {s.running, s.channelIndex, s.alternateIndex, row.first, row.interval, row.third, s.serverValue,
-            row.tableValue};
+    const tSonarPingParameters& p = s.pingParameters;
+    *out = {s.running, p.channel, p.frequency, {p.ping[0], p.ping[1], p.ping[2]}, u16(p.channelLimit), p.historyLevel};
     return 0;
 }
 

@@ -197,7 +197,12 @@ public:
     tSonarPalette palette;       // record 73, loaded by the chart streams
     tSonarPalettes palettes;     // record 74
     tSonarTransducerState transducer;
-    tSonarPingParameters pingParameters; // the last SetPingParameters
+    // The ping parameter set applied last, as given (IntraCorr, the channel limit, not cut
+    // to 99); the channel and frequency index as taken.
+    tSonarPingParameters pingParameters;
+    // The frequency index the gain and the clip floor follow: the last ping parameters'
+    // or record 5's primary, whichever came last.
+    u32 frequencyIndex = 0;
     u8 fixedParameters = 0;
     u8 fixedIntervalOn = 0;
     u32 fixedInterval = 200;

@@ -22,6 +22,7 @@ void tSonarServer::SetChannelParameters(const tSonarPingParameters& p) {
         pingParameters = p;
         pingParameters.channel = channel;
         pingParameters.frequency = frequency;
+        frequencyIndex = frequency;
         channelIndex = channel;
         if (globalModeWord == 1) record5.b = frequency;
         processing.channel[channel].historyLevel = p.historyLevel;

@@ -18,7 +18,7 @@ void tSonarServer::ApplyFrequencySettings(const tSonarRecord5& value) {
     {
         tKernelLockGuard tickSees;
         record5 = value;
-        pingParameters.frequency = TableIndex(value.b, 5);
+        frequencyIndex = TableIndex(value.b, 5);
     }
     SettleCurrentChannel(*this);
     if (value.b == value.c) {

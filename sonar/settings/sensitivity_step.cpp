@@ -53,7 +53,7 @@ void tSonarServer::AdjustSensitivity(u32 k, u32 channel, i32 step, u8* limited) 
         limits.offset[i] = u16(i16(std::clamp(offset + step, -32768, 32767)));
         limits.sensitivity[i] = u16(v);
         if (!record7.sonarOn) processing.channel[channel].sensitivitySetting = i16(v);
-        if (k == 0) processing.channel[channel].gain = SensitivityToGain(v, pingParameters.frequency);
+        if (k == 0) processing.channel[channel].gain = SensitivityToGain(v, frequencyIndex);
         lists.BroadcastNewSensitivity(Sensitivities(limits));
     }
     RedrawDerivedViews(*this, channel);

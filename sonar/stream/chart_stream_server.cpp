@@ -122,7 +122,7 @@ void tSonarServer::DrawNewColumn(i32 surfaceRow, i32 bottomRow) {
         entry.sensitivity = i16(row.automaticSensitivity);
         entry.valueByte = readings.depthFound;
         entry.value = readings.depth;
-        entry.clipFloor = i16(GetClipFloor(pingParameters.frequency));
+        entry.clipFloor = i16(GetClipFloor(frequencyIndex));
         entry.surfaceRow = i16(surfaceRow);
         entry.bottomRow = i16(bottomRow);
         entry.bottomCanvasRow = height;

@@ -55,7 +55,7 @@ TEST_F(ChannelSettingsTest, PingParametersAndTheUsersSensitivity) {
     p.frequency = 9;
     server.SetChannelParameters(p);
     EXPECT_EQ(server.channelIndex, 0u);
-    EXPECT_EQ(server.pingParameters.frequency, 0u);
+    EXPECT_EQ(server.frequencyIndex, 0u);
 }
 
 TEST_F(ChannelSettingsTest, ARangeWhoseBottomIsNotBelowItsTopKeepsTheOldRange) {
@@ -157,7 +157,7 @@ TEST_F(ChannelSettingsTest, PrimaryViewsExchangeOnlyWhenTheFrequenciesSwap) {
 
     std::swap(r.b, r.c);
     server.ApplyFrequencySettings(r);
-    EXPECT_EQ(server.pingParameters.frequency, 2u);
+    EXPECT_EQ(server.frequencyIndex, 2u);
     tSonarChart* a = Chart(first);
     tSonarChart* b = Chart(second);
     EXPECT_EQ(a->EntryAt(15).id, 1015u) << "channel 0's view holds channel 1's chart";
@@ -232,7 +232,7 @@ TEST_F(ChannelSettingsTest, StepSensitivityStoresTheLimitsAndSetsTheGain) {
     tInterfaceSonar().StepSensitivity(0, 0, 10, 0, &refused);
     EXPECT_EQ(refused, 0);
     EXPECT_EQ(server.processing.channel[0].sensitivitySetting, 50) << "the sonar is off";
-    EXPECT_EQ(server.processing.channel[0].gain, SensitivityToGain(50, server.pingParameters.frequency));
+    EXPECT_EQ(server.processing.channel[0].gain, SensitivityToGain(50, server.frequencyIndex));
     server.limits.sensitivity[0] = 0;
     tInterfaceSonar::RefreshPresetParameters();
     EXPECT_EQ(server.limits.sensitivity[0], 50) << "record 77 holds the step";

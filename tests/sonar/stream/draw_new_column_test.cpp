@@ -57,7 +57,7 @@ TEST_F(ChartStreamServerTest, ANewColumnLandsInEachPrimaryViewOfTheChannelAsRawS
         EXPECT_EQ(e.sensitivity, 77);
         EXPECT_EQ(e.valueByte, 1) << "the depth finder had the bottom";
         EXPECT_FLOAT_EQ(e.value, 33.5f) << "its depth, not the search span";
-        EXPECT_EQ(e.clipFloor, i16(GetClipFloor(server.pingParameters.frequency)));
+        EXPECT_EQ(e.clipFloor, i16(GetClipFloor(server.frequencyIndex)));
         EXPECT_EQ(e.surfaceRow, 30);
         EXPECT_EQ(e.bottomRow, 900);
         EXPECT_EQ(e.bottomCanvasRow, c.height);
