@@ -298,6 +298,24 @@ constexpr const char* kEnglish[] = {
     "Press ENTER to adjust the upper limit in [units].",
     "The lower limit must be at least [depth] below the upper limit.",
     "The lower limit must not be greater than [depth].",
+    // The sonar debug window.
+    "Sonar Debug",
+    "Show Param.",
+    "BLen",
+    "Ping Period",
+    "Override Ping",
+    "IntraCorr",
+    "InterCorr",
+    "DCDC Volt",
+    "Disc.",
+    "Override Disc",
+    "Disable Digital",
+    "Override Period",
+    "Digital Depth",
+    "Fish ID",
+    "Misc Bool",
+    "Ping Freq.",
+    "PA Duty %",
 };
 static_assert(sizeof kEnglish / sizeof kEnglish[0] == kTextIdCount, "English holds every text");
 

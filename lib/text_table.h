@@ -297,6 +297,24 @@ enum tTextId : u16 {
     kTextLimitsHelpUpper,
     kTextLimitsErrorGap,
     kTextLimitsErrorDeepest,
+    // The sonar debug window: its title and its controls' captions.
+    kTextSonarDebugWindowTitle,
+    kTextSonarDebugWindowShowParam,
+    kTextSonarDebugWindowBurstLength,
+    kTextSonarDebugWindowPingPeriod,
+    kTextSonarDebugWindowOverridePing,
+    kTextSonarDebugWindowIntraCorr,
+    kTextSonarDebugWindowInterCorr,
+    kTextSonarDebugWindowDcdcVolt,
+    kTextSonarDebugWindowDiscrimination,
+    kTextSonarDebugWindowOverrideDisc,
+    kTextSonarDebugWindowDisableDigital,
+    kTextSonarDebugWindowOverridePeriod,
+    kTextSonarDebugWindowDigitalDepth,
+    kTextSonarDebugWindowFishId,
+    kTextSonarDebugWindowMiscBool,
+    kTextSonarDebugWindowPingFrequency,
+    kTextSonarDebugWindowPaDuty,
     kTextIdCount
 };
 

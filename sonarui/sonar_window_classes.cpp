@@ -1,6 +1,7 @@
 #include "sonarui/sonar_window_classes.h"
 
 #include "sonarui/chart_window/sonar_chart_window.h"
+#include "sonarui/debug/sonar_debug_window.h"
 #include "sonarui/flasher/flasher_window.h"
 #include "sonarui/limits/limits_window.h"
 #include "windows/window_factory/window_classes.h"
@@ -9,4 +10,5 @@ void InstallSonarWindowClasses() {
     OverrideWindowClassMaker(0, 1000, &MakeSonarChartWindow);
     OverrideWindowClassMaker(0, 1005, &MakeSonarFlasherWindow);
     OverrideWindowClassMaker(1, 1000, &MakeSonarLimitsWindow);
+    OverrideWindowClassMaker(1, 1004, &MakeSonarDebugWindow);
 }
