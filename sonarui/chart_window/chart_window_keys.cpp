@@ -10,6 +10,7 @@
 #include "sonarui/chart_window/history_bar.h"
 #include "sonarui/chart_window/sonar_chart_window.h"
 #include "sonarui/chart_window/zoom_window.h"
+#include "sonarui/menus/sonar_record_changes.h"
 #include "windows/group_manager/interface_group_manager.h"
 #include "windows/popup_box/popup_box.h"
 
@@ -111,14 +112,7 @@ bool tWndSonarSonar::MoveZoomWindow(bool down, i32 rows) {
 
 void tWndSonarSonar::OnPopupResult(u32 button) {
     if (button != 1) return;
-    tSonarRecord5 r5;
-    tInterfaceSonar::GetRecord5(preset_, &r5);
-    if (r5.d) {
-        r5.d = 0;
-        r5.e = 0;
-        tInterfaceSonar::SetRecord5(preset_, r5, 0);
-        SaveSonarRecord(kSonarReceiverRecord, PresetItem(preset_));
-    }
+    HideFishSymbols(preset_);
     tSonarRecord7 r7;
     tInterfaceSonar::GetRecord7(preset_, &r7);
     r7.flag = 0;

@@ -188,14 +188,7 @@ void tWndSonarLimits::Apply() {
         record7_.rangeEnd = check.rangeBottom;
         if (!KeepsAutoRange(check, depth.value, keel, unit_)) {
             record7_.flag = 0;
-            tSonarRecord5 receiver;
-            tInterfaceSonar::GetRecord5(preset_, &receiver);
-            if (receiver.d) {
-                receiver.d = 0;
-                receiver.e = 0;
-                tInterfaceSonar::SetRecord5(preset_, receiver, 0);
-                SaveSettingsItem(kSonarReceiverRecord, PresetItem(preset_));
-            }
+            HideFishSymbols(preset_);
         }
         tInterfaceSonar::SetRecord7(preset_, record7_, 0);
         SaveSettingsItem(kSonarRangeRecord, PresetItem(preset_));

@@ -61,8 +61,6 @@ private:
     // Checks the edits; writes and closes, or opens the error box.
     void Apply();
     void ShowError(const tLimitsCheck& refused);
-    // Writes the accepted range (and record 5 when the automatic range goes off).
-    void Store(const tLimitsCheck& accepted);
     void RefreshHelp();
 
     u32 preset_ = 0;

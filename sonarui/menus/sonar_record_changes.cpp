@@ -43,6 +43,16 @@ void AnnounceRangeChanged() {
     AnnounceOptionsChanged();
 }
 
+void HideFishSymbols(u32 preset) {
+    tSonarRecord5 receiver;
+    tInterfaceSonar::GetRecord5(preset, &receiver);
+    if (!receiver.d) return;
+    receiver.d = 0;
+    receiver.e = 0;
+    tInterfaceSonar::SetRecord5(preset, receiver, 0);
+    SaveSettingsItem(kSonarReceiverRecord, PresetItem(preset));
+}
+
 void ChangeRecord5(const tSonarRecord5& value) {
     const u32 preset = CurrentSonarPreset();
     tInterfaceSonar::SetRecord5(preset, value, 0);

@@ -19,6 +19,10 @@ void ChangeRecord7(const tSonarRecord7& value);
 // Both channels' record 6 take `change` (a function of the channel's value).
 void ChangeRecord6(void (*change)(tSonarRecord6& value, i32 argument), i32 argument);
 
+// The automatic range going off takes the preset's fish symbols with it: record 5's two
+// fish flags (d, e) are cleared, written and flagged for saving, when the first is set.
+void HideFishSymbols(u32 preset);
+
 // Flags a record item for saving to the settings image.
 void SaveSettingsItem(u32 record, u32 item);
 // Announces a change of settings to every window.

@@ -11,6 +11,7 @@
 #include "services/event_generator/package_event_generator.h"
 #include "sonar/records/interface_sonar.h"
 #include "sonarui/limits/limits_window.h"
+#include "sonarui/menus/sonar_record_changes.h"
 #include "support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
@@ -93,42 +94,30 @@ protected:
             StoreDataValue(ident, feet);
         }));
     }
+    // The current preset's records 7 and 5, read or changed (written, not announced: the
+    // dialog reads them when it opens).
     tSonarRecord7 Record7() {
         tSonarRecord7 r;
-        EXPECT_TRUE(unit.RunOnTask([&] {
-            u32 preset = 0;
-            tInterfaceSonar::GetRecord108(&preset);
-            tInterfaceSonar::GetRecord7(preset, &r);
-        }));
+        EXPECT_TRUE(unit.RunOnTask([&] { r = CurrentRecord7(); }));
         return r;
     }
     void SetRecord7(const std::function<void(tSonarRecord7&)>& change) {
         ASSERT_TRUE(unit.RunOnTask([&] {
-            u32 preset = 0;
-            tInterfaceSonar::GetRecord108(&preset);
-            tSonarRecord7 r;
-            tInterfaceSonar::GetRecord7(preset, &r);
+            tSonarRecord7 r = CurrentRecord7();
             change(r);
-            tInterfaceSonar::SetRecord7(preset, r, 0);
+            tInterfaceSonar::SetRecord7(CurrentSonarPreset(), r, 0);
         }));
     }
     tSonarRecord5 Record5() {
         tSonarRecord5 r;
-        EXPECT_TRUE(unit.RunOnTask([&] {
-            u32 preset = 0;
-            tInterfaceSonar::GetRecord108(&preset);
-            tInterfaceSonar::GetRecord5(preset, &r);
-        }));
+        EXPECT_TRUE(unit.RunOnTask([&] { r = CurrentRecord5(); }));
         return r;
     }
     void SetRecord5(const std::function<void(tSonarRecord5&)>& change) {
         ASSERT_TRUE(unit.RunOnTask([&] {
-            u32 preset = 0;
-            tInterfaceSonar::GetRecord108(&preset);
-            tSonarRecord5 r;
-            tInterfaceSonar::GetRecord5(preset, &r);
+            tSonarRecord5 r = CurrentRecord5();
             change(r);
-            tInterfaceSonar::SetRecord5(preset, r, 0);
+            tInterfaceSonar::SetRecord5(CurrentSonarPreset(), r, 0);
         }));
     }
     // Menus open now (the menu state's lock is taken on a task).

@@ -274,7 +274,9 @@ TEST_F(LimitsWindowTest, HostileRecordsOpenAndApply) {
         });
         Open();
         PressOk();
-        if (Box()) ASSERT_TRUE(Tap("EXIT"));
+        if (Box()) {
+            ASSERT_TRUE(Tap("EXIT"));
+        }
         EXPECT_EQ(Top() ? Top()->Identity().group : 99u, 0u) << c.depthUnit;
     }
 }
