@@ -316,6 +316,16 @@ constexpr const char* kEnglish[] = {
     "Misc Bool",
     "Ping Freq.",
     "PA Duty %",
+    // The adjust dialog.
+    "Auto sensitivity",
+    "Sensitivity",
+    "Contrast",
+    "Colorline",
+    "Press LEFT/RIGHT to adjust automatic sensitivity based on depth.",
+    "Press LEFT/RIGHT to adjust sensitivity.",
+    "Press LEFT/RIGHT to adjust the threshold of sonar echos that are shown in color.",
+    "Press ENTER to stop adjusting the sonar.",
+    "Adjust sensitivity for which frequency?",
 };
 static_assert(sizeof kEnglish / sizeof kEnglish[0] == kTextIdCount, "English holds every text");
 

@@ -315,6 +315,17 @@ enum tTextId : u16 {
     kTextSonarDebugWindowMiscBool,
     kTextSonarDebugWindowPingFrequency,
     kTextSonarDebugWindowPaDuty,
+    // The adjust dialog (sonarui/adjust/): its sliders, their help and the frequency
+    // question.
+    kTextAdjustAutoSensitivity,
+    kTextAdjustSensitivity,
+    kTextAdjustContrast,
+    kTextAdjustColorline,
+    kTextAdjustAutoSensitivityHelp,
+    kTextAdjustSensitivityHelp,
+    kTextAdjustColourHelp,
+    kTextAdjustCloseHelp,
+    kTextAdjustWhichFrequency,
     kTextIdCount
 };
 

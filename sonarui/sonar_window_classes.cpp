@@ -1,5 +1,6 @@
 #include "sonarui/sonar_window_classes.h"
 
+#include "sonarui/adjust/adjust_sonar_window.h"
 #include "sonarui/chart_window/sonar_chart_window.h"
 #include "sonarui/debug/sonar_debug_window.h"
 #include "sonarui/flasher/flasher_window.h"
@@ -11,4 +12,5 @@ void InstallSonarWindowClasses() {
     OverrideWindowClassMaker(0, 1005, &MakeSonarFlasherWindow);
     OverrideWindowClassMaker(1, 1000, &MakeSonarLimitsWindow);
     OverrideWindowClassMaker(1, 1004, &MakeSonarDebugWindow);
+    OverrideWindowClassMaker(1, 1007, &MakeSonarAdjustSonarWindow);
 }

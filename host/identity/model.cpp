@@ -35,6 +35,9 @@ constexpr tModelRow kModelTable[kModelRowCount] = {
     // Capability 0: no page chooser (PAGES steps to the next group at once) and no
     // fish-finder functions.
     {"FF100",         0, 1, 400,  {0, 0, 1, 0, 0, 0}, 0, 0, 0, 0, {0, 0}, 1, 1, 0, {0, 0}, 0, 0, 0, 0},
+    // First further byte: the contrast feature (the adjust dialog's colour slider is
+    // "Contrast", always shown and focused first).
+    {"FF180",         0, 2, 1000, {1, 0, 1, 0, 0, 0}, 0, 0, 1, 1, {0, 0}, 2, 1, 0, {1, 0}, 0, 0, 1, 0},
 };
 
 // Answers of the queries; without a matching row they keep these defaults.
@@ -197,6 +200,8 @@ u8 GetProductFurtherByte(int which) {
     const tModelRow* row = Selected();
     return (row && which >= 0 && which < 2) ? row->furtherBytes[which] : 0;
 }
+
+bool HasProductContrastFeature() { return GetProductFurtherByte(0) != 0; }
 
 u8 GetProductFeatureByte(int index) {
     const tModelRow* row = Selected();

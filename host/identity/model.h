@@ -8,7 +8,7 @@
 
 #include "kernel/types.h"
 
-inline constexpr int kModelRowCount = 18;
+inline constexpr int kModelRowCount = 19;
 
 // Feature byte whose value switches the sonar's built-in demo scene on at start.
 inline constexpr int kDemoFeatureByte = 5;
@@ -68,6 +68,8 @@ u8 GetProductSecondFlag();
 u8 GetProductSerialFlag();
 u8 GetProductVariantFlag();
 u8 GetProductFurtherByte(int which);  // which: 0 or 1
+// The contrast feature: the first further byte set.
+bool HasProductContrastFeature();
 u8 GetProductFeatureByte(int index);  // 0..5; 0 without a match or out of range
 bool HasProductDemoFeature();
 

@@ -19,6 +19,8 @@
 #include "sonar/records/sonar_records.h"
 
 inline constexpr u32 kSonarPackageId = 18;
+// GetPaneKind's answer when the page's layout cannot be read.
+inline constexpr u32 kPaneKindUnknown = 4;
 
 class tGraphicStream;
 
@@ -46,7 +48,9 @@ public:
     // newest columns as QueryChartView counts them, newest first, for the temperature
     // graph; the number written (at most the history's size), 0 with no history.
     i32 ReadChartTemperatures(const tHandle& chart, f32* out, i32 count);
-    // The kind of the current page's pane: 4 (the page layout is not read yet).
+    // The pane variant of the focused pane of the page shown: 1 for the flasher (0, 1005),
+    // 2 when the flasher has the ice-fishing look; 0 for any other pane; 4 when the page's
+    // layout cannot be read.
     void GetPaneKind(u32* out);
 
     // --- Notice subscriptions: each false when the list is full (3) or, for a removal,
@@ -90,6 +94,11 @@ public:
     u32 GetChannelInfo(tSonarChannelInfo* out);
     // Refused (out 1) until the sensitivity settings exist.
     void StepSensitivity(u32 variant, u32 frequency, i32 delta, u32 zero, u8* refused);
+    // Record 77's offsets from the measured sensitivity (channel x 3 + variant), as applied.
+    void GetSensitivityOffsets(i16 (&out)[6]);
+    // One of them set and record 77 written; a channel above 1 or a variant above 2
+    // changes nothing.
+    void SetSensitivityOffset(u32 channel, u32 variant, i16 offset);
 
     // --- Replay -------------------------------------------------------------------
     // Pause (0) or resume (1) with a jump of the current channel's primary chart size.

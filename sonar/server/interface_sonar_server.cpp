@@ -7,6 +7,8 @@
 #include "kernel/mailbox_registry.h"
 #include "sonar/server/sonar_server.h"
 #include "sonar/tick/channel_alternate.h"
+#include "windows/page_chooser/focused_pane_type.h"
+#include "windows/window_factory/window_factory_settings.h"
 
 namespace {
 
@@ -26,6 +28,9 @@ private:
     tSonarServer& server_;
     bool held_;
 };
+
+// The single flasher's window type among a page's panes (group 0).
+constexpr u32 kFlasherPaneType = 1005;
 
 } // namespace
 
@@ -53,7 +58,17 @@ i32 tInterfaceSonar::ReadChartTemperatures(const tHandle& chart, f32* out, i32 c
 }
 
 void tInterfaceSonar::GetPaneKind(u32* out) {
-    if (out) *out = 4; // no page layout entry to read
+    if (!out) return;
+    u32 type = 0, group = 0;
+    if (!FocusedPaneType(&type, &group)) {
+        *out = kPaneKindUnknown;
+        return;
+    }
+    if (group != 0 || type != kFlasherPaneType) {
+        *out = 0;
+        return;
+    }
+    *out = WindowFactorySettings().iceFishing == 1 ? 2 : 1;
 }
 
 // --- Subscriptions --------------------------------------------------------------------

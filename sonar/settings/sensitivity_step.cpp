@@ -73,3 +73,26 @@ void tInterfaceSonar::StepSensitivity(u32 variant, u32 frequency, i32 delta, u32
     // The settings store is asked outside the server's mutex.
     PutSonarRecord(kSonarLimitsRecord, PresetItem(preset), limits, EncodeRecord77);
 }
+
+void tInterfaceSonar::GetSensitivityOffsets(i16 (&out)[6]) {
+    tSonarServer& s = SonarServer();
+    tMutexGuard hold(s.Mutex());
+    for (u32 i = 0; i < 6; ++i) out[i] = i16(s.limits.offset[i]);
+}
+
+void tInterfaceSonar::SetSensitivityOffset(u32 channel, u32 variant, i16 offset) {
+    if (channel > 1 || variant >= kSensitivitiesPerChannel) return;
+    tSonarServer& s = SonarServer();
+    tSonarRecord77 limits;
+    u32 preset = 0;
+    {
+        tMutexGuard hold(s.Mutex());
+        {
+            tKernelLockGuard tickSees;
+            s.limits.offset[channel * kSensitivitiesPerChannel + variant] = u16(offset);
+        }
+        limits = s.limits;
+        preset = s.presetIndex;
+    }
+    PutSonarRecord(kSonarLimitsRecord, PresetItem(preset), limits, EncodeRecord77);
+}

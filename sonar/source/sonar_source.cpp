@@ -104,12 +104,14 @@ void tSonarSource::StoreAmplitudeColumn(const tMsgSNRangeCellUpdate& m, u16 coun
     status_.StoreAmplitudeColumn(m.channelIndex, column);
 }
 
-void tSonarSource::OnNewSensitivity(const tMsgSNNewSensitivity& m) {
+void tSonarSource::OnNewSensitivity(const tMsgSNNewSensitivity& m) { StoreSensitivities(m.sensitivities); }
+
+void tSonarSource::StoreSensitivities(const tSonarSensitivities& sensitivities) {
     u32 frequency[2];
     ChannelFrequencies(&frequency[0], &frequency[1]);
     for (u32 channel = 0; channel < 2; ++channel) {
         for (u32 variant = 0; variant < kSonarSourceVariants; ++variant) {
-            dataSource_.StoreSensitivity(frequency[channel], variant, m.sensitivities.values[channel][variant]);
+            dataSource_.StoreSensitivity(frequency[channel], variant, sensitivities.values[channel][variant]);
         }
     }
 }

@@ -62,8 +62,9 @@ public:
     void StartUp(tMailboxId mailbox);
     // Reads records 108 and 5 (the channels' frequency indices b and c), takes records 9
     // and 10 and subscribes the mailbox to the depth, temperature, water speed, range-cell
-    // (full 1920-sample rows) and sensitivity notices. False when a subscription was
-    // refused (the others stay).
+    // (full 1920-sample rows) and sensitivity notices; the sensitivities start as the
+    // server holds them (no notice comes while the sonar makes no columns). False when a
+    // subscription was refused (the others stay).
     bool SetUp(tMailboxId mailbox);
     // Makes the primary view of each channel (1920 rows by 960 columns, level 2, top row
     // 0, owner pair {0, 0}, frequency 0, not scaled) and registers it for chart updates
@@ -103,6 +104,7 @@ private:
     // The channel's latest column for the amplitude column (`count` samples of m).
     void StoreAmplitudeColumn(const tMsgSNRangeCellUpdate& m, u16 count);
     void OnNewSensitivity(const tMsgSNNewSensitivity& m);
+    void StoreSensitivities(const tSonarSensitivities& sensitivities);
     void OnChartUpdate();
     // The automatic range for a valid depth in feet (record 7 of the preset and record 4).
     void FollowDepth(f32 depthFeet);

@@ -6,6 +6,7 @@
 #include "services/event_generator/event_generator_server.h"
 #include "services/event_generator/package_event_generator.h"
 #include "sonar/records/interface_sonar.h"
+#include "sonar/server/sonar_server.h"
 #include "sonar/source/apply_sonar_settings.h"
 
 void tSonarSource::StartUp(tMailboxId mailbox) {
@@ -30,7 +31,16 @@ bool tSonarSource::SetUp(tMailboxId mailbox) {
     }
     SetAlarmSettings(alarms);
     SetInstallation(installation);
-    return SubscribeSonarSource(mailbox);
+    const bool subscribed = SubscribeSonarSource(mailbox);
+    tSonarSensitivities current;
+    {
+        tSonarServer& server = SonarServer();
+        tMutexGuard hold(server.Mutex());
+        for (u32 c = 0; c < 2; ++c)
+            for (u32 k = 0; k < kSonarSourceVariants; ++k) current.values[c][k] = server.limits.sensitivity[c * 3 + k];
+    }
+    StoreSensitivities(current);
+    return subscribed;
 }
 
 bool SubscribeSonarSource(tMailboxId mailbox) {

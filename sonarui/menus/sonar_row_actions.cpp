@@ -3,6 +3,7 @@
 #include "controls/drop_down/drop_down_box.h"
 #include "host/identity/model.h"
 #include "lib/units.h"
+#include "sonarui/adjust/adjust_sonar_parameters.h"
 #include "sonarui/menus/frequency_list.h"
 #include "sonarui/menus/range_list.h"
 #include "sonarui/menus/sonar_menu_rows.h"
@@ -23,9 +24,9 @@ tRangeList UnitRangeList() {
 }
 
 // Windows opened from a menu stand alone: every menu closes first.
-void OpenFromMenu(tWindowIdentity window) {
+void OpenFromMenu(tWindowIdentity window, const tWindowParamsRef& parameters = {}) {
     CloseEveryMenu();
-    tInterfaceGroupManager().OpenWindow(window);
+    tInterfaceGroupManager().OpenWindow(window, parameters);
 }
 
 } // namespace
@@ -100,7 +101,7 @@ i32 ChooseFishId(void*, tMenuCall&) {
 i32 ChooseSonarOptions(void*, tMenuCall& call) { return OpenSubMenu(call.owner, kSonarOptionsRecord) ? 1 : 0; }
 
 i32 ChooseAdjust(void*, tMenuCall&) {
-    OpenFromMenu(kAdjustSonarWindow);
+    OpenFromMenu(kAdjustSonarWindow, tWindowParamsRef(MakeAdjustSonarParameters()));
     return 1;
 }
 

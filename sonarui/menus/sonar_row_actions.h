@@ -20,7 +20,8 @@ i32 FishIdState(void*, tMenuCall& call);
 i32 ChooseFishId(void*, tMenuCall& call);
 // "Sonar options": its sub-menu, over the menu it stands in.
 i32 ChooseSonarOptions(void*, tMenuCall& call);
-// "Adjust" and "Installation": their windows (1, 1007) and (1, 1008), every menu closed.
+// "Adjust" and "Installation": their windows (1, 1007) and (1, 1008), every menu closed;
+// the adjust dialog is told the flasher's look (tAdjustSonarParameters).
 i32 ChooseAdjust(void*, tMenuCall& call);
 i32 ChooseInstallation(void*, tMenuCall& call);
 

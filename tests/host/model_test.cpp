@@ -42,7 +42,7 @@ TEST(ModelTest, TableCoversEveryFeatureCombinationAndUniqueNames) {
     std::set<std::string> names;
     std::set<u32> channels, levels;
     std::set<u16> ranges;
-    std::set<u8> variants, serials, demos, capabilities;
+    std::set<u8> variants, serials, demos, capabilities, contrasts;
     for (int i = 0; i < kModelRowCount; ++i) {
         names.insert(t[i].name);
         channels.insert(t[i].channelCount);
@@ -52,6 +52,7 @@ TEST(ModelTest, TableCoversEveryFeatureCombinationAndUniqueNames) {
         serials.insert(t[i].serialFlag);
         demos.insert(t[i].featureBytes[kDemoFeatureByte]);
         capabilities.insert(t[i].capability);
+        contrasts.insert(t[i].furtherBytes[0]);
         // Every row must be reachable: no earlier row's name is a prefix of it.
         EXPECT_EQ(MatchModelRow(t[i].name), i) << t[i].name;
     }
@@ -63,6 +64,7 @@ TEST(ModelTest, TableCoversEveryFeatureCombinationAndUniqueNames) {
     EXPECT_EQ(serials, (std::set<u8>{0, 1}));
     EXPECT_EQ(demos, (std::set<u8>{0, 1}));
     EXPECT_EQ(capabilities, (std::set<u8>{0, 1}));
+    EXPECT_EQ(contrasts, (std::set<u8>{0, 1}));
     EXPECT_EQ(GetModelRowCount(), u32(kModelRowCount));
 }
 

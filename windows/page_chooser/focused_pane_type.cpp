@@ -31,11 +31,12 @@ bool ReadFocusedItem(tInterfaceDataStorage& store, tFocusedItem& out) {
 
 u32 FocusedPaneIndex() { return GroupManager().GetFocusedWindowIndex(); }
 
-bool FocusedPaneType(u32* type) {
+bool FocusedPaneType(u32* type, u32* windowGroup) {
     tInterfaceDataStorage store;
     tFocusedItem focused;
     if (!ReadFocusedItem(store, focused)) return false;
     *type = focused.ident2;
+    if (windowGroup) *windowGroup = focused.ident1;
     return true;
 }
 

@@ -37,6 +37,7 @@ constexpr tModelSwitch kModels[kModelRowCount] = {
     {"FF170", true, true, false},      // 3, 1
     {"FFDEMO", true, false, false},    // 1, 1
     {"FF100", false, false, false},    // no sonar
+    {"FF180", true, true, true},       // 2, 2
 };
 
 class MenuRowSwitchTest : public ::testing::Test {
