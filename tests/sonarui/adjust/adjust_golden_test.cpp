@@ -1,5 +1,6 @@
-// The adjust dialog's picture over the stopped full chart: two sliders (record 26's first
-// byte set), centred, its outline at the corners computed from its height.
+// The adjust dialog's picture over the stopped full chart, opened from its menu: two
+// sliders (record 26's first byte set), centred, its outline at the corners computed from
+// its height.
 #include "sonarui/adjust/adjust_fixture.h"
 #include "sonarui/adjust/adjust_layout.h"
 
@@ -21,7 +22,9 @@ TEST_F(AdjustSonarTest, GoldenAdjust) {
         tPackageEventGenerator().RedrawEvent(8);
     }));
     ASSERT_TRUE(unit.RunFor(300));
-    OpenAdjust();
+    // The chart's menu opens on "Adjust".
+    Key("MENU");
+    Key("ENTER");
     ASSERT_NE(Adjust(), nullptr);
     ASSERT_TRUE(unit.RunFor(300));
     const int height = AdjustWindowHeight(2);

@@ -230,9 +230,15 @@ TEST_F(AdjustSonarTest, SplitFrequencyPageAsksAndClosingFlushesTheChannel) {
     SetRecord94(0, other);
     ASSERT_FALSE(Saved(kSonarRecord94, ChannelItem({1, preset})));
     ASSERT_FALSE(Saved(kSonarRecord94, ChannelItem({0, preset})));
+    Key("UP"); // ends the colour slider's edit
     Key("UP");
-    Key("RIGHT"); // sensitivity +1: record 77 changes
+    ASSERT_EQ(Adjust()->FocusedControl(), static_cast<tControl*>(Adjust()->SensitivitySlider()));
+    const i32 before = Sensitivities()[3];
+    Key("LEFT"); // record 77 changes
+    EXPECT_EQ(Sensitivities()[3], before - 1);
     ASSERT_FALSE(Saved(kSonarLimitsRecord, PresetItem(preset)));
+    Key("EXIT"); // ends the slider's edit
+    ASSERT_NE(Adjust(), nullptr);
     Key("EXIT");
     ASSERT_TRUE(unit.RunFor(100));
     EXPECT_EQ(Adjust(), nullptr);
