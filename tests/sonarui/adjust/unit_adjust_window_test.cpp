@@ -1,7 +1,8 @@
 // The adjust dialog on a booted unit: its controls for each combination of record 26's
 // first byte, automatic sensitivity and the contrast feature; the values it shows; the
 // offset's limits; the steps on the flasher page; the pane variant per page and focused
-// pane; the split frequency page's question; the items flushed when it closes.
+// pane; the split frequency page's question; the items flushed when it closes; odd
+// stored values.
 #include "sonarui/adjust/adjust_fixture.h"
 #include "sonarui/adjust/adjust_layout.h"
 #include "sonarui/menus/frequency_list.h"
@@ -252,6 +253,26 @@ TEST_F(AdjustSonarTest, SplitFrequencyPageAsksAndClosingFlushesTheChannel) {
     ASSERT_TRUE(unit.RunFor(100));
     ASSERT_NE(Focused(), nullptr);
     EXPECT_EQ(Focused()->Identity().group, 0u) << "the question cancelled closes the dialog";
+}
+
+// Stored values out of any range the dialog sets open inside its sliders' ranges.
+TEST_F(AdjustSonarTest, OddStoredValuesOpenWithinTheRanges) {
+    Boot();
+    SetFactorySettings(true, false);
+    SetAutoSensitivity(true);
+    tSonarRecord94 colours;
+    colours.value[0] = 0xFFFF;
+    SetRecord94(0, colours);
+    for (auto [stored, shown] : {std::pair{i16(-32768), "-40%"}, {i16(32767), "+40%"}}) {
+        SetOffset(0, 0, stored);
+        OpenAdjust();
+        ASSERT_NE(Adjust(), nullptr);
+        EXPECT_EQ(Text(Adjust()->SensitivitySlider()->text), shown);
+        EXPECT_EQ(Adjust()->ColourSlider()->GetValue(), 50);
+        EXPECT_EQ(Text(Adjust()->ColourSlider()->text), "100%");
+        Key("EXIT");
+        ASSERT_EQ(Adjust(), nullptr);
+    }
 }
 
 } // namespace
