@@ -24,9 +24,9 @@ struct tAlarmSettings {
 
 // Record 10: the sonar installation.
 struct tSonarInstallation {
-    f32 keelOffset = 0;            // feet
-    u16 speedCalibration = 0;      // percent
-    f32 temperatureCalibration = 0; // Fahrenheit
+    f32 keelOffset = 0;             // feet
+    i16 speedCalibration = 0;       // percent, -99..99
+    f32 temperatureCalibration = 0; // Fahrenheit (a difference)
 };
 
 // Record 11: the sonar log source. A missing record reads as off, empty, 0, 0.

@@ -103,6 +103,26 @@ TEST_F(Records, AlarmSettingsDefaultStoredAndDamaged) {
     EXPECT_EQ(Stored(kAlarmSettingsRecord)[0], 3);
 }
 
+// The water speed calibration is a signed percent in its two bytes: a negative one is
+// stored as such and reads back negative.
+TEST_F(Records, SonarInstallationKeepsANegativeSpeedCalibration) {
+    tSonarInstallation set;
+    set.keelOffset = -0.5f;
+    set.speedCalibration = -5;
+    set.temperatureCalibration = -1.8f;
+    tPackageEventGenerator::SetSonarInstallation(set);
+    EXPECT_EQ(Stored(kSonarInstallationRecord), Cat({F32(-0.5f), {0xFB, 0xFF}, F32(-1.8f)}));
+    tSonarInstallation read;
+    tPackageEventGenerator::GetSonarInstallation(&read);
+    EXPECT_EQ(read.keelOffset, -0.5f);
+    EXPECT_EQ(read.speedCalibration, -5);
+    EXPECT_EQ(read.temperatureCalibration, -1.8f);
+
+    Store(kSonarInstallationRecord, Cat({F32(0), {0x63, 0x00}, F32(0)}));
+    tPackageEventGenerator::GetSonarInstallation(&read);
+    EXPECT_EQ(read.speedCalibration, 99);
+}
+
 TEST_F(Records, SonarLogSourceDefaultStoredAndDamaged) {
     auto text = [](u32 count, const char* s) {
         Bytes b{u8(count), u8(count >> 8), u8(count >> 16), u8(count >> 24)};
