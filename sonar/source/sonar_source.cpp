@@ -8,6 +8,7 @@
 #include "services/sonar_log/sonar_log_recorder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -25,7 +26,37 @@ void StoreOwn(u32 type, u8 modifier, f64 value) {
     StoreDataValue(ident, value);
 }
 
+// Whether the unit's own data item still serves reads (a reading stored again must not
+// bring a stale one back).
+bool OwnValueValid(u32 type, u8 modifier) {
+    tDeviceDataIdent ident;
+    ident.data.datatype = type;
+    ident.data.datamodifier = modifier;
+    ident.data.datainstance = 0;
+    ident.data.dataflags = 0;
+    ident.device = DeviceIdentOfClass(SourceClassOf(ident.data));
+    tDataValue value;
+    return GetDataValue(value, ident, kDataThisDevice) && value.IsValid();
+}
+
+// A calibration that is not a number counts as none, so a damaged record cannot spoil
+// the readings.
+f64 FiniteOrZero(f32 v) { return std::isfinite(v) ? f64(v) : 0.0; }
+
 } // namespace
+
+f64 CalibratedDepth(f32 depthFeet, const tSonarInstallation& installation) {
+    return f64(depthFeet) + FiniteOrZero(installation.keelOffset);
+}
+
+f64 CalibratedWaterSpeed(f32 knots, const tSonarInstallation& installation) {
+    const i32 percent = std::clamp<i32>(installation.speedCalibration, -kSpeedCalibrationLimit, kSpeedCalibrationLimit);
+    return f64(knots) * (100 + percent) / 100.0;
+}
+
+f64 CalibratedWaterTemperature(f32 celsius, const tSonarInstallation& installation) {
+    return f64(celsius) + FiniteOrZero(installation.temperatureCalibration) * 5.0 / 9.0;
+}
 
 void tSonarSource::OnNotice(const tMessage& notice) {
     if (notice.packageId != kMsgSNPackageId) return;
@@ -49,7 +80,8 @@ void tSonarSource::OnNewDepth(const tMsgSNNewDepth& m) {
         channelC_ = m.channelC;
     }
     if (!m.valid) return;
-    StoreOwn(kDataDepth, 0, m.depth);
+    StoreOwn(kDataDepth, 0, CalibratedDepth(m.depth, Installation()));
+    // The range is the transducer's: it follows the depth below it.
     FollowDepth(m.depth);
 }
 
@@ -59,7 +91,7 @@ void tSonarSource::OnNewTemperature(const tMsgSNNewTemperature& m) {
         readings_.temperatures = m.temperatures;
     }
     const tSonarReading& water = m.temperatures.pairs[0];
-    if (water.valid) StoreOwn(kDataTemperature, kTemperatureWater, water.value);
+    if (water.valid) StoreOwn(kDataTemperature, kTemperatureWater, CalibratedWaterTemperature(water.value, Installation()));
 }
 
 void tSonarSource::OnNewWaterSpeed(const tMsgSNNewWaterSpeed& m) {
@@ -67,7 +99,7 @@ void tSonarSource::OnNewWaterSpeed(const tMsgSNNewWaterSpeed& m) {
         tMutexGuard guard(lock_);
         readings_.speed = {m.speed, m.valid};
     }
-    if (m.valid) StoreOwn(kDataSpeed, kSpeedWater, m.speed);
+    if (m.valid) StoreOwn(kDataSpeed, kSpeedWater, CalibratedWaterSpeed(m.speed, Installation()));
 }
 
 void tSonarSource::OnRangeCells(const tMsgSNRangeCellUpdate& m) {
@@ -127,6 +159,24 @@ void tSonarSource::SetInstallation(const tSonarInstallation& record) {
         installation_ = record;
     }
     dataSource_.SetKeelOffset(record.keelOffset);
+    StoreReadingsAgain();
+}
+
+void tSonarSource::StoreReadingsAgain() {
+    tSonarSourceReadings r;
+    tSonarInstallation installation;
+    {
+        tMutexGuard guard(lock_);
+        r = readings_;
+        installation = installation_;
+    }
+    if (r.depth.valid && OwnValueValid(kDataDepth, 0))
+        StoreOwn(kDataDepth, 0, CalibratedDepth(r.depth.value, installation));
+    const tSonarReading& water = r.temperatures.pairs[0];
+    if (water.valid && OwnValueValid(kDataTemperature, kTemperatureWater))
+        StoreOwn(kDataTemperature, kTemperatureWater, CalibratedWaterTemperature(water.value, installation));
+    if (r.speed.valid && OwnValueValid(kDataSpeed, kSpeedWater))
+        StoreOwn(kDataSpeed, kSpeedWater, CalibratedWaterSpeed(r.speed.value, installation));
 }
 
 tAlarmSettings tSonarSource::AlarmSettings() {

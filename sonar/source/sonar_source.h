@@ -2,7 +2,8 @@
 // start-up step, subscribes the EventGenerator's mailbox to the Sonar notices and turns
 // those notices into what the rest of the unit reads of the live sonar:
 //   - depth, water temperature and water speed into the data values (5/0 feet, 4/0
-//     degrees Celsius, 3/1 knots; services/data/data_values.h), valid readings only;
+//     degrees Celsius, 3/1 knots; services/data/data_values.h), valid readings only,
+//     with the installation's calibrations (record 10) applied;
 //   - channel 0's range cells, with the latest readings, to the sonar log recorder;
 //   - the sonar data source (latest column per frequency, sensitivity per frequency and
 //     pane variant, keel offset) and the sonar source status (latest column per channel
@@ -11,7 +12,8 @@
 // It also keeps the alarm settings (record 9) and the installation (record 10) it is
 // handed, makes the two primary chart views (one per channel) that every column is drawn
 // into, turns each chart update into the windows' redraw event, and runs the automatic
-// range: a valid depth moves the range end along the ladder of the user's depth unit.
+// range: a valid depth below the transducer moves the range end along the ladder of the
+// user's depth unit.
 //
 // It lives in the sonar layer and joins the EventGenerator through its hooks
 // (InstallSonarSource); the notices arrive on the EventGenerator task.
@@ -42,6 +44,16 @@ inline constexpr u32 kEventChartUpdate = 3;
 inline constexpr u32 kEventChartUpdateBusy = 4;
 inline constexpr u32 kEventRangeChanged = 8;
 inline constexpr u32 kChartUpdateBusyBacklog = 40;
+
+// The readings as the data values hold them, from the transducer's and record 10: the
+// depth below the surface (depth + keel offset, feet), the water speed calibrated by
+// percent (x (100 + c) / 100, c held to -99..99, knots) and the water temperature
+// corrected by the Fahrenheit difference (+ t x 5/9, degrees Celsius). A calibration
+// that is not a number counts as 0.
+inline constexpr i32 kSpeedCalibrationLimit = 99;
+f64 CalibratedDepth(f32 depthFeet, const tSonarInstallation& installation);
+f64 CalibratedWaterSpeed(f32 knots, const tSonarInstallation& installation);
+f64 CalibratedWaterTemperature(f32 celsius, const tSonarInstallation& installation);
 
 // The latest readings as the notices gave them.
 struct tSonarSourceReadings {
@@ -78,7 +90,9 @@ public:
     // A Sonar notice handed on by the EventGenerator task (other messages are ignored).
     void OnNotice(const tMessage& notice);
 
-    // Records 9 and 10 as set; the installation's keel offset goes to the data source.
+    // Records 9 and 10 as set; the installation's keel offset goes to the data source,
+    // and the latest valid readings whose data values still serve are stored again with
+    // the new calibrations.
     void SetAlarmSettings(const tAlarmSettings& record);
     void SetInstallation(const tSonarInstallation& record);
     tAlarmSettings AlarmSettings();
@@ -108,6 +122,7 @@ private:
     void OnChartUpdate();
     // The automatic range for a valid depth in feet (record 7 of the preset and record 4).
     void FollowDepth(f32 depthFeet);
+    void StoreReadingsAgain();
 
     tMutex lock_; // the source object: readings, frequencies, records 9 and 10
     tSonarSourceReadings readings_;

@@ -169,6 +169,17 @@ TEST_F(SonarSourceChartsTest, AutomaticRangeFollowsTheDepthInTheUsersUnit) {
     }
 }
 
+// The range is the transducer's: a keel offset that puts the depth below the surface
+// past the window's 92 % leaves it where the depth below the transducer keeps it.
+TEST_F(SonarSourceChartsTest, AutomaticRangeFollowsTheDepthBelowTheTransducer) {
+    SetRange(1, 0, 100);
+    SonarSource().SetInstallation(tSonarInstallation{25.0f, 0, 0});
+    Depth(70);
+    EXPECT_FLOAT_EQ(Range().rangeEnd, 100);
+    Depth(95);
+    EXPECT_FLOAT_EQ(Range().rangeEnd, 120);
+}
+
 // The choice itself, from a depth and an end in feet.
 TEST(AutoRange, NextEndInFeet) {
     constexpr f32 kNaN = std::numeric_limits<f32>::quiet_NaN();

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -242,6 +243,53 @@ TEST_F(SonarSourceTest, KeepsTheAlarmSettingsAndTheInstallation) {
     SonarSource().SetInstallation(tSonarInstallation{2.5f, 105, -1.0f});
     EXPECT_EQ(SonarSource().Installation().speedCalibration, 105);
     EXPECT_EQ(SonarSource().DataSource().KeelOffset(), 2.5f);
+}
+
+// The data values carry record 10's calibrations: the depth below the surface, the
+// calibrated water speed and the corrected water temperature; a new record 10 stores the
+// latest readings again, so what the windows show follows it at once.
+TEST_F(SonarSourceTest, TheInstallationsCalibrationsReachTheDataValues) {
+    SonarSource().SetInstallation(tSonarInstallation{2.5f, -10, 9.0f});
+    Notice<tMsgSNNewDepth>(kSonarSourceNoticeCode, tSonarReading{31.5f, 1}, tSonarReading{}, 2u, 0u);
+    Notice<tMsgSNNewTemperature>(kSonarSourceNoticeCode, Temperatures(10.0f, 1));
+    Notice<tMsgSNNewWaterSpeed>(kSonarSourceNoticeCode, tSonarReading{4.0f, 1});
+    EXPECT_DOUBLE_EQ(Own(kDataDepth, 0).value, 34.0);
+    EXPECT_DOUBLE_EQ(Own(kDataSpeed, kSpeedWater).value, 3.6);
+    EXPECT_DOUBLE_EQ(Own(kDataTemperature, kTemperatureWater).value, 15.0);
+
+    struct tCase {
+        const char* name;
+        tSonarInstallation installation;
+        f64 depth;
+        f64 speed;
+        f64 temperature;
+    };
+    constexpr f32 kNaN = std::numeric_limits<f32>::quiet_NaN();
+    constexpr f32 kInf = std::numeric_limits<f32>::infinity();
+    const tCase cases[] = {
+        {"none", {0, 0, 0}, 31.5, 4.0, 10.0},
+        {"negative keel, faster", {-1.5f, 25, -1.8f}, 30.0, 5.0, 9.0},
+        {"calibration at its ends", {0, 99, 0}, 31.5, 7.96, 10.0},
+        {"calibration past its ends", {0, -500, 0}, 31.5, 0.04, 10.0},
+        {"not numbers", {kNaN, 0, kInf}, 31.5, 4.0, 10.0},
+    };
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SonarSource().SetInstallation(c.installation);
+        EXPECT_DOUBLE_EQ(Own(kDataDepth, 0).value, c.depth);
+        EXPECT_NEAR(Own(kDataSpeed, kSpeedWater).value, c.speed, 1e-9);
+        EXPECT_NEAR(Own(kDataTemperature, kTemperatureWater).value, c.temperature, 1e-6);
+        EXPECT_TRUE(Own(kDataDepth, 0).IsValid());
+    }
+    // The readings the source keeps stay the transducer's.
+    EXPECT_EQ(SonarSource().Readings().depth, (tSonarReading{31.5f, 1}));
+
+    // A reading no longer served is not brought back by a change.
+    AdvanceVirtualTime(kDataValueLifetimeMs + 100);
+    ASSERT_FALSE(Own(kDataDepth, 0).IsValid());
+    SonarSource().SetInstallation(tSonarInstallation{1.0f, 0, 0});
+    EXPECT_FALSE(Own(kDataDepth, 0).IsValid());
+    EXPECT_FALSE(Own(kDataSpeed, kSpeedWater).IsValid());
 }
 
 // The recorder writes channel 0's columns to a folder beside the executable.
