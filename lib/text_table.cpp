@@ -326,6 +326,20 @@ constexpr const char* kEnglish[] = {
     "Press LEFT/RIGHT to adjust the threshold of sonar echos that are shown in color.",
     "Press ENTER to stop adjusting the sonar.",
     "Adjust sensitivity for which frequency?",
+    // The sonar installation dialog.
+    "Sonar Installation",
+    "Keel offset",
+    "Water speed calibration",
+    "Temperature calibration",
+    "Reset water distance",
+    "Present water speed",
+    "Current water temperature",
+    "Press LEFT/RIGHT to adjust the keel offset, which is added to the depth value/scale.",
+    "Press LEFT/RIGHT until the water speed is correct.",
+    "Press LEFT/RIGHT until the temperature is correct.",
+    "Press ENTER to reset the water distance travelled to 0.",
+    "Press ENTER to save the installation values.",
+    "Press ENTER to cancel the installation value changes.",
 };
 static_assert(sizeof kEnglish / sizeof kEnglish[0] == kTextIdCount, "English holds every text");
 

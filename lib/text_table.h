@@ -326,6 +326,20 @@ enum tTextId : u16 {
     kTextAdjustColourHelp,
     kTextAdjustCloseHelp,
     kTextAdjustWhichFrequency,
+    // The sonar installation dialog: title, captions, buttons and help lines.
+    kTextInstallationTitle,
+    kTextInstallationKeelOffset,
+    kTextInstallationSpeedCalibration,
+    kTextInstallationTemperatureCalibration,
+    kTextInstallationResetDistance,
+    kTextInstallationPresentSpeed,
+    kTextInstallationCurrentTemperature,
+    kTextInstallationKeelHelp,
+    kTextInstallationSpeedHelp,
+    kTextInstallationTemperatureHelp,
+    kTextInstallationResetHelp,
+    kTextInstallationSaveHelp,
+    kTextInstallationCancelHelp,
     kTextIdCount
 };
 

@@ -4,6 +4,7 @@
 #include "sonarui/chart_window/sonar_chart_window.h"
 #include "sonarui/debug/sonar_debug_window.h"
 #include "sonarui/flasher/flasher_window.h"
+#include "sonarui/installation/installation_window.h"
 #include "sonarui/limits/limits_window.h"
 #include "windows/window_factory/window_classes.h"
 
@@ -13,4 +14,5 @@ void InstallSonarWindowClasses() {
     OverrideWindowClassMaker(1, 1000, &MakeSonarLimitsWindow);
     OverrideWindowClassMaker(1, 1004, &MakeSonarDebugWindow);
     OverrideWindowClassMaker(1, 1007, &MakeSonarAdjustSonarWindow);
+    OverrideWindowClassMaker(1, 1008, &MakeSonarInstallationWindow);
 }
