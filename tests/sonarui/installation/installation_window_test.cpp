@@ -95,6 +95,22 @@ protected:
             SonarSource().OnNotice(*s);
         }));
     }
+    // What the sonar source applies: record 10, its keel offset in the data source, and
+    // the latest depth reading.
+    struct tApplied {
+        tSonarInstallation installation;
+        f32 keel = 0;
+        f32 depthReading = 0;
+    };
+    tApplied Applied() {
+        tApplied a;
+        EXPECT_TRUE(unit.RunOnTask([&] {
+            a.installation = SonarSource().Installation();
+            a.keel = SonarSource().DataSource().KeelOffset();
+            a.depthReading = SonarSource().Readings().depth.value;
+        }));
+        return a;
+    }
     // The unit's own data value of a type (and modifier).
     tDataValue Own(u32 type, u8 modifier = 0) {
         tDataValue v;
@@ -273,8 +289,8 @@ TEST_F(InstallationWindow, EachStepIsWrittenAppliedAndReopensAsLeft) {
         EXPECT_FLOAT_EQ(written.keelOffset, c.keel);
         EXPECT_EQ(written.speedCalibration, c.speed);
         EXPECT_NEAR(written.temperatureCalibration, c.temperature, 1e-5);
-        EXPECT_EQ(SonarSource().Installation().speedCalibration, c.speed);
-        EXPECT_FLOAT_EQ(SonarSource().DataSource().KeelOffset(), c.keel);
+        EXPECT_EQ(Applied().installation.speedCalibration, c.speed);
+        EXPECT_FLOAT_EQ(Applied().keel, c.keel);
         EXPECT_EQ(Label(c.slider), c.label);
         const i16 value = SliderValue(c.slider);
         Press(W::kSaveButton);
@@ -313,8 +329,8 @@ TEST_F(InstallationWindow, CancelAndExitRestoreExactlySaveKeeps) {
         EXPECT_EQ(Dialog(), nullptr);
         const bool saved = std::string(way) == "Save";
         EXPECT_EQ(Stored10() == before, !saved);
-        EXPECT_EQ(SonarSource().Installation().speedCalibration, saved ? -9 : -7);
-        EXPECT_FLOAT_EQ(SonarSource().DataSource().KeelOffset(), saved ? f32(4 / 12.0) : 0.123f);
+        EXPECT_EQ(Applied().installation.speedCalibration, saved ? -9 : -7);
+        EXPECT_FLOAT_EQ(Applied().keel, saved ? f32(4 / 12.0) : 0.123f);
     }
 }
 
@@ -329,7 +345,7 @@ TEST_F(InstallationWindow, ReadoutsFollowTheSlidersAndTheDepthTheKeel) {
 
     Keys("RIGHT", 6);
     EXPECT_DOUBLE_EQ(Own(kDataDepth).value, 20.5);
-    EXPECT_EQ(SonarSource().Readings().depth.value, 20.0f);
+    EXPECT_EQ(Applied().depthReading, 20.0f);
     Keys("DOWN");
     Keys("RIGHT", 25);
     EXPECT_DOUBLE_EQ(Own(kDataSpeed, kSpeedWater).value, 5.0);
