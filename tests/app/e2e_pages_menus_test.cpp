@@ -38,37 +38,8 @@ tShot Part(const tShot& s, int x0, int y0, int x1, int y1) {
     return p;
 }
 
-// What the settings image a run left behind holds, read with the store's own reader
-// from a copy (reading never touches the unit's file).
-struct tStoredSettings {
-    bool unitsFound = false;
-    UnitsSettings units;
-    u16 groups = 0;
-    std::map<u32, u16> itemsOfGroup; // items summed over the group's pages
-};
-
 tStoredSettings ReadStoredSettings(const tUnitFolder& unit) {
-    tStoredSettings out;
-    ReadStoredSettingsImage(unit.Path(std::string(kStillModel) + ".dat"), [&](tDataStore& store) {
-        tPackedOptions record;
-        out.unitsFound = ReadStoredItem(store, kUnitsRecord, 0, record);
-        if (out.unitsFound) record >> out.units;
-        tGroupLayout& layout = store.Layout();
-        layout.GetGroupCount(&out.groups);
-        for (u32 i = 0; i < out.groups; ++i) {
-            u32 group = 0;
-            u16 entries = 0;
-            if (layout.GetGroupIdAt(i, &group) != 0 || layout.GetGroupEntryCount(group, &entries) != 0) continue;
-            u16& sum = out.itemsOfGroup[group];
-            for (u32 e = 0; e < entries; ++e) {
-                u32 entry = 0;
-                u16 items = 0;
-                if (layout.GetGroupEntryAt(group, e, &entry) == 0 && layout.GetGroupEntryExtra(group, entry, &items) == 0)
-                    sum = u16(sum + items);
-            }
-        }
-    });
-    return out;
+    return ::ReadStoredSettings(unit.Path(std::string(kStillModel) + ".dat"));
 }
 
 // The default pages: groups 0-4 with one pane each, the flasher page (group 4) with two.

@@ -4,10 +4,14 @@
 
 #include "host/files/image_file.h"
 #include "lib/packed_options.h"
+#include "lib/units.h"
+#include "services/event_generator/event_generator_records.h"
 #include "storage/settings/data_store.h"
+#include "storage/settings/group_layout.h"
 #include "storage/settings/persistant.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 // Calls read(tDataStore&) on the image at datPath.
@@ -28,4 +32,41 @@ inline bool ReadStoredItem(tDataStore& store, u32 record, u32 instance, tPackedO
     u8 buffer[tDataStore::kMaxContent];
     u32 n = 0;
     return store.ReadItem(record, instance, buffer, sizeof buffer, &n) == 0 && out.Load(buffer, i32(n));
+}
+
+// What a settings image holds of the units, the pages and the installation.
+struct tStoredSettings {
+    bool unitsFound = false;
+    UnitsSettings units;
+    u16 groups = 0;
+    std::map<u32, u16> itemsOfGroup; // items summed over the group's pages
+    bool installationFound = false;
+    tSonarInstallation installation;
+};
+
+inline tStoredSettings ReadStoredSettings(const std::string& datPath) {
+    tStoredSettings out;
+    ReadStoredSettingsImage(datPath, [&](tDataStore& store) {
+        tPackedOptions record;
+        out.unitsFound = ReadStoredItem(store, kUnitsRecord, 0, record);
+        if (out.unitsFound) record >> out.units;
+        tPackedOptions installation;
+        out.installationFound = ReadStoredItem(store, kSonarInstallationRecord, 0, installation) &&
+                                DecodeSonarInstallation(installation, out.installation);
+        tGroupLayout& layout = store.Layout();
+        layout.GetGroupCount(&out.groups);
+        for (u32 i = 0; i < out.groups; ++i) {
+            u32 group = 0;
+            u16 entries = 0;
+            if (layout.GetGroupIdAt(i, &group) != 0 || layout.GetGroupEntryCount(group, &entries) != 0) continue;
+            u16& sum = out.itemsOfGroup[group];
+            for (u32 e = 0; e < entries; ++e) {
+                u32 entry = 0;
+                u16 items = 0;
+                if (layout.GetGroupEntryAt(group, e, &entry) == 0 && layout.GetGroupEntryExtra(group, entry, &items) == 0)
+                    sum = u16(sum + items);
+            }
+        }
+    });
+    return out;
 }
