@@ -235,6 +235,33 @@ void MappedRows(const tPixelPlane& dst, const tPixelPlane& src, const tCopyRect&
             sn += u32(2 * bytes);
             w -= 2 * bytes;
         }
+        if constexpr (kSrc8 && !kDst8) {
+            // Two source bytes a destination byte (the high nibble is the even pixel).
+            if ((dn & 1) && w > 0) {
+                const u16 v = map.out[src.data[sn]];
+                if (v != tValueMap::kSkip) tByteMatrix::PutNibble(dst.data, dn, u8(v));
+                ++dn;
+                ++sn;
+                --w;
+            }
+            u8* out = dst.data + dn / 2;
+            const u8* in = src.data + sn;
+            const i32 bytes = w / 2;
+            for (i32 i = 0; i < bytes; ++i) {
+                const u16 hi = map.out[in[2 * i]];
+                const u16 lo = map.out[in[2 * i + 1]];
+                if ((hi | lo) < tValueMap::kSkip) {
+                    out[i] = u8(((hi & 0x0F) << 4) | (lo & 0x0F));
+                } else if (hi < tValueMap::kSkip) {
+                    out[i] = u8((out[i] & 0x0F) | ((hi & 0x0F) << 4));
+                } else if (lo < tValueMap::kSkip) {
+                    out[i] = u8((out[i] & 0xF0) | (lo & 0x0F));
+                }
+            }
+            dn += u32(2 * bytes);
+            sn += u32(2 * bytes);
+            w -= 2 * bytes;
+        }
         for (i32 i = 0; i < w; ++i, ++dn, ++sn) {
             const u8 s = kSrc8 ? src.data[sn] : tByteMatrix::GetNibble(src.data, sn);
             const u16 v = map.out[s];

@@ -135,6 +135,32 @@ TEST(BlitCopiers, MappedCopiesSkipTransparentValuesAtEveryParity) {
     EXPECT_EQ(d8, (std::vector<u8>{200, 190, 200, 20, 21, 200, 200, 31}));
 }
 
+// 8 bpp onto 4 bpp (the chart's canvas onto the screen) through a map with skipped values,
+// at every destination and source parity and odd and even widths, against pixel by pixel.
+TEST(BlitCopiers, MappedEightBitRowsOntoFourBitMatchPixelByPixel) {
+    tValueMap map;
+    for (u32 v = 0; v < 256; ++v) map.out[v] = v % 7 == 3 ? tValueMap::kSkip : u16(v % 16);
+    constexpr i32 kPitch = 20, kRows = 3;
+    std::vector<u8> s(size_t(kPitch) * kRows);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = u8(i * 53 + 7);
+    const tPixelPlane src{s.data(), kPitch, kPitch, kRows, true};
+    for (i32 dx = 0; dx < 2; ++dx)
+        for (i32 sx = 0; sx < 2; ++sx)
+            for (i32 w = 1; w <= 9; ++w) {
+                std::vector<u8> d(size_t(kPitch / 2) * kRows, 0x5A);
+                const tPixelPlane dst{d.data(), kPitch, kPitch, kRows, false};
+                std::vector<u8> expect = d;
+                const tPixelPlane ref{expect.data(), kPitch, kPitch, kRows, false};
+                for (i32 y = 0; y < 2; ++y)
+                    for (i32 x = 0; x < w; ++x) {
+                        const u16 v = map.out[src.Get(sx + x, y)];
+                        if (v != tValueMap::kSkip) ref.Put(dx + x, 1 + y, u8(v));
+                    }
+                CopyMapped(dst, src, tCopyRect{dx, 1, sx, 0, w, 2}, map);
+                ASSERT_EQ(d, expect) << dx << " " << sx << " " << w;
+            }
+}
+
 TEST(BlitCopiers, WrappedRectanglesSplitAtTheRightAndBottomEdges) {
     const struct {
         i64 x, y, w, h;
