@@ -25,6 +25,7 @@
 #include "services/alarms/alarms_package.h"
 #include "services/audio/audio_engine.h"
 #include "services/audio/audio_ties.h"
+#include "host/identity/board.h"
 #include "services/event_generator/event_generator_hooks.h"
 #include "services/event_generator/event_generator_server.h"
 #include "services/event_generator/group_manager_timers.h"
@@ -114,12 +115,14 @@ const tInitializer kInitializers[] = {
     {"ATA read-ahead", &BuildAtaReadAhead},
     {"chart-library adapter mutex", &BuildChartAdapterMutex},
     // The EventGenerator server (its own state as before start-up, also when a unit is
-    // booted again in one process); its broadcasts ask the GroupManager for redraws.
+    // booted again in one process); its broadcasts ask the GroupManager for redraws, and
+    // it reads the supply the board measures.
     {"EventGenerator server", [] {
          BuildEventGeneratorServer();
          EventGenerator().Reset();
          tEventGeneratorHooks hooks;
          hooks.storeDataValue = &StoreEventGeneratorDataValue;
+         hooks.readSupplyVoltage = &GetBoardSupplyVoltage;
          hooks.requestRedraw = [](u32 scope) {
              tMessageRef<tMsgGMRequestRedraw> redraw;
              if (NewMessage(redraw, scope)) tMailboxRegistry::Post(GroupManager().Mailbox(), redraw, kPostTimeoutMs);

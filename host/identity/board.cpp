@@ -32,6 +32,7 @@ constinit std::atomic<u16> gStoredShort{0};
 constinit std::atomic<u32> gFlaggedWord{0};
 constinit std::atomic<bool> gFlaggedWordSet{false};
 constinit std::atomic<u8> gBoardOption{1};
+constinit std::atomic<i32> gSupplyVoltage{kBoardSupplyVoltage};
 
 constinit std::atomic<u16> gBoardWords[kBoardWordCount] = {46, 270, 80, 30, 14};
 
@@ -105,6 +106,9 @@ void SetBoardFlaggedWord(u32 value) {
     gFlaggedWordSet.store(true, std::memory_order_relaxed);
 }
 bool IsBoardFlaggedWordSet() { return gFlaggedWordSet.load(std::memory_order_relaxed); }
+i32 GetBoardSupplyVoltage() { return gSupplyVoltage.load(std::memory_order_relaxed); }
+void SetBoardSupplyVoltage(i32 hundredths) { gSupplyVoltage.store(hundredths, std::memory_order_relaxed); }
+
 u8 GetBoardOption() { return gBoardOption.load(std::memory_order_relaxed); }
 void SetBoardOption(u8 value) { gBoardOption.store(value, std::memory_order_relaxed); }
 

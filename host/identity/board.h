@@ -43,6 +43,10 @@ void SetBoardStoredShort(u16 value);
 u32 GetBoardFlaggedWord();         // its setter also raises the "set" flag
 void SetBoardFlaggedWord(u32 value);
 bool IsBoardFlaggedWordSet();
+// The supply voltage the board measures, in hundredths of a volt (initially 13.50 V).
+inline constexpr i32 kBoardSupplyVoltage = 1350;
+i32 GetBoardSupplyVoltage();
+void SetBoardSupplyVoltage(i32 hundredths);
 u8 GetBoardOption();               // initially 1
 void SetBoardOption(u8 value);
 // Table of board words (calibration and service values), kBoardWordCount entries;
