@@ -7,9 +7,9 @@
 #include "services/data/data_catalogue.h"
 #include "services/data/data_gauge.h"
 #include "services/event_generator/event_generator_server.h"
-#include "sonar/server/sonar_server.h"
 #include "sonarui/chart_window/chart_text.h"
 #include "sonarui/chart_window/sonar_chart_window.h"
+#include "sonarui/records/sonar_noise_values.h"
 #include "windows/window/window_factory_port.h"
 #include "windows/window_factory/window_factory_settings.h"
 
@@ -74,18 +74,14 @@ void tWndSonarSonar::DrawDebugOverlay() {
                  {14, kTextSonarDebugLastValidDepth, {}},
                  {15, kTextSonarDebugConfidence, {}},
                  {16, kTextSonarDebugMaxNoise, {}}};
-    {
-        tSonarServer& server = SonarServer();
-        tMutexGuard hold(server.Mutex());
-        for (i32 c = 0; c < 2; ++c) {
-            const tSampleProcessor& processor = server.processing.processor[c];
-            const tAutoSensitivityState& noise = processor.autoSensitivity;
-            lines[0].values[c] = tString(noise.smoothedNoise, false);
-            lines[1].values[c] = tString(f64(noise.noiseAverage.ScaledMean()), 2);
-            lines[2].values[c] = tString(f64(server.processing.channel[c].lastDepth), 2);
-            lines[3].values[c] = tString(processor.confidence, false);
-            lines[4].values[c] = tString(noise.peakHold.Mean(), false);
-        }
+    tSonarNoiseValues values[2];
+    ReadSonarNoiseValues(values);
+    for (i32 c = 0; c < 2; ++c) {
+        lines[0].values[c] = tString(values[c].smoothedNoise, false);
+        lines[1].values[c] = tString(f64(values[c].noiseAverage), 2);
+        lines[2].values[c] = tString(f64(values[c].lastValidDepth), 2);
+        lines[3].values[c] = tString(values[c].confidence, false);
+        lines[4].values[c] = tString(values[c].maxNoise, false);
     }
     tGraphicStream& s = *Stream();
     s.SetFont(kDebugFont);
