@@ -7,13 +7,8 @@
 #include "services/data/data_values.h"
 #include "services/data/device_identity.h"
 #include "sonar/source/sonar_source.h"
-#include "storage/flash/slot_table.h"
+#include "sonarui/flat_log_fixture.h"
 #include "windows/window_factory/window_factory_settings.h"
-#include "support/temp_folder.h"
-
-#ifdef FF_SLGTOOL
-#include "support/run_command.h"
-#endif
 
 #include <algorithm>
 #include <vector>
@@ -180,32 +175,12 @@ TEST_F(FlasherGolden, FlasherPage) {
 #ifdef FF_SLGTOOL
 // slgtool's flat log (the bottom at 30 feet) replayed through record 8 over 0..60 feet on
 // the flasher page: the dial about (160, 240), r1 108 and r0 145.
-class FlatLogFlasher : public FlasherTest {
-protected:
-    void SetUp() override {
-        log_ = folder_ / "flat.slg";
-        ASSERT_EQ(RunCommand(std::string(FF_SLGTOOL) + " write '" + log_ + "' 400 --profile flat").status, 0);
-        slots_ = "demo,file:" + log_;
-        SetSlotSpecOverride(slots_.c_str());
-        FlasherTest::SetUp();
-    }
-    void TearDown() override {
-        // Before the shut-down, whose fresh globals would otherwise make the slot again.
-        SetSlotSpecOverride(nullptr);
-        FlasherTest::TearDown();
-    }
-
-    tTempFolder folder_{"flat_log_flasher_"};
-    std::string log_;
-    std::string slots_;
-};
+using FlatLogFlasher = tFlatLogReplay<FlasherTest>;
 
 TEST_F(FlatLogFlasher, BottomAtHalfTheRange) {
-    const u32 file = FileIdOf("flat.slg");
-    ASSERT_NE(file, 0xFFFFFFFFu);
     ASSERT_TRUE(ShowFlasherPage());
     SetRange(true, 0.0f, 60.0f);
-    ASSERT_TRUE(unit.RunOnTask([&] { tInterfaceSonar::SetSimulation(1, file, 1); }));
+    ASSERT_TRUE(ReplayFlatLog());
     ASSERT_TRUE(unit.RunFor(3000));
     tWndSonarFlasher* f = Flasher();
     ASSERT_NE(f, nullptr);

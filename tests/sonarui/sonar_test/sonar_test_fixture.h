@@ -1,0 +1,131 @@
+// The sonar test window on a unit booted by the unit harness: a model chosen per test, the
+// window opened in test mode through the factory or as the tuning form with its creation
+// parameters, and a sonar test port that counts what the window asks of it.
+#pragma once
+
+#include "host/identity/board.h"
+#include "sonar/records/interface_sonar.h"
+#include "sonar/server/sonar_server.h"
+#include "sonarui/sonar_test/sonar_test_port.h"
+#include "sonarui/sonar_test/sonar_test_window.h"
+#include "support/unit_harness.h"
+#include "windows/group_manager/group_manager.h"
+#include "windows/group_manager/group_manager_core.h"
+#include "windows/group_manager/interface_group_manager.h"
+#include "windows/popup_box/popup_box.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class tCountingSonarTestPort : public tSonarTestPort {
+public:
+    void NextTest(const tHandle& page) override {
+        ++nextTests;
+        lastPage = page;
+    }
+    void RequestCalibration(u32 frequency, u16 first, u16 second) override {
+        ++calibrations;
+        this->frequency = frequency;
+        values[0] = first;
+        values[1] = second;
+    }
+    void RequestOffsetReset(u32 frequency, u16 value) override {
+        ++resets;
+        this->frequency = frequency;
+        values[0] = value;
+    }
+    int nextTests = 0;
+    int calibrations = 0;
+    int resets = 0;
+    u32 frequency = 0;
+    u16 values[2] = {};
+    tHandle lastPage;
+};
+
+inline std::string SonarTestText(const tString& s) {
+    char buffer[512];
+    s.ToUtf8(buffer, sizeof buffer);
+    return buffer;
+}
+
+// The sonar test window when it has the keys, or null.
+inline tWndSonarTest* FocusedSonarTest() {
+    tWindow* w = GroupManager().Core() ? GroupManager().Core()->FocusedWindow() : nullptr;
+    if (!w || w->Identity().group != kSonarTestGroup || w->Identity().type != kSonarTestType) return nullptr;
+    return static_cast<tWndSonarTest*>(w);
+}
+
+// The tuning form as the factory test sequence opens it.
+inline bool OpenSonarTuning(tUnitHarness& unit) {
+    const bool posted = unit.RunOnTask([] {
+        tSonarTuningParameters* parameters = new tSonarTuningParameters;
+        tInterfaceGroupManager().OpenWindow({kSonarTestGroup, kSonarTestType}, tWindowParamsRef(parameters));
+    });
+    return posted && unit.RunFor(200) && FocusedSonarTest() != nullptr;
+}
+
+class SonarTestWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetSonarTestPort(&port); }
+    void TearDown() override {
+        unit.ShutDown();
+        SetSonarTestPort(nullptr);
+    }
+
+    ::testing::AssertionResult Boot(const std::string& model = "Fishfinder") {
+        tHarnessOptions options;
+        options.model = model;
+        options.seeded = true;
+        options.seed = 5;
+        return unit.Boot(options);
+    }
+
+    static tWndSonarTest* Window() { return FocusedSonarTest(); }
+    // The pop-up box that has the keys, or null.
+    static tWndPopupBox* PopupBox() {
+        tWindow* w = GroupManager().Core() ? GroupManager().Core()->FocusedWindow() : nullptr;
+        if (!w || w->Identity().group != kPopupBoxIdentity.group || w->Identity().type != kPopupBoxIdentity.type)
+            return nullptr;
+        return static_cast<tWndPopupBox*>(w);
+    }
+
+    bool OpenTestMode() {
+        return unit.OpenWindow(kSonarTestGroup, kSonarTestType) == kHarnessWindowOpened && unit.RunFor(200) &&
+               Window() != nullptr;
+    }
+    bool OpenTuning() { return OpenSonarTuning(unit); }
+
+    // A key pressed and released at once (no key repeat).
+    bool Tap(const char* key) { return unit.Click(key, 0); }
+    bool TapTimes(const char* key, int n) {
+        for (int i = 0; i < n; ++i)
+            if (!Tap(key)) return false;
+        return true;
+    }
+
+    static tSonarPingParameters LastPing() {
+        tSonarServer& server = SonarServer();
+        tMutexGuard hold(server.Mutex());
+        return server.pingParameters;
+    }
+    static u8 FixedParameters() {
+        tSonarServer& server = SonarServer();
+        tMutexGuard hold(server.Mutex());
+        return server.fixedParameters;
+    }
+    tSonarRecord7 Record7() {
+        tSonarRecord7 r;
+        EXPECT_TRUE(unit.RunOnTask([&] {
+            u32 preset = 0;
+            tInterfaceSonar::GetRecord108(&preset);
+            tInterfaceSonar::GetRecord7(preset, &r);
+        }));
+        return r;
+    }
+
+    static std::string Text(const tString& s) { return SonarTestText(s); }
+
+    tCountingSonarTestPort port;
+    tUnitHarness unit;
+};
