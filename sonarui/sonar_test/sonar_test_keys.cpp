@@ -103,14 +103,17 @@ void tWndSonarTest::OnPopupResult(u32 button) {
 
 void tWndSonarTest::Leave(u8 pressed) {
     if (!pressed || Closing()) return;
-    tInterfaceSonar().SetFixedPingParameters(0);
-    u32 preset = 0;
-    tInterfaceSonar::GetRecord108(&preset);
-    tSonarRecord7 r7;
-    tInterfaceSonar::GetRecord7(preset, &r7);
-    r7.sonarOn = 0;
-    tInterfaceSonar::SetRecord7(preset, r7, 0);
-    tPackageEventGenerator().RedrawEvent(kRangeChangedEvent);
+    // Without a step nothing was applied, so nothing is undone.
+    if (HasSteps()) {
+        tInterfaceSonar().SetFixedPingParameters(0);
+        u32 preset = 0;
+        tInterfaceSonar::GetRecord108(&preset);
+        tSonarRecord7 r7;
+        tInterfaceSonar::GetRecord7(preset, &r7);
+        r7.sonarOn = 0;
+        tInterfaceSonar::SetRecord7(preset, r7, 0);
+        tPackageEventGenerator().RedrawEvent(kRangeChangedEvent);
+    }
     if (tuningMode_) SonarTestPort().NextTest(testPage_);
     Close();
 }

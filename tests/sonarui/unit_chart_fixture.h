@@ -17,6 +17,17 @@
 #include <functional>
 #include <string>
 
+// Record 7 of the current preset, read on the probe task.
+inline tSonarRecord7 CurrentRecord7(tUnitHarness& unit) {
+    tSonarRecord7 r;
+    EXPECT_TRUE(unit.RunOnTask([&] {
+        u32 preset = 0;
+        tInterfaceSonar::GetRecord108(&preset);
+        tInterfaceSonar::GetRecord7(preset, &r);
+    }));
+    return r;
+}
+
 class UnitChartTest : public ::testing::Test {
 protected:
     static constexpr u32 kSeed = 7;
@@ -58,15 +69,7 @@ protected:
         }));
         ASSERT_TRUE(unit.Idle());
     }
-    tSonarRecord7 Record7() {
-        tSonarRecord7 r;
-        EXPECT_TRUE(unit.RunOnTask([&] {
-            u32 preset = 0;
-            tInterfaceSonar::GetRecord108(&preset);
-            tInterfaceSonar::GetRecord7(preset, &r);
-        }));
-        return r;
-    }
+    tSonarRecord7 Record7() { return CurrentRecord7(unit); }
     // Range 0..end feet, auto range off.
     void FixRange(f32 end) {
         ChangeRecord7([&](tSonarRecord7& r) {

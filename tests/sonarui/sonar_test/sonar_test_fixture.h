@@ -8,6 +8,7 @@
 #include "sonar/server/sonar_server.h"
 #include "sonarui/sonar_test/sonar_test_port.h"
 #include "sonarui/sonar_test/sonar_test_window.h"
+#include "sonarui/unit_chart_fixture.h"
 #include "support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
@@ -42,6 +43,26 @@ public:
     u16 values[2] = {};
     tHandle lastPage;
 };
+
+// The values a step applies by position, all but the fixed ones (mode 1, channel 0, the
+// 5th 100, DC-DC 12, InterCorr 0).
+struct tExpectedPing {
+    u32 frequency, burst, intraCorr;
+    u16 ninth;
+    i16 duty;
+};
+inline void ExpectPing(const tSonarPingParameters& p, const tExpectedPing& e) {
+    EXPECT_EQ(p.mode, 1);
+    EXPECT_EQ(p.channel, 0u);
+    EXPECT_EQ(p.frequency, e.frequency);
+    EXPECT_EQ(p.ping[0], e.burst);
+    EXPECT_EQ(p.ping[1], 100u);
+    EXPECT_EQ(p.ping[2], 12u);
+    EXPECT_EQ(p.channelLimit, e.intraCorr);
+    EXPECT_EQ(p.historyLevel, 0);
+    EXPECT_EQ(p.secondHistoryWord, e.ninth);
+    EXPECT_EQ(p.sensitivity, e.duty);
+}
 
 inline std::string SonarTestText(const tString& s) {
     char buffer[512];
@@ -104,25 +125,19 @@ protected:
         return true;
     }
 
-    static tSonarPingParameters LastPing() {
-        tSonarServer& server = SonarServer();
-        tMutexGuard hold(server.Mutex());
-        return server.pingParameters;
-    }
-    static u8 FixedParameters() {
-        tSonarServer& server = SonarServer();
-        tMutexGuard hold(server.Mutex());
-        return server.fixedParameters;
-    }
-    tSonarRecord7 Record7() {
-        tSonarRecord7 r;
+    // The server's values, read under its lock on the probe task.
+    template <class T> T ServerValue(T tSonarServer::*field) {
+        T value{};
         EXPECT_TRUE(unit.RunOnTask([&] {
-            u32 preset = 0;
-            tInterfaceSonar::GetRecord108(&preset);
-            tInterfaceSonar::GetRecord7(preset, &r);
+            tSonarServer& server = SonarServer();
+            tMutexGuard hold(server.Mutex());
+            value = server.*field;
         }));
-        return r;
+        return value;
     }
+    tSonarPingParameters LastPing() { return ServerValue(&tSonarServer::pingParameters); }
+    u8 FixedParameters() { return ServerValue(&tSonarServer::fixedParameters); }
+    tSonarRecord7 Record7() { return CurrentRecord7(unit); }
 
     static std::string Text(const tString& s) { return SonarTestText(s); }
 

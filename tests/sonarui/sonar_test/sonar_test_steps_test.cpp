@@ -2,6 +2,8 @@
 // group in both modes.
 #include "sonarui/sonar_test/sonar_test_steps.h"
 
+#include "sonar_test_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -71,56 +73,43 @@ TEST(SonarTestSteps, StepIdsFallIntoTheirGroups) {
     }
 }
 
-// The eleven values by position: mode, channel, frequency, burst, 5th, DC-DC, IntraCorr,
-// InterCorr, 9th, duty; the last (0) has no field.
+// A step's group, mode, frequency and limit, and what it applies.
 struct tPingRow {
     tSonarTestGroup group;
     bool tuningMode;
-    u32 frequency;
     i32 limit;
-    u32 burst, intraCorr, ninth;
-    i16 duty;
+    tExpectedPing ping;
 };
 
 TEST(SonarTestSteps, PingParametersOfEveryGroupInBothModes) {
     using G = tSonarTestGroup;
     const tPingRow rows[] = {
         // Tuning: the per-frequency IntraCorr in tuning mode; 50 and 72 in test mode.
-        {G::kTuning, true, 0, 100, 200, 100, 20, 100},
-        {G::kTuning, true, 1, 100, 200, 200, 20, 100},
-        {G::kTuning, true, 3, 100, 25, 15, 20, 100},
-        {G::kTuning, false, 0, 100, 200, 50, 72, 100},
-        {G::kTuning, false, 4, 100, 25, 50, 72, 100},
+        {G::kTuning, true, 100, {0, 200, 100, 20, 100}},
+        {G::kTuning, true, 100, {1, 200, 200, 20, 100}},
+        {G::kTuning, true, 100, {3, 25, 15, 20, 100}},
+        {G::kTuning, false, 100, {0, 200, 50, 72, 100}},
+        {G::kTuning, false, 100, {4, 25, 50, 72, 100}},
         // Max: the frequency's IntraCorr and its limit; the other limits: IntraCorr 50.
-        {G::kMax, true, 2, 100, 200, 100, 20, 100},
-        {G::kMax, false, 4, 90, 25, 15, 20, 90},
-        {G::kMaxDiagonal, true, 1, 80, 200, 50, 20, 80},
-        {G::kMaxDiagonal, false, 1, 80, 200, 50, 20, 80},
-        {G::kMidRange, true, 0, 40, 200, 50, 20, 40},
-        {G::kMinRange, false, 3, 0, 25, 50, 20, 0},
+        {G::kMax, true, 100, {2, 200, 100, 20, 100}},
+        {G::kMax, false, 90, {4, 25, 15, 20, 90}},
+        {G::kMaxDiagonal, true, 80, {1, 200, 50, 20, 80}},
+        {G::kMaxDiagonal, false, 80, {1, 200, 50, 20, 80}},
+        {G::kMidRange, true, 40, {0, 200, 50, 20, 40}},
+        {G::kMinRange, false, 0, {3, 25, 50, 20, 0}},
         // Limits edited past 0..100 go out as they are.
-        {G::kMinRange, true, 0, -3, 200, 50, 20, -3},
-        {G::kMax, true, 0, 104, 200, 100, 20, 104},
+        {G::kMinRange, true, -3, {0, 200, 50, 20, -3}},
+        {G::kMax, true, 104, {0, 200, 100, 20, 104}},
         // Digital: full duty, IntraCorr 50.
-        {G::kDigital, true, 0, 100, 200, 50, 20, 100},
-        {G::kDigital, false, 3, 100, 25, 50, 20, 100},
+        {G::kDigital, true, 100, {0, 200, 50, 20, 100}},
+        {G::kDigital, false, 100, {3, 25, 50, 20, 100}},
         // No power amplifier: burst length 0, the Max limit.
-        {G::kNoAmplifier, true, 1, 100, 0, 200, 20, 100},
-        {G::kNoAmplifier, false, 3, 70, 0, 15, 20, 70},
+        {G::kNoAmplifier, true, 100, {1, 0, 200, 20, 100}},
+        {G::kNoAmplifier, false, 70, {3, 0, 15, 20, 70}},
     };
     for (const tPingRow& r : rows) {
-        SCOPED_TRACE(testing::Message() << int(r.group) << " mode " << r.tuningMode << " f " << r.frequency);
-        const tSonarPingParameters p = SonarTestPingParameters({r.group, r.frequency, 0, r.tuningMode, r.limit});
-        EXPECT_EQ(p.mode, 1);
-        EXPECT_EQ(p.channel, 0u);
-        EXPECT_EQ(p.frequency, r.frequency);
-        EXPECT_EQ(p.ping[0], r.burst);
-        EXPECT_EQ(p.ping[1], 100u);
-        EXPECT_EQ(p.ping[2], 12u);
-        EXPECT_EQ(p.channelLimit, r.intraCorr);
-        EXPECT_EQ(p.historyLevel, 0);
-        EXPECT_EQ(p.secondHistoryWord, r.ninth);
-        EXPECT_EQ(p.sensitivity, r.duty);
+        SCOPED_TRACE(testing::Message() << int(r.group) << " mode " << r.tuningMode << " f " << r.ping.frequency);
+        ExpectPing(SonarTestPingParameters({r.group, r.ping.frequency, 0, r.tuningMode, r.limit}), r.ping);
     }
     // A frequency outside 0..4 pings as 200 / 50.
     const tSonarPingParameters other = SonarTestPingParameters({G::kMax, 7, 0, true, 100});

@@ -85,6 +85,7 @@ TEST_F(SonarTestWindowTest, WithoutASupportedFrequencyNothingIsApplied) {
     // No model row matches this name: the unit has none of the five frequencies.
     ASSERT_TRUE(Boot("NoSonarModel"));
     const tSonarPingParameters before = LastPing();
+    const tSonarRecord7 stored = Record7();
     ASSERT_TRUE(OpenTuning());
     tWndSonarTest* w = Window();
     EXPECT_FALSE(w->HasSteps());
@@ -101,6 +102,7 @@ TEST_F(SonarTestWindowTest, WithoutASupportedFrequencyNothingIsApplied) {
     ASSERT_TRUE(Tap("EXIT"));
     EXPECT_EQ(Window(), nullptr);
     EXPECT_EQ(port.nextTests, 1);
+    EXPECT_EQ(Record7(), stored);
 }
 
 TEST_F(SonarTestWindowTest, ApplyingAStepWritesTheTestRecords) {
@@ -139,57 +141,40 @@ TEST_F(SonarTestWindowTest, ApplyingAStepWritesTheTestRecords) {
         EXPECT_EQ(transducer, 7u);
     }));
     EXPECT_EQ(FixedParameters(), 1);
-    {
-        tMutexGuard hold(SonarServer().Mutex());
-        EXPECT_EQ(SonarServer().tuningFlag, 1);
-    }
+    EXPECT_EQ(ServerValue(&tSonarServer::tuningFlag), 1);
 }
 
-// The applied values by position of the eleven: burst, IntraCorr, 9th, duty.
 struct tAppliedPing {
     int downs;
     const char* title;
-    u32 frequency, burst, intraCorr, ninth;
-    i16 duty;
+    tExpectedPing ping;
 };
 
 TEST_F(SonarTestWindowTest, EachGroupAppliesItsPingParameters) {
     ASSERT_TRUE(Boot());
     ASSERT_TRUE(OpenTestMode());
     // Test mode's tuning step.
-    tSonarPingParameters p = LastPing();
-    EXPECT_EQ(p.channelLimit, 50u);
-    EXPECT_EQ(p.secondHistoryWord, 72);
+    ExpectPing(LastPing(), {0, 200, 50, 72, 100});
     ASSERT_TRUE(Tap("EXIT"));
 
     ASSERT_TRUE(OpenTuning());
     const tAppliedPing steps[] = {
-        {0, "Sonar Tuning: 200 kHz", 0, 200, 100, 20, 100},
-        {3, "Sonar Tuning: 800 kHz", 4, 25, 15, 20, 100},
-        {2, "200 kHz Max (100%)", 0, 200, 100, 20, 100},
-        {1, "200 kHz Max Diag. (80%)", 0, 200, 50, 20, 80},
-        {1, "200 kHz MidRange (40%)", 0, 200, 50, 20, 40},
-        {1, "200 kHz MinRange (0%)", 0, 200, 50, 20, 0},
-        {12, "800 kHz MinRange (0%)", 4, 25, 50, 20, 0},
-        {5, "Sonar Test Mode : Digital", 0, 200, 50, 20, 100},
-        {2, "200 kHz No PA, Max (100%): ", 0, 0, 100, 20, 100},
-        {1, "50 kHz No PA, Max (100%): ", 1, 0, 200, 20, 100},
+        {0, "Sonar Tuning: 200 kHz", {0, 200, 100, 20, 100}},
+        {3, "Sonar Tuning: 800 kHz", {4, 25, 15, 20, 100}},
+        {2, "200 kHz Max (100%)", {0, 200, 100, 20, 100}},
+        {1, "200 kHz Max Diag. (80%)", {0, 200, 50, 20, 80}},
+        {1, "200 kHz MidRange (40%)", {0, 200, 50, 20, 40}},
+        {1, "200 kHz MinRange (0%)", {0, 200, 50, 20, 0}},
+        {12, "800 kHz MinRange (0%)", {4, 25, 50, 20, 0}},
+        {5, "Sonar Test Mode : Digital", {0, 200, 50, 20, 100}},
+        {2, "200 kHz No PA, Max (100%): ", {0, 0, 100, 20, 100}},
+        {1, "50 kHz No PA, Max (100%): ", {1, 0, 200, 20, 100}},
     };
     for (const tAppliedPing& s : steps) {
         ASSERT_TRUE(TapTimes("DOWN", s.downs));
         SCOPED_TRACE(s.title);
         EXPECT_EQ(Text(Window()->title), s.title);
-        p = LastPing();
-        EXPECT_EQ(p.mode, 1);
-        EXPECT_EQ(p.channel, 0u);
-        EXPECT_EQ(p.frequency, s.frequency);
-        EXPECT_EQ(p.ping[0], s.burst);
-        EXPECT_EQ(p.ping[1], 100u);
-        EXPECT_EQ(p.ping[2], 12u);
-        EXPECT_EQ(p.channelLimit, s.intraCorr);
-        EXPECT_EQ(p.historyLevel, 0);
-        EXPECT_EQ(p.secondHistoryWord, s.ninth);
-        EXPECT_EQ(p.sensitivity, s.duty);
+        ExpectPing(LastPing(), s.ping);
     }
 }
 
