@@ -75,7 +75,7 @@ __attribute__((target("avx512f"))) void ShiftNibblesAvx512(u8* out, const u8* in
             tZmmLanes n;
             std::memcpy(&n, in + i + 64, 64);
             // Each 64-bit lane of `a` followed by the one after it.
-            const tZmmLanes next = __builtin_shuffle(a, n, tZmmLanes{1, 2, 3, 4, 5, 6, 7, 8});
+            const tZmmLanes next = __builtin_shufflevector(a, n, 1, 2, 3, 4, 5, 6, 7, 8);
             const tZmmLanes o =
                 ((a << 4) & kHighNibbles) | (((a >> 12) | (next << 52)) & kLowNibbles);
             std::memcpy(out + i, &o, 64);
