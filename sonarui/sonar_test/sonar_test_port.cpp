@@ -1,7 +1,6 @@
 #include "sonarui/sonar_test/sonar_test_port.h"
 
 namespace {
-tKeptSonarTestRequests gKeptRequests;
 tSonarTestPort* gPort = nullptr;
 } // namespace
 
@@ -19,5 +18,9 @@ void tKeptSonarTestRequests::RequestOffsetReset(u32 frequency, u16 value) {
 }
 
 void SetSonarTestPort(tSonarTestPort* port) { gPort = port; }
-tSonarTestPort& SonarTestPort() { return gPort ? *gPort : static_cast<tSonarTestPort&>(gKeptRequests); }
-tKeptSonarTestRequests& KeptSonarTestRequests() { return gKeptRequests; }
+tSonarTestPort& SonarTestPort() { return gPort ? *gPort : static_cast<tSonarTestPort&>(KeptSonarTestRequests()); }
+// Made at its first use: the unit's libraries have no global constructors or destructors.
+tKeptSonarTestRequests& KeptSonarTestRequests() {
+    static tKeptSonarTestRequests kept;
+    return kept;
+}
