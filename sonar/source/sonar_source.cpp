@@ -146,6 +146,10 @@ void tSonarSource::StoreSensitivities(const tSonarSensitivities& sensitivities) 
             dataSource_.StoreSensitivity(frequency[channel], variant, sensitivities.values[channel][variant]);
         }
     }
+    // Windows that show a sensitivity (the adjust dialog) refresh on a change.
+    if (sensitivities == lastSensitivities_) return;
+    lastSensitivities_ = sensitivities;
+    EventGenerator().BroadcastEvent(kEventSensitivityChanged);
 }
 
 void tSonarSource::SetAlarmSettings(const tAlarmSettings& record) {
@@ -213,6 +217,7 @@ void tSonarSource::Reset() {
             primaryViews_[i].Release();
         }
         lastChartEvent_ = 0;
+        lastSensitivities_ = {};
     }
     // The last uses go outside the source's lock: a view's destruction takes the sonar
     // server's mutex.

@@ -43,6 +43,8 @@ inline constexpr u16 kSonarPrimaryViewLevel = 2;
 inline constexpr u32 kEventChartUpdate = 3;
 inline constexpr u32 kEventChartUpdateBusy = 4;
 inline constexpr u32 kEventRangeChanged = 8;
+// Broadcast when a sensitivity the data source holds changed.
+inline constexpr u32 kEventSensitivityChanged = 7;
 inline constexpr u32 kChartUpdateBusyBacklog = 40;
 
 // The readings as the data values hold them, from the transducer's and record 10: the
@@ -136,6 +138,9 @@ private:
 
     tHandle primaryViews_[2];  // under lock_
     u32 lastChartEvent_ = 0;   // the EventGenerator task's only
+    // The sensitivities last stored (the EventGenerator task's only): both channels may
+    // share a frequency, so the data source alone cannot tell a change.
+    tSonarSensitivities lastSensitivities_;
 };
 
 tSonarSource& SonarSource();

@@ -6,6 +6,7 @@
 #include "lib/text_table.h"
 #include "lib/time_clock.h"
 #include "sonar/records/interface_sonar.h"
+#include "sonar/source/sonar_source.h"
 #include "sonarui/adjust/adjust_layout.h"
 #include "sonarui/adjust/adjust_sonar_parameters.h"
 #include "sonarui/menus/frequency_list.h"
@@ -21,7 +22,6 @@
 namespace {
 
 // The EventGenerator's event on which the sensitivity is shown again.
-constexpr u32 kSensitivityEvent = 7;
 // The sliders' help goes once the dialog is this old.
 constexpr u32 kHelpMs = 20000;
 // The value bar's share of a slider row; the caption takes the rest.
@@ -49,7 +49,7 @@ tWndSonarAdjustSonar::tWndSonarAdjustSonar(const tWindowMaking& making)
       openTime_(GetMilliseconds()) {
     if (const auto* p = ParametersOf<tAdjustSonarParameters>(making.parameters))
         flasherIceLook_ = p->flasherIceLook;
-    ListenTo(kSensitivityEvent);
+    ListenTo(kEventSensitivityChanged);
 }
 
 tWndSonarAdjustSonar::~tWndSonarAdjustSonar() = default;
@@ -223,7 +223,7 @@ void tWndSonarAdjustSonar::Close() {
 }
 
 void tWndSonarAdjustSonar::OnCommand(u32 eventId, u32) {
-    if (eventId != kSensitivityEvent || !ready_ || asking_) return;
+    if (eventId != kEventSensitivityChanged || !ready_ || asking_) return;
     ShowSensitivity();
     RedrawWindow();
 }

@@ -29,7 +29,7 @@ namespace {
 class EventLog final : public tEventListener {
 public:
     const u32* ListenedEvents(i16* count) const override {
-        *count = 3;
+        *count = 4;
         return kEvents;
     }
     void HandleCommandLocked(u32 eventId) override { events.push_back(eventId); }
@@ -39,7 +39,8 @@ public:
     std::vector<u32> events;
 
 private:
-    static constexpr u32 kEvents[3] = {kEventChartUpdate, kEventChartUpdateBusy, kEventRangeChanged};
+    static constexpr u32 kEvents[4] = {kEventChartUpdate, kEventChartUpdateBusy, kEventRangeChanged,
+                                      kEventSensitivityChanged};
 };
 
 class SonarSourceChartsTest : public ::testing::Test {
@@ -181,6 +182,24 @@ TEST_F(SonarSourceChartsTest, AutomaticRangeFollowsTheDepthBelowTheTransducer) {
 }
 
 // The choice itself, from a depth and an end in feet.
+TEST_F(SonarSourceChartsTest, ASensitivityNoticeBroadcastsEvent7OnlyWhenAValueChanged) {
+    tSonarSensitivities s;
+    for (u32 c = 0; c < 2; ++c)
+        for (u32 v = 0; v < 3; ++v) s.values[c][v] = u16(30 + c * 10 + v);
+    auto notice = [&] {
+        tMessageRef<tMsgSNNewSensitivity> m;
+        ASSERT_TRUE(NewMessage(m, kSonarSourceNoticeCode, s));
+        SonarSource().OnNotice(*m);
+    };
+    notice();
+    EXPECT_EQ(log_.events, std::vector<u32>{kEventSensitivityChanged});
+    notice(); // the same values again
+    EXPECT_EQ(log_.events.size(), 1u);
+    s.values[1][2] = 99;
+    notice();
+    EXPECT_EQ(log_.events, (std::vector<u32>{kEventSensitivityChanged, kEventSensitivityChanged}));
+}
+
 TEST(AutoRange, NextEndInFeet) {
     constexpr f32 kNaN = std::numeric_limits<f32>::quiet_NaN();
     constexpr f32 kInf = std::numeric_limits<f32>::infinity();
