@@ -58,7 +58,8 @@ constexpr i32 kAnalogCalibratedX = 10;
 constexpr i32 kAnalogCalibratedY = 450;
 constexpr i32 kListFont = 14;
 constexpr i32 kListLeft = 10;
-constexpr i32 kListTop = 80;
+// Below the echo read-outs and the duty slider, so that none covers another.
+constexpr i32 kListTop = 240;
 constexpr i32 kListPitch = 15;
 
 constexpr tTextId kFrequencyNames[kSonarTestFrequencyCount] = {kTextSonarTest200, kTextSonarTest50, kTextSonarTest83,

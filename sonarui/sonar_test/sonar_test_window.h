@@ -1,7 +1,7 @@
-// tWndSonarTest: the factory's sonar test and tuning screen (group 1, type 1005), over the
-// whole screen. It drives the sonar with fixed ping parameters for one step at a time and
-// shows the noise screen (tuning steps), a live chart section (transmit steps) or the
-// digital read-outs (steps 25, 26).
+// tWndSonarTest: the factory's sonar test and tuning screen (kSonarTestWindow, group 1,
+// type 1005), over the whole screen. It drives the sonar with fixed ping parameters for one
+// step at a time and shows the noise screen (tuning steps), a live chart section (transmit
+// steps) or the digital read-outs (steps 25, 26).
 //
 // Opened by the window factory it is in test mode; opened with tSonarTuningParameters (the
 // factory test sequence's tuning form) it is in tuning mode, where Up and Down walk the
@@ -21,9 +21,6 @@
 #include "sonarui/sonar_test/sonar_test_steps.h"
 #include "windows/window/window.h"
 #include "windows/window/window_making.h"
-
-inline constexpr u32 kSonarTestGroup = 1;
-inline constexpr u32 kSonarTestType = 1005;
 
 // Control indices.
 enum : i32 {

@@ -6,13 +6,13 @@
 #include "host/identity/board.h"
 #include "sonar/records/interface_sonar.h"
 #include "sonar/server/sonar_server.h"
+#include "sonarui/sonar_test/open_tuning_form.h"
 #include "sonarui/sonar_test/sonar_test_port.h"
 #include "sonarui/sonar_test/sonar_test_window.h"
 #include "sonarui/unit_chart_fixture.h"
 #include "support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
-#include "windows/group_manager/interface_group_manager.h"
 #include "windows/popup_box/popup_box.h"
 
 #include <gtest/gtest.h>
@@ -73,17 +73,13 @@ inline std::string SonarTestText(const tString& s) {
 // The sonar test window when it has the keys, or null.
 inline tWndSonarTest* FocusedSonarTest() {
     tWindow* w = GroupManager().Core() ? GroupManager().Core()->FocusedWindow() : nullptr;
-    if (!w || w->Identity().group != kSonarTestGroup || w->Identity().type != kSonarTestType) return nullptr;
+    if (!w || !(w->Identity() == kSonarTestWindow)) return nullptr;
     return static_cast<tWndSonarTest*>(w);
 }
 
-// The tuning form as the factory test sequence opens it.
+// The tuning form as the factory test page opens it (without a page behind it).
 inline bool OpenSonarTuning(tUnitHarness& unit) {
-    const bool posted = unit.RunOnTask([] {
-        tSonarTuningParameters* parameters = new tSonarTuningParameters;
-        tInterfaceGroupManager().OpenWindow({kSonarTestGroup, kSonarTestType}, tWindowParamsRef(parameters));
-    });
-    return posted && unit.RunFor(200) && FocusedSonarTest() != nullptr;
+    return unit.RunOnTask([] { OpenSonarTuningForm(tHandle()); }) && unit.RunFor(200) && FocusedSonarTest() != nullptr;
 }
 
 class SonarTestWindowTest : public ::testing::Test {
@@ -94,12 +90,17 @@ protected:
         SetSonarTestPort(nullptr);
     }
 
-    ::testing::AssertionResult Boot(const std::string& model = "Fishfinder") {
+    ::testing::AssertionResult Boot(const std::string& model = "Fishfinder", u32 testMode = 0) {
         tHarnessOptions options;
         options.model = model;
+        options.testMode = testMode;
         options.seeded = true;
         options.seed = 5;
         return unit.Boot(options);
+    }
+    // A start in the TUNINGTEST mode, which opens the tuning form over the first page.
+    bool BootTuning(const std::string& model = "Fishfinder") {
+        return Boot(model, kTuningStartMode) && unit.RunFor(200) && Window() != nullptr && Window()->TuningMode();
     }
 
     static tWndSonarTest* Window() { return FocusedSonarTest(); }
@@ -112,7 +113,7 @@ protected:
     }
 
     bool OpenTestMode() {
-        return unit.OpenWindow(kSonarTestGroup, kSonarTestType) == kHarnessWindowOpened && unit.RunFor(200) &&
+        return unit.OpenWindow(kSonarTestWindow.group, kSonarTestWindow.type) == kHarnessWindowOpened && unit.RunFor(200) &&
                Window() != nullptr;
     }
     bool OpenTuning() { return OpenSonarTuning(unit); }

@@ -28,12 +28,10 @@ TEST_F(SonarTestWindowTest, ExitInTestModeLeavesTheFactorySequenceAlone) {
 }
 
 TEST_F(SonarTestWindowTest, ExitAndPagesInTuningModeGoOnWithTheNextTestOnce) {
-    ASSERT_TRUE(Boot());
     for (const char* key : {"EXIT", "PAGES"}) {
         SCOPED_TRACE(key);
         port.nextTests = 0;
-        ASSERT_TRUE(OpenTuning());
-        EXPECT_TRUE(Window()->TuningMode());
+        ASSERT_TRUE(BootTuning());
         EXPECT_EQ(Text(Window()->title), "Sonar Tuning: 200 kHz");
         ASSERT_TRUE(unit.Click(key, 300));
         ASSERT_TRUE(unit.RunFor(100));
@@ -44,8 +42,7 @@ TEST_F(SonarTestWindowTest, ExitAndPagesInTuningModeGoOnWithTheNextTestOnce) {
 }
 
 TEST_F(SonarTestWindowTest, UpAndDownWalkTheStepsInTuningModeOnly) {
-    ASSERT_TRUE(Boot());
-    ASSERT_TRUE(OpenTuning());
+    ASSERT_TRUE(BootTuning());
     ASSERT_TRUE(Tap("UP"));
     EXPECT_EQ(Window()->StepIndex(), 31);
     EXPECT_EQ(Text(Window()->title), "455 kHz No PA, Max (100%): ");
@@ -66,8 +63,7 @@ TEST_F(SonarTestWindowTest, UpAndDownWalkTheStepsInTuningModeOnly) {
 
 TEST_F(SonarTestWindowTest, AModelWithout455And800NeverShowsTheirSteps) {
     // This model has 200, 50 and 83 kHz.
-    ASSERT_TRUE(Boot("FF240"));
-    ASSERT_TRUE(OpenTuning());
+    ASSERT_TRUE(BootTuning("FF240"));
     ASSERT_TRUE(Tap("UP"));
     EXPECT_EQ(Window()->StepIndex(), 29);
     EXPECT_EQ(Text(Window()->title), "83 kHz No PA, Max (100%): ");
@@ -179,8 +175,7 @@ TEST_F(SonarTestWindowTest, EachGroupAppliesItsPingParameters) {
 }
 
 TEST_F(SonarTestWindowTest, LimitsEditedPastTheirRangeReachTheSonarUnchanged) {
-    ASSERT_TRUE(Boot());
-    ASSERT_TRUE(OpenTuning());
+    ASSERT_TRUE(BootTuning());
     ASSERT_TRUE(TapTimes("DOWN", 8));
     EXPECT_EQ(Text(Window()->title), "200 kHz MinRange (0%)");
     // Without the read-out list Left and Right leave the limits.
@@ -202,10 +197,9 @@ TEST_F(SonarTestWindowTest, LimitsEditedPastTheirRangeReachTheSonarUnchanged) {
 }
 
 TEST_F(SonarTestWindowTest, TheDutySliderShowsItsWordClampedAndWritesItOnlyOnceMoved) {
-    ASSERT_TRUE(Boot());
-    const u16 word0 = GetBoardWord(0);
     ASSERT_EQ(GetBoardWord(1), 270);
-    ASSERT_TRUE(OpenTuning());
+    const u16 word0 = GetBoardWord(0);
+    ASSERT_TRUE(BootTuning());
     ASSERT_TRUE(Tap("MENU"));
     EXPECT_TRUE(Window()->DutyMode());
     EXPECT_EQ(Text(Window()->title), "Sonar Tuning: 200 kHz duty=46");
@@ -222,8 +216,7 @@ TEST_F(SonarTestWindowTest, TheDutySliderShowsItsWordClampedAndWritesItOnlyOnceM
 }
 
 TEST_F(SonarTestWindowTest, EnterOnATuningStepCalibratesOrResetsOnlyWithTheReadoutList) {
-    ASSERT_TRUE(Boot());
-    ASSERT_TRUE(OpenTuning());
+    ASSERT_TRUE(BootTuning());
     ASSERT_TRUE(Tap("ENTER"));
     EXPECT_TRUE(Window()->AdjustMode());
     EXPECT_EQ(PopupBox(), nullptr);
@@ -261,8 +254,7 @@ TEST_F(SonarTestWindowTest, TheDigitalTestAtAHealthyAndALoweredSupply) {
     for (const tCase& c : {tCase{kBoardSupplyVoltage, "\n135 Voltage\n", false}, tCase{1170, "\n117 Voltage\n", true}}) {
         SCOPED_TRACE(c.supply);
         SetBoardSupplyVoltage(c.supply);
-        ASSERT_TRUE(Boot());
-        ASSERT_TRUE(OpenTuning());
+        ASSERT_TRUE(BootTuning());
         ASSERT_TRUE(TapTimes("UP", 7));
         EXPECT_EQ(Text(Window()->title), "Sonar Test Mode : Digital");
         EXPECT_TRUE(Window()->DigitalTestPending());
