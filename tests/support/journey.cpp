@@ -8,7 +8,9 @@ namespace fftest {
 
 tJourneyRun RunJourney(const tUnitFolder& unit, const std::string& script, const tJourneyOptions& options) {
     WriteFile(unit.Path("s.txt"), script);
-    std::vector<std::string> argv = {unit.Exe(), "--headless", "--script", "s.txt"};
+    std::vector<std::string> argv = {unit.Exe()};
+    argv.insert(argv.end(), options.words.begin(), options.words.end());
+    argv.insert(argv.end(), {"--headless", "--script", "s.txt"});
     if (options.virtualTime) argv.push_back("--virtual-time");
     tProcess p;
     if (!p.Start(argv, options.env, unit.Path("out.txt"), unit.Path(""))) return {};
