@@ -72,6 +72,13 @@ tDeviceDataIdent DeviceDataIdentOf(u32 type, u8 instance, u32 flag) {
     return d;
 }
 
+tDeviceDataIdent DeviceDataIdentWithModifier(u32 type, u8 modifier) {
+    tDeviceDataIdent d = DeviceDataIdentOf(type, 0, 0);
+    d.data.datamodifier = modifier;
+    d.device = DeviceIdentOfClass(SourceClassOf(d.data));
+    return d;
+}
+
 tDataIdent* NewDataIdentArray(u32 count) { return NewBlankArray<tDataIdent>(count); }
 tDeviceIdent* NewDeviceIdentArray(u32 count) { return NewBlankArray<tDeviceIdent>(count); }
 tDeviceDataIdent* NewDeviceDataIdentArray(u32 count) { return NewBlankArray<tDeviceDataIdent>(count); }

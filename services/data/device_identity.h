@@ -29,6 +29,9 @@ tDeviceDataIdent DeviceDataIdentOf(const tDataValue& value);
 // From (type, instance, flag): modifier 0, flags 0x10 when flag is non-zero else 0, the
 // device of the source class. (9, 0, 0) gives class 3, the other device.
 tDeviceDataIdent DeviceDataIdentOf(u32 type, u8 instance, u32 flag);
+// The item of a type and modifier (instance 0, flags 0) from the device of its source
+// class: the unit's own for its own sensors (water speed is modifier 1 of type 3).
+tDeviceDataIdent DeviceDataIdentWithModifier(u32 type, u8 modifier);
 
 // Counted arrays of identities whose elements are built blank; 1 element when fewer than
 // 2 are asked for. Null when the heap is exhausted. Freed with DestroyCountedArray.

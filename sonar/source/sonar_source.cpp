@@ -16,27 +16,13 @@ namespace {
 constinit tGlobal<tSonarSource> gSource("sonar source");
 
 // A data item of the unit's own sonar.
-void StoreOwn(u32 type, u8 modifier, f64 value) {
-    tDeviceDataIdent ident;
-    ident.data.datatype = type;
-    ident.data.datamodifier = modifier;
-    ident.data.datainstance = 0;
-    ident.data.dataflags = 0;
-    ident.device = DeviceIdentOfClass(SourceClassOf(ident.data));
-    StoreDataValue(ident, value);
-}
+void StoreOwn(u32 type, u8 modifier, f64 value) { StoreDataValue(DeviceDataIdentWithModifier(type, modifier), value); }
 
 // Whether the unit's own data item still serves reads (a reading stored again must not
 // bring a stale one back).
 bool OwnValueValid(u32 type, u8 modifier) {
-    tDeviceDataIdent ident;
-    ident.data.datatype = type;
-    ident.data.datamodifier = modifier;
-    ident.data.datainstance = 0;
-    ident.data.dataflags = 0;
-    ident.device = DeviceIdentOfClass(SourceClassOf(ident.data));
     tDataValue value;
-    return GetDataValue(value, ident, kDataThisDevice) && value.IsValid();
+    return GetDataValue(value, DeviceDataIdentWithModifier(type, modifier), kDataThisDevice) && value.IsValid();
 }
 
 // A calibration that is not a number counts as none, so a damaged record cannot spoil

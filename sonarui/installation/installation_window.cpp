@@ -53,13 +53,6 @@ constexpr tMoves kMoves[] = {
     {W::kCancelButton, W::kResetButton, W::kKeelSlider, W::kSaveButton, W::kSaveButton},
 };
 
-tDeviceDataIdent OwnItem(u32 type, u8 modifier) {
-    tDeviceDataIdent ident = DeviceDataIdentOf(type, 0, 0);
-    ident.data.datamodifier = modifier;
-    ident.device = DeviceIdentOfClass(SourceClassOf(ident.data));
-    return ident;
-}
-
 } // namespace
 
 tWndSonarInstallation::tWndSonarInstallation(const tWindowMaking& making)
@@ -236,7 +229,7 @@ void tWndSonarInstallation::OnCommand(u32 eventId, u32) {
 void tWndSonarInstallation::RefreshReadouts() {
     tDataValue value;
     tDataValueText text;
-    GetDataValue(value, OwnItem(kDataTemperature, kTemperatureWater), kDataAnyDevice);
+    GetDataValue(value, DeviceDataIdentWithModifier(kDataTemperature, kTemperatureWater), kDataAnyDevice);
     FormatDataValue(value, units_, language, text);
     tString temperature = text.value;
     if (!text.absent) {
@@ -245,7 +238,7 @@ void tWndSonarInstallation::RefreshReadouts() {
     }
     Control(kTemperatureReadout)->SetText(temperature, 0);
 
-    GetDataValue(value, OwnItem(kDataSpeed, kSpeedWater), kDataAnyDevice);
+    GetDataValue(value, DeviceDataIdentWithModifier(kDataSpeed, kSpeedWater), kDataAnyDevice);
     FormatDataValue(value, units_, language, text);
     tString speed = text.value;
     if (!text.absent) {

@@ -3,18 +3,13 @@
 #include "sonarui/installation/installation_values.h"
 
 #include "lib/units.h"
+#include "support/string_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-std::string Text(const tString& s) {
-    char buffer[64];
-    s.ToUtf8(buffer, sizeof buffer);
-    return buffer;
-}
 
 // Truncating a value stored as f32 must not lose a step: 30 cm is 0.98425 ft, which
 // times 30.48 may come back a hair under 30.
@@ -43,9 +38,9 @@ TEST(InstallationValues, KeelLabelsInFeetAndInchesOrMetres) {
         {-12, kDepthFathoms, " -1'  0\""}, {30, kDepthMetres, "0.30 m"}, {-300, kDepthMetres, "-3.00 m"},
         {1, kDepthMetres, "0.01 m"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Text(KeelLabel(c.value, c.unit, 0)), c.label) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(Utf8Of(KeelLabel(c.value, c.unit, 0)), c.label) << c.value;
     // The language's decimal mark (German: a comma).
-    EXPECT_EQ(Text(KeelLabel(30, kDepthMetres, 4)), "0,30 m");
+    EXPECT_EQ(Utf8Of(KeelLabel(30, kDepthMetres, 4)), "0,30 m");
 }
 
 } // namespace

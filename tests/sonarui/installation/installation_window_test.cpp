@@ -1,6 +1,7 @@
 // The installation dialog on a unit booted by the harness: where it stands and what it
 // holds, its focus moves, its sliders written and applied at once and shown in the user's
 // units, "Save", "Cancel" and Exit, and the read-outs that follow the calibrations.
+#include "controls/slider/slider.h"
 #include "services/data/data_catalogue.h"
 #include "services/data/data_values.h"
 #include "services/data/device_identity.h"
@@ -8,11 +9,10 @@
 #include "sonar/messages/sonar_messages.h"
 #include "sonar/source/sonar_source.h"
 #include "sonarui/installation/installation_window.h"
-#include "controls/slider/slider.h"
 #include "sonarui/unit_chart_fixture.h"
 #include "storage/settings/interface_data_storage.h"
+#include "support/string_text.h"
 
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -21,12 +21,6 @@ namespace {
 
 constexpr u32 kInstallationType = 1008;
 constexpr int kWindowTop = 199;
-
-std::string Text(const tString& s) {
-    char buffer[256];
-    s.ToUtf8(buffer, sizeof buffer);
-    return buffer;
-}
 
 class InstallationWindow : public UnitChartTest {
 protected:
@@ -72,7 +66,7 @@ protected:
     }
     i32 Focus() { return Dialog() ? Dialog()->FocusedIndex() : -1; }
     i16 SliderValue(i32 index) { return Dialog()->Slider(index)->GetValue(); }
-    std::string Label(i32 index) { return Text(Dialog()->ControlText(index)); }
+    std::string Label(i32 index) { return Utf8Of(Dialog()->ControlText(index)); }
 
     // The sonar in standby (no readings of its own), then the readings handed to the
     // source as its notices would: depth (feet), water temperature (Celsius), water
@@ -115,10 +109,7 @@ protected:
     tDataValue Own(u32 type, u8 modifier = 0) {
         tDataValue v;
         EXPECT_TRUE(unit.RunOnTask([&] {
-            tDeviceDataIdent ident = DeviceDataIdentOf(type, 0, 0);
-            ident.data.datamodifier = modifier;
-            ident.device = DeviceIdentOfClass(SourceClassOf(ident.data));
-            GetDataValue(v, ident, kDataAnyDevice);
+            GetDataValue(v, DeviceDataIdentWithModifier(type, modifier), kDataAnyDevice);
         }));
         return v;
     }
@@ -146,7 +137,7 @@ TEST_F(InstallationWindow, StandsFullWidthOnTheBottomWithItsTwelveControls) {
     EXPECT_EQ(d->y, kWindowTop);
     EXPECT_EQ(d->w, 480);
     EXPECT_EQ(d->h, 281);
-    EXPECT_EQ(Text(d->title), "Sonar Installation");
+    EXPECT_EQ(Utf8Of(d->title), "Sonar Installation");
     ASSERT_EQ(d->ControlCount(), W::kControlTotal);
     struct {
         i32 index;
@@ -175,9 +166,9 @@ TEST_F(InstallationWindow, StandsFullWidthOnTheBottomWithItsTwelveControls) {
         EXPECT_EQ(c->bottom - c->top + 1, p.h);
         EXPECT_EQ(Label(p.index), p.text);
     }
-    EXPECT_EQ(Text(d->Slider(W::kKeelSlider)->caption), "Keel offset");
-    EXPECT_EQ(Text(d->Slider(W::kSpeedSlider)->caption), "Water speed calibration");
-    EXPECT_EQ(Text(d->Slider(W::kTemperatureSlider)->caption), "Temperature calibration");
+    EXPECT_EQ(Utf8Of(d->Slider(W::kKeelSlider)->caption), "Keel offset");
+    EXPECT_EQ(Utf8Of(d->Slider(W::kSpeedSlider)->caption), "Water speed calibration");
+    EXPECT_EQ(Utf8Of(d->Slider(W::kTemperatureSlider)->caption), "Temperature calibration");
     EXPECT_EQ(Focus(), W::kKeelSlider);
 }
 
