@@ -84,6 +84,11 @@ struct tUnitHarness::tState {
     // Sonar chart views the test holds (unit_harness_sonar.cpp); used and released on
     // the probe task only, since a view's last release takes the sonar server's mutex.
     std::vector<tHandle> chartViews;
+
+    // The frame shown as LcdPixel last read it, and the LCD's change count then: tests
+    // read many pixels of one frame.
+    std::unique_ptr<tLcdPicture> lcd{new tLcdPicture};
+    u64 lcdChangeCount = ~u64(0);
 };
 
 // The chart views of a state, for unit_harness_sonar.cpp.
@@ -325,9 +330,15 @@ u32 tUnitHarness::Now() const { return ClockMilliseconds(); }
 
 u8 tUnitHarness::LcdPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= kLcdWidth || y >= kLcdHeight) return 0;
-    auto shown = std::make_unique<tLcdPicture>();
-    ReadLcdFrame(*shown);
-    const u8 pair = shown->pixels[size_t(y) * kLcdBytesPerRow + size_t(x) / 2];
+    std::unique_ptr<tLcdPicture> unbooted;
+    if (!state_) {
+        unbooted.reset(new tLcdPicture);
+        ReadLcdFrame(*unbooted);
+    } else if (state_->lcdChangeCount != LcdChangeCount()) {
+        state_->lcdChangeCount = ReadLcdFrame(*state_->lcd);
+    }
+    const tLcdPicture& shown = state_ ? *state_->lcd : *unbooted;
+    const u8 pair = shown.pixels[size_t(y) * kLcdBytesPerRow + size_t(x) / 2];
     return x % 2 == 0 ? u8(pair >> 4) : u8(pair & 0x0F);
 }
 
