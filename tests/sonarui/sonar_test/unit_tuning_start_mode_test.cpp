@@ -1,6 +1,7 @@
 // The factory start modes on a booted unit: TUNINGTEST opens the sonar tuning form over
 // the first page, once; the other modes leave the page alone.
 #include "sonarui/sonar_test/open_tuning_form.h"
+#include "sonarui/sonar_test/sonar_test_port.h"
 #include "support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
@@ -8,6 +9,9 @@
 #include "windows/window/window.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -17,6 +21,7 @@ struct tScreenWindows {
     u16 panes = 0;
     u16 overlaid = 0;
     tWindowIdentity focused{};
+    std::string title; // the focused window's
 };
 
 tScreenWindows ScreenWindows() {
@@ -25,9 +30,29 @@ tScreenWindows ScreenWindows() {
     if (!core) return s;
     s.panes = core->GroupWindowCount();
     s.overlaid = core->OverlaidCount();
-    if (tWindow* w = core->FocusedWindow()) s.focused = w->Identity();
+    if (tWindow* w = core->FocusedWindow()) {
+        s.focused = w->Identity();
+        char title[128];
+        w->title.ToUtf8(title, sizeof title);
+        s.title = title;
+    }
     return s;
 }
+
+// The test page's side of the sonar test port: the pages handed their next test.
+class tRecordingTestPort : public tSonarTestPort {
+public:
+    void NextTest(const tHandle& testPage) override { nextTests.push_back(testPage); }
+    void RequestCalibration(u32, u16, u16) override {}
+    void RequestOffsetReset(u32, u16) override {}
+    std::vector<tHandle> nextTests;
+};
+
+// Installed for one test: the built-in port again at its end, however it ends.
+struct tInstalledPort {
+    explicit tInstalledPort(tSonarTestPort& port) { SetSonarTestPort(&port); }
+    ~tInstalledPort() { SetSonarTestPort(nullptr); }
+};
 
 TEST(TuningStartMode, OnlyTuningTestOpensTheFormOverTheFirstPage) {
     struct tCase {
@@ -60,6 +85,7 @@ TEST(TuningStartMode, TheFormOpensOnceAStart) {
     options.testMode = kTuningStartMode;
     ASSERT_TRUE(unit.Boot(options));
     ASSERT_EQ(ScreenWindows().focused, kSonarTestWindow);
+    EXPECT_EQ(ScreenWindows().title, "Sonar Tuning: 200 kHz") << "the form in tuning mode, not test mode";
     ASSERT_TRUE(unit.Click("EXIT"));
     ASSERT_EQ(ScreenWindows().overlaid, 0u);
 
@@ -71,6 +97,26 @@ TEST(TuningStartMode, TheFormOpensOnceAStart) {
     // A new start opens it again.
     ASSERT_TRUE(unit.Restart());
     EXPECT_EQ(ScreenWindows().focused, kSonarTestWindow);
+}
+
+// The factory test page's sonar step: the same form, handing over to that page when it
+// closes (the start mode's form has no page behind it).
+TEST(TuningStartMode, TheTestPagesFormHandsOverToThatPage) {
+    tUnitHarness unit;
+    ASSERT_TRUE(unit.Boot());
+    tRecordingTestPort port;
+    tInstalledPort installed(port);
+    tHandle page; // stands for the test page's window
+    ASSERT_EQ(tResourceHandle::Attach(new tResourceObject, page), 0);
+    ASSERT_TRUE(unit.RunOnTask([&] { OpenSonarTuningForm(page); }));
+    ASSERT_TRUE(unit.Idle());
+    EXPECT_EQ(ScreenWindows().focused, kSonarTestWindow);
+    EXPECT_EQ(ScreenWindows().title, "Sonar Tuning: 200 kHz");
+    EXPECT_TRUE(port.nextTests.empty());
+    ASSERT_TRUE(unit.Click("EXIT"));
+    ASSERT_EQ(port.nextTests.size(), 1u);
+    EXPECT_TRUE(port.nextTests[0] == page);
+    EXPECT_EQ(ScreenWindows().overlaid, 0u);
 }
 
 } // namespace
