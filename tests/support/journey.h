@@ -15,7 +15,6 @@ namespace fftest {
 
 struct tJourneyOptions {
     bool virtualTime = true;
-    std::vector<std::string> words = {}; // start words before the options ("TUNINGTEST" ...)
     std::vector<std::string> env = {"FISHFINDER_TRACE=1"};
     int timeoutMs = 60000;
     // Start words before the options ("TUNINGTEST" ...).
