@@ -4,6 +4,10 @@
 #include "sonar_test_fixture.h"
 
 #include "controls/slider/slider.h"
+#include "services/data/data_catalogue.h"
+#include "services/data/data_values.h"
+#include "services/data/device_identity.h"
+#include "services/event_generator/package_event_generator.h"
 
 #include <set>
 #include <vector>
@@ -274,6 +278,40 @@ TEST_F(SonarTestWindowTest, TheDigitalTestAtAHealthyAndALoweredSupply) {
         unit.ShutDown();
     }
     SetBoardSupplyVoltage(kBoardSupplyVoltage);
+}
+
+// Zoom In on the digital page takes the analog temperature calibration only while both
+// temperatures read what the fixture feeds (about 99 and 10 degrees in the user's units).
+TEST_F(SonarTestWindowTest, ZoomInTakesTheAnalogTemperatureCalibrationInsideItsWindow) {
+    ASSERT_TRUE(BootTuning());
+    ASSERT_TRUE(TapTimes("UP", 7));
+    ASSERT_TRUE(unit.RunOnTask([] { tInterfaceSonar().SetStandbyMode(1); }));
+    ASSERT_TRUE(unit.RunFor(300));
+    // The scene's 10 degrees Celsius read 50 degrees Fahrenheit: refused.
+    ASSERT_TRUE(Tap("ZIN"));
+    EXPECT_FALSE(Window()->AnalogTempCalibrated());
+    // 37.2 and -12.2 degrees Celsius: 99 and 10 degrees Fahrenheit.
+    ASSERT_TRUE(unit.RunOnTask([] {
+        for (const auto& [instance, celsius] : {std::pair<u8, f64>{0, 37.2}, std::pair<u8, f64>{11, -12.2}}) {
+            tDeviceDataIdent ident;
+            ident.data.datatype = kDataTemperature;
+            ident.data.datainstance = instance;
+            ident.device = DeviceIdentOfClass(SourceClassOf(ident.data));
+            StoreDataValue(ident, celsius);
+        }
+        tPackageEventGenerator().RedrawEvent(1);
+    }));
+    ASSERT_TRUE(unit.Idle());
+    EXPECT_NEAR(Window()->Readings().temp1, 99.0f, 0.1f);
+    EXPECT_NEAR(Window()->Readings().temp2, 10.0f, 0.1f);
+    ASSERT_TRUE(Tap("ZIN"));
+    EXPECT_TRUE(Window()->AnalogTempCalibrated());
+    ASSERT_TRUE(unit.RunFor(100));
+    // "Analog Temp Calibrated" at (10, 450).
+    int ink = 0;
+    for (int y = 450; y < 466; ++y)
+        for (int x = 10; x < 200; ++x) ink += unit.LcdPixel(x, y) == 0 ? 1 : 0;
+    EXPECT_GT(ink, 50);
 }
 
 } // namespace
