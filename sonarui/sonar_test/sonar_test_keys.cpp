@@ -47,8 +47,14 @@ void tWndSonarTest::OnDownKey(u8 pressed) {
     if (pressed) MoveStep(1);
 }
 
+bool tWndSonarTest::DutyInFront() const {
+    // Menu's duty mode, or test mode's tuning steps, which show the slider in edit mode.
+    const tControl* duty = Control(kSonarTestDutySlider);
+    return dutyMode_ || (duty && duty->IsEnabled() && FocusedIndex() == kSonarTestDutySlider && EditMode());
+}
+
 void tWndSonarTest::SideKey(u8 pressed, i32 delta, bool right) {
-    if (dutyMode_) {
+    if (DutyInFront()) {
         if (right)
             tWindow::OnRightKey(pressed);
         else

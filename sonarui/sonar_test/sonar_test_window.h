@@ -103,6 +103,7 @@ private:
     void MakeChartView(u32 frequency);
     void DrawReadoutList();
     void UpdateReadouts();
+    bool DutyInFront() const;
     void SideKey(u8 pressed, i32 delta, bool right);
     void Leave(u8 pressed);
     void OpenCalibration();

@@ -219,6 +219,19 @@ TEST_F(SonarTestWindowTest, TheDutySliderShowsItsWordClampedAndWritesItOnlyOnceM
     SetBoardWord(1, 270);
 }
 
+// Test mode shows the slider in edit mode on its tuning step: Left and Right move it.
+TEST_F(SonarTestWindowTest, TestModeMovesTheDutySliderItShows) {
+    const u16 word0 = GetBoardWord(0);
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(OpenTestMode());
+    ASSERT_TRUE(TapTimes("LEFT", 2));
+    EXPECT_EQ(GetBoardWord(0), word0 - 2);
+    ASSERT_TRUE(Tap("RIGHT"));
+    EXPECT_EQ(GetBoardWord(0), word0 - 1);
+    EXPECT_FALSE(Window()->AdjustMode());
+    SetBoardWord(0, word0);
+}
+
 TEST_F(SonarTestWindowTest, EnterOnATuningStepCalibratesOrResetsOnlyWithTheReadoutList) {
     ASSERT_TRUE(BootTuning());
     ASSERT_TRUE(Tap("ENTER"));
