@@ -16,14 +16,13 @@
 #include "booted_unit.h"
 #include "fuzz_input.h"
 #include "unit_defaults.h"
+#include "unit_records.h"
 
 #include "kernel/mutex.h"
-#include "lib/packed_options.h"
 #include "services/event_generator/package_event_generator.h"
 #include "sonar/records/interface_sonar.h"
 #include "sonar/server/sonar_server.h"
 #include "sonarui/sonar_test/sonar_test_port.h"
-#include "storage/settings/interface_data_storage.h"
 #include "support/unit_harness.h"
 #include "windows/group_manager/group_manager_messages.h"
 #include "windows/window_factory/window_factory_settings.h"
@@ -42,33 +41,14 @@ constexpr tDialog kDialogs[] = {
 constexpr int kMaxKeysPerDialog = 16;
 constexpr u8 kMaxRawBytes = 16;
 
-constexpr i32 kKeys[] = {keycode::kUp,   keycode::kDown, keycode::kLeft,   keycode::kRight,   keycode::kEnter,
-                         keycode::kExit, keycode::kMenu, keycode::kPages,  keycode::kZoomIn, keycode::kZoomOut};
-constexpr u32 kKeyCount = sizeof kKeys / sizeof kKeys[0];
-
-// A depth in feet: mostly one a user could set, sometimes any float.
-f32 Depth(tFuzzInput& in) {
-    const u8 kind = in.Byte();
-    if (kind < 0xC0) return f32(kind % 16) * 20.0f;
-    return in.F32();
-}
+constexpr i32 kKeys[] = {keycode::kUp,   keycode::kDown, keycode::kLeft,  keycode::kRight,  keycode::kEnter,
+                         keycode::kExit, keycode::kMenu, keycode::kPages, keycode::kZoomIn, keycode::kZoomOut};
 
 // A small value a dialog shows, or sometimes any float.
 f32 Calibration(tFuzzInput& in) {
     const u8 kind = in.Byte();
     if (kind < 0xE0) return f32(i8(in.Byte())) / 2.0f;
     return in.F32();
-}
-
-// Stores a record item's content as bytes of the input, of any length.
-void WriteRaw(tFuzzInput& in, u32 record) {
-    u8 bytes[kMaxRawBytes];
-    const u8 n = u8(in.Byte() % (kMaxRawBytes + 1u));
-    for (u8 i = 0; i < n; ++i) bytes[i] = in.Byte();
-    tPackedOptions content;
-    if (!content.Load(bytes, n)) return;
-    u32 id = record;
-    tInterfaceDataStorage().WriteItem(&id, 0, content);
 }
 
 class tFuzzUnit {
@@ -84,13 +64,7 @@ public:
         for (const tDialog& dialog : kDialogs) {
             Open(dialog);
             Check(unit_.RunFor(100));
-            const int keys = in.Small(0, kMaxKeysPerDialog);
-            for (int k = 0; k < keys && !in.AtEnd(); ++k) {
-                const u8 b = in.Byte();
-                Check(unit_.Click(kKeys[(b & 0x0F) % kKeyCount], b >= 0xF0 ? 900 : 100));
-                if (b & 0x10) Check(unit_.RunFor(50u * (1u + in.Byte() % 8)));
-            }
-            for (i32 key : kKeys) unit_.Release(key);
+            ClickFuzzKeys(unit_, in, kKeys, kMaxKeysPerDialog);
             Check(unit_.Click(keycode::kExit));
             PostToGroupManager<tMsgGMCloseAllWindows>(unit_);
             Check(unit_.Idle());
@@ -117,12 +91,7 @@ private:
         tInterfaceSonar::GetRecord108(&preset);
         tSonarRecord7 range;
         tInterfaceSonar::GetRecord7(preset, &range);
-        const u8 flags = in.Byte();
-        range.sonarOn = flags & 1;
-        range.flag = (flags >> 1) & 1;
-        range.chartSpeed = u16(in.Byte());
-        range.rangeStart = Depth(in);
-        range.rangeEnd = Depth(in);
+        const u8 flags = FuzzRange(in, range);
         range.pingSpeed = (flags & 8) ? in.F32() : f32(i8(in.Byte())) / 100.0f;
         tInterfaceSonar::SetRecord7(preset, range, 0);
 
@@ -138,8 +107,8 @@ private:
             for (u16& v : scales.value) v = u16(in.Byte() < 0xE0 ? in.Byte() : in.Raw());
             tInterfaceSonar::SetRecord94({channel, preset}, scales);
         }
-        WriteRaw(in, kSonarRecord16);
-        WriteRaw(in, kWindowFactorySettingsRecord);
+        WriteRawRecord(in, kSonarRecord16, kMaxRawBytes);
+        WriteRawRecord(in, kWindowFactorySettingsRecord, kMaxRawBytes);
         tPackageEventGenerator().RedrawEvent(8);
     }
 

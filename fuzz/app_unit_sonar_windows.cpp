@@ -12,16 +12,14 @@
 #include "booted_unit.h"
 #include "fuzz_input.h"
 #include "unit_defaults.h"
+#include "unit_records.h"
 
-#include "lib/packed_options.h"
 #include "services/event_generator/package_event_generator.h"
 #include "sonar/records/interface_sonar.h"
 #include "sonarui/records/flasher_options.h"
 #include "sonarui/records/sonar_display_flags.h"
 #include "sonarui/records/sonar_view_options.h"
-#include "storage/settings/interface_data_storage.h"
 #include "support/unit_harness.h"
-
 
 namespace {
 
@@ -31,25 +29,6 @@ constexpr u8 kMaxRawBytes = 24;
 
 constexpr i32 kKeys[] = {keycode::kUp,   keycode::kDown, keycode::kLeft,  keycode::kRight,  keycode::kEnter,
                          keycode::kExit, keycode::kMenu, keycode::kZoomIn, keycode::kZoomOut};
-constexpr u32 kKeyCount = sizeof kKeys / sizeof kKeys[0];
-
-// A depth in feet: mostly one a user could set, sometimes any float.
-f32 Depth(tFuzzInput& in) {
-    const u8 kind = in.Byte();
-    if (kind < 0xC0) return f32(kind % 16) * 20.0f;
-    return in.F32();
-}
-
-// Stores a record item's content as bytes of the input, of any length.
-void WriteRaw(tFuzzInput& in, u32 record) {
-    u8 bytes[kMaxRawBytes];
-    const u8 n = u8(in.Byte() % (kMaxRawBytes + 1u));
-    for (u8 i = 0; i < n; ++i) bytes[i] = in.Byte();
-    tPackedOptions content;
-    if (!content.Load(bytes, n)) return;
-    u32 id = record;
-    tInterfaceDataStorage().WriteItem(&id, 0, content);
-}
 
 class tFuzzUnit {
 public:
@@ -64,13 +43,7 @@ public:
         for (u32 type = kFirstType; type <= kLastType; ++type) {
             Check(unit_.OpenWindow(0, type) == kHarnessWindowOpened);
             Check(unit_.RunFor(100));
-            const int keys = in.Small(0, kMaxKeysPerWindow);
-            for (int k = 0; k < keys && !in.AtEnd(); ++k) {
-                const u8 b = in.Byte();
-                Check(unit_.Click(kKeys[(b & 0x0F) % kKeyCount], b >= 0xF0 ? 900 : 100));
-                if (b & 0x10) Check(unit_.RunFor(50u * (1u + in.Byte() % 8)));
-            }
-            for (i32 key : kKeys) unit_.Release(key);
+            ClickFuzzKeys(unit_, in, kKeys, kMaxKeysPerWindow);
             PostToGroupManager<tMsgGMCloseAllWindows>(unit_);
             Check(unit_.Idle());
         }
@@ -85,18 +58,13 @@ private:
         tInterfaceSonar::GetRecord108(&preset);
         tSonarRecord7 range;
         tInterfaceSonar::GetRecord7(preset, &range);
-        const u8 flags = in.Byte();
-        range.sonarOn = flags & 1;
-        range.flag = (flags >> 1) & 1;
-        range.chartSpeed = u16(in.Byte());
-        range.rangeStart = Depth(in);
-        range.rangeEnd = Depth(in);
+        const u8 flags = FuzzRange(in, range);
         tInterfaceSonar::SetRecord7(preset, range, 0);
 
         tAlarmSettings alarms;
         tPackageEventGenerator::GetAlarmSettings(&alarms);
         alarms.flags = in.Byte();
-        for (f32& v : alarms.values) v = Depth(in);
+        for (f32& v : alarms.values) v = FuzzDepth(in);
         tPackageEventGenerator::SetAlarmSettings(alarms);
 
         tSonarInstallation installation;
@@ -104,9 +72,9 @@ private:
         installation.keelOffset = (flags & 4) ? in.F32() : f32(i8(in.Byte())) / 4.0f;
         tPackageEventGenerator::SetSonarInstallation(installation);
 
-        WriteRaw(in, kSonarViewOptionsRecord);
-        WriteRaw(in, kSonarDisplayFlagsRecord);
-        WriteRaw(in, kFlasherOptionsRecord);
+        WriteRawRecord(in, kSonarViewOptionsRecord, kMaxRawBytes);
+        WriteRawRecord(in, kSonarDisplayFlagsRecord, kMaxRawBytes);
+        WriteRawRecord(in, kFlasherOptionsRecord, kMaxRawBytes);
         tPackageEventGenerator().RedrawEvent(8);
     }
 
