@@ -27,6 +27,7 @@ struct tServerValues {
     u8 miscBool = 0;
     u8 fixedParameters = 0;
     tSonarPingParameters set;
+    u16 historyLevel[2] = {}; // each channel row's InterCorr
 };
 
 std::string Text(const tString& s) {
@@ -84,7 +85,8 @@ protected:
                  s.overrideDiscrimination,
                  s.miscDebugFlag,
                  s.fixedParameters,
-                 s.pingParameters};
+                 s.pingParameters,
+                 {s.processing.channel[0].historyLevel, s.processing.channel[1].historyLevel}};
         }));
         return v;
     }
@@ -198,6 +200,8 @@ TEST_F(SonarDebugWindowTest, ApplyAndCloseWriteTheSameToChannelRowZeroOnly) {
         EXPECT_EQ(after.miscBool, 1);
         EXPECT_EQ(after.fixedParameters, 0) << "Override Ping left unchecked switches the override off";
         EXPECT_EQ(after.set.channel, 0u) << "channel row 0, whatever row was reported";
+        EXPECT_EQ(after.historyLevel[0], 9);
+        EXPECT_EQ(after.historyLevel[1], 4) << "the reported row 1 keeps its InterCorr";
         EXPECT_EQ(after.set.mode, 1);
         EXPECT_EQ(after.set.frequency, 2u) << "the frequency carried through";
         EXPECT_EQ(after.set.ping[0], 777u);
