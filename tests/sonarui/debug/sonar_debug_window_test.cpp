@@ -5,13 +5,12 @@
 #include "controls/buttons/check_box.h"
 #include "controls/masked_edit/number_edit.h"
 #include "kernel/mutex.h"
-#include "lib/packed_options.h"
 #include "sonar/records/interface_sonar.h"
 #include "sonar/server/sonar_server.h"
 #include "sonarui/debug/sonar_debug_window.h"
 #include "sonarui/unit_chart_fixture.h"
 #include "storage/settings/data_store.h"
-#include "storage/settings/interface_data_storage.h"
+#include "support/stored_item_bytes.h"
 
 #include <string>
 #include <vector>
@@ -60,12 +59,7 @@ protected:
     // Record 16 as stored: its bytes in stream order.
     Bytes StoredRecord16() {
         Bytes bytes;
-        EXPECT_TRUE(unit.RunOnTask([&] {
-            u32 record = kSonarRecord16;
-            tPackedOptions p;
-            if (tInterfaceDataStorage().ReadItem(&record, 0, p) == 0)
-                bytes.assign(p.Content(), p.Content() + p.ContentLength());
-        }));
+        EXPECT_TRUE(unit.RunOnTask([&] { bytes = StoredItemBytes(kSonarRecord16, 0); }));
         return bytes;
     }
     void StoreRecord16(const tSonarRecord16& r) {

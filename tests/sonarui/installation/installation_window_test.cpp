@@ -10,7 +10,7 @@
 #include "sonar/source/sonar_source.h"
 #include "sonarui/installation/installation_window.h"
 #include "sonarui/unit_chart_fixture.h"
-#include "storage/settings/interface_data_storage.h"
+#include "support/stored_item_bytes.h"
 #include "support/string_text.h"
 
 #include <limits>
@@ -43,12 +43,7 @@ protected:
     // Record 10's stored bytes.
     std::vector<u8> Stored10() {
         std::vector<u8> bytes;
-        EXPECT_TRUE(unit.RunOnTask([&] {
-            u32 record = kSonarInstallationRecord;
-            tPackedOptions p;
-            if (tInterfaceDataStorage().ReadItem(&record, 0, p) == 0)
-                bytes.assign(p.Content(), p.Content() + p.ContentLength());
-        }));
+        EXPECT_TRUE(unit.RunOnTask([&] { bytes = StoredItemBytes(kSonarInstallationRecord, 0); }));
         return bytes;
     }
     void SetUnits(i32 depth, i32 temperature) {
