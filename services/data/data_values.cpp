@@ -23,7 +23,7 @@ class tDataValueRegistry {
 public:
     bool Store(const tDeviceDataIdent& source, f64 value, u32 now);
     bool SetUnavailable(const tDeviceDataIdent& source, bool unavailable);
-    bool Get(tDataValue& out, const tDeviceDataIdent& ident, u32 selector, u32 now);
+    bool Get(tDataValue& out, tDeviceIdent* device, const tDeviceDataIdent& ident, u32 selector, u32 now);
     bool Resolve(tDeviceDataIdent& ident, u32 now);
     void ResetWaterDistance();
     void Clear();
@@ -141,7 +141,9 @@ bool tDataValueRegistry::SetUnavailable(const tDeviceDataIdent& source, bool una
     return true;
 }
 
-bool tDataValueRegistry::Get(tDataValue& out, const tDeviceDataIdent& ident, u32 selector, u32 now) {
+bool tDataValueRegistry::Get(tDataValue& out, tDeviceIdent* device, const tDeviceDataIdent& ident, u32 selector,
+                             u32 now) {
+    if (device) *device = tDeviceIdent{};
     out.ident = ident.data;
     out.ident.dataflags = 0;
     out.value = 0.0;
@@ -155,6 +157,7 @@ bool tDataValueRegistry::Get(tDataValue& out, const tDeviceDataIdent& ident, u32
     const tEntry* e = Serving(ident, selector, now);
     if (!e) return false;
     out.ident = e->source.data;
+    if (device) *device = e->source.device;
     out.value = e->value;
     out.storedAt = e->storedAt;
     if (e->unavailable) out.ident.dataflags |= kDataFlagUnavailable;
@@ -209,7 +212,11 @@ bool SetDataUnavailable(const tDeviceDataIdent& source, bool unavailable) {
 }
 
 bool GetDataValue(tDataValue& out, const tDeviceDataIdent& ident, u32 selector) {
-    return gRegistry->Get(out, ident, selector, GetMilliseconds());
+    return gRegistry->Get(out, nullptr, ident, selector, GetMilliseconds());
+}
+
+bool GetDataValueAndDevice(tDataValue& out, tDeviceIdent& device, const tDeviceDataIdent& ident, u32 selector) {
+    return gRegistry->Get(out, &device, ident, selector, GetMilliseconds());
 }
 
 bool ResolveDataSource(tDeviceDataIdent& ident) { return gRegistry->Resolve(ident, GetMilliseconds()); }

@@ -44,6 +44,9 @@ bool SetDataUnavailable(const tDeviceDataIdent& source, bool unavailable);
 // store time. True when an item matched; otherwise out is the pattern's item with flags
 // 0 (kDataFlagUnavailable for type 5 without an own depth source) and value 0.0.
 bool GetDataValue(tDataValue& out, const tDeviceDataIdent& ident, u32 selector);
+// The same, with the device of the item that served (the blank device when none matched),
+// read under the same hold as the value.
+bool GetDataValueAndDevice(tDataValue& out, tDeviceIdent& device, const tDeviceDataIdent& ident, u32 selector);
 
 // Follow-any: points an identity whose source is absent at a present one (a valid value
 // of the same type, modifier and instance from any device; else of the same type). The

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -39,6 +40,21 @@ bool Format(char (&body)[96], const char* format, A... values) {
     return n > 0 && n <= kMaxBody;
 }
 
+// No hull puts its transducer or keel this far from the water line: such a keel offset
+// comes from a damaged record and counts as none.
+constexpr f64 kKeelOffsetLimitFeet = 100.0;
+
+f64 KeelOffsetOf(const tNmeaReadings& readings) {
+    const f64 keel = readings.keelOffsetFeet;
+    return std::isfinite(keel) && std::fabs(keel) <= kKeelOffsetLimitFeet ? keel : 0.0;
+}
+
+// One decimal; an offset that rounds to nothing is "0.0" whichever side it lies on.
+void TenthsWithoutMinusZero(f64 value, char (&out)[16]) {
+    std::snprintf(out, sizeof out, "%.1f", value);
+    if (std::strcmp(out, "-0.0") == 0) std::strcpy(out, "0.0");
+}
+
 } // namespace
 
 i32 WrapNmeaSentence(const char* body, char* out, i32 size) {
@@ -59,13 +75,16 @@ i32 BuildNmeaOutput(const tNmeaReadings& readings, u32 outputMask, u16 talkers, 
     i32 used = 0;
     if (size > 0) out[0] = '\0';
     if (readings.depthValid && std::isfinite(readings.depthFeet)) {
-        const f64 metres = readings.depthFeet * kMetresPerFoot;
+        const f64 keel = KeelOffsetOf(readings);
+        const f64 feet = readings.depthFeet - keel;
+        const f64 metres = feet * kMetresPerFoot;
         if (outputMask & kSerialOutputDPT) {
-            if (Format(body, "%sDPT,%.1f,0.0", t.depth, metres)) Append(body, out, size, &used);
+            char offset[16];
+            TenthsWithoutMinusZero(keel * kMetresPerFoot, offset);
+            if (Format(body, "%sDPT,%.1f,%s", t.depth, metres, offset)) Append(body, out, size, &used);
         }
         if (outputMask & kSerialOutputDBT) {
-            if (Format(body, "%sDBT,%.1f,f,%.1f,M,%.1f,F", t.depth, readings.depthFeet, metres,
-                       readings.depthFeet / kFeetPerFathom))
+            if (Format(body, "%sDBT,%.1f,f,%.1f,M,%.1f,F", t.depth, feet, metres, feet / kFeetPerFathom))
                 Append(body, out, size, &used);
         }
     }

@@ -11,6 +11,10 @@ inline constexpr i32 kNmeaOutputBytes = 4 * 82;
 struct tNmeaReadings {
     bool depthValid = false;
     f64 depthFeet = 0.0;
+    // The keel offset the depth includes (the unit's own sonar adds it): the transducer's
+    // depth below the water line, negative for the keel's below the transducer. One that
+    // is not a number or beyond 100 feet counts as 0.
+    f64 keelOffsetFeet = 0.0;
     bool temperatureValid = false;
     f64 celsius = 0.0;
     bool speedValid = false;
@@ -23,8 +27,10 @@ i32 WrapNmeaSentence(const char* body, char* out, i32 size);
 
 // The sentences that the output mask (record 20's bits) selects and whose readings are
 // valid, in the order DPT, DBT, MTW, VHW, with the talkers of record 20; the total
-// length (0 for none). One decimal each: depth in metres (DPT; offset 0.0), in feet,
-// metres and fathoms (DBT), temperature in degrees Celsius, speed in knots and km/h.
+// length (0 for none). Both depth sentences give the depth below the transducer (the
+// depth less the keel offset); DPT follows it with the keel offset as the transducer
+// offset. One decimal each: depth and offset in metres (DPT), depth in feet, metres and
+// fathoms (DBT), temperature in degrees Celsius, speed in knots and km/h.
 i32 BuildNmeaOutput(const tNmeaReadings& readings, u32 outputMask, u16 talkers, char* out, i32 size);
 
 // The answer to "$PBRMSNUM": "$PBRMSNUM,<serial number>*hh\r\n".

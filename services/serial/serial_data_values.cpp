@@ -3,6 +3,7 @@
 #include "services/data/data_catalogue.h"
 #include "services/data/data_values.h"
 #include "services/data/device_identity.h"
+#include "services/event_generator/package_event_generator.h"
 
 namespace {
 
@@ -27,6 +28,22 @@ bool ReadAny(u32 type, u8 modifier, f64* value) {
     return true;
 }
 
+// The depth from any device; the unit's own sonar stores it with the keel offset of
+// record 10 added, which goes along so that the sentences can take it off again.
+bool ReadDepth(tNmeaReadings* r) {
+    tDataValue out;
+    tDeviceIdent device;
+    if (!GetDataValueAndDevice(out, device, DeviceDataIdentOf(kDataDepth, 0, 0), kDataAnyDevice) || !out.IsValid())
+        return false;
+    r->depthFeet = out.value;
+    if (SameDevice(device, DeviceDataIdentWithModifier(kDataDepth, 0).device)) {
+        tSonarInstallation installation;
+        tPackageEventGenerator::GetSonarInstallation(&installation);
+        r->keelOffsetFeet = installation.keelOffset;
+    }
+    return true;
+}
+
 } // namespace
 
 void StoreSerialSpeedOverGround(i16 port, f64 knots) {
@@ -41,7 +58,7 @@ void StoreSerialSpeedOverGround(i16 port, f64 knots) {
 
 tNmeaReadings ReadSerialOutputReadings() {
     tNmeaReadings r;
-    r.depthValid = ReadAny(kDataDepth, 0, &r.depthFeet);
+    r.depthValid = ReadDepth(&r);
     r.temperatureValid = ReadAny(kDataTemperature, kTemperatureWater, &r.celsius);
     r.speedValid = ReadAny(kDataSpeed, kSpeedWater, &r.knots);
     return r;

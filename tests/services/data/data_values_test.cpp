@@ -102,6 +102,20 @@ TEST_F(DataValues, MatchingAndSelectors) {
     EXPECT_EQ(Get(Pattern(4, 0, 0)).value, 13.0);
 }
 
+TEST_F(DataValues, TheDeviceThatServedComesWithTheValue) {
+    ASSERT_TRUE(StoreDataValue(Other(1, kDataTemperature), 11.0));
+    ASSERT_TRUE(StoreDataValue(Own(kDataTemperature), 12.0));
+    tDataValue v;
+    tDeviceIdent device;
+    ASSERT_TRUE(GetDataValueAndDevice(v, device, Own(kDataTemperature), kDataThisDevice));
+    EXPECT_EQ(v.value, 12.0);
+    EXPECT_EQ(device, Own(kDataTemperature).device);
+    ASSERT_TRUE(GetDataValueAndDevice(v, device, Pattern(4, 0, 0), kDataAnyDevice));
+    EXPECT_EQ(device, Other(1, kDataTemperature).device) << "the first one stored";
+    EXPECT_FALSE(GetDataValueAndDevice(v, device, Pattern(3, 0, 0), kDataAnyDevice));
+    EXPECT_EQ(device, tDeviceIdent{}) << "none matched: the blank device";
+}
+
 TEST_F(DataValues, ValidForTenSecondsAfterTheLastStore) {
     const tDeviceDataIdent t = Other(1, kDataTemperature);
     StoreDataValue(t, 10.0);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -51,6 +52,32 @@ TEST(NmeaOutput, MaskAndValidityChooseTheSentences) {
     nan.depthFeet = 0.0 / 0.0;
     nan.knots = 1e300; // too long for a sentence
     EXPECT_EQ(Output(nan, kAll), kMtw);
+}
+
+// The depth read includes the keel offset; DPT and DBT give the depth below the
+// transducer and DPT the offset in metres. A damaged offset counts as none.
+TEST(NmeaOutput, DepthSentencesAreBelowTheTransducer) {
+    struct tCase {
+        const char* what;
+        f64 depthFeet;
+        f64 keelOffsetFeet;
+        std::string sentences;
+    };
+    const tCase cases[] = {
+        {"no offset", 12.0, 0.0, kDpt + kDbt},
+        {"transducer 2.5 ft below the water line", 14.5, 2.5, "$SDDPT,3.7,0.8*5B\r\n" + kDbt},
+        {"keel 1 ft below the transducer", 11.0, -1.0, "$SDDPT,3.7,-0.3*7D\r\n" + kDbt},
+        {"an offset that rounds to 0.0 m has no sign", 11.9, -0.1, kDpt + kDbt},
+        {"not a number", 12.0, std::nan(""), kDpt + kDbt},
+        {"infinite", 12.0, HUGE_VAL, kDpt + kDbt},
+        {"beyond 100 ft", 1012.0, 1000.0, "$SDDPT,308.5,0.0*59\r\n$SDDBT,1012.0,f,308.5,M,168.7,F*32\r\n"},
+    };
+    for (const tCase& c : cases) {
+        tNmeaReadings r = Readings(true, false, false);
+        r.depthFeet = c.depthFeet;
+        r.keelOffsetFeet = c.keelOffsetFeet;
+        EXPECT_EQ(Output(r, kAll), c.sentences) << c.what;
+    }
 }
 
 TEST(NmeaOutput, IntegratedTalkers) {
