@@ -31,7 +31,8 @@ template <class T, class... A> void PostToGroupManager(tUnitHarness& unit, A&&..
 // Every window closed, the settings and pages the unit starts with, its first group open,
 // and settleMs for the deferred redraw and the blink. Closing every menu keeps the menu's
 // entry lists and its owner window (the next menu replaces them), so they are emptied as
-// closing the last menu level would.
+// closing the last menu level would. The trace lines kept so far go: a long run would
+// otherwise hold every line of every input.
 inline bool CloseAllAndRestoreDefaults(tUnitHarness& unit, u32 settleMs) {
     PostToGroupManager<tMsgGMCloseAllWindows>(unit);
     if (!unit.Idle()) return false;
@@ -42,5 +43,7 @@ inline bool CloseAllAndRestoreDefaults(tUnitHarness& unit, u32 settleMs) {
             menus.ClearMenuEntries();
         }))
         return false;
-    return unit.RunFor(settleMs);
+    if (!unit.RunFor(settleMs)) return false;
+    unit.ClearTrace();
+    return true;
 }
