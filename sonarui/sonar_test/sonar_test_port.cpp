@@ -2,6 +2,7 @@
 
 namespace {
 tSonarTestPort* gPort = nullptr;
+constinit tKeptSonarTestRequests gKeptRequests;
 } // namespace
 
 void tKeptSonarTestRequests::RequestCalibration(u32 frequency, u16 first, u16 second) {
@@ -19,8 +20,4 @@ void tKeptSonarTestRequests::RequestOffsetReset(u32 frequency, u16 value) {
 
 void SetSonarTestPort(tSonarTestPort* port) { gPort = port; }
 tSonarTestPort& SonarTestPort() { return gPort ? *gPort : static_cast<tSonarTestPort&>(KeptSonarTestRequests()); }
-// Made at its first use: the unit's libraries have no global constructors or destructors.
-tKeptSonarTestRequests& KeptSonarTestRequests() {
-    static tKeptSonarTestRequests kept;
-    return kept;
-}
+tKeptSonarTestRequests& KeptSonarTestRequests() { return gKeptRequests; }

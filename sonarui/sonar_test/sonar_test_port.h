@@ -18,14 +18,18 @@ struct tSonarCalibrationRequests {
     u16 resetValue = 0;
 };
 
+// Ports are installed by pointer and never deleted through it: the destructor is not
+// virtual, so the built-in port is a constant-initialised global with nothing to destroy.
 class tSonarTestPort {
 public:
-    virtual ~tSonarTestPort() = default;
     // The tuning form closed: the test page that opened it (empty when none did, as in
     // the TUNINGTEST start mode) goes on with its next test.
     virtual void NextTest(const tHandle& testPage) = 0;
     virtual void RequestCalibration(u32 frequency, u16 first, u16 second) = 0;
     virtual void RequestOffsetReset(u32 frequency, u16 value) = 0;
+
+protected:
+    ~tSonarTestPort() = default;
 };
 
 // The built-in port: it keeps the requests and does nothing on NextTest.
