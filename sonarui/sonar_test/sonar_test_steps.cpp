@@ -73,37 +73,31 @@ i32 FindSupportedStep(const tSonarTestSteps& steps, i32 from, i32 direction, boo
 
 tSonarPingParameters SonarTestPingParameters(const tSonarTestPing& step) {
     const tPingConstants k = step.frequency < kSonarTestFrequencyCount ? kConstants[step.frequency] : kOtherFrequency;
-    tSonarPingParameters p;
-    p.mode = kTestFlag;
-    p.channel = step.channel;
-    p.frequency = step.frequency;
-    p.ping[0] = step.group == tSonarTestGroup::kNoAmplifier ? 0 : k.burst;
-    p.ping[1] = kFifthValue;
-    p.ping[2] = kConverterVolts;
-    p.channelLimit = kPlainIntraCorr;
-    p.historyLevel = 0;
-    p.secondHistoryWord = kNinthValue;
-    p.sensitivity = i16(kFullDuty);
+    u32 intraCorr = kPlainIntraCorr;
+    u16 ninth = kNinthValue;
+    i16 duty = i16(kFullDuty);
     switch (step.group) {
     case tSonarTestGroup::kTuning:
         if (step.tuningMode) {
-            p.channelLimit = k.intraCorr;
+            intraCorr = k.intraCorr;
         } else {
-            p.secondHistoryWord = kTestModeNinthValue;
+            ninth = kTestModeNinthValue;
         }
         break;
     case tSonarTestGroup::kMax:
     case tSonarTestGroup::kNoAmplifier:
-        p.channelLimit = k.intraCorr;
-        p.sensitivity = i16(step.limit);
+        intraCorr = k.intraCorr;
+        duty = i16(step.limit);
         break;
     case tSonarTestGroup::kMaxDiagonal:
     case tSonarTestGroup::kMidRange:
     case tSonarTestGroup::kMinRange:
-        p.sensitivity = i16(step.limit);
+        duty = i16(step.limit);
         break;
     default:
         break;
     }
-    return p;
+    const u32 burst = step.group == tSonarTestGroup::kNoAmplifier ? 0 : k.burst;
+    return WindowPingParameters(kTestFlag, step.channel, step.frequency, burst, kFifthValue, kConverterVolts,
+                                intraCorr, 0, ninth, duty);
 }
