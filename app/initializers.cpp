@@ -13,6 +13,7 @@
 #include "kernel/mailbox_registry.h"
 #include "kernel/package.h"
 #include "lib/lib_globals.h"
+#include "service/service_window_classes.h"
 #include "service/tests_package.h"
 #include "sonar/fish/fish_alarm_switch.h"
 #include "sonar/package/sonar_package.h"
@@ -214,6 +215,7 @@ const tInitializer kInitializers[] = {
     // GroupManager creates windows through), data values and device entries.
     {"window factory servers", &BuildWindowFactoryServers},
     {"sonar window classes", &InstallSonarWindowClasses},
+    {"service window classes", &InstallServiceWindowClasses},
     // Start mode 3 (TUNINGTEST) opens the sonar tuning form over the first page.
     {"tuning start mode", &InstallTuningStartMode},
     // The overlay module's switch and flags, its sonar-side hooks (empty until the sonar

@@ -1,16 +1,96 @@
-// Tests (package 20, no task of its own). For now: the package entry (a placeholder
-// handler) and the power-off sequence.
+// Tests (package 20, no task of its own): the unit's factory-service package. Its one
+// server object holds the supply-voltage monitor the 5 ms timer feeds, the ring of
+// one-second samples the system information page draws, the cached test settings
+// (records 97 and 154), the power-off sequence, the factory tone test and the software's
+// build information. The client object calls the server directly; nothing is posted.
 #pragma once
 
 #include "host/startup/package_row.h"
+#include "kernel/mailbox_id.h"
+#include "kernel/types.h"
+#include "lib/string.h"
 
 inline constexpr u32 kTestsPackageId = 20;
 
+// The ring of one-second samples.
+inline constexpr u32 kSampleRingSize = 480;
+// What the samples are: heap bytes in use, always 0, or registered mailboxes.
+enum : u32 { kSampleHeapBytes = 0, kSampleZero = 1, kSampleMailboxes = 2 };
+
+// A version as three numbers (major, minor, build).
+struct tVersionTriple {
+    u16 part[3] = {};
+};
+
 class tTestsServer {
 public:
+    // The 5 ms timer's supply reading (hundredths of a volt) and its mode: 0 average,
+    // 1 minimum over bins, 2 the supply flag only.
+    static void Tick(u32 value, u32 mode);
     // Stops sound, has the Flash package flush its devices, then sets the host's exit
     // flag, which ends the process.
     static void PowerOff();
+    static void StopWavePlayback();
+    // A tone: `on` repeats the note for ever, off plays one silent note; mode 3 only sets
+    // the sound level.
+    static void PlayTestTone(i8 on, u16 frequency, u16 level, u16 mode);
+    static void GetStatus(u32* hundredths, u8* supplyFlag);
+    static void OnBacklightTestEnter() {}
+    static void OnSystemInfoEnter(u32, u32) {}
+
+    // The supply voltage in hundredths of a volt and the supply flag.
+    static u32 SupplyVoltage();
+    static u8 SupplyFlag();
+    // The status bar's battery box (kBatteryFine, kBatteryLow, kBatteryMissing).
+    static u32 BatteryState();
+
+    // The sample ring, read under the server lock (LockRing / UnlockRing around reads of
+    // the indexes and samples).
+    static void LockRing();
+    static void UnlockRing();
+    static u32 SampleMode();
+    static void SetSampleMode(u32 mode);
+    static u16 RingWriteIndex();
+    static u16 RingStartIndex();
+    static u32 RingSample(u32 index);
+
+    // The sonar test window's bytes and words (nothing here reads them).
+    static void SetSonarTestByte(u32 index, u8 value);
+    static void SetSonarTestWord(u32 index, u32 value);
 };
+
+// The client object: every call runs the server's operation at once.
+class tPackageTests {
+public:
+    u32 StubQuery(u32, u32, u32) { return 0; }
+    void PlayTestTone(i8 on, u16 frequency, u16 level, u16 mode);
+    u32 Sync();
+    // Name = the executable's file name, a = 99, b = 0, version 1 = 1.42.3, version 2 =
+    // 2.6.0, build text = "Sep 14 2010  14:21:52".
+    u32 GetSoftwareInfo(tString* name, u32* a, u32* b, tVersionTriple* version1, tVersionTriple* version2,
+                        tString* buildText);
+    // Waits until the Idle task has run (it answers every 50 ms while asked).
+    u32 WaitForIdle();
+    void PowerOff();
+    void StopWavePlayback();
+    u32 DrawRandomCode(u32* code);
+    // Record 0: 3 when the write or the flush request fails.
+    u32 SetRecord0Text(const tString& text, u32 ignored);
+    u32 GetRecord0Text(tString* text);
+    u32 GetSupplyVoltage(f32* volts, u8* flag);
+    u32 StubReturn0() { return 0; }
+    u32 GetStatus(u32* hundredths, u8* flag);
+
+    // Records 97 (burn-in mode) and 154 (start in factory test mode); a missing record
+    // reads 0 and stores it. The setters also keep the value in the server.
+    static void SetRecord97(u8 value);
+    static void GetRecord97(u8* value);
+    static void SetRecord154(u8 value);
+    static void GetRecord154(u8* value);
+};
+
+// The heap's address and data lines, tested under the kernel lock; the words it writes
+// are restored. Returns 1 on a fault (the out byte of its kind set), else 0.
+u32 TestHeapAddressLines(u32 ignored, u8* addressFault, u8* dataFault);
 
 void TestsEntry(tPackageStartRecord& record);

@@ -23,10 +23,11 @@ struct tModelRow {
     u32 serialOption;
     u8 capability;       // copied into both capability bytes
     u8 secondFlag;
-    u8 reservedA[2];
+    u8 downLooking;      // the down-looking sonar feature
+    u8 modeKey;          // the key test's MODE key: 0 shows "MODE"
     u32 optionLevel;     // 1 or 2
     u8 flagA;
-    u8 reservedB;
+    u8 demoRefused;      // the demo start mode acts as a normal start
     u8 furtherBytes[2];
     u8 flagB;
     u8 reservedC;
@@ -70,6 +71,12 @@ u8 GetProductVariantFlag();
 u8 GetProductFurtherByte(int which);  // which: 0 or 1
 // The contrast feature: the first further byte set.
 bool HasProductContrastFeature();
+// The down-looking sonar feature (false without a match).
+bool HasProductDownLookingSonar();
+// The key test's MODE key byte (1 without a match).
+u8 GetProductModeKeyByte();
+// The model refuses the demo start mode (false without a match).
+bool ProductRefusesDemo();
 u8 GetProductFeatureByte(int index);  // 0..5; 0 without a match or out of range
 bool HasProductDemoFeature();
 

@@ -1,0 +1,52 @@
+#include "service/test_page/test_page.h"
+
+#include "host/identity/model.h"
+#include "service/test_page/test_steps.h"
+#include "sonarui/sonar_test/open_tuning_form.h"
+#include "storage/flash/interface_flash.h"
+
+namespace {
+constexpr u32 kScreenSize = 480;
+constexpr u32 Pack(u32 low, u32 high) { return low | high << 16; }
+}
+
+tWndTestPage::tWndTestPage(const tWindowMaking& making)
+    : tWindow(making.identity, 0, Pack(kScreenSize, kScreenSize), 0, 0, making.ownerLock, making.surface,
+              making.factory, 0) {}
+
+tWndTestPage::~tWndTestPage() = default;
+
+void tWndTestPage::OnOpen() { NextTest(); }
+
+void tWndTestPage::NextTest() {
+    tInterfaceFlash().SetTestFlag(0);
+    bool skip = false;
+    do {
+        skip = false;
+        switch (stepIndex_) {
+            case kTestStepDisplay: OpenDisplayTestStep(*this); break;
+            case kTestStepKeys: OpenKeyTestStep(*this); break;
+            case kTestStepBacklight: OpenBacklightTestStep(*this); break;
+            case kTestStepSonar:
+                if (GetModelCapabilityByte(0) == 0) {
+                    skip = true;
+                } else {
+                    tInterfaceFlash().SetTestFlag(1);
+                }
+                break;
+            case kTestStepSerial: OpenSerialTestStep(*this); break;
+            case kTestStepSoftwareInfo: OpenSoftwareInfoStep(*this); break;
+            case kTestStepSpecialModes: OpenSpecialModesStep(*this); break;
+            default: break;
+        }
+        ++stepIndex_;
+    } while (skip);
+    if (stepIndex_ >= kTestStepCount) stepIndex_ = 0;
+}
+
+tWindow* MakeTestPage(const tWindowMaking& making) { return new tWndTestPage(making); }
+
+void NextTestOf(tWindow* parent) {
+    if (!parent || parent->Identity() != kTestPageWindow) return;
+    static_cast<tWndTestPage*>(parent)->NextTest();
+}
