@@ -173,8 +173,13 @@ tUnitHarness::~tUnitHarness() { ShutDown(); }
 
 ::testing::AssertionResult tUnitHarness::Restart() {
     if (!state_ || !booted_) return ::testing::AssertionFailure() << "no unit to restart";
+    const tHarnessOptions options = state_->options; // the boot replaces the state
+    return Restart(options);
+}
+
+::testing::AssertionResult tUnitHarness::Restart(const tHarnessOptions& options) {
+    if (!state_ || !booted_) return ::testing::AssertionFailure() << "no unit to restart";
     std::unique_ptr<tTempFolder> folder = std::move(state_->folder);
-    const tHarnessOptions options = state_->options;
     return BootIn(options, std::move(folder));
 }
 

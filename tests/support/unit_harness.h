@@ -81,6 +81,9 @@ public:
     // on the same host files (the ".dat" and the rest stay). Fails as Boot does, or when
     // no unit was booted.
     ::testing::AssertionResult Restart();
+    // The same, booted with new options (the start words of the second boot, say: TEST,
+    // then a normal start); the model should stay, as the host files are its.
+    ::testing::AssertionResult Restart(const tHarnessOptions& options);
     // Tears the unit down (nothing when none is booted).
     void ShutDown();
     bool Booted() const { return booted_; }
