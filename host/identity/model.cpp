@@ -38,6 +38,16 @@ constexpr tModelRow kModelTable[kModelRowCount] = {
     // First further byte: the contrast feature (the adjust dialog's colour slider is
     // "Contrast", always shown and focused first).
     {"FF180",         0, 2, 1000, {1, 0, 1, 0, 0, 0}, 0, 0, 1, 1, 0, 1, 2, 1, 0, {1, 0}, 0, 0, 1, 0},
+    // The down-looking sonar: the test page sets record 5's transducer words to 3 and 4.
+    {"FF190",         0, 1, 1000, {0, 0, 1, 1, 0, 0}, 0, 0, 1, 0, 1, 1, 2, 1, 0, {0, 0}, 0, 0, 0, 0},
+    // MODE byte 0: the key test labels its Pages indicator "MODE".
+    {"FF115",         0, 1, 400,  {0, 0, 1, 0, 0, 0}, 0, 0, 1, 0, 0, 0, 1, 1, 0, {0, 0}, 0, 0, 0, 0},
+    // No sonar, and the special modes refuse demo mode.
+    {"FF105",         0, 1, 400,  {0, 0, 1, 0, 0, 0}, 0, 0, 0, 0, 0, 1, 1, 1, 1, {0, 0}, 0, 0, 0, 0},
+    // A serial option: the software information shows its serial line, and without the
+    // serial flag port 0's test is off.
+    {"FF270",         0, 2, 1000, {1, 0, 1, 0, 0, 0}, 0, 1, 1, 1, 0, 1, 2, 1, 0, {0, 0}, 0, 0, 0, 0},
+    {"FF280",         0, 2, 1000, {1, 0, 1, 0, 0, 0}, 0, 1, 1, 1, 0, 1, 2, 1, 0, {0, 0}, 0, 0, 1, 0},
 };
 
 // Answers of the queries; without a matching row they keep these defaults.

@@ -8,7 +8,7 @@
 
 #include "kernel/types.h"
 
-inline constexpr int kModelRowCount = 19;
+inline constexpr int kModelRowCount = 24;
 
 // Feature byte whose value switches the sonar's built-in demo scene on at start.
 inline constexpr int kDemoFeatureByte = 5;

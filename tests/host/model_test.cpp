@@ -125,6 +125,49 @@ TEST(ModelTest, CapabilityZeroModelHasNeitherChooserNorSonarFeatures) {
     EXPECT_FALSE(HasProductFeature(0));
 }
 
+TEST(ModelTest, TestWindowBytesReachEveryBranch) {
+    struct tCase {
+        const char* model;
+        u8 capability;
+        bool downLooking;
+        u8 modeKey;
+        bool refusesDemo;
+        u32 serialOption;
+        bool serialTest;
+    } const cases[] = {
+        {"FF140", 1, false, 1, false, 0, true},  // as every older row
+        {"FF190", 1, true, 1, false, 0, true},   // down-looking sonar
+        {"FF115", 1, false, 0, false, 0, true},  // "MODE"
+        {"FF100", 0, false, 1, false, 0, true},  // no sonar, demo allowed
+        {"FF105", 0, false, 1, true, 0, true},   // no sonar, demo refused
+        {"FF270", 1, false, 1, false, 1, false}, // serial option without the serial flag
+        {"FF280", 1, false, 1, false, 1, true},  // serial option with it
+    };
+    for (const tCase& c : cases) {
+        SelectProductModel(c.model);
+        ASSERT_NE(GetProductModelRow(), nullptr) << c.model;
+        EXPECT_STREQ(GetProductModelRow()->name, c.model);
+        EXPECT_EQ(GetModelCapabilityByte(0), c.capability) << c.model;
+        EXPECT_EQ(HasProductDownLookingSonar(), c.downLooking) << c.model;
+        EXPECT_EQ(GetProductModeKeyByte(), c.modeKey) << c.model;
+        EXPECT_EQ(ProductRefusesDemo(), c.refusesDemo) << c.model;
+        EXPECT_EQ(GetProductSerialOption(), c.serialOption) << c.model;
+        EXPECT_EQ(IsSerialTestEnabled(), c.serialTest) << c.model;
+        EXPECT_FALSE(HasProductDemoFeature()) << c.model;
+    }
+    // The older rows keep what they did: MODE byte set, the other two clear.
+    const tModelRow* t = GetModelTable();
+    for (int i = 0; i < 19; ++i) {
+        EXPECT_EQ(t[i].modeKey, 1) << t[i].name;
+        EXPECT_EQ(t[i].downLooking, 0) << t[i].name;
+        EXPECT_EQ(t[i].demoRefused, 0) << t[i].name;
+    }
+    SelectProductModel("NoSuchUnit");
+    EXPECT_FALSE(HasProductDownLookingSonar());
+    EXPECT_EQ(GetProductModeKeyByte(), 1);
+    EXPECT_FALSE(ProductRefusesDemo());
+}
+
 TEST(ModelTest, NoMatchGivesTheDefaults) {
     SelectProductModel("NoSuchUnit");
     EXPECT_EQ(GetProductModelRow(), nullptr);

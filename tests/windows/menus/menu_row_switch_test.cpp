@@ -38,6 +38,11 @@ constexpr tModelSwitch kModels[kModelRowCount] = {
     {"FFDEMO", true, false, false},    // 1, 1
     {"FF100", false, false, false},    // no sonar
     {"FF180", true, true, true},       // 2, 2
+    {"FF190", true, true, false},      // 2, 1
+    {"FF115", true, false, false},     // 1, 1
+    {"FF105", false, false, false},    // no sonar
+    {"FF270", true, true, true},       // 2, 2
+    {"FF280", true, true, true},       // 2, 2
 };
 
 class MenuRowSwitchTest : public ::testing::Test {
