@@ -419,6 +419,22 @@ constexpr const char* kEnglish[] = {
     "Polling: ",
     "True",
     "False",
+    // The display test, the key test and the backlight and sound test.
+    "Contrast",
+    "Contrast Pot ",
+    "Testing 1..2..3..",
+    "Up",
+    "Down",
+    "Left",
+    "Right",
+    "ZOUT",
+    "ZIN",
+    "Pages",
+    "MODE",
+    "MENU",
+    "ENT",
+    "PWR",
+    "Audio",
 };
 static_assert(sizeof kEnglish / sizeof kEnglish[0] == kTextIdCount, "English holds every text");
 

@@ -421,6 +421,22 @@ enum tTextId : u16 {
     kTextMmcPolling,
     kTextMmcTrue,
     kTextMmcFalse,
+    // The display test, the key test and the backlight and sound test.
+    kTextDisplayTestContrast,
+    kTextDisplayTestContrastPot,
+    kTextDisplayTestTesting,
+    kTextKeyTestUp,
+    kTextKeyTestDown,
+    kTextKeyTestLeft,
+    kTextKeyTestRight,
+    kTextKeyTestZoomOut,
+    kTextKeyTestZoomIn,
+    kTextKeyTestPages,
+    kTextKeyTestMode,
+    kTextKeyTestMenu,
+    kTextKeyTestEnter,
+    kTextKeyTestPower,
+    kTextBacklightTestAudio,
     kTextIdCount
 };
 

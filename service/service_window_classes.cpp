@@ -1,12 +1,14 @@
 #include "service/service_window_classes.h"
 
 #include "service/burn_in/burn_in_window.h"
+#include "service/display_test/display_test_window.h"
 #include "service/test_page/test_page.h"
 #include "windows/window_factory/window_classes.h"
 
 void InstallServiceWindowClasses() {
     OverrideWindowClassMaker(0, 1, &MakeTestPage);
     OverrideWindowClassMaker(0, 5, &MakeBurnInWindow);
+    OverrideWindowClassMaker(kDisplayTestWindow.group, kDisplayTestWindow.type, &MakeDisplayTest);
     // A unit booted again starts the burn-in picture afresh.
     tWndBurnInTest::ResetState();
 }

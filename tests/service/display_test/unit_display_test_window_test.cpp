@@ -1,0 +1,161 @@
+// The display test on a whole unit: the patterns the keys walk, the contrast trim by Left
+// and Right, the inversion by Enter, the sonar held quiet, the pulse and leaving.
+#include "display_test_fixture.h"
+
+#include "controls/slider/slider.h"
+#include "graphics/interface/interface_graphics.h"
+#include "kernel/mutex.h"
+#include "service/test_page/test_page.h"
+#include "sonar/server/sonar_server.h"
+
+namespace {
+
+TEST_F(DisplayTestTest, UpDownAndMenuWalkThePatternsRoundTheEnds) {
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(Window()->Pattern(), 3);
+    EXPECT_FALSE(Window()->Advances());
+    const struct {
+        const char* key;
+        i32 pattern;
+    } walk[] = {{"UP", 2}, {"UP", 1}, {"UP", 13}, {"DOWN", 1}, {"DOWN", 2}, {"MENU", 1},
+                {"UP", 13}, {"UP", 12}, {"MENU", 1}};
+    for (const auto& step : walk) {
+        ASSERT_TRUE(Tap(step.key));
+        EXPECT_EQ(Window()->Pattern(), step.pattern) << step.key;
+    }
+}
+
+TEST_F(DisplayTestTest, DownAndMenuActOnlyOnAReleaseWhosePressTheWindowSaw) {
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(Open());
+    tWndDisplayTest* w = Window();
+    // The GroupManager hands a release to the window that took the press; a release alone
+    // is given here as the window's own event.
+    for (u32 key : {u32(kWindowKeyDown), u32(kWindowKeyMenu)}) {
+        ASSERT_TRUE(unit.RunOnTask([&] { w->HandleEvent(KeyReleaseEvent(key), 0, 0); }));
+        EXPECT_EQ(w->Pattern(), 3) << key;
+    }
+    // A press, then the release: the pattern moves once.
+    ASSERT_TRUE(unit.RunOnTask([&] {
+        w->HandleEvent(KeyPressEvent(kWindowKeyDown), 0, 0);
+        w->HandleEvent(KeyReleaseEvent(kWindowKeyDown), 0, 0);
+        w->HandleEvent(KeyReleaseEvent(kWindowKeyDown), 0, 0);
+    }));
+    EXPECT_EQ(w->Pattern(), 4);
+}
+
+TEST_F(DisplayTestTest, HeldRightStepsTheTrimByGrowingStepsAndStopsShortOf300) {
+    SetLcdTestValue(292);
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(Open());
+    // Another contrast in record 1, which the trim puts back to 10.
+    ASSERT_TRUE(unit.RunOnTask([] {
+        tDisplayOptions options;
+        tInterfaceGraphics().GetDisplayOptions(&options);
+        options.words[tDisplayOptions::kContrast] = 14;
+        const u32 apply = 1;
+        tInterfaceGraphics().SetDisplayOptions(&options, &apply);
+    }));
+    tSlider* slider = static_cast<tSlider*>(Window()->Control(0));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->GetValue(), 292);
+
+    // The press steps by 3 (295); the repeat 200 ms later would step by 6 (301): refused.
+    unit.Press("RIGHT");
+    ASSERT_TRUE(unit.RunFor(100));
+    EXPECT_EQ(i16(GetLcdTestValue()), 295);
+    EXPECT_EQ(tWndDisplayTest::SharedTrim().step, 3);
+    ASSERT_TRUE(unit.RunFor(200));
+    EXPECT_EQ(tWndDisplayTest::SharedTrim().step, 6);
+    EXPECT_EQ(i16(GetLcdTestValue()), 295);
+    unit.Release("RIGHT");
+    ASSERT_TRUE(unit.Idle());
+    EXPECT_EQ(tWndDisplayTest::SharedTrim().step, 0);
+    EXPECT_EQ(slider->GetValue(), 295);
+    EXPECT_EQ(slider->text.Length(), 3);
+
+    // Held Left: 3, 6, 9 and 12 down from there.
+    unit.Press("LEFT");
+    ASSERT_TRUE(unit.RunFor(100 + 3 * 200));
+    unit.Release("LEFT");
+    ASSERT_TRUE(unit.Idle());
+    EXPECT_EQ(i16(GetLcdTestValue()), 295 - 3 - 6 - 9 - 12);
+    EXPECT_EQ(slider->GetValue(), 265);
+    tDisplayOptions stored;
+    ASSERT_TRUE(unit.RunOnTask([&] { tInterfaceGraphics().GetDisplayOptions(&stored); }));
+    EXPECT_EQ(stored.words[tDisplayOptions::kContrast], 10);
+}
+
+TEST_F(DisplayTestTest, OpeningSetsTheLcdContrastAndHoldsTheSonarQuiet) {
+    ASSERT_TRUE(Boot());
+    SetLcdContrast(4);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(GetLcdSettings().contrast, 10);
+    tSonarPingParameters p;
+    ASSERT_TRUE(unit.RunOnTask([&] {
+        tMutexGuard hold(SonarServer().Mutex());
+        p = SonarServer().pingParameters;
+    }));
+    EXPECT_EQ(p.mode, 0);
+    EXPECT_EQ(p.frequency, 0u); // no down-looking sonar on this model
+    EXPECT_EQ(p.ping[0], 0u);
+    EXPECT_EQ(p.ping[2], 12u);
+    EXPECT_EQ(p.secondHistoryWord, 20);
+    EXPECT_EQ(p.sensitivity, 100);
+}
+
+TEST_F(DisplayTestTest, EnterFlipsTheInversionOnEachRelease) {
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(Open());
+    // The stripes' two greys swap places: the pixels stay, the colours shown change.
+    const tGoldenPicture plain = unit.Lcd();
+    const size_t dark = 3 * (300 * 480 + 0);   // (0, 300): (0 + 300) mod 32 = 12: light
+    const size_t light = 3 * (300 * 480 + 20); // (20, 300): 320 mod 32 = 0: dark
+    ASSERT_NE(plain.rgb[dark], plain.rgb[light]);
+    for (u8 expected : {1, 0, 1}) {
+        ASSERT_TRUE(Tap("ENTER"));
+        u8 inverted = 9;
+        ASSERT_TRUE(unit.RunOnTask([&] { tInterfaceGraphics().GetInvert(&inverted); }));
+        EXPECT_EQ(inverted, expected);
+        const tGoldenPicture shown = unit.Lcd();
+        EXPECT_EQ(shown.rgb[dark], expected ? plain.rgb[light] : plain.rgb[dark]);
+        EXPECT_EQ(shown.rgb == plain.rgb, expected == 0);
+    }
+}
+
+TEST_F(DisplayTestTest, ThePulseMovesTheAnimationWhileTheWindowIsOpen) {
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(Open());
+    const u16 start = Window()->AnimationCounter();
+    ASSERT_TRUE(unit.RunFor(1000));
+    // One a 100 ms, give or take the EventGenerator's 20 ms intervals.
+    EXPECT_GE(Window()->AnimationCounter() - start, 9);
+    EXPECT_LE(Window()->AnimationCounter() - start, 11);
+}
+
+TEST_F(DisplayTestTest, TheFactorysWindowClosesOnExitOrPagesWithoutOpeningAStep) {
+    for (const char* key : {"EXIT", "PAGES"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(Boot());
+        // The test page behind it, its first step taken and left.
+        ASSERT_EQ(unit.OpenWindow(kTestPageWindow.group, kTestPageWindow.type), kHarnessWindowOpened);
+        ASSERT_TRUE(unit.RunFor(200));
+        tWndDisplayTest* step = Window();
+        ASSERT_NE(step, nullptr);
+        EXPECT_TRUE(step->Advances());
+        tWndTestPage* page = static_cast<tWndTestPage*>(step->Parent());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->StepIndex(), 1);
+
+        ASSERT_TRUE(Open());
+        ASSERT_NE(Window(), step);
+        ASSERT_TRUE(Tap(key));
+        ASSERT_TRUE(unit.RunFor(200));
+        EXPECT_EQ(Window(), step);
+        EXPECT_EQ(page->StepIndex(), 1);
+        unit.ShutDown();
+    }
+}
+
+} // namespace
