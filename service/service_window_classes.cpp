@@ -1,6 +1,7 @@
 #include "service/service_window_classes.h"
 
 #include "service/burn_in/burn_in_window.h"
+#include "service/character_map/character_map_window.h"
 #include "service/display_test/display_test_window.h"
 #include "service/test_page/test_page.h"
 #include "windows/window_factory/window_classes.h"
@@ -9,6 +10,7 @@ void InstallServiceWindowClasses() {
     OverrideWindowClassMaker(0, 1, &MakeTestPage);
     OverrideWindowClassMaker(0, 5, &MakeBurnInWindow);
     OverrideWindowClassMaker(kDisplayTestWindow.group, kDisplayTestWindow.type, &MakeDisplayTest);
+    OverrideWindowClassMaker(1, 63, &MakeCharacterMapWindow);
     // A unit booted again starts the burn-in picture afresh.
     tWndBurnInTest::ResetState();
 }
