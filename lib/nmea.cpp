@@ -49,6 +49,19 @@ void NmeaAppendChecksum(tString& s) {
     s.Append('\n');
 }
 
+bool AppendNmeaChecksum(char* text, size_t capacity) {
+    if (!text) return false;
+    size_t length = 0;
+    u8 sum = 0;
+    while (length < capacity && text[length] != '\0') sum ^= static_cast<u8>(text[length++]);
+    if (length + 4 > capacity) return false;
+    text[length] = '*';
+    text[length + 1] = kHexDigits[sum >> 4];
+    text[length + 2] = kHexDigits[sum & 15];
+    text[length + 3] = '\0';
+    return true;
+}
+
 void NmeaNextField(tString& field, tString& s) {
     field.Clear();
     const i32 n = s.Length();

@@ -5,6 +5,8 @@
 
 #include "kernel/types.h"
 
+#include <cstddef>
+
 class tString;
 
 // Sentence types by formatter (NmeaSentenceType).
@@ -34,6 +36,11 @@ enum tNmeaType : i32 {
 bool NmeaVerifyChecksum(const tString& sentence);
 // Appends "*", the checksum of every character after the first, and CR LF.
 void NmeaAppendChecksum(tString& sentence);
+// Appends "*" and the two hex digits of the XOR of every byte of the NUL-terminated text
+// (the part between "$" and "*") to a buffer of `capacity` bytes. Without room for the
+// three characters and the NUL (or without a NUL inside the buffer) the text stays
+// unchanged and the result is false.
+bool AppendNmeaChecksum(char* text, size_t capacity);
 // The field after the first comma, up to the next comma (or "*", or CR); the sentence
 // loses everything before that delimiter, so the next call returns the following field.
 // When there is no such field, the field is empty and the sentence unchanged.

@@ -136,3 +136,33 @@ TEST(NmeaTest, NextFieldWalksTheFields) {
 }
 
 } // namespace
+
+// The buffer form: "*" and the checksum appended when the buffer holds them and the NUL;
+// otherwise the text is left as it was.
+TEST(NmeaTest, AppendNmeaChecksumNeedsRoomForThreeCharactersAndTheNul) {
+    struct tCase {
+        const char* text;
+        size_t capacity;
+        bool appended;
+        const char* after;
+    };
+    for (const tCase& c : {tCase{"PBRMKEY,5", 32, true, "PBRMKEY,5*43"},
+                           tCase{"PBRMKEY,5", 13, true, "PBRMKEY,5*43"},
+                           tCase{"PBRMKEY,5", 12, false, "PBRMKEY,5"},
+                           tCase{"", 4, true, "*00"},
+                           tCase{"", 3, false, ""}}) {
+        SCOPED_TRACE(testing::Message() << c.text << " in " << c.capacity);
+        char buffer[32] = {};
+        std::strcpy(buffer, c.text);
+        std::memset(buffer + std::strlen(c.text) + 1, '#', sizeof buffer - std::strlen(c.text) - 1);
+        EXPECT_EQ(AppendNmeaChecksum(buffer, c.capacity), c.appended);
+        EXPECT_STREQ(buffer, c.after);
+        // Nothing is written past the capacity.
+        for (size_t i = c.capacity; i < sizeof buffer; ++i) ASSERT_EQ(buffer[i], '#') << i;
+    }
+    // A text without its NUL inside the capacity is left alone.
+    char unterminated[4] = {'A', 'B', 'C', 'D'};
+    EXPECT_FALSE(AppendNmeaChecksum(unterminated, sizeof unterminated));
+    EXPECT_EQ(std::string(unterminated, 4), "ABCD");
+    EXPECT_FALSE(AppendNmeaChecksum(nullptr, 8));
+}

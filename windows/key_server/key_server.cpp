@@ -5,6 +5,7 @@
 #include "kernel/kernel_lock.h"
 #include "kernel/mailbox_registry.h"
 #include "kernel/package.h"
+#include "lib/nmea.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,11 +47,9 @@ void tKeyServer::OnFrontEndKeyDown(u32 key) {
     if (KeyEcho()) {
         char body[32];
         std::snprintf(body, sizeof body, "PBRMKEY,%u", unsigned(key));
-        u8 sum = 0;
-        for (const char* p = body; *p; ++p)
-            sum ^= u8(*p);
+        AppendNmeaChecksum(body, sizeof body);
         char sentence[48];
-        int n = std::snprintf(sentence, sizeof sentence, "$%s*%02X\r\n", body, unsigned(sum));
+        int n = std::snprintf(sentence, sizeof sentence, "$%s\r\n", body);
         Serial().Write(1, sentence, u32(n)); // queued; dropped when port 1 is not open
     }
     tListener copy[kMaxListeners];
