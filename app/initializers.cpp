@@ -123,7 +123,7 @@ const tInitializer kInitializers[] = {
          EventGenerator().Reset();
          tEventGeneratorHooks hooks;
          hooks.storeDataValue = &StoreEventGeneratorDataValue;
-         hooks.readSupplyVoltage = &GetBoardSupplyVoltage;
+         hooks.readSupplyVoltage = [] { return i32(tTestsServer::SupplyVoltage()); };
          hooks.requestRedraw = [](u32 scope) {
              tMessageRef<tMsgGMRequestRedraw> redraw;
              if (NewMessage(redraw, scope)) tMailboxRegistry::Post(GroupManager().Mailbox(), redraw, kPostTimeoutMs);
@@ -203,13 +203,19 @@ const tInitializer kInitializers[] = {
     // simulation flag), the settings menus (Restore defaults' channel reset) and demo
     // mode (record 8), each table's other hooks kept. The EventGenerator's sonar source
     // joins the EventGenerator's hooks (set afresh by the EventGenerator server's entry).
-    // The Tests server is constant-initialised.
+    // The Tests server is constant-initialised: its entry builds its lock and voltage
+    // average, resets its fields and joins the GroupManager's hooks (the battery box and
+    // burn-in mode).
     {"sonar server", &BuildSonarServer},
     {"sonar hooks", &InstallSonarHooks},
     {"sonar source", &InstallSonarSource},
     // Record 9 reaches the sonar server through the EventGenerator's setter; the alarm
     // menu's "Fish" row toggles the fish alarm bit of it.
     {"fish alarm switch", &InstallFishAlarmSwitch},
+    {"Tests server", [] {
+         BuildTestsServer();
+         InstallTestsGroupManagerHooks();
+     }},
 
     // Group 10: the window factory servers (the first one, active, is the one the
     // GroupManager creates windows through), data values and device entries.

@@ -51,9 +51,9 @@ TEST(GlobalInitializers, EntriesStandInTheirGroupsInOrder) {
         "menu records", "menu state", "settings menus", "sonar menu rows", "overlay Show row", "Mute audio",
         "page registry", "SerialServer",
         // 9 sonar
-        "sonar server", "sonar hooks", "sonar source", "fish alarm switch",
+        "sonar server", "sonar hooks", "sonar source", "fish alarm switch", "Tests server",
         // 10 window factory
-        "window factory servers", "sonar window classes", "tuning start mode", "overlays",
+        "window factory servers", "sonar window classes", "service window classes", "tuning start mode", "overlays",
         // 11 host platform
         "COM ports", "CPU token", "system timer thread", "idle event group", "host exit flag",
         "clipboard service", "virtual clock", "screen buffer"};
