@@ -37,6 +37,9 @@ void TestsEntry(tPackageStartRecord& record) {
 void TestsMessageHandler(tMessageRef<>& message) {
     if (!message) return;
     const tMessage& m = *message;
+    // The package serves no request of its own: a requester hears so at once rather than
+    // waiting out its time-out.
+    if (AnswerRequestWithError(message)) return;
     if (m.packageId == kEventGeneratorPackageId && m.messageId == kMsgEGDelayedCallback) {
         tTestsServer::OnDelayedCallback(u16(static_cast<const tMsgEGDelayedCallback&>(m).cookie));
     } else if (m.packageId == kComponentServerPackageId && m.messageId == kMsgCPNewPrimaryComponent &&
