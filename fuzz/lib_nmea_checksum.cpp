@@ -9,6 +9,7 @@
 #include "lib/string.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -36,11 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // A sentence of text without "*" and CR verifies once it has "$" before and CR LF after.
     if (!std::memchr(before.data(), '*', length) && !std::memchr(before.data(), '\r', length)) {
-        std::vector<u8> sentence{u8('$')};
-        sentence.insert(sentence.end(), buffer.begin(), buffer.begin() + i32(length + 3));
-        sentence.push_back('\r');
-        sentence.push_back('\n');
-        Check(NmeaVerifyChecksum(reinterpret_cast<const char*>(sentence.data()), i32(sentence.size())));
+        const std::string sentence = "$" + std::string(buffer.data(), length + 3) + "\r\n";
+        Check(NmeaVerifyChecksum(sentence.data(), i32(sentence.size())));
     }
     return 0;
 }
