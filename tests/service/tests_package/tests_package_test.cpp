@@ -26,6 +26,15 @@ protected:
     void TearDown() override { unit.ShutDown(); }
 
     void OnTask(std::function<void()> call) { ASSERT_TRUE(unit.RunOnTask(std::move(call))); }
+    // What the server and the EventGenerator hold under their task locks, read on a task.
+    template <class F> auto OnTaskResult(F read) {
+        decltype(read()) out{};
+        OnTask([&] { out = read(); });
+        return out;
+    }
+    i32 EventGeneratorVoltage() { return OnTaskResult([] { return EventGenerator().SupplyVoltage(); }); }
+    u16 WriteIndex() { return OnTaskResult([] { return tTestsServer::RingWriteIndex(); }); }
+    u16 Cookie() { return OnTaskResult([] { return tTestsServer::CallbackCookie(); }); }
 
     bool Stored(u32 record, std::vector<u8>* bytes = nullptr) {
         bool found = false;
@@ -53,7 +62,7 @@ TEST_F(TestsPackageTest, TheMonitorFollowsTheBoardsSupplyAndTheEventGeneratorRea
     ASSERT_TRUE(unit.Boot());
     ASSERT_TRUE(unit.RunFor(100));
     EXPECT_EQ(tTestsServer::SupplyVoltage(), u32(kBoardSupplyVoltage));
-    EXPECT_EQ(EventGenerator().SupplyVoltage(), kBoardSupplyVoltage);
+    EXPECT_EQ(EventGeneratorVoltage(), kBoardSupplyVoltage);
     // Ten 5 ms ticks carry a new measurement through the average; the EventGenerator
     // reads it at its next look (every 51 intervals of 20 ms).
     SetBoardSupplyVoltage(1290);
@@ -61,36 +70,39 @@ TEST_F(TestsPackageTest, TheMonitorFollowsTheBoardsSupplyAndTheEventGeneratorRea
     EXPECT_EQ(tTestsServer::SupplyVoltage(), 1290u);
     ASSERT_TRUE(unit.RunFor(1100));
     SetBoardSupplyVoltage(kBoardSupplyVoltage);
-    EXPECT_EQ(EventGenerator().SupplyVoltage(), 1290);
+    EXPECT_EQ(EventGeneratorVoltage(), 1290);
 }
 
 TEST_F(TestsPackageTest, OneChainRecordsASampleEverySecondAndStaleCookiesAreDropped) {
     ASSERT_TRUE(unit.Boot());
     tTestsServer::SetSampleMode(kSampleMailboxes);
     ASSERT_TRUE(unit.RunFor(1100));
-    const u16 first = tTestsServer::RingWriteIndex();
+    const u16 first = WriteIndex();
     EXPECT_GE(first, 1);
-    EXPECT_EQ(tTestsServer::RingSample(first), tMailboxRegistry::RegisteredCount());
+    // The registered mailboxes of the moment (client objects hold some for a while).
+    const u32 mailboxes = OnTaskResult([&] { return tTestsServer::RingSample(first); });
+    EXPECT_GE(mailboxes, 10u);
+    EXPECT_LE(mailboxes, tMailboxRegistry::PeakCount());
 
     // A stale cookie records nothing and re-arms nothing.
-    const u16 cookie = tTestsServer::CallbackCookie();
+    const u16 cookie = Cookie();
     ASSERT_EQ(unit.Post<tMsgEGDelayedCallback>(kTestsPackageId, u32(cookie - 1)), 0);
     ASSERT_TRUE(unit.Idle());
-    EXPECT_EQ(tTestsServer::RingWriteIndex(), first);
-    EXPECT_EQ(tTestsServer::CallbackCookie(), cookie);
+    EXPECT_EQ(WriteIndex(), first);
+    EXPECT_EQ(Cookie(), cookie);
 
     // The expected cookie records at once and moves the chain on: the EventGenerator's
     // call-back still on its way is then stale, so one chain goes on, not two.
     ASSERT_EQ(unit.Post<tMsgEGDelayedCallback>(kTestsPackageId, u32(cookie)), 0);
     ASSERT_TRUE(unit.Idle());
-    EXPECT_EQ(tTestsServer::RingWriteIndex(), first + 1);
+    EXPECT_EQ(WriteIndex(), first + 1);
     tTestsServer::SetSampleMode(kSampleZero);
     ASSERT_TRUE(unit.RunFor(5000));
-    const u16 last = tTestsServer::RingWriteIndex();
+    const u16 last = WriteIndex();
     EXPECT_GE(last - first - 1, 4);
     EXPECT_LE(last - first - 1, 5);
-    EXPECT_EQ(tTestsServer::RingSample(last), 0u);
-    EXPECT_EQ(tTestsServer::RingStartIndex(), 0);
+    EXPECT_EQ(OnTaskResult([&] { return tTestsServer::RingSample(last); }), 0u);
+    EXPECT_EQ(OnTaskResult([] { return tTestsServer::RingStartIndex(); }), 0);
 }
 
 TEST_F(TestsPackageTest, ByteRecordsReadZeroWhenMissingAndStoreItSettersKeepTheirValue) {
