@@ -76,6 +76,7 @@ void tPackageGroupManager::ResetForTests() {
     startMode_ = 0;
     pendingRequest_ = 0;
     copyRedrawPosted_ = false;
+    keyTestFlag_ = 0;
     mailbox_ = kNoMailbox;
     // A task of an earlier kernel may still point at its state: it is left to it.
     core_ = nullptr;

@@ -14,6 +14,8 @@
 #include "kernel/types.h"
 #include "windows/group_manager/group_manager_messages.h"
 
+#include <atomic>
+
 inline constexpr u8 kGroupManagerPriority = 100;
 inline constexpr u32 kGroupManagerStackBytes = 12000;
 
@@ -49,6 +51,10 @@ public:
     // draw on and the owner lock they share with the GroupManager (empty, null before).
     tHandle Screen() const;
     tMutex* OwnerLock() const;
+    // Set by the key test window while it is open.
+    void SetKeyTestFlag(u8 on) { keyTestFlag_.store(on, std::memory_order_relaxed); }
+    u8 KeyTestFlag() const { return keyTestFlag_.load(std::memory_order_relaxed); }
+
     // The focused pane's index among the group windows.
     u16 GetFocusedWindowIndex() const;
     // The task's state (null before it runs); only the GroupManager task and tests that
@@ -67,6 +73,7 @@ private:
     bool copyRedrawPosted_ = false;
     tMailboxId mailbox_ = kNoMailbox;
     tGroupManagerCore* core_ = nullptr;
+    std::atomic<u8> keyTestFlag_{0};
 };
 
 tPackageGroupManager& GroupManager();
