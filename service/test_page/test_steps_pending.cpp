@@ -2,7 +2,6 @@
 // opener from here.
 #include "service/test_page/test_steps.h"
 
-bool OpenBacklightTestStep(tWndTestPage&) { return false; }
 bool OpenSerialTestStep(tWndTestPage&) { return false; }
 bool OpenSoftwareInfoStep(tWndTestPage&) { return false; }
 bool OpenSpecialModesStep(tWndTestPage&) { return false; }
