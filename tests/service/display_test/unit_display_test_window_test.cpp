@@ -103,6 +103,16 @@ TEST_F(DisplayTestTest, OpeningSetsTheLcdContrastAndHoldsTheSonarQuiet) {
     EXPECT_EQ(p.ping[2], 12u);
     EXPECT_EQ(p.secondHistoryWord, 20);
     EXPECT_EQ(p.sensitivity, 100);
+    unit.ShutDown();
+
+    // A model with the down-looking sonar holds that frequency.
+    ASSERT_TRUE(Boot("FF190"));
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(unit.RunOnTask([&] {
+        tMutexGuard hold(SonarServer().Mutex());
+        p = SonarServer().pingParameters;
+    }));
+    EXPECT_EQ(p.frequency, 3u);
 }
 
 TEST_F(DisplayTestTest, EnterFlipsTheInversionOnEachRelease) {
