@@ -1,29 +1,21 @@
 // The factory test page on a unit booted by the unit harness, walked as the technician
-// walks it: the page opens the display test, and Exit in each step opens the next.
+// walks it: the page opens the display test, and Exit in each step opens the next. The
+// key flutters the GroupManager gives are counted.
 #pragma once
 
 #include "service/test_page/test_page.h"
-#include "support/focused_window.h"
-#include "support/unit_harness.h"
+#include "support/service_window_fixture.h"
 #include "windows/group_manager/group_manager_hooks.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
-#include <string>
 
 // Key flutters the GroupManager gave since the boot.
 inline std::atomic<int> gWalkFlutters{0};
 
-class FactoryTestWalk : public ::testing::Test {
+class FactoryTestWalk : public ServiceWindowTest {
 protected:
-    void TearDown() override { unit.ShutDown(); }
-
-    // A model without the demo feature by default, so that no status label shows.
     ::testing::AssertionResult Boot(const std::string& model = "FF140") {
-        tHarnessOptions options;
-        options.model = model;
-        ::testing::AssertionResult booted = unit.Boot(options);
+        ::testing::AssertionResult booted = ServiceWindowTest::Boot(model);
         if (booted) CountFlutters();
         return booted;
     }
@@ -45,14 +37,9 @@ protected:
     template <class W> W* WalkTo(const tWindowIdentity& identity) {
         if (!OpenTestPage()) return nullptr;
         for (int step = 0; step < 8; ++step) {
-            if (W* w = FocusedWindowOf<W>(identity)) return w;
+            if (W* w = Find<W>(identity)) return w;
             if (!LeaveStep()) return nullptr;
         }
         return nullptr;
     }
-
-    // A key pressed and released at once (no key repeat).
-    bool Tap(const char* key) { return unit.Click(key, 0); }
-
-    tUnitHarness unit;
 };

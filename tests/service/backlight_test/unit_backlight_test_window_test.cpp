@@ -8,6 +8,7 @@
 #include "service/backlight_test/sound_level_steps.h"
 #include "services/audio/audio_package.h"
 #include "support/factory_test_walk.h"
+#include "support/stored_display_options.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST(SoundLevelSteps, StepsOf102ClampedTo0And1024) {
 class BacklightTestTest : public FactoryTestWalk {
 protected:
     tWndBacklightTest* Open() { return WalkTo<tWndBacklightTest>(kBacklightTestWindow); }
-    static tWndBacklightTest* Window() { return FocusedWindowOf<tWndBacklightTest>(kBacklightTestWindow); }
+    static tWndBacklightTest* Window() { return Find<tWndBacklightTest>(kBacklightTestWindow); }
     tSoundOptions StoredOptions() {
         tSoundOptions options;
         EXPECT_TRUE(unit.RunOnTask([&] { tPackageAudio::GetSoundOptions(&options); }));
@@ -108,26 +109,16 @@ TEST_F(BacklightTestTest, EnterFlipsTheInversionAndLeavingAlwaysEndsNotInverted)
             EXPECT_EQ(inverted, (i + 1) % 2);
         }
         // Another brightness in record 1, which leaving puts back to 10.
-        ASSERT_TRUE(unit.RunOnTask([] {
-            tDisplayOptions options;
-            tInterfaceGraphics().GetDisplayOptions(&options);
-            options.words[tDisplayOptions::kBrightness] = 6;
-            const u32 apply = 1;
-            tInterfaceGraphics().SetDisplayOptions(&options, &apply);
-        }));
+        ASSERT_TRUE(StoreDisplayOptionWord(unit, tDisplayOptions::kBrightness, 6));
         tWndTestPage* page = static_cast<tWndTestPage*>(Window()->Parent());
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(LeaveStep(flips % 2 ? "PAGES" : "EXIT"));
         EXPECT_EQ(Window(), nullptr);
         u8 inverted = 9;
-        tDisplayOptions options;
-        ASSERT_TRUE(unit.RunOnTask([&] {
-            tInterfaceGraphics().GetInvert(&inverted);
-            tInterfaceGraphics().GetDisplayOptions(&options);
-        }));
+        ASSERT_TRUE(unit.RunOnTask([&] { tInterfaceGraphics().GetInvert(&inverted); }));
         EXPECT_EQ(inverted, 0);
         EXPECT_EQ(GetLcdSettings().inverted, 0);
-        EXPECT_EQ(options.words[tDisplayOptions::kBrightness], 10);
+        EXPECT_EQ(StoredDisplayOptions(unit).words[tDisplayOptions::kBrightness], 10);
         // The page went on: the sonar step on this model.
         EXPECT_EQ(page->StepIndex(), kTestStepSonar + 1);
         unit.ShutDown();

@@ -7,6 +7,7 @@
 #include "kernel/mutex.h"
 #include "service/test_page/test_page.h"
 #include "sonar/server/sonar_server.h"
+#include "support/stored_display_options.h"
 
 namespace {
 
@@ -50,13 +51,7 @@ TEST_F(DisplayTestTest, HeldRightStepsTheTrimByGrowingStepsAndStopsShortOf300) {
     ASSERT_TRUE(Boot());
     ASSERT_TRUE(Open());
     // Another contrast in record 1, which the trim puts back to 10.
-    ASSERT_TRUE(unit.RunOnTask([] {
-        tDisplayOptions options;
-        tInterfaceGraphics().GetDisplayOptions(&options);
-        options.words[tDisplayOptions::kContrast] = 14;
-        const u32 apply = 1;
-        tInterfaceGraphics().SetDisplayOptions(&options, &apply);
-    }));
+    ASSERT_TRUE(StoreDisplayOptionWord(unit, tDisplayOptions::kContrast, 14));
     tSlider* slider = static_cast<tSlider*>(Window()->Control(0));
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->GetValue(), 292);
@@ -82,9 +77,7 @@ TEST_F(DisplayTestTest, HeldRightStepsTheTrimByGrowingStepsAndStopsShortOf300) {
     ASSERT_TRUE(unit.Idle());
     EXPECT_EQ(i16(GetLcdTestValue()), 295 - 3 - 6 - 9 - 12);
     EXPECT_EQ(slider->GetValue(), 265);
-    tDisplayOptions stored;
-    ASSERT_TRUE(unit.RunOnTask([&] { tInterfaceGraphics().GetDisplayOptions(&stored); }));
-    EXPECT_EQ(stored.words[tDisplayOptions::kContrast], 10);
+    EXPECT_EQ(StoredDisplayOptions(unit).words[tDisplayOptions::kContrast], 10);
 }
 
 TEST_F(DisplayTestTest, OpeningSetsTheLcdContrastAndHoldsTheSonarQuiet) {

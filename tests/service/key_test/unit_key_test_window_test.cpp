@@ -14,7 +14,7 @@ namespace {
 class KeyTestTest : public FactoryTestWalk {
 protected:
     tWndKeyTest* Open() { return WalkTo<tWndKeyTest>(kKeyTestWindow); }
-    static tWndKeyTest* Window() { return FocusedWindowOf<tWndKeyTest>(kKeyTestWindow); }
+    static tWndKeyTest* Window() { return Find<tWndKeyTest>(kKeyTestWindow); }
     static std::set<i32> LitIndicators(const tWndKeyTest& w) {
         std::set<i32> lit;
         for (i32 i = 0; i < kIndicatorSlots; ++i)
