@@ -3,11 +3,13 @@
 #include "service/burn_in/burn_in_window.h"
 #include "service/character_map/character_map_window.h"
 #include "service/display_test/display_test_window.h"
+#include "service/emi_test/emi_test_window.h"
 #include "service/test_page/test_page.h"
 #include "windows/window_factory/window_classes.h"
 
 void InstallServiceWindowClasses() {
     OverrideWindowClassMaker(0, 1, &MakeTestPage);
+    OverrideWindowClassMaker(0, 4, &MakeEmiTestWindow);
     OverrideWindowClassMaker(0, 5, &MakeBurnInWindow);
     OverrideWindowClassMaker(kDisplayTestWindow.group, kDisplayTestWindow.type, &MakeDisplayTest);
     OverrideWindowClassMaker(1, 63, &MakeCharacterMapWindow);
