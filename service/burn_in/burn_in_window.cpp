@@ -6,12 +6,10 @@
 #include "graphics/text/text_flags.h"
 #include "kernel/random.h"
 #include "lib/text_table.h"
+#include "service/service_screen.h"
 #include "services/event_generator/event_generator_server.h"
 
 namespace {
-
-constexpr u32 kScreenSize = 480;
-constexpr u32 Pack(u32 low, u32 high) { return (low & 0xFFFF) | high << 16; }
 
 constexpr u32 kRedrawsPerChange = 10;
 constexpr i32 kTextRightBound = 465;
@@ -28,7 +26,7 @@ i32 Below(i32 random, i32 bound) { return bound > 0 ? i32(u32(random) % u32(boun
 
 tWindowMaking FullScreenWhenUnplaced(const tWindowMaking& making) {
     tWindowMaking m = making;
-    if (m.position == 0 && m.size == 0) m.size = Pack(kScreenSize, kScreenSize);
+    if (m.position == 0 && m.size == 0) m.size = kServiceFullScreenSize;
     return m;
 }
 
@@ -71,9 +69,9 @@ void tWndBurnInTest::Draw() {
     tInterfaceGraphics().GetTextSize(&font, &text, &size);
     StepBurnInState(gState, size.width, &SharedRandom);
 
-    s.SetClipRect(tRect{0, 0, kScreenSize - 1, kScreenSize - 1});
+    s.SetClipRect(tRect{0, 0, kServiceScreenSide - 1, kServiceScreenSide - 1});
     s.SetSchemeColor(5, i32(BurnInColourId(gState)));
-    s.FillRect(0, 0, kScreenSize - 1, kScreenSize - 1);
+    s.FillRect(0, 0, kServiceScreenSide - 1, kServiceScreenSide - 1);
     s.SetSchemeColor(5, kColorListBack);
     s.SetFont(kTextFont);
     s.SetSchemeColor(kSlotText, kColorText);

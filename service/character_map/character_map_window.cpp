@@ -6,13 +6,11 @@
 #include "graphics/fonts/font_names.h"
 #include "graphics/text/text_flags.h"
 #include "lib/text_table.h"
+#include "service/service_screen.h"
 #include "windows/window/window_layer.h"
 #include "windows/window/window_requests.h"
 
 namespace {
-
-constexpr u32 kScreenSize = 480;
-constexpr u32 Pack(u32 low, u32 high) { return (low & 0xFFFF) | high << 16; }
 
 constexpr i32 kCells = 16;
 constexpr u32 kKeyRepeatMs = 200;
@@ -36,7 +34,7 @@ tCharacterGrid CharacterGridOf(i32 left, i32 top, i32 right, i32 bottom, i32 tit
 }
 
 tWndCharacterMap::tWndCharacterMap(const tWindowMaking& making)
-    : tWindow(making.identity, 0, Pack(kScreenSize, kScreenSize), 0, 0, making.ownerLock, making.surface,
+    : tWindow(making.identity, 0, kServiceFullScreenSize, 0, 0, making.ownerLock, making.surface,
               making.factory, 0) {}
 
 void tWndCharacterMap::CreateControls() {

@@ -1,5 +1,6 @@
 #include "service/emi_test/emi_test_window.h"
 
+#include "controls/base/control_type_ids.h"
 #include "controls/buttons/check_box.h"
 #include "controls/slider/slider.h"
 #include "graphics/interface/interface_graphics.h"
@@ -7,6 +8,7 @@
 #include "host/identity/model.h"
 #include "lib/text_table.h"
 #include "service/emi_test/emi_memory_test.h"
+#include "service/service_screen.h"
 #include "service/tests_package.h"
 #include "services/audio/audio_package.h"
 #include "sonar/records/interface_sonar.h"
@@ -15,9 +17,6 @@
 #include "windows/window/window_layer.h"
 
 namespace {
-
-constexpr u32 kScreenSize = 480;
-constexpr u32 Pack(u32 low, u32 high) { return (low & 0xFFFF) | high << 16; }
 
 constexpr u8 kNoKind = 0xFF;
 constexpr i16 kBrightnessMax = 10;
@@ -82,7 +81,7 @@ u32 EmiSwitchKinds(u32 channels, u8 (&kinds)[12]) {
 }
 
 tWndEMITest::tWndEMITest(const tWindowMaking& making)
-    : tWindow(making.identity, 0, Pack(kScreenSize, kScreenSize), 0, 0, making.ownerLock, making.surface,
+    : tWindow(making.identity, 0, kServiceFullScreenSize, 0, 0, making.ownerLock, making.surface,
               making.factory, 0) {
     kindCount_ = EmiSwitchKinds(GetProductChannelCount(), kinds_);
 }
@@ -138,8 +137,8 @@ void tWndEMITest::SetTicked(u8 kind, bool on) {
 }
 
 bool tWndEMITest::Ticked(i32 index) const {
-    const auto* box = static_cast<const tCheckBox*>(Control(index));
-    return box && box->ticked;
+    const tControl* c = Control(index);
+    return c && c->GetTypeId() == kControlCheckBox && static_cast<const tCheckBox*>(c)->ticked;
 }
 
 void tWndEMITest::Refresh() {

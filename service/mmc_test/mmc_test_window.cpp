@@ -3,13 +3,11 @@
 #include "controls/labels/label.h"
 #include "kernel/resource_object.h"
 #include "lib/text_table.h"
+#include "service/service_screen.h"
 #include "service/test_page/test_page.h"
 #include "windows/window/window_layer.h"
 
 namespace {
-
-constexpr u32 kScreenSize = 480;
-constexpr u32 Pack(u32 low, u32 high) { return (low & 0xFFFF) | high << 16; }
 
 constexpr i32 kWindowFont = 15;
 // The polling line's font: the smallest bold font the unit has.
@@ -36,7 +34,7 @@ tMmcRequest MmcRequestOfKey(u32 key) {
 }
 
 tWndMMCTest::tWndMMCTest(tWindow& parent)
-    : tWindow(parent, kMmcTestWindow, 0, Pack(kScreenSize, kScreenSize), 0, 1) {}
+    : tWindow(parent, kMmcTestWindow, 0, kServiceFullScreenSize, 0, 1) {}
 
 void tWndMMCTest::CreateControls() {
     tGraphicStream* stream = Stream();
