@@ -238,7 +238,7 @@ void tWndEMITest::OnInputResult(i32 index) {
 
 void tWndEMITest::Redraw() {
     tWindow::Redraw();
-    if (memoryTestOn_) RunMemoryTest();
+    if (memoryTestOn_ && Visible()) RunMemoryTest();
 }
 
 void tWndEMITest::RunMemoryTest() {
