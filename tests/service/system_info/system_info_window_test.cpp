@@ -61,6 +61,12 @@ TEST(SystemInfoHistory, ColumnHeightsAgainstTheFullScale) {
 
 class SystemInfoPage : public ServiceWindowTest {
 protected:
+    // The page's check box sets process-wide switches, which outlive the unit.
+    void TearDown() override {
+        ServiceWindowTest::TearDown();
+        SetSerialTraceSwitch(false);
+        SetCpuMeasurement(false);
+    }
     bool OpenByKeys() {
         for (const char* key : {"WAYPOINT", "ZIN", "WAYPOINT", "ZOUT", "WAYPOINT", "ZIN"})
             if (!Tap(key)) return false;
@@ -134,6 +140,8 @@ TEST_F(SystemInfoPage, PictureWithAHistory) {
     // Registered mailboxes against a scale of 100: columns tall enough to see.
     ASSERT_TRUE(unit.RunOnTask([] { tTestsServer::SetSampleMode(kSampleMailboxes); }));
     ASSERT_TRUE(unit.RunFor(12000));
+    // Lines of known width in the whole ring: the start-up's name the host folder.
+    for (int i = 0; i < kTraceRingLines; ++i) DbgPrintf("history line %d", i);
     ASSERT_TRUE(OpenByKeys());
     u16 written = 0;
     u32 newest = 0;
@@ -153,7 +161,16 @@ TEST_F(SystemInfoPage, PictureWithAHistory) {
     EXPECT_EQ(unit.LcdPixel(194, 462 - h), 0);
     EXPECT_NE(unit.LcdPixel(194, 462 - h - 1), 0);
     EXPECT_NE(unit.LcdPixel(194 - written, 462), 0);
-    EXPECT_TRUE(unit.LcdMatchesGolden("system_info"));
+    // The heap's figures change with the length of the host folder's name: checked by
+    // value, and left out of the picture.
+    EXPECT_EQ(Utf8Of(page->Control(kSystemInfoHeapUsed)->text).find(" Used") != std::string::npos, true);
+    EXPECT_EQ(Utf8Of(page->Control(kSystemInfoHeapPeak)->text).find(" Peak") != std::string::npos, true);
+    EXPECT_GT(std::stoul(Utf8Of(page->Control(kSystemInfoHeapUsed)->text)), 100000u);
+    tGoldenPicture shown = unit.Lcd();
+    for (int y = 128; y < 177; ++y)
+        for (int x = 292; x < 453; ++x)
+            for (int c = 0; c < 3; ++c) shown.rgb[size_t(y * shown.width + x) * 3 + c] = 0x80;
+    EXPECT_TRUE(CompareWithGolden({}, "system_info", shown));
 }
 
 } // namespace
