@@ -4,10 +4,10 @@
 
 #include "controls/buttons/check_box.h"
 #include "controls/slider/slider.h"
-#include "graphics/interface/interface_graphics.h"
 #include "graphics/server/graphics_server.h"
 #include "sonar/records/interface_sonar.h"
 #include "support/service_window_fixture.h"
+#include "support/stored_display_options.h"
 
 namespace {
 
@@ -28,11 +28,7 @@ protected:
             if (!Tap("DOWN")) return false;
         return page->FocusedIndex() == index;
     }
-    u16 StoredBrightness() {
-        tDisplayOptions d = DefaultDisplayOptions();
-        EXPECT_TRUE(unit.RunOnTask([&] { tInterfaceGraphics().GetDisplayOptions(&d); }));
-        return d.words[tDisplayOptions::kBrightness];
-    }
+    u16 StoredBrightness() { return StoredDisplayOptions(unit).words[tDisplayOptions::kBrightness]; }
     void StoredSonar(tSonarRecord5* r5, tSonarRecord7* r7) {
         EXPECT_TRUE(unit.RunOnTask([&] {
             u32 preset = 0;
