@@ -179,6 +179,21 @@ TEST_F(TestsPackageTest, SoftwareInfoNamesTheExecutableAndTheFixedVersions) {
     EXPECT_EQ(Utf8Of(build), "Sep 14 2010  14:21:52");
 }
 
+// The client's waits return: Sync through the server lock, WaitForIdle once the Idle
+// task answered.
+TEST_F(TestsPackageTest, SyncAndWaitForIdleReturnZero) {
+    ASSERT_TRUE(unit.Boot());
+    u32 sync = 9, idle = 9;
+    OnTask([&] {
+        tPackageTests tests;
+        sync = tests.Sync();
+        idle = tests.WaitForIdle();
+    });
+    ASSERT_TRUE(unit.RunFor(200));
+    EXPECT_EQ(sync, 0u);
+    EXPECT_EQ(idle, 0u);
+}
+
 TEST_F(TestsPackageTest, TheFactoryTestStartSetsUpTheSerialPortsAndANormalStartDoesNot) {
     for (u32 mode : {0u, 1u}) {
         SCOPED_TRACE(mode);
