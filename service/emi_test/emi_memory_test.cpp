@@ -93,7 +93,7 @@ tEmiMemoryResult TestEmiDataPattern(const u8* region, u32* buffer, size_t buffer
     return result;
 }
 
-tEmiMemoryResult RunEmiMemoryTest() {
+tEmiMemoryResult RunEmiMemoryTest(i32 (*random)()) {
     const u8* start = nullptr;
     const u8* end = nullptr;
     HeapArenaBounds(&start, &end);
@@ -120,7 +120,8 @@ tEmiMemoryResult RunEmiMemoryTest() {
     {
         // Nothing else runs while the words of other blocks hold test values.
         tKernelLockGuard lock;
-        result = TestEmiAddressLines(region, size_t(end - start), buffer, words, kArenaBus, &SharedRandom);
+        result = TestEmiAddressLines(region, size_t(end - start), buffer, words, kArenaBus,
+                                     random ? random : &SharedRandom);
     }
     if (result.passed) result = TestEmiDataPattern(region, buffer, words, kArenaBus);
     for (u32 i = 0; i < count; ++i) ArenaFree(blocks[i]);

@@ -40,5 +40,6 @@ tEmiMemoryResult TestEmiDataPattern(const u8* region, u32* buffer, size_t buffer
 // The whole test on the heap arena: a 1 MB buffer and further 1 MB blocks (at most 128)
 // while they come and end 2 MB or more before the arena's end; the address lines under
 // the kernel lock with the shared random generator; then the data pass; the blocks freed.
-// Without a buffer nothing is tested (passed).
-tEmiMemoryResult RunEmiMemoryTest();
+// Without a buffer nothing is tested (passed). random gives the fill (null: the shared
+// generator).
+tEmiMemoryResult RunEmiMemoryTest(i32 (*random)() = nullptr);

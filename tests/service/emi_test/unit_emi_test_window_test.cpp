@@ -5,6 +5,8 @@
 #include "controls/buttons/check_box.h"
 #include "controls/slider/slider.h"
 #include "graphics/server/graphics_server.h"
+#include "kernel/kernel_lock.h"
+#include "service/emi_test/emi_memory_test.h"
 #include "sonar/records/interface_sonar.h"
 #include "support/service_window_fixture.h"
 #include "support/stored_display_options.h"
@@ -169,6 +171,27 @@ TEST_F(EmiPage, TheMemoryTestRunsOnEveryRedrawAndAHealthyHeapOpensNoFailureBox) 
     EXPECT_EQ(page->FailuresShown(), 0u);
     // The blocks it held are back.
     EXPECT_LT(unit.HeapInUse(), heapBefore + 64 * 1024);
+}
+
+// The fill runs while other blocks' words hold test values: no task may run meanwhile.
+u32 gFills = 0;
+u32 gFillsUnlocked = 0;
+i32 CountingLockedFills() {
+    ++gFills;
+    if (!KernelLockHeldByMe()) ++gFillsUnlocked;
+    return i32(gFills);
+}
+
+TEST_F(EmiPage, TheHeapTestFillsUnderTheKernelLockAndPasses) {
+    ASSERT_TRUE(Boot());
+    gFills = gFillsUnlocked = 0;
+    tEmiMemoryResult result;
+    result.passed = false;
+    ASSERT_TRUE(unit.RunOnTask([&] { result = RunEmiMemoryTest(&CountingLockedFills); }));
+    EXPECT_TRUE(result.passed);
+    // Two passes over the 1 MB buffer, less the test words that lie in it.
+    EXPECT_GE(gFills, 2u * 262144u - 48u);
+    EXPECT_EQ(gFillsUnlocked, 0u);
 }
 
 TEST_F(EmiPage, Picture) {
