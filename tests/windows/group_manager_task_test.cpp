@@ -66,7 +66,6 @@ TEST(GroupManagerKeyTable, RowsOfTheSkinKeysAndNoneForKey7) {
 TEST_F(GroupManagerTaskTest, BecomesTheKeyListenerAndDrawsTheEmptyScreen) {
     StartGroupManager();
     EXPECT_EQ(KeyServer().ListenerCount(), 1);
-    EXPECT_EQ(TraceCount("start mode 0"), 1u);
     // The background fills the whole screen in colour id 6: grey 11 in scheme 0, two
     // pixels a byte.
     static tLcdPicture frame;

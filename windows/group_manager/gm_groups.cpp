@@ -1,9 +1,11 @@
 // Groups and pages: the panes of a stored page come from the settings store's group
 // layout. A group's info bytes say whether it is hidden (the first) or disabled (the
-// second); its value is the page last shown in it.
+// second); its value is the page last shown in it. The burn-in group is stored hidden and
+// disabled, yet opens (first of all) in burn-in mode.
 #include "kernel/trace.h"
 #include "storage/settings/group_layout.h"
 #include "storage/settings/interface_data_storage.h"
+#include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/group_manager/group_manager_hooks.h"
 #include "windows/group_manager/layout_item_parameters.h"
@@ -24,8 +26,9 @@ tGroupFlags ReadGroupFlags(tInterfaceDataStorage& store, u32 group) {
     u8 hidden = 0, disabled = 0;
     if (store.GetGroupInfo(group, &flags.name, &word, &hidden, &disabled) != kLayoutDone) return flags;
     flags.exists = true;
-    flags.hidden = hidden != 0;
-    flags.disabled = disabled != 0;
+    const bool burnIn = group == kBurnInGroup && BurnInModeOn();
+    flags.hidden = hidden != 0 && !burnIn;
+    flags.disabled = disabled != 0 && !burnIn;
     return flags;
 }
 
@@ -90,9 +93,41 @@ void tGroupManagerCore::OpenGroup(u32 group, u32 page) {
     }
 }
 
+bool tGroupManagerCore::OpenStartMode() {
+    const tGroupManagerHooks& hooks = GroupManagerHooks();
+    u32 mode = GroupManager().StartMode();
+    if (hooks.startModeInForce) {
+        mode = hooks.startModeInForce(mode);
+        GroupManager().SetTestMode(mode);
+    }
+    DbgPrintf("start mode %u", unsigned(mode));
+    tWindowIdentity identity{};
+    if (!hooks.startModeWindow || !hooks.startModeWindow(mode, &identity)) {
+        // A normal start in burn-in mode: the burn-in page before the others.
+        if (mode != 0 || !BurnInModeOn()) return false;
+        tInterfaceDataStorage store;
+        if (!ReadGroupFlags(store, kBurnInGroup).exists) return false;
+        OpenGroup(kBurnInGroup, 0);
+        return true;
+    }
+    // The mode's window alone: keys are served only with one group window.
+    CloseAllGroupWindows();
+    tHandle window;
+    if (CreateWindowOf(identity, nullptr, window) != kWindowCreated) return false;
+    AddGroupWindow(identity, window);
+    DbgPrintf("start window %u/%u", unsigned(identity.group), unsigned(identity.type));
+    groupEventPending_ = 1;
+    OnRedrawRequest(kRedrawWholeScreen);
+    return true;
+}
+
 void tGroupManagerCore::OpenFirstGroup() {
     // Sent once the stored pages are written or changed: the page registry follows them.
     LoadPageRegistry();
+    if (!startModeSettled_) {
+        startModeSettled_ = 1;
+        if (OpenStartMode()) return;
+    }
     tInterfaceDataStorage store;
     u16 count = 0;
     store.GetGroupCount(&count);

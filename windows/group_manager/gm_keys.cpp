@@ -91,9 +91,9 @@ void tGroupManagerCore::KeyUp(u32 keyCode) {
     SendEvent(target, kKeyTable[row].releaseEvent);
 
     if (keyCode == kKeyCodePower && wasHeld && TimerRunning(kTimerShutDown)) {
-        // A short press: the power window (no class makes it yet).
+        // A short press: the power window, unless the key test is taking the key.
         StopTimer(kTimerShutDown);
-        OpenOverlaid(kPowerWindow, nullptr);
+        if (!GroupManager().KeyTestFlag()) OpenOverlaid(kPowerWindow, nullptr);
     }
 }
 

@@ -120,6 +120,22 @@ void tGroupManagerCore::CloseAllGroupWindows() {
     focusedPane_ = 0;
 }
 
+tWindow* tGroupManagerCore::GroupWindowAt(u16 index) const {
+    return index < groupCount_ ? WindowOfHandle(groupWindows_[index].handle) : nullptr;
+}
+
+tWindow* tGroupManagerCore::OverlaidAt(u16 index) const {
+    return index < overlaidCount_ ? WindowOfHandle(overlaid_[index].handle) : nullptr;
+}
+
+tHandle tGroupManagerCore::HandleOf(const tWindow& window) const {
+    for (u16 i = 0; i < overlaidCount_; ++i)
+        if (WindowOfHandle(overlaid_[i].handle) == &window) return overlaid_[i].handle;
+    for (u16 i = 0; i < groupCount_; ++i)
+        if (WindowOfHandle(groupWindows_[i].handle) == &window) return groupWindows_[i].handle;
+    return tHandle();
+}
+
 const tWindowRecord* tGroupManagerCore::FocusedRecord() const {
     for (u16 i = overlaidCount_; i-- > 0;)
         if (overlaid_[i].visible) return &overlaid_[i];

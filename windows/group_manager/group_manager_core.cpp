@@ -78,7 +78,6 @@ bool tGroupManagerCore::Start() {
     tDisplayOptions display;
     if (tInterfaceGraphics().GetDisplayOptions(&display) == 0) GraphicsServer().ApplyDisplayOptions(display);
 
-    DbgPrintf("start mode %u", unsigned(GroupManager().StartMode()));
     // The empty screen before any page exists, and the first group event.
     OnRedrawRequest(kRedrawWholeScreen);
     groupEventPending_ = 1;

@@ -103,6 +103,14 @@ public:
     bool InStandby() const { return standby_ != 0; }
     // The window keys are routed to now (null: none).
     tWindow* FocusedWindow() const;
+    // The group window or overlaid window at an index (overlaid bottom first); null past
+    // the last.
+    tWindow* GroupWindowAt(u16 index) const;
+    tWindow* OverlaidAt(u16 index) const;
+    // The stack's handle of a window it holds, one use more (a counted reference that
+    // keeps the window, as its opener's is for a window opened from another); empty for
+    // a window it does not hold.
+    tHandle HandleOf(const tWindow& window) const;
     // True while a key of that code is held.
     bool KeyHeld(u32 keyCode) const;
 
@@ -140,6 +148,10 @@ private:
     // ---- Groups (gm_groups.cpp) ----------------------------------------------------------
     void OpenGroup(u32 group, u32 page);
     void OpenFirstGroup();
+    // The first OpenFirstGroup's start mode: settles and traces the mode in force; true
+    // when the mode's own window, or the burn-in page of a normal start in burn-in mode,
+    // took the first page's place.
+    bool OpenStartMode();
 
     // ---- Keys (gm_keys.cpp) ---------------------------------------------------------------
     void QueueKey(tMessageRef<>& message, bool down);
@@ -203,6 +215,7 @@ private:
     u8 deferredTimerRunning_ = 0;
     u8 groupEventPending_ = 0;
     u8 pageOpened_ = 0;
+    u8 startModeSettled_ = 0;
     u32 lastKeyMs_ = 0;
 
     // Key queue: key messages and timer events, one handled per idle step.

@@ -10,13 +10,16 @@
 //   - the Tests package's burn-in mode, which lets the burn-in page be chosen;
 //   - the notices of the components other than the KeyServer (DataStorage, MenuServer,
 //     ModeServer, EventGenerator, Flash) and the Flash package's files-changed message;
-//   - the first page shown, on which a factory start mode opens its window.
+//   - the factory start mode: the mode in force, the window a start mode shows in place
+//     of the stored first page, and the first page shown, on which a start mode opens its
+//     window.
 #pragma once
 
 #include "kernel/mailbox_id.h"
 #include "kernel/message.h"
 #include "kernel/types.h"
 #include "windows/group_manager/group_manager_messages.h"
+#include "windows/window/window_types.h"
 
 // The battery box of the status bar.
 enum : u32 { kBatteryFine = 0, kBatteryLow = 1, kBatteryMissing = 2 };
@@ -38,6 +41,13 @@ struct tGroupManagerHooks {
     // A component notice (package 1) for a type other than the KeyServer's.
     void (*componentNotice)(const tMessage& notice) = nullptr;
     void (*filesChanged)() = nullptr;
+    // Once per start, at the first OpenFirstGroup: the start mode in force, given the
+    // start words' (a stored setting may override them). The GroupManager keeps and
+    // traces it.
+    u32 (*startModeInForce)(u32 words) = nullptr;
+    // Then, for that mode: true with the window to show as the only group window in place
+    // of the stored first page.
+    bool (*startModeWindow)(u32 mode, tWindowIdentity* window) = nullptr;
     // Once per start, after the first page opened (its panes made and activated).
     void (*firstPageOpened)() = nullptr;
 };

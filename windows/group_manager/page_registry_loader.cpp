@@ -5,12 +5,12 @@
 #include "windows/group_manager/group_manager_hooks.h"
 #include "windows/mode_server/interface_mode_server.h"
 
-namespace {
-
-bool BurnInMode() {
+bool BurnInModeOn() {
     auto hook = GroupManagerHooks().burnInMode;
     return hook && hook();
 }
+
+namespace {
 
 void LoadGroupPages(tInterfaceDataStorage& store, tInterfaceModeServer& modes, u32 group) {
     u16 entries = 0;
@@ -23,7 +23,7 @@ void LoadGroupPages(tInterfaceDataStorage& store, tInterfaceModeServer& modes, u
         u8 flagA = 0, flagB = 0;
         if (store.GetEntryDescription(group, entry, &name, &position, &flagA, &flagB) != kLayoutDone) continue;
         if (group == kBurnInGroup && entry == kBurnInPage) {
-            flagA = flagB = BurnInMode() ? 0 : 1;
+            flagA = flagB = BurnInModeOn() ? 0 : 1;
         } else if (flagB) {
             char text[128];
             name.ToUtf8(text, sizeof text);
@@ -51,6 +51,7 @@ void LoadPageRegistry() {
         u8 hidden = 0, disabled = 0;
         if (store.GetGroupInfo(group, &name, &position, &hidden, &disabled) != kLayoutDone) continue;
         if (position == kUnlistedPosition) continue;
+        if (group == kBurnInGroup && BurnInModeOn()) hidden = disabled = 0;
         modes.AddGroup(group, name, position, hidden, disabled);
         LoadGroupPages(store, modes, group);
     }

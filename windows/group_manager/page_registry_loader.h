@@ -13,3 +13,6 @@ inline constexpr u16 kUnlistedPosition = 0xFFFF;
 
 // Empties the registry, then adds every stored group and its pages.
 void LoadPageRegistry();
+// The Tests package reports burn-in mode: the burn-in group and page are then shown,
+// chosen and opened first.
+bool BurnInModeOn();
