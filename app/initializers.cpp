@@ -14,13 +14,13 @@
 #include "kernel/package.h"
 #include "lib/lib_globals.h"
 #include "service/service_window_classes.h"
+#include "service/start_modes/start_modes.h"
 #include "service/tests_package.h"
 #include "sonar/fish/fish_alarm_switch.h"
 #include "sonar/package/sonar_package.h"
 #include "sonar/server/sonar_server.h"
 #include "sonar/source/sonar_source.h"
 #include "sonarui/menus/sonar_menu_rows.h"
-#include "sonarui/sonar_test/open_tuning_form.h"
 #include "sonarui/sonar_window_classes.h"
 #include "services/data/data_values.h"
 #include "services/alarms/alarms_package.h"
@@ -222,8 +222,9 @@ const tInitializer kInitializers[] = {
     {"window factory servers", &BuildWindowFactoryServers},
     {"sonar window classes", &InstallSonarWindowClasses},
     {"service window classes", &InstallServiceWindowClasses},
-    // Start mode 3 (TUNINGTEST) opens the sonar tuning form over the first page.
-    {"tuning start mode", &InstallTuningStartMode},
+    // The factory start modes: the test page alone (TEST, record 154), the display test
+    // (LCDTEST) or the sonar tuning form (TUNINGTEST) over the first page.
+    {"start modes", &InstallStartModes},
     // The overlay module's switch and flags, its sonar-side hooks (empty until the sonar
     // installs them) and the "Overlay Data" task's mailbox and last result.
     {"overlays", [] {

@@ -1,8 +1,9 @@
 #include "service/test_page/test_page.h"
 
 #include "host/identity/model.h"
+#include "service/test_page/factory_state.h"
+#include "service/test_page/sonar_test_step.h"
 #include "service/test_page/test_steps.h"
-#include "sonarui/sonar_test/open_tuning_form.h"
 #include "storage/flash/interface_flash.h"
 
 namespace {
@@ -16,7 +17,10 @@ tWndTestPage::tWndTestPage(const tWindowMaking& making)
 
 tWndTestPage::~tWndTestPage() = default;
 
-void tWndTestPage::OnOpen() { NextTest(); }
+void tWndTestPage::OnOpen() {
+    WriteFactoryTestSettings();
+    NextTest();
+}
 
 void tWndTestPage::NextTest() {
     tInterfaceFlash().SetTestFlag(0);
@@ -32,6 +36,7 @@ void tWndTestPage::NextTest() {
                     skip = true;
                 } else {
                     tInterfaceFlash().SetTestFlag(1);
+                    OpenSonarTestStep(*this);
                 }
                 break;
             case kTestStepSerial: OpenSerialTestStep(*this); break;

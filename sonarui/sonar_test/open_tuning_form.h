@@ -1,5 +1,6 @@
 // Who opens the sonar tuning form (the sonar test window in tuning mode): the factory test
-// page as its sonar step, and the TUNINGTEST start mode over the first page shown.
+// page as its sonar step, and the TUNINGTEST start mode over the first page shown (both
+// in service/).
 #pragma once
 
 #include "kernel/handle.h"
@@ -11,7 +12,3 @@ inline constexpr u32 kTuningStartMode = 3;
 // Asks the GroupManager for the form; closing it hands over to testPage's next test
 // (none for an empty handle).
 void OpenSonarTuningForm(const tHandle& testPage);
-
-// Joins the GroupManager's first-page hook (its other hooks kept): in start mode 3 the
-// first page opened brings the form, with no test page behind it.
-void InstallTuningStartMode();

@@ -53,7 +53,7 @@ TEST(GlobalInitializers, EntriesStandInTheirGroupsInOrder) {
         // 9 sonar
         "sonar server", "sonar hooks", "sonar source", "fish alarm switch", "Tests server",
         // 10 window factory
-        "window factory servers", "sonar window classes", "service window classes", "tuning start mode", "overlays",
+        "window factory servers", "sonar window classes", "service window classes", "start modes", "overlays",
         // 11 host platform
         "COM ports", "CPU token", "system timer thread", "idle event group", "host exit flag",
         "clipboard service", "virtual clock", "screen buffer"};

@@ -1,5 +1,5 @@
-// The factory start modes on a booted unit: TUNINGTEST opens the sonar tuning form over
-// the first page, once; the other modes leave the page alone.
+// The TUNINGTEST start mode on a booted unit: the sonar tuning form over the first page,
+// once (the other start modes: tests/service/start_modes).
 #include "sonarui/sonar_test/open_tuning_form.h"
 #include "sonarui/sonar_test/sonar_test_port.h"
 #include "support/unit_harness.h"
@@ -54,15 +54,13 @@ struct tInstalledPort {
     ~tInstalledPort() { SetSonarTestPort(nullptr); }
 };
 
-TEST(TuningStartMode, OnlyTuningTestOpensTheFormOverTheFirstPage) {
+TEST(TuningStartMode, TuningTestOpensTheFormOverTheFirstPage) {
     struct tCase {
         u32 mode;
         u16 overlaid;
         tWindowIdentity focused;
     } const cases[] = {
         {0, 0, kFullSonarChart},
-        {1, 0, kFullSonarChart},
-        {2, 0, kFullSonarChart},
         {kTuningStartMode, 1, kSonarTestWindow},
     };
     for (const tCase& c : cases) {
