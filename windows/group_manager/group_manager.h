@@ -27,9 +27,10 @@ class tWindow;
 
 class tPackageGroupManager {
 public:
-    // Factory test start mode (1 TEST, 2 LCDTEST, 3 TUNINGTEST); before the kernel runs.
-    void SetTestMode(u32 mode) { startMode_ = mode; }
-    u32 StartMode() const { return startMode_; }
+    // Factory test start mode (1 TEST, 2 LCDTEST, 3 TUNINGTEST): the start words' before
+    // the kernel runs, the mode in force once the first page is chosen.
+    void SetTestMode(u32 mode) { startMode_.store(mode, std::memory_order_relaxed); }
+    u32 StartMode() const { return startMode_.load(std::memory_order_relaxed); }
 
     // 2 (Screen Copy): the next redraw flushes a frame into the screen buffer, which then
     // makes the copy. 1: a power or standby request is recorded. Callable inside
@@ -51,7 +52,8 @@ public:
     // draw on and the owner lock they share with the GroupManager (empty, null before).
     tHandle Screen() const;
     tMutex* OwnerLock() const;
-    // Set by the key test window while it is open.
+    // Set by the key test window while it is open: a short POWER press then opens no
+    // power window (the key test takes the press and release; the hold still powers off).
     void SetKeyTestFlag(u8 on) { keyTestFlag_.store(on, std::memory_order_relaxed); }
     u8 KeyTestFlag() const { return keyTestFlag_.load(std::memory_order_relaxed); }
 
@@ -68,7 +70,7 @@ public:
     void SetCore(tGroupManagerCore* core) { core_ = core; }
 
 private:
-    u32 startMode_ = 0;
+    std::atomic<u32> startMode_{0};
     u32 pendingRequest_ = 0;
     bool copyRedrawPosted_ = false;
     tMailboxId mailbox_ = kNoMailbox;
