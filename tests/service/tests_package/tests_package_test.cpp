@@ -9,6 +9,7 @@
 #include "services/event_generator/event_generator_messages.h"
 #include "services/event_generator/event_generator_server.h"
 #include "services/serial/package_serial_server.h"
+#include "storage/settings/data_store.h"
 #include "storage/settings/interface_data_storage.h"
 #include "support/string_text.h"
 #include "support/unit_harness.h"
@@ -118,6 +119,8 @@ TEST_F(TestsPackageTest, ByteRecordsReadZeroWhenMissingAndStoreItSettersKeepThei
           tRecordCalls{kFactoryTestStartRecord, &tPackageTests::SetRecord154, &tPackageTests::GetRecord154,
                        &tTestsServer::Record154Cache}}) {
         SCOPED_TRACE(r.record);
+        // The start read record 154 already (it chooses the start mode): missing again.
+        OnTask([&] { SettingsStore().DeleteRecord(r.record); });
         EXPECT_FALSE(Stored(r.record));
         u8 value = 9;
         OnTask([&] { r.get(&value); });
