@@ -435,6 +435,26 @@ constexpr const char* kEnglish[] = {
     "ENT",
     "PWR",
     "Audio",
+    // The serial port test, the special modes and the software information.
+    "Serial Port Test",
+    "Press menu to start serial test",
+    "Port 0",
+    "Port 1",
+    "Port 2",
+    "Voltage",
+    " Passed",
+    " Failed",
+    "Voltage out of spec\n",
+    "Set Special Modes",
+    "Enable Normal Mode",
+    "Enable Demo Mode",
+    "Enable Burn-in Mode",
+    "Software Information",
+    "Serial #: ",
+    "WIN32",
+    "Product Version: ",
+    "VarnelOS Version: ",
+    "Build: RR13734F",
 };
 static_assert(sizeof kEnglish / sizeof kEnglish[0] == kTextIdCount, "English holds every text");
 

@@ -437,6 +437,27 @@ enum tTextId : u16 {
     kTextKeyTestEnter,
     kTextKeyTestPower,
     kTextBacklightTestAudio,
+    // The serial port test, the special modes and the software information of the factory
+    // test sequence.
+    kTextSerialTestTitle,
+    kTextSerialTestHint,
+    kTextSerialTestPort0,
+    kTextSerialTestPort1,
+    kTextSerialTestPort2,
+    kTextSerialTestVoltage,
+    kTextSerialTestPassed,
+    kTextSerialTestFailed,
+    kTextSerialTestVoltageOutOfSpec,
+    kTextSpecialModesTitle,
+    kTextSpecialModesNormal,
+    kTextSpecialModesDemo,
+    kTextSpecialModesBurnIn,
+    kTextSoftwareInfoTitle,
+    kTextSoftwareInfoSerial,
+    kTextSoftwareInfoSerialValue,
+    kTextSoftwareInfoProduct,
+    kTextSoftwareInfoSystem,
+    kTextSoftwareInfoBuild,
     kTextIdCount
 };
 

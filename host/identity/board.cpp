@@ -1,7 +1,9 @@
 #include "host/identity/board.h"
 
 #include "host/identity/model.h"
+#include "kernel/clock.h"
 #include "kernel/interrupt.h"
+#include "kernel/virtual_clock.h"
 
 #include <atomic>
 #include <chrono>
@@ -39,11 +41,6 @@ constinit std::atomic<u16> gBoardWords[kBoardWordCount] = {46, 270, 80, 30, 14};
 constexpr int kBusyWaitSlots = 5;
 constinit std::atomic<const void*> gBusyWaits[kBusyWaitSlots] = {};
 constinit thread_local char tlBusyWaitToken;
-
-u64 NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 } // namespace
 
@@ -139,8 +136,16 @@ void DelayMicroseconds(u32 n) {
         const void* expected = nullptr;
         if (slot.compare_exchange_strong(expected, token)) break;
     }
-    const u64 start = NowMs();
-    while ((NowMs() - start) * 1000 < n) {
+    // The unit's clock, so that the wait lasts as long in unit time on the virtual clock,
+    // where a task sleeps until the driver has moved time on.
+    const u32 start = ClockMilliseconds();
+    for (;;) {
+        const u32 elapsed = ClockMilliseconds() - start;
+        if (u64(elapsed) * 1000 >= n) break;
+        if (IsVirtualClockActive()) {
+            TaskSleepMs(u32((u64(n) + 999) / 1000) - elapsed);
+            continue;
+        }
         // Short sleeps keep the wait's timing without burning a core; a waiting
         // interrupt gets the CPU at each step.
         PreemptionPoint();

@@ -59,8 +59,9 @@ void SetBoardWord(i32 index, u16 value);
 // query leaves every output unchanged.
 void GetHostOsVersion(u32* platform, u16 version[3]);
 
-// Waits n microseconds (counted in whole milliseconds of the host clock). While waiting
-// the caller holds an entry of a 5-slot table of busy waits.
+// Waits n microseconds, counted in whole milliseconds of the unit's clock (on the virtual
+// clock the calling task sleeps there). While waiting the caller holds an entry of a
+// 5-slot table of busy waits.
 void DelayMicroseconds(u32 n);
 int CountBusyWaits(); // entries of that table in use (tests, diagnostics)
 

@@ -294,8 +294,9 @@ void tPersistant::BeginObject(u8 type) {
 
 u32 tPersistant::CommitObject(u32* location, tObjectMoveReport* moveReport) {
     u32 result = 1;
-    if (!file_) {
-        // No image: nothing can be saved (the store keeps running on RAM).
+    if (!file_ || frozen_) {
+        // No image, or one kept as it is: nothing can be saved (the store keeps running
+        // on RAM).
     } else if (Overflowed() || currentType_ >= kObjectTypeCount ||
                WritePosition() < static_cast<i32>(kObjectHeaderBytes)) {
         DbgPrintf("DS: object of type %u does not fit an image object - not saved", currentType_);
@@ -443,7 +444,7 @@ u32 tPersistant::ReadObject(u32 location, u32* type, u16* length, const u8* cach
 
 bool tPersistant::DeleteObject(u32 location, u8 expectedType, const u8* key, u32 keyBytes) {
     tServerLockGuard guard(imageMutex_);
-    if (!file_ || location == kNoLocation) return false;
+    if (!file_ || frozen_ || location == kNoLocation) return false;
     u32 type = 0;
     u16 length = 0;
     if (ReadObject(location, &type, &length) != 0) return false;
@@ -756,7 +757,7 @@ void tPersistant::Scan(tImageObjectSink* sink) {
 
 void tPersistant::Purge(u16 flags) {
     tServerLockGuard guard(imageMutex_);
-    if (!file_ || (flags & 3) == 0) return;
+    if (!file_ || frozen_ || (flags & 3) == 0) return;
     if (!LoadWholeImage() || !Survey()) return;
     for (u32 i = 0; i < objectCount_; ++i) {
         const tFoundObject object = objects_[i];
@@ -792,7 +793,7 @@ tFileError tPersistant::EraseBlock(u32 block) {
 
 bool tPersistant::CompactOldestBlock(tObjectMoveReport* moveReport) {
     tServerLockGuard guard(imageMutex_);
-    if (!file_ || DeletedAreas() * kImagePageSize < kCompactionThreshold) return true;
+    if (!file_ || frozen_ || DeletedAreas() * kImagePageSize < kCompactionThreshold) return true;
     const u32 used = kImageSize - remaining_;
     if (used == 0) return true;
 
@@ -873,7 +874,7 @@ bool tPersistant::CompactOldestBlock(tObjectMoveReport* moveReport) {
 
 void tPersistant::EraseAll() {
     tServerLockGuard guard(imageMutex_);
-    if (!file_) return;
+    if (!file_ || frozen_) return;
     for (u32 block = 0; block < kImageBlockCount; ++block) {
         tFileError e = EraseBlock(block);
         if (e != 0) {
@@ -883,6 +884,13 @@ void tPersistant::EraseAll() {
         }
     }
     SyncFile();
+}
+
+void tPersistant::FreezeUntilExit() {
+    tServerLockGuard guard(imageMutex_);
+    if (frozen_) return;
+    frozen_ = true;
+    DbgPrintf("DS: the settings image takes no more changes until exit");
 }
 
 namespace {

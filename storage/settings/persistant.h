@@ -117,6 +117,12 @@ public:
     // Fills every block with 0xFF; head, tail and counters stay as they are.
     void EraseAll();
 
+    // From now until the process exits the image stays as it is: appends are refused and
+    // deletes, purges, compaction and erasing do nothing (one trace line says so). The
+    // power-off of a chosen start mode, so that no later save lands in what it prepared.
+    void FreezeUntilExit();
+    bool Frozen() const { return frozen_; }
+
     bool HasLittleRoom() const;
     // Used bytes over the usable part (2 MB of the 4 MB image), at most 1.
     f32 GetUsage() const;
@@ -214,6 +220,7 @@ private:
     u8 currentType_ = 0;
     u32 objectFailures_ = 0;
     u32 invalidObjects_ = 0;
+    bool frozen_ = false;
 
     // Deleted (neither erased nor live) bytes and 512-byte pages, per block.
     u32 deletedBytes_[kImageBlockCount] = {};
