@@ -1,0 +1,42 @@
+// The step windows that end their step the plain way: Exit or Pages, on its release only,
+// asks the page for the next step and closes the window.
+#include "service/serial_test/serial_test_window.h"
+#include "service/software_info/software_info_window.h"
+#include "service/special_modes/special_modes_window.h"
+#include "service/test_page/test_steps.h"
+#include "support/test_step_windows.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TestStepWindow, ExitOrPagesReleasedGoesOnToTheNextStep) {
+    const struct {
+        const char* name;
+        bool (*open)(tWndTestPage&);
+        tWindowIdentity identity;
+    } windows[] = {
+        {"serial test", &OpenSerialTestStep, kSerialTestWindow},
+        {"software information", &OpenSoftwareInfoStep, kSoftwareInfoWindow},
+        {"special modes", &OpenSpecialModesStep, kSpecialModesWindow},
+    };
+    tUnitHarness unit;
+    for (const auto& w : windows) {
+        for (const char* key : {"EXIT", "PAGES"}) {
+            SCOPED_TRACE(std::string(w.name) + " " + key);
+            ASSERT_TRUE(unit.Boot({.model = "FF140"}));
+            ASSERT_TRUE(OpenTestStep(unit, w.open));
+            const i16 step = FindTestPage()->StepIndex();
+            unit.Press(key);
+            ASSERT_TRUE(unit.RunFor(100));
+            EXPECT_NE(KeyWindowAs<tWindow>(w.identity), nullptr) << "left on the press";
+            unit.Release(key);
+            ASSERT_TRUE(unit.RunFor(100));
+            EXPECT_EQ(KeyWindowAs<tWindow>(w.identity), nullptr);
+            EXPECT_EQ(FindTestPage()->StepIndex(), step + 1);
+            EXPECT_FALSE(unit.PoweredOff());
+        }
+    }
+}
+
+} // namespace
