@@ -16,14 +16,8 @@
 
 namespace {
 
-// The hint under the title, the four lines below it.
-constexpr i16 kLineLeft = 40;
-constexpr u16 kLineWidth = 400;
-constexpr u16 kLineHeight = 24;
+// The hint centred under the title, the port and voltage lines below it.
 constexpr i16 kHintTop = 60;
-constexpr i16 kFirstLineTop = 120;
-constexpr i16 kLinePitch = 40;
-constexpr i32 kLineFont = 15;
 
 constexpr tTextId kPortNames[kSerialTestPortCount] = {kTextSerialTestPort0, kTextSerialTestPort1,
                                                       kTextSerialTestPort2};
@@ -38,33 +32,28 @@ bool PortTested(i32 port) {
     }
 }
 
-bool HasNoSonar() { return GetModelCapabilityByte(0) == 0; }
+bool HasNoSonar() {
+    return GetModelCapabilityByte(0) == 0;
+}
 
 } // namespace
 
 tString SupplyOutOfSpecificationText(u32 language, i32 hundredths) {
     tString text = TextString(language, kTextSerialTestVoltageOutOfSpec);
-    text.AppendInt(RoundToInt(f64(hundredths) / 100.0 * 10.0));
+    text.AppendInt(RoundToInt(f64(hundredths) / 10.0));
     return text;
 }
 
-tWndSerialTest::tWndSerialTest(tWindow& parent)
-    : tTestStepWindow(parent, kSerialTestWindow) {}
+tWndSerialTest::tWndSerialTest(tWindow& parent) : tTestStepWindow(parent, kSerialTestWindow) {}
 
 void tWndSerialTest::CreateControls() {
-    tGraphicStream* stream = Stream();
-    if (!stream) return;
-    for (i32 i = 0; i <= kSerialTestHintLine; ++i) {
-        const bool hint = i == kSerialTestHintLine;
-        const i16 top = hint ? kHintTop : i16(kFirstLineTop + i * kLinePitch);
-        tLabel* label = new tLabel({i16(x + kLineLeft), i16(y + top)}, {kLineWidth, kLineHeight}, *stream);
-        if (AddControl(label) < 0) return;
-        label->SetFont(kLineFont);
-        if (hint) label->alignment = kLabelTopCentre;
-    }
-    SetLine(kSerialTestHintLine, TextString(language, kTextSerialTestHint));
-    for (i32 port = 0; port < kSerialTestPortCount; ++port) SetLine(port, TextString(language, kPortNames[port]));
-    SetLine(kSerialTestVoltageLine, TextString(language, kTextSerialTestVoltage));
+    for (i32 port = 0; port < kSerialTestPortCount; ++port)
+        if (!AddTextLine(StepLineTop(port), TextString(language, kPortNames[port]))) return;
+    if (!AddTextLine(StepLineTop(kSerialTestVoltageLine),
+                     TextString(language, kTextSerialTestVoltage)))
+        return;
+    if (tLabel* hint = AddTextLine(kHintTop, TextString(language, kTextSerialTestHint)))
+        hint->alignment = kLabelTopCentre;
 }
 
 void tWndSerialTest::OnOpen() {
@@ -83,7 +72,8 @@ void tWndSerialTest::OnOpen() {
             tPopupBoxTexts texts;
             texts.labels[0] = TextString(language, kTextPopupOk);
             tWndPopupBox::Open(*this, TextString(language, kTextDialogError),
-                               SupplyOutOfSpecificationText(language, hundredths), kPopupErrorIcon, texts);
+                               SupplyOutOfSpecificationText(language, hundredths), kPopupErrorIcon,
+                               texts);
             passed_ = 0;
         }
     }
@@ -114,13 +104,16 @@ void tWndSerialTest::Redraw() {
 void tWndSerialTest::ApplyCommandEvidence() {
     const tString port0Passed =
         TextString(language, kTextSerialTestPort0) + TextString(language, kTextSerialTestPassed);
-    if (!LineEnabled(kSerialTestPort1Line) || LineText(kSerialTestPort0Line) == port0Passed) passed_ = 1;
-    SetPortLine(0, true, LineEnabled(kSerialTestPort1Line) ? kSerialTestPort1Line : kSerialTestPort0Line);
+    if (!LineEnabled(kSerialTestPort1Line) || LineText(kSerialTestPort0Line) == port0Passed)
+        passed_ = 1;
+    SetPortLine(0, true,
+                LineEnabled(kSerialTestPort1Line) ? kSerialTestPort1Line : kSerialTestPort0Line);
 }
 
 void tWndSerialTest::SetPortLine(i32 port, bool passed, i32 intoLine) {
-    SetLine(intoLine, TextString(language, kPortNames[port]) +
-                          TextString(language, passed ? kTextSerialTestPassed : kTextSerialTestFailed));
+    SetLine(intoLine,
+            TextString(language, kPortNames[port]) +
+                TextString(language, passed ? kTextSerialTestPassed : kTextSerialTestFailed));
 }
 
 void tWndSerialTest::ShowVoltage(i32 hundredths, bool spaced) {
@@ -159,4 +152,6 @@ void tWndSerialTest::OnZoomOutKey(u8 pressed) {
     if (!pressed) tInterfaceGraphics().ToggleInvert();
 }
 
-bool OpenSerialTestStep(tWndTestPage& page) { return OpenStepWindow<tWndSerialTest>(page); }
+bool OpenSerialTestStep(tWndTestPage& page) {
+    return OpenStepWindow<tWndSerialTest>(page);
+}

@@ -14,7 +14,9 @@
 
 namespace {
 
-tString VersionText(const tVersionTriple& v) { return FormatVersionText(v.part[0], v.part[1], v.part[2]); }
+tString VersionText(const tVersionTriple& v) {
+    return FormatVersionText(v.part[0], v.part[1], v.part[2]);
+}
 
 } // namespace
 
@@ -27,7 +29,8 @@ tSoftwareInfoLines SoftwareInfoLines(u32 language, bool withSerialLine) {
     out.name = name;
     auto add = [&out](const tString& line) { out.line[out.count++] = line; };
     if (withSerialLine)
-        add(TextString(language, kTextSoftwareInfoSerial) + TextString(language, kTextSoftwareInfoSerialValue));
+        add(TextString(language, kTextSoftwareInfoSerial) +
+            TextString(language, kTextSoftwareInfoSerialValue));
     add(name);
     add(TextString(language, kTextSoftwareInfoProduct) + VersionText(product));
     add(TextString(language, kTextSoftwareInfoSystem) + VersionText(system));
@@ -43,7 +46,9 @@ i32 SoftwareInfoFirstLineTop(i32 top, i32 bottom, i32 lineHeight, i32 margin) {
 tWndSoftwareInfo::tWndSoftwareInfo(tWindow& parent)
     : tTestStepWindow(parent, kSoftwareInfoWindow) {}
 
-void tWndSoftwareInfo::OnOpen() { title = TextString(language, kTextSoftwareInfoTitle); }
+void tWndSoftwareInfo::OnOpen() {
+    title = TextString(language, kTextSoftwareInfoTitle);
+}
 
 void tWndSoftwareInfo::Draw() {
     tGraphicStream* stream = Stream();
@@ -66,4 +71,6 @@ void tWndSoftwareInfo::Draw() {
     s.RestoreState();
 }
 
-bool OpenSoftwareInfoStep(tWndTestPage& page) { return OpenStepWindow<tWndSoftwareInfo>(page); }
+bool OpenSoftwareInfoStep(tWndTestPage& page) {
+    return OpenStepWindow<tWndSoftwareInfo>(page);
+}

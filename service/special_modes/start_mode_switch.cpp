@@ -15,11 +15,17 @@ constexpr u32 kDemoModeRecord = 85;
 constexpr u32 kBurnInRecord = 97;
 constexpr u32 kFactoryTestRecord = 154;
 
-void SaveRecord(u32 record) { tInterfaceDataStorage().SaveItem(&record, 0); }
+void SaveRecord(u32 record) {
+    tInterfaceDataStorage().SaveItem(&record, 0);
+}
 
-void PrepareNormalStart() { SettingsImage().EraseAll(); }
+void PrepareNormalStart() {
+    SettingsImage().EraseAll();
+}
 
-bool RefusesDemo() { return ProductRefusesDemo() && GetModelCapabilityByte(0) == 0; }
+bool RefusesDemo() {
+    return ProductRefusesDemo() && GetModelCapabilityByte(0) == 0;
+}
 
 void PrepareDemoStart() {
     if (RefusesDemo()) {

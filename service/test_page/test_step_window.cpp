@@ -1,5 +1,7 @@
 #include "service/test_page/test_step_window.h"
 
+#include "controls/labels/label.h"
+
 namespace {
 constexpr u32 kScreenSize = 480;
 constexpr u32 kScreenPacked = kScreenSize | kScreenSize << 16;
@@ -15,4 +17,15 @@ void tTestStepWindow::OnExitKey(u8 pressed) {
 void tTestStepWindow::Leave() {
     NextTestOf(Parent());
     Close();
+}
+
+tLabel* tTestStepWindow::AddTextLine(i16 top, const tString& text) {
+    tGraphicStream* stream = Stream();
+    if (!stream) return nullptr;
+    tLabel* label = new tLabel({i16(x + kStepLineLeft), i16(y + top)},
+                               {kStepLineWidth, kStepLineHeight}, *stream);
+    if (AddControl(label) < 0) return nullptr;
+    label->SetFont(kStepLineFont);
+    label->SetText(text, 0);
+    return label;
 }

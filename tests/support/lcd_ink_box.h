@@ -5,7 +5,8 @@
 #include "support/picture_difference.h"
 #include "support/unit_harness.h"
 
-inline tDifferingBox InkBox(const tUnitHarness& unit, u8 face, int left, int top, int right, int bottom) {
+inline tDifferingBox InkBox(const tUnitHarness& unit, u8 face, int left, int top, int right,
+                            int bottom) {
     tDifferingBox box{right + 1, bottom + 1, left - 1, top - 1};
     bool any = false;
     for (int y = top; y <= bottom; ++y) {
@@ -26,6 +27,7 @@ inline tDifferingBox InkBox(const tUnitHarness& unit, u8 face, int left, int top
 inline u8 DarkestGrey(const tUnitHarness& unit, int left, int top, int right, int bottom) {
     u8 darkest = 15;
     for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) darkest = std::min(darkest, unit.LcdPixel(x, y));
+        for (int x = left; x <= right; ++x)
+            darkest = std::min(darkest, unit.LcdPixel(x, y));
     return darkest;
 }

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 // The window that has the keys (null: none).
-inline tWindow* KeyWindow() { return GroupManager().Core() ? GroupManager().Core()->FocusedWindow() : nullptr; }
+inline tWindow* KeyWindow() {
+    return GroupManager().Core() ? GroupManager().Core()->FocusedWindow() : nullptr;
+}
 
 // The window with the keys when it has that identity, else null.
 template <class TWindow> TWindow* KeyWindowAs(const tWindowIdentity& identity) {
@@ -29,7 +31,8 @@ inline tWndTestPage* FindTestPage() {
 // Opens the test page through the factory (unless one is open), then builds a step window
 // with `open` from it on a task of the unit, under the page's owner lock; runs to idle.
 inline ::testing::AssertionResult OpenTestStep(tUnitHarness& unit, bool (*open)(tWndTestPage&)) {
-    if (!FindTestPage() && unit.OpenWindow(kTestPageWindow.group, kTestPageWindow.type) != kHarnessWindowOpened)
+    if (!FindTestPage() &&
+        unit.OpenWindow(kTestPageWindow.group, kTestPageWindow.type) != kHarnessWindowOpened)
         return ::testing::AssertionFailure() << "the test page did not open";
     tWndTestPage* page = FindTestPage();
     if (!page) return ::testing::AssertionFailure() << "no test page has the keys";
@@ -38,6 +41,7 @@ inline ::testing::AssertionResult OpenTestStep(tUnitHarness& unit, bool (*open)(
         tOwnerLockGuard guard(page->OwnerLock());
         opened = open(*page);
     });
-    if (!ran || !opened || !unit.Idle()) return ::testing::AssertionFailure() << "the step window did not open";
+    if (!ran || !opened || !unit.Idle())
+        return ::testing::AssertionFailure() << "the step window did not open";
     return ::testing::AssertionSuccess();
 }

@@ -27,8 +27,8 @@ TEST(SerialTestSupply, LimitsAreExcludedAndTheBoxRoundsTenthsHalfAway) {
         bool inSpecification;
         const char* boxNumber;
     } cases[] = {
-        {1284, false, "128"}, {1285, false, "129"}, {1286, true, nullptr}, {1350, true, nullptr},
-        {1414, true, nullptr}, {1415, false, "142"}, {1170, false, "117"}, {0, false, "0"},
+        {1284, false, "128"},  {1285, false, "129"}, {1286, true, nullptr}, {1350, true, nullptr},
+        {1414, true, nullptr}, {1415, false, "142"}, {1170, false, "117"},  {0, false, "0"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SupplyInSpecification(c.hundredths), c.inSpecification) << c.hundredths;
@@ -51,7 +51,9 @@ protected:
     // settle, then opens the serial test from the test page.
     tWndSerialTest* Open(const char* model, i32 hundredths = kBoardSupplyVoltage) {
         SetBoardSupplyVoltage(hundredths);
-        if (!unit.Boot({.model = model}) || !unit.RunFor(200) || !OpenTestStep(unit, &OpenSerialTestStep)) return nullptr;
+        if (!unit.Boot({.model = model}) || !unit.RunFor(200) ||
+            !OpenTestStep(unit, &OpenSerialTestStep))
+            return nullptr;
         return Window();
     }
     static tWndSerialTest* Window() { return KeyWindowAs<tWndSerialTest>(kSerialTestWindow); }

@@ -22,7 +22,8 @@ constexpr int kTitleRows = 25;
 std::vector<std::string> Lines(bool serial) {
     const tSoftwareInfoLines lines = SoftwareInfoLines(0, serial);
     std::vector<std::string> out;
-    for (u32 i = 0; i < lines.count; ++i) out.push_back(Utf8Of(lines.line[i]));
+    for (u32 i = 0; i < lines.count; ++i)
+        out.push_back(Utf8Of(lines.line[i]));
     return out;
 }
 
@@ -33,7 +34,8 @@ protected:
     ::testing::AssertionResult Open(const char* model) {
         if (!unit.Boot({.model = model}) || !OpenTestStep(unit, &OpenSoftwareInfoStep))
             return ::testing::AssertionFailure() << "no window";
-        if (!KeyWindowAs<tWndSoftwareInfo>(kSoftwareInfoWindow)) return ::testing::AssertionFailure() << "no keys";
+        if (!KeyWindowAs<tWndSoftwareInfo>(kSoftwareInfoWindow))
+            return ::testing::AssertionFailure() << "no keys";
         return ::testing::AssertionSuccess();
     }
     // The height of the software's name in the window's font, as the window measures it.
@@ -56,13 +58,14 @@ protected:
 
 TEST_F(SoftwareInfo, TheLinesNameTheSoftwareAndTheSerialLineComesFirst) {
     ASSERT_TRUE(unit.Boot({.model = "FF270"}));
-    std::vector<std::string> five = {"FF270", "Product Version: 2.6.0", "VarnelOS Version: 1.42.3", "Build: RR13734F",
-                                     "Sep 14 2010  14:21:52"};
+    std::vector<std::string> five = {"FF270", "Product Version: 2.6.0", "VarnelOS Version: 1.42.3",
+                                     "Build: RR13734F", "Sep 14 2010  14:21:52"};
     EXPECT_EQ(Lines(false), five);
     five.insert(five.begin(), "Serial #: WIN32");
     EXPECT_EQ(Lines(true), five);
     // The two further numbers of the software information (99 and 0) are not shown.
-    for (const std::string& line : Lines(true)) EXPECT_EQ(line.find("99"), std::string::npos) << line;
+    for (const std::string& line : Lines(true))
+        EXPECT_EQ(line.find("99"), std::string::npos) << line;
 }
 
 TEST_F(SoftwareInfo, FiveLinesStartWhereSixWould) {

@@ -7,8 +7,8 @@
 #include "service/test_page/test_steps.h"
 #include "services/demo_mode/demo_mode.h"
 #include "storage/settings/interface_data_storage.h"
-#include "support/stored_settings.h"
 #include "support/lcd_ink_box.h"
+#include "support/stored_settings.h"
 #include "support/string_text.h"
 #include "support/test_step_windows.h"
 
@@ -29,7 +29,8 @@ std::map<u32, int> StoredRecords(const std::string& datPath) {
             if (store.GetRecordIdAt(i, &record) != 0) continue;
             u8 bytes[tDataStore::kMaxContent];
             u32 n = 0;
-            out[record] = store.ReadItem(record, 0, bytes, sizeof bytes, &n) == 0 && n > 0 ? bytes[0] : -1;
+            out[record] =
+                store.ReadItem(record, 0, bytes, sizeof bytes, &n) == 0 && n > 0 ? bytes[0] : -1;
         }
     });
     return out;
@@ -42,7 +43,8 @@ protected:
     ::testing::AssertionResult Open(const std::string& model) {
         model_ = model;
         if (!unit.Boot({.model = model})) return ::testing::AssertionFailure() << "no boot";
-        if (!OpenTestStep(unit, &OpenSpecialModesStep)) return ::testing::AssertionFailure() << "no window";
+        if (!OpenTestStep(unit, &OpenSpecialModesStep))
+            return ::testing::AssertionFailure() << "no window";
         if (!KeyWindowAs<tWndSpecialModes>(kSpecialModesWindow))
             return ::testing::AssertionFailure() << "the special modes do not have the keys";
         return ::testing::AssertionSuccess();
@@ -52,7 +54,8 @@ protected:
         unit.Press(key);
         if (!unit.RunFor(2100)) return ::testing::AssertionFailure() << "not idle";
         unit.Release(key);
-        if (!unit.PoweredOff()) return ::testing::AssertionFailure() << "the unit did not power off";
+        if (!unit.PoweredOff())
+            return ::testing::AssertionFailure() << "the unit did not power off";
         return ::testing::AssertionSuccess();
     }
     std::string Dat() const { return unit.Folder() + "/" + model_ + ".dat"; }
