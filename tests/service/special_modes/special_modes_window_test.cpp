@@ -19,20 +19,22 @@
 
 namespace {
 
-// Every record item 0 of a settings image with its first byte (-1: empty).
-std::map<u32, int> StoredRecords(const std::string& datPath) {
+// Every record item 0 of a settings image with its first byte (-1: empty). Read on a task
+// of the unit, where the store's mutexes may be taken.
+std::map<u32, int> StoredRecords(tUnitHarness& unit, const std::string& datPath) {
     std::map<u32, int> out;
-    ReadStoredSettingsImage(datPath, [&](tDataStore& store) {
+    const auto read = [&](tDataStore& store) {
         const u16 count = store.GetRecordCount();
         for (u32 i = 0; i < count; ++i) {
             u32 record = 0;
             if (store.GetRecordIdAt(i, &record) != 0) continue;
             u8 bytes[tDataStore::kMaxContent];
             u32 n = 0;
-            out[record] =
-                store.ReadItem(record, 0, bytes, sizeof bytes, &n) == 0 && n > 0 ? bytes[0] : -1;
+            const bool found = store.ReadItem(record, 0, bytes, sizeof bytes, &n) == 0 && n > 0;
+            out[record] = found ? bytes[0] : -1;
         }
-    });
+    };
+    EXPECT_TRUE(unit.RunOnTask([&] { ReadStoredSettingsImage(datPath, read); }));
     return out;
 }
 
@@ -106,7 +108,7 @@ TEST_F(SpecialModes, EachModeLeavesItsRecordsAndTheNextStartFollowsThem) {
         ASSERT_TRUE(Open(c.model));
         ASSERT_TRUE(Choose(c.key));
         EXPECT_EQ(unit.TraceCount("power off"), 1u);
-        const std::map<u32, int> stored = StoredRecords(Dat());
+        const std::map<u32, int> stored = StoredRecords(unit, Dat());
         if (c.onlyThese) {
             EXPECT_EQ(stored, c.records);
         } else {
@@ -156,7 +158,7 @@ TEST_F(SpecialModes, NoOtherSaveLandsInTheImageOnceTheModeSavedItsRecords) {
     ASSERT_TRUE(unit.PoweredOff());
     // And once more after the power-off, before the process ends.
     ASSERT_TRUE(unit.RunOnTask(saveRecord8));
-    EXPECT_EQ(StoredRecords(Dat()), (std::map<u32, int>{{85, 1}}));
+    EXPECT_EQ(StoredRecords(unit, Dat()), (std::map<u32, int>{{85, 1}}));
     EXPECT_EQ(unit.TraceCount("no more changes until exit"), 1u);
 }
 
