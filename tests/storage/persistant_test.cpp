@@ -326,6 +326,23 @@ TEST_F(PersistantTest, EraseAllKeepsHeadAndTail) {
     EXPECT_EQ(image->Head(), 512u);
 }
 
+TEST_F(PersistantTest, AFrozenImageStaysAsItIs) {
+    auto image = Load();
+    const u32 kept = Append(*image, 7, KeyedData(1, 10));
+    ASSERT_NE(kept, kNoLocation);
+    image->FreezeUntilExit();
+    image->FreezeUntilExit();
+    const std::vector<u8> frozen = File();
+    // Appends are refused; deletes, purges, compaction and erasing change nothing.
+    EXPECT_EQ(Append(*image, 7, KeyedData(2, 10)), kNoLocation);
+    EXPECT_FALSE(image->DeleteObject(kept, 7));
+    image->Purge(3);
+    image->CompactOldestBlock(nullptr);
+    image->EraseAll();
+    EXPECT_EQ(File(), frozen);
+    EXPECT_EQ(trace.Count("takes no more changes until exit"), 1);
+}
+
 TEST_F(PersistantTest, BadFilesTable) {
     struct tCase {
         const char* name;
