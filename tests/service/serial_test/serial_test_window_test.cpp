@@ -39,28 +39,23 @@ TEST(SerialTestSupply, LimitsAreExcludedAndTheBoxRoundsTenthsHalfAway) {
     }
 }
 
-class SerialTestWindow : public ::testing::Test {
+class SerialTestWindow : public TestStepWindowTest {
 protected:
     void TearDown() override {
-        unit.ShutDown();
+        TestStepWindowTest::TearDown();
         SetBoardSupplyVoltage(kBoardSupplyVoltage);
         tPackageEventGenerator::SetSerialCommandReceived(false);
     }
 
-    // Boots the model with the board's supply at `hundredths`, lets the supply readings
-    // settle, then opens the serial test from the test page.
+    // Boots the model with the board's supply at `hundredths` and opens the serial test
+    // from the test page.
     tWndSerialTest* Open(const char* model, i32 hundredths = kBoardSupplyVoltage) {
         SetBoardSupplyVoltage(hundredths);
-        if (!unit.Boot({.model = model}) || !unit.RunFor(200) ||
-            !OpenTestStep(unit, &OpenSerialTestStep))
-            return nullptr;
+        if (!BootAndOpenStep(model, &OpenSerialTestStep)) return nullptr;
         return Window();
     }
-    static tWndSerialTest* Window() { return KeyWindowAs<tWndSerialTest>(kSerialTestWindow); }
+    static tWndSerialTest* Window() { return Find<tWndSerialTest>(kSerialTestWindow); }
     static std::string Line(tWndSerialTest* w, i32 line) { return Utf8Of(w->LineText(line)); }
-    static tWndPopupBox* Box() { return KeyWindowAs<tWndPopupBox>(kPopupBoxIdentity); }
-
-    tUnitHarness unit;
 };
 
 TEST_F(SerialTestWindow, PortLinesFollowTheModelsEnables) {
@@ -106,7 +101,7 @@ TEST_F(SerialTestWindow, AUnitWithoutSonarChecksItsSupplyOncePerOpening) {
         SCOPED_TRACE(c.hundredths);
         tWndSerialTest* w = Open("FF100", c.hundredths);
         if (c.box) {
-            tWndPopupBox* box = Box();
+            tWndPopupBox* box = FocusedPopupBox();
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(Utf8Of(box->title), "Error");
             EXPECT_EQ(Utf8Of(box->Text()), c.box);
@@ -122,7 +117,7 @@ TEST_F(SerialTestWindow, AUnitWithoutSonarChecksItsSupplyOncePerOpening) {
         SetBoardSupplyVoltage(1300);
         ASSERT_TRUE(unit.RunFor(1100));
         ASSERT_TRUE(unit.Click("MENU"));
-        EXPECT_EQ(Box(), nullptr);
+        EXPECT_EQ(FocusedPopupBox(), nullptr);
         EXPECT_EQ(Line(w, kSerialTestVoltageLine), "Voltage13.00");
         unit.ShutDown();
     }
@@ -131,7 +126,7 @@ TEST_F(SerialTestWindow, AUnitWithoutSonarChecksItsSupplyOncePerOpening) {
 TEST_F(SerialTestWindow, AUnitWithSonarNeitherReadsNorChecksTheSupply) {
     tWndSerialTest* w = Open("FF140", 1000);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(Box(), nullptr);
+    EXPECT_EQ(FocusedPopupBox(), nullptr);
     ASSERT_TRUE(unit.Click("MENU"));
     EXPECT_EQ(Line(w, kSerialTestVoltageLine), "Voltage");
 }

@@ -27,15 +27,11 @@ std::vector<std::string> Lines(bool serial) {
     return out;
 }
 
-class SoftwareInfo : public ::testing::Test {
+class SoftwareInfo : public TestStepWindowTest {
 protected:
-    void TearDown() override { unit.ShutDown(); }
-
     ::testing::AssertionResult Open(const char* model) {
-        if (!unit.Boot({.model = model}) || !OpenTestStep(unit, &OpenSoftwareInfoStep))
-            return ::testing::AssertionFailure() << "no window";
-        if (!KeyWindowAs<tWndSoftwareInfo>(kSoftwareInfoWindow))
-            return ::testing::AssertionFailure() << "no keys";
+        if (!BootAndOpenStep(model, &OpenSoftwareInfoStep) || !Find(kSoftwareInfoWindow))
+            return ::testing::AssertionFailure() << "no window with the keys";
         return ::testing::AssertionSuccess();
     }
     // The height of the software's name in the window's font, as the window measures it.
@@ -52,12 +48,10 @@ protected:
     }
     u8 Face() const { return unit.LcdPixel(2, 470); }
     tDifferingBox Text() const { return InkBox(unit, Face(), 0, kTitleRows, 479, 479); }
-
-    tUnitHarness unit;
 };
 
 TEST_F(SoftwareInfo, TheLinesNameTheSoftwareAndTheSerialLineComesFirst) {
-    ASSERT_TRUE(unit.Boot({.model = "FF270"}));
+    ASSERT_TRUE(Boot("FF270"));
     std::vector<std::string> five = {"FF270", "Product Version: 2.6.0", "VarnelOS Version: 1.42.3",
                                      "Build: RR13734F", "Sep 14 2010  14:21:52"};
     EXPECT_EQ(Lines(false), five);
@@ -78,7 +72,7 @@ TEST_F(SoftwareInfo, FiveLinesStartWhereSixWould) {
     ASSERT_GT(h, 0);
     const i32 top = SoftwareInfoFirstLineTop(0, 479, h, 5);
     const tDifferingBox five = Text();
-    EXPECT_EQ(Utf8Of(KeyWindow()->title), "Software Information");
+    EXPECT_EQ(Utf8Of(Focused()->title), "Software Information");
     // Ink only inside the first five rows of lines, centred on x 240.
     EXPECT_GE(five.top, top);
     EXPECT_LT(five.top, top + h);

@@ -38,16 +38,13 @@ std::map<u32, int> StoredRecords(tUnitHarness& unit, const std::string& datPath)
     return out;
 }
 
-class SpecialModes : public ::testing::Test {
+class SpecialModes : public TestStepWindowTest {
 protected:
-    void TearDown() override { unit.ShutDown(); }
-
     ::testing::AssertionResult Open(const std::string& model) {
         model_ = model;
-        if (!unit.Boot({.model = model})) return ::testing::AssertionFailure() << "no boot";
-        if (!OpenTestStep(unit, &OpenSpecialModesStep))
+        if (!BootAndOpenStep(model, &OpenSpecialModesStep))
             return ::testing::AssertionFailure() << "no window";
-        if (!KeyWindowAs<tWndSpecialModes>(kSpecialModesWindow))
+        if (!Find(kSpecialModesWindow))
             return ::testing::AssertionFailure() << "the special modes do not have the keys";
         return ::testing::AssertionSuccess();
     }
@@ -62,13 +59,12 @@ protected:
     }
     std::string Dat() const { return unit.Folder() + "/" + model_ + ".dat"; }
 
-    tUnitHarness unit;
     std::string model_;
 };
 
 TEST_F(SpecialModes, TheWindowListsTheThreeModes) {
     ASSERT_TRUE(Open("FF140"));
-    tWndSpecialModes* w = KeyWindowAs<tWndSpecialModes>(kSpecialModesWindow);
+    tWndSpecialModes* w = Find<tWndSpecialModes>(kSpecialModesWindow);
     EXPECT_EQ(Utf8Of(w->title), "Set Special Modes");
     ASSERT_EQ(w->ControlCount(), 3);
     EXPECT_EQ(Utf8Of(w->Control(0)->text), "Enable Normal Mode");

@@ -10,7 +10,9 @@
 
 namespace {
 
-TEST(TestStepWindow, ExitOrPagesReleasedGoesOnToTheNextStep) {
+using TestStepWindow = TestStepWindowTest;
+
+TEST_F(TestStepWindow, ExitOrPagesReleasedGoesOnToTheNextStep) {
     const struct {
         const char* name;
         bool (*open)(tWndTestPage&);
@@ -20,19 +22,17 @@ TEST(TestStepWindow, ExitOrPagesReleasedGoesOnToTheNextStep) {
         {"software information", &OpenSoftwareInfoStep, kSoftwareInfoWindow},
         {"special modes", &OpenSpecialModesStep, kSpecialModesWindow},
     };
-    tUnitHarness unit;
     for (const auto& w : windows) {
         for (const char* key : {"EXIT", "PAGES"}) {
             SCOPED_TRACE(std::string(w.name) + " " + key);
-            ASSERT_TRUE(unit.Boot({.model = "FF140"}));
-            ASSERT_TRUE(OpenTestStep(unit, w.open));
+            ASSERT_TRUE(BootAndOpenStep("FF140", w.open));
             const i16 step = FindTestPage()->StepIndex();
             unit.Press(key);
             ASSERT_TRUE(unit.RunFor(100));
-            EXPECT_NE(KeyWindowAs<tWindow>(w.identity), nullptr) << "left on the press";
+            EXPECT_NE(Find(w.identity), nullptr) << "left on the press";
             unit.Release(key);
             ASSERT_TRUE(unit.RunFor(100));
-            EXPECT_EQ(KeyWindowAs<tWindow>(w.identity), nullptr);
+            EXPECT_EQ(Find(w.identity), nullptr);
             EXPECT_EQ(FindTestPage()->StepIndex(), step + 1);
             EXPECT_FALSE(unit.PoweredOff());
         }
