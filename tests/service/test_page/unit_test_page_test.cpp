@@ -142,6 +142,9 @@ TEST(TestPage, WalksItsStepsInOrderSkippingTheSonarTestWithoutSonarAndWraps) {
         options.model = c.model;
         options.testMode = 1;
         ASSERT_TRUE(unit.Boot(options));
+        // The supply readings settle (read once a second), so that the serial test of a
+        // unit without sonar raises no voltage error over its window.
+        ASSERT_TRUE(unit.RunFor(1100));
         tWndTestPage* page = TestPage();
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->StepIndex(), 1) << "the display test opened with the page";
