@@ -70,7 +70,8 @@ TEST_F(KeyTestTest, AHeldKeyLightsExactlyItsIndicatorAndItsReleaseClearsIt) {
         i32 indicator; // -1: none
     } keys[] = {{"UP", kIndicatorUp},       {"DOWN", kIndicatorDown},   {"LEFT", kIndicatorLeft},
                 {"RIGHT", kIndicatorRight}, {"ZOUT", kIndicatorZoomOut}, {"ZIN", kIndicatorZoomIn},
-                {"MENU", kIndicatorMenu},   {"ENTER", kIndicatorEnter}, {"WAYPOINT", -1}};
+                {"MENU", kIndicatorMenu},   {"ENTER", kIndicatorEnter}, {"POWER", kIndicatorPower},
+                {"WAYPOINT", -1}};
     for (const auto& k : keys) {
         SCOPED_TRACE(k.key);
         unit.Press(k.key);
