@@ -10,7 +10,6 @@
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -20,25 +19,15 @@ namespace {
 using namespace fftest;
 using namespace std::chrono_literals;
 
-bool Exists(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
-}
-
 TEST(SerialJourney, PcAsksForTheSerialNumberOnPortZero) {
-    const char* socat = "/usr/bin/socat";
     tUnitFolder unit;
     ASSERT_TRUE(unit.Ok());
     const std::string com0 = unit.Path("com0"), pc = unit.Path("pc");
 
     // The cable: two pseudo-terminals joined by socat, one end for the unit, one for the PC.
     tProcess cable;
-    ASSERT_TRUE(cable.Start({socat, "pty,raw,echo=0,link=" + com0, "pty,raw,echo=0,link=" + pc}, {},
-                            unit.Path("socat.txt"), unit.Path("")));
-    const auto cableBound = std::chrono::steady_clock::now() + 60s;
-    while (!(Exists(com0) && Exists(pc)) && std::chrono::steady_clock::now() < cableBound)
-        std::this_thread::sleep_for(10ms);
-    ASSERT_TRUE(Exists(com0) && Exists(pc)) << ReadFile(unit.Path("socat.txt"));
+    ASSERT_TRUE(StartSocat(cable, unit, "pty,raw,echo=0,link=" + com0, "pty,raw,echo=0,link=" + pc, {com0, pc}))
+        << ReadFile(unit.Path("socat.txt"));
 
     // The unit runs until the test turns it off (SIGTERM) once the answer came, or the
     // bound passed.

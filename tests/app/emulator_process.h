@@ -146,6 +146,20 @@ inline std::string Shell(const std::string& command, int* status = nullptr) {
     return out;
 }
 
+// socat joining two addresses (pseudo-terminals made as links in the unit's folder, a
+// loop-back pipe ...), its output in socat.txt there. True once every link exists.
+inline bool StartSocat(tProcess& socat, const tUnitFolder& unit, const std::string& a, const std::string& b,
+                       const std::vector<std::string>& links) {
+    if (!socat.Start({"/usr/bin/socat", a, b}, {}, unit.Path("socat.txt"), unit.Path(""))) return false;
+    auto allThere = [&] {
+        for (const std::string& link : links)
+            if (access(link.c_str(), F_OK) != 0) return false;
+        return true;
+    };
+    for (int waited = 0; waited < 60000 && !allThere(); waited += 10) usleep(10000);
+    return allThere();
+}
+
 // Index of the first line holding text at or after `from`, or npos.
 inline size_t FindLine(const std::string& output, const std::string& text, size_t from = 0) {
     return output.find(text, from);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+
 namespace fftest {
 
 tJourneyRun RunJourney(const tUnitFolder& unit, const std::string& script, const tJourneyOptions& options) {
@@ -36,6 +39,26 @@ int CountOf(const std::string& output, const std::string& text) {
 
 bool tShot::Read(const std::string& path) { return ReadPngRgbFile(path, rgb, w, h) && w == 480 && h == 480; }
 
+u32 tShot::ColourAt(int x, int y) const {
+    const u8* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+    return u32(p[0]) << 16 | u32(p[1]) << 8 | p[2];
+}
+
+bool IsInversionOf(const tShot& inverted, const tShot& plain) {
+    if (inverted.rgb.size() != plain.rgb.size() || inverted.rgb.empty()) return false;
+    std::map<u32, u32> became;
+    for (int y = 0; y < plain.h; ++y) {
+        for (int x = 0; x < plain.w; ++x) {
+            const auto [at, added] = became.emplace(plain.ColourAt(x, y), inverted.ColourAt(x, y));
+            if (!added && at->second != inverted.ColourAt(x, y)) return false;
+        }
+    }
+    // Ordered by brightness, the colours shown come out in the reverse order.
+    for (auto a = became.begin(), b = std::next(a); b != became.end(); ++a, ++b)
+        if (!(a->second > b->second)) return false;
+    return became.size() > 1 || became.begin()->first != became.begin()->second;
+}
+
 std::map<std::string, tShot> ReadShots(const tUnitFolder& unit, const std::vector<std::string>& names) {
     std::map<std::string, tShot> shots;
     for (const std::string& name : names) {
@@ -52,6 +75,30 @@ tShot ReadShot(const tUnitFolder& unit, const std::string& name) {
 }
 
 tDifferingBox Difference(const tShot& a, const tShot& b) { return DifferingBox(a.rgb, b.rgb, 480, 480); }
+
+std::map<u32, std::vector<u8>> ReadStoredRecords(const tUnitFolder& unit) {
+    std::map<u32, std::vector<u8>> records;
+    if (!std::filesystem::exists(unit.Exe() + ".dat")) return records;
+    ReadStoredSettingsImage(unit.Exe() + ".dat", [&](tDataStore& store) {
+        for (u32 i = 0; i < store.GetRecordCount(); ++i) {
+            u32 record = 0;
+            u8 content[tDataStore::kMaxContent];
+            u32 n = 0;
+            if (store.GetRecordIdAt(i, &record) != 0) continue;
+            std::vector<u8>& kept = records[record];
+            if (store.ReadItem(record, 0, content, sizeof content, &n) == 0) kept.assign(content, content + n);
+        }
+    });
+    return records;
+}
+
+bool WriteStoredRecord(const tUnitFolder& unit, u32 record, const std::vector<u8>& content) {
+    const std::string path = unit.Exe() + ".dat";
+    tPersistant image;
+    tDataStore store(image);
+    store.SetImage(HostImageFileSystem(), path.c_str());
+    return store.WriteItem(record, 0, content.data(), u32(content.size())) == 0 && store.SaveItem(record, 0) == 0;
+}
 
 bool ReadStoredRecord7(const tUnitFolder& unit, u32 preset, tSonarRecord7& out) {
     bool found = false;

@@ -21,6 +21,14 @@ struct tJourneyOptions {
     std::vector<std::string> words = {};
 };
 
+// The executable name a journey's unit is started under picks its model ("FF140" ...).
+inline tJourneyOptions Words(std::vector<std::string> words, bool virtualTime = true) {
+    tJourneyOptions options;
+    options.words = std::move(words);
+    options.virtualTime = virtualTime;
+    return options;
+}
+
 struct tJourneyRun {
     int status = -1;    // the emulator's exit status; -1 when it did not start or end
     std::string output; // its standard output and error, the trace among them
@@ -42,6 +50,8 @@ struct tShot {
     bool Read(const std::string& path);
     // The grey at a point (the screen has only greys).
     u8 At(int x, int y) const { return rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]; }
+    // The whole 0x00RRGGBB colour at a point.
+    u32 ColourAt(int x, int y) const;
     bool operator==(const tShot& o) const { return rgb == o.rgb; }
 };
 
@@ -52,6 +62,17 @@ tShot ReadShot(const tUnitFolder& unit, const std::string& name);
 
 // The bounding box of the pixels two shots differ in; Empty() when none.
 tDifferingBox Difference(const tShot& a, const tShot& b);
+
+// True when `inverted` is `plain` with its greys swapped end for end (the display
+// inversion): every colour of `plain` became one other colour, darker ones lighter.
+bool IsInversionOf(const tShot& inverted, const tShot& plain);
+
+// The content of item 0 of every record in the folder's settings image, by record id;
+// empty when there is no image.
+std::map<u32, std::vector<u8>> ReadStoredRecords(const tUnitFolder& unit);
+// Writes item 0 of a record into the folder's settings image (the unit not running), as
+// the unit saves it; false when that failed.
+bool WriteStoredRecord(const tUnitFolder& unit, u32 record, const std::vector<u8>& content);
 
 // The sonar's range record (on, chart speed, range, ping speed) of a preset as the run
 // left it in the folder's settings image; false when the image holds none.
