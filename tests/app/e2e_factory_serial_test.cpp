@@ -1,0 +1,53 @@
+// The factory serial test end to end in real time: FF100 started with TEST walks to the
+// serial port test, where MENU runs the loop-back test. Port 1 on a pseudo-terminal whose
+// other end socat loops back passes; port 1 closed ("none") fails. The walk's start mode
+// leaves burn-in mode (record 97) set.
+#include "support/journey.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace fftest;
+
+constexpr u32 kBurnInModeRecord = 97;
+
+// From the display test past the key and backlight tests (FF100 has no sonar step) to the
+// serial test, then MENU and time for the test to answer.
+const char kSerialRun[] = "idle\n"
+                          "click EXIT\nidle\nclick EXIT\nidle\nclick EXIT\nidle\n"
+                          "click MENU\nidle\nwait 500\nidle\n"
+                          "quit\n";
+
+tJourneyRun RunSerialTest(const tUnitFolder& unit, const std::string& port1) {
+    tJourneyOptions options = Words({"TEST"}, false);
+    options.env.push_back("FISHFINDER_COM1=" + port1);
+    return RunJourney(unit, kSerialRun, options);
+}
+
+TEST(FactorySerialJourney, PortOneLoopedBackPassesAndClosedFails) {
+    tUnitFolder unit("FF100");
+    ASSERT_TRUE(unit.Ok());
+    const std::string com1 = unit.Path("com1");
+    tProcess loopBack; // what the unit writes to com1 comes back to it
+    ASSERT_TRUE(StartSocat(loopBack, unit, "pty,raw,echo=0,link=" + com1, "PIPE", {com1}))
+        << ReadFile(unit.Path("socat.txt"));
+
+    const tJourneyRun looped = RunSerialTest(unit, com1);
+    ASSERT_EQ(looped.status, 0) << looped.output;
+    EXPECT_EQ(MissingInOrder(looped.output, {"start mode 1", "SerPort 1: Passed", "power off"}), "") << looped.output;
+    EXPECT_EQ(CountOf(looped.output, "SerPort 1: Failed"), 0) << looped.output;
+    EXPECT_EQ(ReadStoredRecords(unit)[kBurnInModeRecord], std::vector<u8>{1});
+
+    tUnitFolder closedUnit("FF100");
+    ASSERT_TRUE(closedUnit.Ok());
+    const tJourneyRun closed = RunSerialTest(closedUnit, "none");
+    ASSERT_EQ(closed.status, 0) << closed.output;
+    EXPECT_EQ(MissingInOrder(closed.output, {"start mode 1", "SerPort 1: Failed", "power off"}), "") << closed.output;
+    EXPECT_EQ(ReadStoredRecords(closedUnit)[kBurnInModeRecord], std::vector<u8>{1});
+}
+
+} // namespace
