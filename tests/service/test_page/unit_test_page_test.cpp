@@ -2,11 +2,14 @@
 // state; its steps open in order, the sonar step (the tuning form) only on a model with
 // sonar, and the index wraps after the special modes.
 #include "lib/units.h"
+#include "service/test_page/sonar_test_step.h"
 #include "service/test_page/test_page.h"
+#include "service/tests_package.h"
 #include "services/audio/audio_package.h"
 #include "services/event_generator/package_event_generator.h"
 #include "sonar/records/interface_sonar.h"
 #include "sonarui/sonar_test/open_tuning_form.h"
+#include "sonarui/sonar_test/sonar_test_port.h"
 #include "support/screen_windows.h"
 #include "support/unit_harness.h"
 
@@ -169,7 +172,7 @@ TEST(TestPage, WalksItsStepsInOrderSkippingTheSonarTestWithoutSonarAndWraps) {
     }
 }
 
-TEST(TestPage, ClosingTheTuningFormGoesOnWithTheSerialTest) {
+TEST(TestPage, TheTuningFormHandsBackToThePageAndItsRequestsLandInTheTestsServer) {
     tUnitHarness unit;
     tHarnessOptions options;
     options.model = "FF140";
@@ -186,6 +189,27 @@ TEST(TestPage, ClosingTheTuningFormGoesOnWithTheSerialTest) {
     ASSERT_TRUE(unit.Click("EXIT"));
     EXPECT_EQ(page->StepIndex(), kTestStepSoftwareInfo) << "the form handed over to the page";
     for (const tWindowIdentity& w : ScreenWindows().overlaid) EXPECT_FALSE(w == kSonarTestWindow);
+
+    // The form's calibration and reset requests, through the port the step installed,
+    // land in the Tests server.
+    struct tLanded {
+        u8 calibrate, reset;
+        u32 frequency, first, second, resetValue;
+    } landed{};
+    ASSERT_TRUE(unit.RunOnTask([&] {
+        SonarTestPort().RequestCalibration(2, 2096, 2032);
+        SonarTestPort().RequestOffsetReset(1, 2047);
+        landed = {tTestsServer::SonarTestByte(kSonarTestCalibrateByte), tTestsServer::SonarTestByte(kSonarTestResetByte),
+                  tTestsServer::SonarTestWord(kSonarTestFrequencyWord), tTestsServer::SonarTestWord(kSonarTestFirstValueWord),
+                  tTestsServer::SonarTestWord(kSonarTestSecondValueWord),
+                  tTestsServer::SonarTestWord(kSonarTestResetValueWord)};
+    }));
+    EXPECT_EQ(landed.calibrate, 1);
+    EXPECT_EQ(landed.reset, 1);
+    EXPECT_EQ(landed.frequency, 1u) << "the last request's";
+    EXPECT_EQ(landed.first, 2096u);
+    EXPECT_EQ(landed.second, 2032u);
+    EXPECT_EQ(landed.resetValue, 2047u);
 }
 
 } // namespace
