@@ -6,6 +6,7 @@
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/window/window.h"
 
+#include <string>
 #include <vector>
 
 struct tScreenWindows {
@@ -13,6 +14,7 @@ struct tScreenWindows {
     std::vector<tWindowIdentity> overlaid; // bottom first
     tWindowIdentity focused{};
     bool anyFocused = false;
+    std::string title; // the focused window's
 };
 
 inline tScreenWindows ScreenWindows() {
@@ -24,6 +26,9 @@ inline tScreenWindows ScreenWindows() {
     if (tWindow* w = core->FocusedWindow()) {
         s.focused = w->Identity();
         s.anyFocused = true;
+        char title[128];
+        w->title.ToUtf8(title, sizeof title);
+        s.title = title;
     }
     return s;
 }

@@ -2,6 +2,7 @@
 // once (the other start modes: tests/service/start_modes).
 #include "sonarui/sonar_test/open_tuning_form.h"
 #include "sonarui/sonar_test/sonar_test_port.h"
+#include "support/screen_windows.h"
 #include "support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
@@ -16,28 +17,6 @@
 namespace {
 
 constexpr tWindowIdentity kFullSonarChart{0, 1001}; // the first page's pane
-
-struct tScreenWindows {
-    u16 panes = 0;
-    u16 overlaid = 0;
-    tWindowIdentity focused{};
-    std::string title; // the focused window's
-};
-
-tScreenWindows ScreenWindows() {
-    tScreenWindows s;
-    tGroupManagerCore* core = GroupManager().Core();
-    if (!core) return s;
-    s.panes = core->GroupWindowCount();
-    s.overlaid = core->OverlaidCount();
-    if (tWindow* w = core->FocusedWindow()) {
-        s.focused = w->Identity();
-        char title[128];
-        w->title.ToUtf8(title, sizeof title);
-        s.title = title;
-    }
-    return s;
-}
 
 // The test page's side of the sonar test port: the pages handed their next test.
 class tRecordingTestPort : public tSonarTestPort {
@@ -57,7 +36,7 @@ struct tInstalledPort {
 TEST(TuningStartMode, TuningTestOpensTheFormOverTheFirstPage) {
     struct tCase {
         u32 mode;
-        u16 overlaid;
+        size_t overlaid;
         tWindowIdentity focused;
     } const cases[] = {
         {0, 0, kFullSonarChart},
@@ -70,8 +49,8 @@ TEST(TuningStartMode, TuningTestOpensTheFormOverTheFirstPage) {
         options.testMode = c.mode;
         ASSERT_TRUE(unit.Boot(options));
         const tScreenWindows s = ScreenWindows();
-        EXPECT_GE(s.panes, 1u) << "the first page lies under the form";
-        EXPECT_EQ(s.overlaid, c.overlaid);
+        EXPECT_GE(s.groupWindows.size(), 1u) << "the first page lies under the form";
+        EXPECT_EQ(s.overlaid.size(), c.overlaid);
         EXPECT_EQ(s.focused, c.focused);
     }
 }
@@ -85,11 +64,11 @@ TEST(TuningStartMode, TheFormOpensOnceAStart) {
     ASSERT_EQ(ScreenWindows().focused, kSonarTestWindow);
     EXPECT_EQ(ScreenWindows().title, "Sonar Tuning: 200 kHz") << "the form in tuning mode, not test mode";
     ASSERT_TRUE(unit.Click("EXIT"));
-    ASSERT_EQ(ScreenWindows().overlaid, 0u);
+    ASSERT_EQ(ScreenWindows().overlaid.size(), 0u);
 
     ASSERT_TRUE(unit.RunOnTask([] { tInterfaceGroupManager().OpenFirstGroup(); }));
     ASSERT_TRUE(unit.RunFor(100));
-    EXPECT_EQ(ScreenWindows().overlaid, 0u);
+    EXPECT_EQ(ScreenWindows().overlaid.size(), 0u);
     EXPECT_EQ(ScreenWindows().focused, kFullSonarChart);
 
     // A new start opens it again.
@@ -114,7 +93,7 @@ TEST(TuningStartMode, TheTestPagesFormHandsOverToThatPage) {
     ASSERT_TRUE(unit.Click("EXIT"));
     ASSERT_EQ(port.nextTests.size(), 1u);
     EXPECT_TRUE(port.nextTests[0] == page);
-    EXPECT_EQ(ScreenWindows().overlaid, 0u);
+    EXPECT_EQ(ScreenWindows().overlaid.size(), 0u);
 }
 
 } // namespace
