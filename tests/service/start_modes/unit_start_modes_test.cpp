@@ -70,7 +70,9 @@ TEST(StartModes, TestStartSavesBurnInModeAndANormalSecondBootOpensBurnIn) {
     tUnitHarness unit;
     ASSERT_TRUE(unit.Boot(Options(1)));
     EXPECT_EQ(Record(unit, &tPackageTests::GetRecord97), 1);
-    EXPECT_TRUE(SettingsStore().IsSaved(97, 0)) << "saved, not only written";
+    bool saved = false;
+    ASSERT_TRUE(unit.RunOnTask([&] { saved = SettingsStore().IsSaved(97, 0); }));
+    EXPECT_TRUE(saved) << "saved, not only written";
     EXPECT_EQ(Record(unit, &tPackageTests::GetRecord154), 0);
 
     ASSERT_TRUE(unit.Restart(Options(0)));
