@@ -40,7 +40,7 @@ TEST(StartModes, EachModeShowsItsWindowsAndTracesTheModeOnce) {
         bool tuningFormOver;
     } const cases[] = {
         {0, kFullSonarChart, false, false},
-        {1, kTestPageWindow, false, false},
+        {1, kTestPageWindow, true, false}, // the page's first step
         {2, kFullSonarChart, true, false},
         {3, kFullSonarChart, false, true},
     };
@@ -58,10 +58,7 @@ TEST(StartModes, EachModeShowsItsWindowsAndTracesTheModeOnce) {
             display = display || w == kDisplayTest;
             tuning = tuning || w == kSonarTestWindow;
         }
-        // In mode 1 the page's own display test step is the display helper's window.
-        if (c.words != 1) {
-            EXPECT_EQ(display, c.displayTestOver);
-        }
+        EXPECT_EQ(display, c.displayTestOver);
         EXPECT_EQ(tuning, c.tuningFormOver);
     }
 }

@@ -150,22 +150,18 @@ TEST(TestPage, WalksItsStepsInOrderSkippingTheSonarTestWithoutSonarAndWraps) {
         ASSERT_TRUE(unit.RunFor(1100));
         tWndTestPage* page = TestPage();
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->StepIndex(), 1) << "the display test opened with the page";
+        EXPECT_EQ(page->StepIndex(), 1);
+        EXPECT_EQ(ScreenWindows().focused, kStepWindow[kTestStepDisplay]) << "opened with the page";
         i16 from = 1;
         bool sonarFormSeen = false;
         for (i16 expected : c.indexes) {
             const tStepOpened step = NextStep(unit, *page);
             EXPECT_EQ(step.indexAfter, expected) << "from step " << from;
-            // The step's window, when it exists, is the one that opened: the one of the
-            // last step the call passed.
+            // The window of the last step the call passed opened on top.
             const i16 opened = expected == 0 ? i16(kTestStepSpecialModes) : i16(expected - 1);
-            if (step.opened) {
-                EXPECT_EQ(step.identity, kStepWindow[opened]) << "from step " << from;
-            }
-            if (opened == kTestStepSonar) {
-                EXPECT_TRUE(step.opened) << "the tuning form";
-                sonarFormSeen = step.opened;
-            }
+            EXPECT_TRUE(step.opened) << "from step " << from;
+            EXPECT_EQ(step.identity, kStepWindow[opened]) << "from step " << from;
+            sonarFormSeen = sonarFormSeen || step.identity == kSonarTestWindow;
             from = expected;
         }
         EXPECT_EQ(sonarFormSeen, std::string(c.model) == "FF140");
