@@ -15,9 +15,10 @@ using namespace fftest;
 
 constexpr u32 kBurnInModeRecord = 97;
 
-// From the display test past the key and backlight tests (FF100 has no sonar step) to the
-// serial test, then MENU and time for the test to answer.
-const char kSerialRun[] = "idle\n"
+// Once the test page is up (a key before the first page would be dropped), from the
+// display test past the key and backlight tests (FF100 has no sonar step) to the serial
+// test, then MENU and time for the test to answer.
+const char kSerialRun[] = "wait 1500\nidle\n"
                           "click EXIT\nidle\nclick EXIT\nidle\nclick EXIT\nidle\n"
                           "click MENU\nidle\nwait 500\nidle\n"
                           "quit\n";
