@@ -39,7 +39,8 @@ TEST(FactorySerialJourney, PortOneLoopedBackPassesAndClosedFails) {
 
     const tJourneyRun looped = RunSerialTest(unit, com1);
     ASSERT_EQ(looped.status, 0) << looped.output;
-    EXPECT_EQ(MissingInOrder(looped.output, {"start mode 1", "SerPort 1: Passed", "power off"}), "") << looped.output;
+    EXPECT_EQ(MissingInOrder(looped.output, {"start mode 1", "SerPort 1: Passed", "power off"}), "")
+        << looped.output;
     EXPECT_EQ(CountOf(looped.output, "SerPort 1: Failed"), 0) << looped.output;
     EXPECT_EQ(ReadStoredRecords(unit)[kBurnInModeRecord], std::vector<u8>{1});
 
@@ -47,7 +48,8 @@ TEST(FactorySerialJourney, PortOneLoopedBackPassesAndClosedFails) {
     ASSERT_TRUE(closedUnit.Ok());
     const tJourneyRun closed = RunSerialTest(closedUnit, "none");
     ASSERT_EQ(closed.status, 0) << closed.output;
-    EXPECT_EQ(MissingInOrder(closed.output, {"start mode 1", "SerPort 1: Failed", "power off"}), "") << closed.output;
+    EXPECT_EQ(MissingInOrder(closed.output, {"start mode 1", "SerPort 1: Failed", "power off"}), "")
+        << closed.output;
     EXPECT_EQ(ReadStoredRecords(closedUnit)[kBurnInModeRecord], std::vector<u8>{1});
 }
 

@@ -26,7 +26,8 @@ constexpr u32 kFactoryTestRecord = 154;
 // EXIT as often as given, each step's window drawn before the next EXIT.
 std::string Exits(int count) {
     std::string script;
-    for (int i = 0; i < count; ++i) script += "click EXIT\nwait 200\nidle\n";
+    for (int i = 0; i < count; ++i)
+        script += "click EXIT\nwait 200\nidle\n";
     return script;
 }
 
@@ -57,7 +58,8 @@ void ExpectBlinkOver(const tUnitFolder& unit, const tShot& before) {
 bool FilledWithOneColour(const tShot& s, u32* colour) {
     std::map<u32, int> pixels;
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 480; ++x) ++pixels[s.ColourAt(x, y)];
+        for (int x = 0; x < 480; ++x)
+            ++pixels[s.ColourAt(x, y)];
     int most = 0;
     for (const auto& [c, n] : pixels) {
         if (n > most) *colour = c;
@@ -79,23 +81,26 @@ void ExpectIndicator(const tShot& idle, const tShot& held, const tShot& released
 TEST(FactoryTestJourney, WalkWithoutSonarThenBurnInAndItsNextStarts) {
     tUnitFolder unit("FF100");
     ASSERT_TRUE(unit.Ok());
-    const std::string script = "wait 1000\nidle\nshot lcd display.png\n" + Exits(1) +
-                               "shot lcd key.png\n"
-                               "press UP\nwait 50\nidle\nshot lcd key_up.png\n"
-                               "release UP\nwait 50\nidle\nshot lcd key_up_released.png\n"
-                               "press POWER\nwait 50\nidle\nshot lcd key_power.png\n"
-                               "release POWER\nwait 50\nidle\nshot lcd key_power_released.png\n" +
-                               Exits(1) + "shot lcd backlight.png\nclick LEFT\nidle\nshot lcd backlight_left.png\n" +
-                               Exits(kExitsToSpecialModesWithoutSonar - 2) + "shot lcd special.png\npress ZIN\n" +
-                               kBlinkShots + "quit\n";
+    const std::string script =
+        "wait 1000\nidle\nshot lcd display.png\n" + Exits(1) +
+        "shot lcd key.png\n"
+        "press UP\nwait 50\nidle\nshot lcd key_up.png\n"
+        "release UP\nwait 50\nidle\nshot lcd key_up_released.png\n"
+        "press POWER\nwait 50\nidle\nshot lcd key_power.png\n"
+        "release POWER\nwait 50\nidle\nshot lcd key_power_released.png\n" +
+        Exits(1) + "shot lcd backlight.png\nclick LEFT\nidle\nshot lcd backlight_left.png\n" +
+        Exits(kExitsToSpecialModesWithoutSonar - 2) + "shot lcd special.png\npress ZIN\n" +
+        kBlinkShots + "quit\n";
     const tJourneyRun r = RunJourney(unit, script, Words({"TEST"}));
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(MissingInOrder(r.output, {"Model FF100", "start mode 1", "power off"}), "") << r.output;
+    EXPECT_EQ(MissingInOrder(r.output, {"Model FF100", "start mode 1", "power off"}), "")
+        << r.output;
 
     const tShot key = ReadShot(unit, "key");
     EXPECT_FALSE(Difference(ReadShot(unit, "display"), key).Empty());
     ExpectIndicator(key, ReadShot(unit, "key_up"), ReadShot(unit, "key_up_released"), "UP");
-    ExpectIndicator(key, ReadShot(unit, "key_power"), ReadShot(unit, "key_power_released"), "POWER");
+    ExpectIndicator(key, ReadShot(unit, "key_power"), ReadShot(unit, "key_power_released"),
+                    "POWER");
     const tDifferingBox up = Difference(key, ReadShot(unit, "key_up"));
     const tDifferingBox power = Difference(key, ReadShot(unit, "key_power"));
     EXPECT_TRUE(up.left != power.left || up.top != power.top);
@@ -110,14 +115,16 @@ TEST(FactoryTestJourney, WalkWithoutSonarThenBurnInAndItsNextStarts) {
     EXPECT_EQ(records[kFactoryTestRecord], std::vector<u8>{0});
     tPackedOptions stored;
     tSoundOptions sound;
-    ASSERT_TRUE(stored.Load(records[kSoundOptionsRecord].data(), i32(records[kSoundOptionsRecord].size())));
+    ASSERT_TRUE(
+        stored.Load(records[kSoundOptionsRecord].data(), i32(records[kSoundOptionsRecord].size())));
     ASSERT_TRUE(DecodeSoundOptions(stored, sound));
     EXPECT_EQ(sound.level, 922);
 
     // The next start, without words, shows Burn-In: one colour over the screen, then
     // others (it moves on every 1.1 s).
-    const tJourneyRun burnIn = RunJourney(unit, "wait 1000\nidle\nshot lcd burn_a.png\nwait 1200\nidle\n"
-                                                "shot lcd burn_b.png\nwait 1200\nidle\nshot lcd burn_c.png\nquit\n");
+    const tJourneyRun burnIn =
+        RunJourney(unit, "wait 1000\nidle\nshot lcd burn_a.png\nwait 1200\nidle\n"
+                         "shot lcd burn_b.png\nwait 1200\nidle\nshot lcd burn_c.png\nquit\n");
     ASSERT_EQ(burnIn.status, 0) << burnIn.output;
     EXPECT_EQ(MissingInOrder(burnIn.output, {"start mode 0", "\"Burn-In\""}), "") << burnIn.output;
     u32 a = 0, b = 0, c = 0;
@@ -136,10 +143,11 @@ TEST(FactoryTestJourney, WalkWithoutSonarThenBurnInAndItsNextStarts) {
 TEST(FactoryTestJourney, SpecialModesExitStartsAgainAndNormalModeLeavesAFreshUnit) {
     tUnitFolder unit("FF100");
     ASSERT_TRUE(unit.Ok());
-    const std::string script = "wait 1000\nidle\nshot lcd display.png\n" + Exits(kExitsToSpecialModesWithoutSonar) +
-                               "shot lcd special.png\n" + Exits(1) + "shot lcd display_again.png\n" +
-                               Exits(kExitsToSpecialModesWithoutSonar) + "shot lcd special_again.png\npress MENU\n" +
-                               kBlinkShots + "quit\n";
+    const std::string script = "wait 1000\nidle\nshot lcd display.png\n" +
+                               Exits(kExitsToSpecialModesWithoutSonar) + "shot lcd special.png\n" +
+                               Exits(1) + "shot lcd display_again.png\n" +
+                               Exits(kExitsToSpecialModesWithoutSonar) +
+                               "shot lcd special_again.png\npress MENU\n" + kBlinkShots + "quit\n";
     const tJourneyRun r = RunJourney(unit, script, Words({"TEST"}));
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(MissingInOrder(r.output, {"start mode 1", "power off"}), "") << r.output;
@@ -163,13 +171,19 @@ TEST(FactoryTestJourney, DemoModeWithSonarKeepsOnlyTheDemoRecordAndReplaysTheDem
     tUnitFolder unit("FF140");
     ASSERT_TRUE(unit.Ok());
     // The demo map beside the unit, for the demo device's sonar log.
-    const std::string map = std::filesystem::path(EmulatorPath()).parent_path() / "BackGroundMap16BB.sp0";
+    const std::string map =
+        std::filesystem::path(EmulatorPath()).parent_path() / "BackGroundMap16BB.sp0";
     ASSERT_EQ(symlink(map.c_str(), unit.Path("BackGroundMap16BB.sp0").c_str()), 0);
-    const std::string script = "wait 1000\nidle\n" + Exits(kExitsToSpecialModesWithSonar) +
-                               "shot lcd special.png\npress ZOUT\n" + kBlinkShots + "quit\n";
+    const std::string script =
+        "wait 1000\nidle\n" + Exits(kExitsToSpecialModesWithoutSonar) + "shot lcd fifth.png\n" +
+        Exits(kExitsToSpecialModesWithSonar - kExitsToSpecialModesWithoutSonar) +
+        "shot lcd special.png\npress ZOUT\n" + kBlinkShots + "quit\n";
     const tJourneyRun r = RunJourney(unit, script, Words({"TEST"}));
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(MissingInOrder(r.output, {"Model FF140", "start mode 1", "power off"}), "") << r.output;
+    EXPECT_EQ(MissingInOrder(r.output, {"Model FF140", "start mode 1", "power off"}), "")
+        << r.output;
+    // The sonar step comes before the special modes: the fifth EXIT shows another window.
+    EXPECT_FALSE(ReadShot(unit, "fifth") == ReadShot(unit, "special"));
     ExpectBlinkOver(unit, ReadShot(unit, "special"));
     const std::map<u32, std::vector<u8>> demoOnly = {{kDemoModeRecord, {1}}};
     EXPECT_EQ(ReadStoredRecords(unit), demoOnly);

@@ -19,10 +19,14 @@ constexpr int kTileTop = 256;
 // The contrast slider and its label.
 constexpr int kSliderLeft = 250, kSliderTop = 50, kSliderRight = 469, kSliderBottom = 100;
 
-bool InSlider(int x, int y) { return x >= kSliderLeft && x <= kSliderRight && y >= kSliderTop && y <= kSliderBottom; }
+bool InSlider(int x, int y) {
+    return x >= kSliderLeft && x <= kSliderRight && y >= kSliderTop && y <= kSliderBottom;
+}
 
 // The tile's dark stripes run down to the left, 8 pixels of every 32 wide.
-bool DarkInTile(int x, int y) { return (x + y) % 32 < 8; }
+bool DarkInTile(int x, int y) {
+    return (x + y) % 32 < 8;
+}
 
 // Empty when the tile below kTileTop shows `dark` exactly where DarkInTile and `light`
 // elsewhere, else the first pixel that does not.
@@ -48,7 +52,8 @@ TEST(LcdTestJourney, StripesInvertAndComeBackDownShowsOneColourExitLeavesThePage
     ASSERT_TRUE(unit.Ok());
     const tJourneyRun r = RunJourney(unit, kJourney, Words({"LCDTEST"}));
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(MissingInOrder(r.output, {"Model FF140", "start mode 2", "power off"}), "") << r.output;
+    EXPECT_EQ(MissingInOrder(r.output, {"Model FF140", "start mode 2", "power off"}), "")
+        << r.output;
     EXPECT_EQ(CountOf(r.output, "start mode"), 1) << r.output;
     const std::vector<std::string> names = {"stripes", "inverted", "again", "solid", "page"};
     std::map<std::string, tShot> shots = ReadShots(unit, names);
@@ -75,7 +80,8 @@ TEST(LcdTestJourney, StripesInvertAndComeBackDownShowsOneColourExitLeavesThePage
             if (InSlider(x, y)) {
                 sliderShows = sliderShows || solid.ColourAt(x, y) != fill;
             } else if (solid.ColourAt(x, y) != fill) {
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") outside the slider is not the fill";
+                ADD_FAILURE() << "pixel (" << x << ", " << y
+                              << ") outside the slider is not the fill";
                 y = 480;
                 break;
             }
