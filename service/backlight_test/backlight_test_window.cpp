@@ -5,7 +5,7 @@
 #include "host/display/screen_buffer.h"
 #include "lib/text_table.h"
 #include "service/backlight_test/sound_level_steps.h"
-#include "service/test_page/step_window.h"
+#include "service/test_page/test_step_window.h"
 #include "service/test_page/test_page.h"
 #include "service/test_page/test_steps.h"
 #include "service/tests_package.h"
@@ -136,4 +136,4 @@ void tWndBacklightTest::OnExitKey(u8 pressed) {
 
 void tWndBacklightTest::OnPagesKey(u8 pressed) { OnExitKey(pressed); }
 
-bool OpenBacklightTestStep(tWndTestPage& page) { return KeepStepWindow(new tWndBacklightTest(page)); }
+bool OpenBacklightTestStep(tWndTestPage& page) { return OpenStepWindow<tWndBacklightTest>(page); }

@@ -5,7 +5,8 @@
 #include "host/display/screen_buffer.h"
 #include "host/identity/model.h"
 #include "lib/text_table.h"
-#include "service/test_page/step_window.h"
+#include "service/special_modes/start_mode_switch.h"
+#include "service/test_page/test_step_window.h"
 #include "service/test_page/test_page.h"
 #include "service/test_page/test_steps.h"
 #include "services/event_generator/event_generator_server.h"
@@ -19,6 +20,8 @@ constexpr u32 Pack(u32 low, u32 high) { return (low & 0xFFFF) | high << 16; }
 
 constexpr u32 kKeyRepeatMs = 200;
 constexpr i32 kMovingStripesPattern = 5;
+// The pop-up button that starts the unit in demo mode.
+constexpr u32 kStartDemoButton = 1;
 constexpr u16 kLcdContrastForTest = 10;
 constexpr u16 kTrimmedDisplayContrast = 10;
 
@@ -111,7 +114,9 @@ void tWndDisplayTest::OnCommand(u32 eventId, u32) {
     if (pattern_ == kMovingStripesPattern) RedrawWindow();
 }
 
-void tWndDisplayTest::OnPopupResult(u32) {}
+void tWndDisplayTest::OnPopupResult(u32 button) {
+    if (button == kStartDemoButton) SwitchStartModeAndPowerOff(kNextStartDemo);
+}
 
 void tWndDisplayTest::ShowPattern(i32 pattern) {
     pattern_ = pattern;
@@ -188,5 +193,5 @@ void tWndDisplayTest::OnPagesKey(u8 pressed) { OnExitKey(pressed); }
 tWindow* MakeDisplayTest(const tWindowMaking& making) { return new tWndDisplayTest(making); }
 
 bool OpenDisplayTestStep(tWndTestPage& page) {
-    return KeepStepWindow(new tWndDisplayTest(page, kStartDisplayPattern, 1));
+    return OpenStepWindow<tWndDisplayTest>(page, kStartDisplayPattern, u8(1));
 }

@@ -2,7 +2,7 @@
 
 #include "controls/buttons/button.h"
 #include "host/identity/model.h"
-#include "service/test_page/step_window.h"
+#include "service/test_page/test_step_window.h"
 #include "service/test_page/test_page.h"
 #include "service/test_page/test_steps.h"
 #include "windows/group_manager/group_manager.h"
@@ -92,4 +92,4 @@ void tWndKeyTest::OnPagesKey(u8 pressed) {
 // Exit has no indicator and asks for no redraw.
 void tWndKeyTest::OnExitKey(u8 pressed) { Leave(pressed); }
 
-bool OpenKeyTestStep(tWndTestPage& page) { return KeepStepWindow(new tWndKeyTest(page)); }
+bool OpenKeyTestStep(tWndTestPage& page) { return OpenStepWindow<tWndKeyTest>(page); }

@@ -36,10 +36,10 @@ protected:
     tLabel* AddTextLine(i16 top, const tString& text);
 };
 
-// Builds a step window from the page: its constructor registers it and hands it to the
-// GroupManager, whose handle then keeps it. False when it could not be made or registered
-// (it is gone again then).
-template <class TWindow> bool OpenStepWindow(tWndTestPage& page) {
-    tWindowRef window(new TWindow(page));
+// Builds a step window from the page (and the window's further constructor arguments):
+// its constructor registers it and hands it to the GroupManager, whose handle then keeps
+// it. False when it could not be made or registered (it is gone again then).
+template <class TWindow, class... TArgs> bool OpenStepWindow(tWndTestPage& page, TArgs... args) {
+    tWindowRef window(new TWindow(page, args...));
     return window && window->HandleId().slot >= 0;
 }

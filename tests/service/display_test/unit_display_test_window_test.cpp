@@ -6,6 +6,7 @@
 #include "graphics/interface/interface_graphics.h"
 #include "kernel/mutex.h"
 #include "service/test_page/test_page.h"
+#include "services/demo_mode/demo_mode.h"
 #include "sonar/server/sonar_server.h"
 #include "support/stored_display_options.h"
 
@@ -159,6 +160,24 @@ TEST_F(DisplayTestTest, TheFactorysWindowClosesOnExitOrPagesWithoutOpeningAStep)
         EXPECT_EQ(page->StepIndex(), 1);
         unit.ShutDown();
     }
+}
+
+TEST_F(DisplayTestTest, PopUpResultOneStartsDemoModeAndPowersOffOthersDoNothing) {
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(Open());
+    tWndDisplayTest* w = Window();
+    for (u32 button : {0u, 2u, 3u, 4u}) {
+        ASSERT_TRUE(unit.RunOnTask([&] { w->OnPopupResultLocked(button); }));
+        ASSERT_TRUE(unit.RunFor(2500));
+        EXPECT_FALSE(unit.PoweredOff()) << button;
+    }
+    EXPECT_EQ(DemoModeFlag.load(), 0);
+    ASSERT_TRUE(unit.RunOnTask([&] { w->OnPopupResultLocked(1); }));
+    ASSERT_TRUE(unit.RunFor(2500)); // the blink before the power-off
+    EXPECT_TRUE(unit.PoweredOff());
+    EXPECT_EQ(unit.TraceCount("power off"), 1u);
+    ASSERT_TRUE(unit.Restart({.model = "FF140"}));
+    EXPECT_EQ(DemoModeFlag.load(), 1);
 }
 
 } // namespace
