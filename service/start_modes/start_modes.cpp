@@ -1,5 +1,6 @@
 #include "service/start_modes/start_modes.h"
 
+#include "service/display_test/display_test_window.h"
 #include "service/test_page/test_page.h"
 #include "service/tests_package.h"
 #include "sonarui/sonar_test/open_tuning_form.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr tWindowIdentity kDisplayTestWindow{1, 13};
 constexpr u32 kBurnInRecord = 97;
 
 u32 StartModeInForce(u32 words) {
