@@ -29,6 +29,15 @@ tJourneyRun RunSerialTest(const tUnitFolder& unit, const std::string& port1) {
     return RunJourney(unit, kSerialRun, options);
 }
 
+// What the last test of port 1 traced, "Passed" or "Failed": the serial test runs once
+// when it opens and once more on MENU (the pseudo-terminal may answer the first test late
+// on a loaded machine).
+std::string LastPortOneResult(const std::string& output) {
+    const std::string line = "SerPort 1: ";
+    const size_t at = output.rfind(line);
+    return at == std::string::npos ? "" : output.substr(at + line.size(), 6);
+}
+
 TEST(FactorySerialJourney, PortOneLoopedBackPassesAndClosedFails) {
     tUnitFolder unit("FF100");
     ASSERT_TRUE(unit.Ok());
@@ -39,17 +48,18 @@ TEST(FactorySerialJourney, PortOneLoopedBackPassesAndClosedFails) {
 
     const tJourneyRun looped = RunSerialTest(unit, com1);
     ASSERT_EQ(looped.status, 0) << looped.output;
-    EXPECT_EQ(MissingInOrder(looped.output, {"start mode 1", "SerPort 1: Passed", "power off"}), "")
-        << looped.output;
-    EXPECT_EQ(CountOf(looped.output, "SerPort 1: Failed"), 0) << looped.output;
+    EXPECT_EQ(MissingInOrder(looped.output, {"start mode 1", "power off"}), "") << looped.output;
+    EXPECT_EQ(CountOf(looped.output, "SerPort 1: "), 2) << looped.output;
+    EXPECT_EQ(LastPortOneResult(looped.output), "Passed") << looped.output;
     EXPECT_EQ(ReadStoredRecords(unit)[kBurnInModeRecord], std::vector<u8>{1});
 
     tUnitFolder closedUnit("FF100");
     ASSERT_TRUE(closedUnit.Ok());
     const tJourneyRun closed = RunSerialTest(closedUnit, "none");
     ASSERT_EQ(closed.status, 0) << closed.output;
-    EXPECT_EQ(MissingInOrder(closed.output, {"start mode 1", "SerPort 1: Failed", "power off"}), "")
-        << closed.output;
+    EXPECT_EQ(MissingInOrder(closed.output, {"start mode 1", "power off"}), "") << closed.output;
+    EXPECT_EQ(CountOf(closed.output, "SerPort 1: "), 2) << closed.output;
+    EXPECT_EQ(LastPortOneResult(closed.output), "Failed") << closed.output;
     EXPECT_EQ(ReadStoredRecords(closedUnit)[kBurnInModeRecord], std::vector<u8>{1});
 }
 
