@@ -13,6 +13,7 @@
 #include "kernel/mailbox_registry.h"
 #include "kernel/package.h"
 #include "lib/lib_globals.h"
+#include "service/about/about_box.h"
 #include "service/service_window_classes.h"
 #include "service/start_modes/start_modes.h"
 #include "service/tests_package.h"
@@ -189,6 +190,8 @@ const tInitializer kInitializers[] = {
     {"overlay Show row", &InstallOverlayShowRow},
     // "Mute audio" toggles the Audio package's sound byte.
     {"Mute audio", &InstallMuteAudioRow},
+    // "About" shows the software's identity in a box.
+    {"About entry", &InstallAboutEntry},
     // The page registry starts empty (the GroupManager fills it); the page chooser's
     // pane and service flags start clear.
     {"page registry", [] {

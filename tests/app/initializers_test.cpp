@@ -48,7 +48,7 @@ TEST(GlobalInitializers, EntriesStandInTheirGroupsInOrder) {
         "EventGenerator window listeners",
         "on-screen keyboard", "Alarms package",
         // 8 menus and modes
-        "menu records", "menu state", "settings menus", "sonar menu rows", "overlay Show row", "Mute audio",
+        "menu records", "menu state", "settings menus", "sonar menu rows", "overlay Show row", "Mute audio", "About entry",
         "page registry", "SerialServer",
         // 9 sonar
         "sonar server", "sonar hooks", "sonar source", "fish alarm switch", "Tests server",
