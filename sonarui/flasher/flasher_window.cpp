@@ -65,6 +65,8 @@ tFlasherPane tWndSonarFlasher::Pane(u32 index) const {
 void tWndSonarFlasher::OnOpen() {
     BuildFlasherGeometry(geometry_, FlasherDialPaneWidth(w, Dual()), h);
     BuildFlasherRingMask(mask_, geometry_.radii.outer, geometry_.radii.inner);
+    // Nothing else asks for the keys' repeat.
+    SetupKeyRepeat();
 }
 
 void tWndSonarFlasher::StepSensitivity(u8 pressed, i32 delta) {

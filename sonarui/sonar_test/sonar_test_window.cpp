@@ -123,7 +123,11 @@ void tWndSonarTest::BuildControls() {
     SetRectEntry(kSonarTestDutySlider, 3, 0, 5, 5);
 }
 
-void tWndSonarTest::OnOpen() { ResetTest(); }
+void tWndSonarTest::OnOpen() {
+    ResetTest();
+    // Nothing else asks for the keys' repeat.
+    SetupKeyRepeat();
+}
 
 void tWndSonarTest::ResetTest() {
     stepIndex_ = 0;

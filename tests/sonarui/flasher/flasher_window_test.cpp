@@ -74,6 +74,13 @@ TEST_F(FlasherWindow, ArrowsStepTheVariantsSensitivity) {
     EXPECT_EQ(offset(), start + 1);
     ASSERT_TRUE(unit.Click("DOWN"));
     EXPECT_EQ(offset(), start);
+    // A held arrow repeats (every 200 ms: the window's one repeat period is its last).
+    unit.Press("UP");
+    ASSERT_TRUE(unit.RunFor(700));
+    unit.Release("UP");
+    ASSERT_TRUE(unit.Idle());
+    EXPECT_GE(offset(), start + 3);
+    EXPECT_LE(offset(), start + 4);
 }
 
 TEST_F(FlasherWindow, ContextMenuHoldsTheFlashersRowsThenTheStandardOnes) {

@@ -229,6 +229,13 @@ TEST_F(SonarTestWindowTest, TestModeMovesTheDutySliderItShows) {
     ASSERT_TRUE(Tap("RIGHT"));
     EXPECT_EQ(GetBoardWord(0), word0 - 1);
     EXPECT_FALSE(Window()->AdjustMode());
+    // Held, Right repeats every 200 ms.
+    unit.Press("RIGHT");
+    ASSERT_TRUE(unit.RunFor(700));
+    unit.Release("RIGHT");
+    ASSERT_TRUE(unit.Idle());
+    EXPECT_GE(GetBoardWord(0), word0 + 2);
+    EXPECT_LE(GetBoardWord(0), word0 + 3);
     SetBoardWord(0, word0);
 }
 
