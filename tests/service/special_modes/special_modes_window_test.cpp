@@ -115,6 +115,8 @@ TEST_F(SpecialModes, EachModeLeavesItsRecordsAndTheNextStartFollowsThem) {
         }
         ASSERT_TRUE(unit.Restart({.model = c.model}));
         EXPECT_EQ(DemoModeFlag.load(), c.demoAfterRestart);
+        // Burn-in mode brings its page up first.
+        EXPECT_EQ(unit.TraceCount("page opened: group 3 page 0 \"Burn-In\""), c.records.count(97) ? 1u : 0u);
         unit.ShutDown();
     }
 }
