@@ -79,16 +79,7 @@ tDifferingBox Difference(const tShot& a, const tShot& b) { return DifferingBox(a
 std::map<u32, std::vector<u8>> ReadStoredRecords(const tUnitFolder& unit) {
     std::map<u32, std::vector<u8>> records;
     if (!std::filesystem::exists(unit.Exe() + ".dat")) return records;
-    ReadStoredSettingsImage(unit.Exe() + ".dat", [&](tDataStore& store) {
-        for (u32 i = 0; i < store.GetRecordCount(); ++i) {
-            u32 record = 0;
-            u8 content[tDataStore::kMaxContent];
-            u32 n = 0;
-            if (store.GetRecordIdAt(i, &record) != 0) continue;
-            std::vector<u8>& kept = records[record];
-            if (store.ReadItem(record, 0, content, sizeof content, &n) == 0) kept.assign(content, content + n);
-        }
-    });
+    ReadStoredSettingsImage(unit.Exe() + ".dat", [&](tDataStore& store) { records = StoredRecordItems(store); });
     return records;
 }
 

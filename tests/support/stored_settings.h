@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 // Calls read(tDataStore&) on the image at datPath.
 template <class F> void ReadStoredSettingsImage(const std::string& datPath, F&& read) {
@@ -32,6 +33,20 @@ inline bool ReadStoredItem(tDataStore& store, u32 record, u32 instance, tPackedO
     u8 buffer[tDataStore::kMaxContent];
     u32 n = 0;
     return store.ReadItem(record, instance, buffer, sizeof buffer, &n) == 0 && out.Load(buffer, i32(n));
+}
+
+// Every record of a store with the bytes of its item 0 (none when it has no item 0).
+inline std::map<u32, std::vector<u8>> StoredRecordItems(tDataStore& store) {
+    std::map<u32, std::vector<u8>> records;
+    for (u32 i = 0; i < store.GetRecordCount(); ++i) {
+        u32 record = 0;
+        u8 content[tDataStore::kMaxContent];
+        u32 n = 0;
+        if (store.GetRecordIdAt(i, &record) != 0) continue;
+        std::vector<u8>& kept = records[record];
+        if (store.ReadItem(record, 0, content, sizeof content, &n) == 0) kept.assign(content, content + n);
+    }
+    return records;
 }
 
 // What a settings image holds of the units, the pages and the installation.

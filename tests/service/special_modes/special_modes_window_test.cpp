@@ -19,22 +19,16 @@
 
 namespace {
 
-// Every record item 0 of a settings image with its first byte (-1: empty). Read on a task
-// of the unit, where the store's mutexes may be taken.
+// Every record of a settings image with the first byte of its item 0 (-1: none). Read on
+// a task of the unit, where the store's mutexes may be taken.
 std::map<u32, int> StoredRecords(tUnitHarness& unit, const std::string& datPath) {
     std::map<u32, int> out;
-    const auto read = [&](tDataStore& store) {
-        const u16 count = store.GetRecordCount();
-        for (u32 i = 0; i < count; ++i) {
-            u32 record = 0;
-            if (store.GetRecordIdAt(i, &record) != 0) continue;
-            u8 bytes[tDataStore::kMaxContent];
-            u32 n = 0;
-            const bool found = store.ReadItem(record, 0, bytes, sizeof bytes, &n) == 0 && n > 0;
-            out[record] = found ? bytes[0] : -1;
-        }
-    };
-    EXPECT_TRUE(unit.RunOnTask([&] { ReadStoredSettingsImage(datPath, read); }));
+    EXPECT_TRUE(unit.RunOnTask([&] {
+        ReadStoredSettingsImage(datPath, [&](tDataStore& store) {
+            for (const auto& [record, bytes] : StoredRecordItems(store))
+                out[record] = bytes.empty() ? -1 : bytes[0];
+        });
+    }));
     return out;
 }
 
@@ -116,7 +110,8 @@ TEST_F(SpecialModes, EachModeLeavesItsRecordsAndTheNextStartFollowsThem) {
         ASSERT_TRUE(unit.Restart({.model = c.model}));
         EXPECT_EQ(DemoModeFlag.load(), c.demoAfterRestart);
         // Burn-in mode brings its page up first.
-        EXPECT_EQ(unit.TraceCount("page opened: group 3 page 0 \"Burn-In\""), c.records.count(97) ? 1u : 0u);
+        EXPECT_EQ(unit.TraceCount("page opened: group 3 page 0 \"Burn-In\""),
+                  c.records.count(97) ? 1u : 0u);
         unit.ShutDown();
     }
 }
