@@ -1,4 +1,4 @@
-// tWndSoftwareInfo, window (1, 16): the factory test sequence's software information, the
+// tWndSoftwareInfo, window (1, 17): the factory test sequence's software information, the
 // unit's software identity as centred lines (the serial line only on models with a serial
 // option). It keeps nothing: each redraw asks the Tests package again. Exit or Pages,
 // released, goes on to the next step.
@@ -8,7 +8,7 @@
 #include "lib/string.h"
 #include "service/test_page/test_step_window.h"
 
-inline constexpr tWindowIdentity kSoftwareInfoWindow{1, 16};
+inline constexpr tWindowIdentity kSoftwareInfoWindow{1, 17};
 
 inline constexpr i32 kSoftwareInfoFont = 15;
 inline constexpr i32 kSoftwareInfoCentreX = 240;

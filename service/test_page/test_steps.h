@@ -9,5 +9,5 @@ bool OpenDisplayTestStep(tWndTestPage& page);       // (1, 13), pattern 3, advan
 bool OpenKeyTestStep(tWndTestPage& page);           // (1, 12)
 bool OpenBacklightTestStep(tWndTestPage& page);     // (1, 14)
 bool OpenSerialTestStep(tWndTestPage& page);        // (1, 15)
-bool OpenSoftwareInfoStep(tWndTestPage& page);      // (1, 16)
-bool OpenSpecialModesStep(tWndTestPage& page);      // (1, 17)
+bool OpenSoftwareInfoStep(tWndTestPage& page);      // (1, 17)
+bool OpenSpecialModesStep(tWndTestPage& page);      // (1, 16)

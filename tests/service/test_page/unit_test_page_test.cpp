@@ -128,7 +128,7 @@ tStepOpened NextStep(tUnitHarness& unit, tWndTestPage& page) {
 
 // Step windows by index (the sonar step's is the tuning form).
 constexpr tWindowIdentity kStepWindow[kTestStepCount] = {{1, 13}, {1, 12}, {1, 14}, kSonarTestWindow,
-                                                         {1, 15}, {1, 16}, {1, 17}};
+                                                         {1, 15}, {1, 17}, {1, 16}};
 
 TEST(TestPage, WalksItsStepsInOrderSkippingTheSonarTestWithoutSonarAndWraps) {
     struct tCase {
