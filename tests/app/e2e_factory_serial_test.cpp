@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ std::string LastPortOneResult(const std::string& output) {
 }
 
 TEST(FactorySerialJourney, PortOneLoopedBackPassesAndClosedFails) {
+    // As a unit harness booted earlier in this process leaves it: the port the journey
+    // names must still be the one the emulator opens.
+    ::setenv("FISHFINDER_COM1", "none", 1);
     tUnitFolder unit("FF100");
     ASSERT_TRUE(unit.Ok());
     const std::string com1 = unit.Path("com1");

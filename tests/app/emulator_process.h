@@ -77,10 +77,18 @@ struct tProcess {
                const std::string& output, const std::string& workDir) {
         outputFile = output;
         std::vector<std::string> env;
+        // The test's own variables replace inherited ones of the same name (the unit
+        // harness, run earlier in this process, closes the COM ports in the environment).
+        auto givenByTest = [&](const std::string& v) {
+            const std::string name = v.substr(0, v.find('=') + 1);
+            for (const std::string& x : extraEnv)
+                if (x.rfind(name, 0) == 0) return true;
+            return false;
+        };
         for (char** e = environ; *e; ++e) {
             std::string v = *e;
             if (v.rfind("FISHFINDER_TRACE=", 0) == 0 || v.rfind("DISPLAY=", 0) == 0 ||
-                v.rfind("WAYLAND_DISPLAY=", 0) == 0)
+                v.rfind("WAYLAND_DISPLAY=", 0) == 0 || givenByTest(v))
                 continue;
             env.push_back(v);
         }
