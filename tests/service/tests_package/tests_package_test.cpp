@@ -215,6 +215,17 @@ TEST_F(TestsPackageTest, TheFactoryTestStartSetsUpTheSerialPortsAndANormalStartD
         }
         unit.ShutDown();
     }
+    // Record 154 starts the factory test as the word does.
+    ASSERT_TRUE(unit.Boot({.model = "FF140"}));
+    OnTask([] {
+        tPackageTests::SetRecord154(1);
+        u32 record = kFactoryTestStartRecord;
+        tInterfaceDataStorage().SaveItem(&record, 0);
+    });
+    ASSERT_TRUE(unit.Restart());
+    tSerialPortSettings settings;
+    OnTask([&] { tPackageSerialServer::GetPortSettings(&settings); });
+    EXPECT_EQ(std::vector<u8>(settings.roles, settings.roles + kSerialPorts), (std::vector<u8>{7, 0, 0, 0}));
 }
 
 TEST_F(TestsPackageTest, BurnInModeFollowsRecord97WithoutWritingIt) {
