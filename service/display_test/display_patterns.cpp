@@ -7,6 +7,7 @@
 #include "lib/text_table.h"
 #include "service/display_test/display_test_window.h"
 #include "service/display_test/stripe_image.h"
+#include "windows/window/control_slots.h"
 
 namespace {
 
@@ -45,20 +46,6 @@ constexpr tTextBox kTextBoxes[] = {
 };
 constexpr i32 kPotBox[4] = {240, 0, 479, 115};
 
-// The slots the box styles and text flags of pattern 3 draw with, as every window leaves
-// them for its controls: fills of styles 2 and 3, plain, highlighted and shadowed text.
-void PrimeTextSlots(tGraphicStream& s) {
-    s.SetSchemeColor(kSlotText, kColorText);
-    s.SetSchemeColor(kSlotShadowText, kColorShade);
-    s.SetSchemeColor(kSlotShadow, kColorPaper);
-    s.SetSchemeColor(kSlotHighlight, kColorHighlightText);
-    s.SetSchemeColor(kSlotHighlightB, kColorHighlightText);
-    s.SetSchemeColor(kSlotHighlightShadow, kColorShade);
-    s.SetSchemeColor(kSlotHighlightBoth, kColorShade);
-    s.SetSchemeColor(kSlotEditHighlight, kColorInk);
-    s.SetSchemeColor(kSlotEditHighlightB, kColorShade);
-}
-
 } // namespace
 
 void tWndDisplayTest::Draw() {
@@ -86,7 +73,8 @@ void tWndDisplayTest::Draw() {
         break;
     case 3:
         DrawStripes(0);
-        PrimeTextSlots(s);
+        // The box styles and text flags of pattern 3 draw with the controls' slots.
+        PrimeControlSlots(s);
         s.SetFont(kBoxTextFont);
         for (const tTextBox& b : kTextBoxes) s.DrawBox(b.x1, b.y1, b.x2, b.y2, b.style);
         for (const tTextBox& b : kTextBoxes)

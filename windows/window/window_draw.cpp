@@ -4,6 +4,7 @@
 #include "graphics/interface/interface_graphics.h"
 #include "graphics/text/text_extent.h"
 #include "graphics/text/text_flags.h"
+#include "windows/window/control_slots.h"
 #include "windows/window/window.h"
 #include "windows/window/window_layer.h"
 
@@ -20,21 +21,6 @@ constexpr i32 kErrorMessageFont = 5;
 // The focus frame of a control stands this far outside its rectangle.
 constexpr i32 kFocusFrameReach = 2;
 
-// The text colours a window leaves for its controls: slot 1 text, engraved captions slot
-// 3 over slot 4, highlighted captions slots 10 and 12 (14 and 15 their shade), focus boxes
-// slot 11 and 13.
-void PrimeControlSlots(tGraphicStream& s) {
-    s.SetSchemeColor(kSlotText, kColorText);
-    s.SetSchemeColor(kSlotShadowText, kColorShade);
-    s.SetSchemeColor(kSlotShadow, kColorPaper);
-    s.SetSchemeColor(kSlotHighlight, kColorHighlightText);
-    s.SetSchemeColor(kSlotHighlightB, kColorHighlightText);
-    s.SetSchemeColor(kSlotHighlightShadow, kColorShade);
-    s.SetSchemeColor(kSlotHighlightBoth, kColorShade);
-    s.SetSchemeColor(11, kColorInk);
-    s.SetSchemeColor(13, kColorShade);
-}
-
 // The title's text ends before the status label where the label stands on the title row.
 tRect TitleTextClip(const tRect& window, i32 titleBottom) {
     tRect clip{window.left, window.top, window.right, titleBottom < window.bottom ? titleBottom : window.bottom};
@@ -46,6 +32,21 @@ tRect TitleTextClip(const tRect& window, i32 titleBottom) {
 }
 
 } // namespace
+
+// The text colours a window leaves for its controls: slot 1 text, engraved captions slot
+// 3 over slot 4, highlighted captions slots 10 and 12 (14 and 15 their shade), focus boxes
+// slot 11 and 13.
+void PrimeControlSlots(tGraphicStream& s) {
+    s.SetSchemeColor(kSlotText, kColorText);
+    s.SetSchemeColor(kSlotShadowText, kColorShade);
+    s.SetSchemeColor(kSlotShadow, kColorPaper);
+    s.SetSchemeColor(kSlotHighlight, kColorHighlightText);
+    s.SetSchemeColor(kSlotHighlightB, kColorHighlightText);
+    s.SetSchemeColor(kSlotHighlightShadow, kColorShade);
+    s.SetSchemeColor(kSlotHighlightBoth, kColorShade);
+    s.SetSchemeColor(kSlotEditHighlight, kColorInk);
+    s.SetSchemeColor(kSlotEditHighlightB, kColorShade);
+}
 
 void tWindow::Redraw() {
     if (drawLock_ || !visible_ || !stream_ || w == 0 || h == 0) return;
