@@ -22,6 +22,8 @@
 #include <regex>
 #include <vector>
 
+namespace e2e_alarm_test {
+
 namespace {
 
 using namespace fftest;
@@ -209,3 +211,5 @@ TEST(FishAlarmJourney, AfterARestartWithFishAllAroundExitLetsTheUserSwitchItOff)
 }
 
 } // namespace
+
+} // namespace e2e_alarm_test

@@ -9,6 +9,8 @@
 
 #include <regex>
 
+namespace e2e_audio_test {
+
 namespace {
 
 using namespace fftest;
@@ -75,3 +77,5 @@ TEST(E2eAudio, AClickIsHeardAsTheKeyBeepAtItsTime) {
 }
 
 } // namespace
+
+} // namespace e2e_audio_test

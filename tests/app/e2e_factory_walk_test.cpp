@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace e2e_factory_walk_test {
+
 namespace {
 
 using namespace fftest;
@@ -195,3 +197,5 @@ TEST(FactoryTestJourney, DemoModeWithSonarKeepsOnlyTheDemoRecordAndReplaysTheDem
 }
 
 } // namespace
+
+} // namespace e2e_factory_walk_test

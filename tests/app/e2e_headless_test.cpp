@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+namespace e2e_headless_test {
+
 namespace {
 
 using namespace fftest;
@@ -302,3 +304,5 @@ TEST(HeadlessEndToEnd, ScreenCopyWithoutADisplayGoesToAFile) {
 }
 
 } // namespace
+
+} // namespace e2e_headless_test

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace e2e_installation_test {
+
 namespace {
 
 using namespace fftest;
@@ -75,3 +77,5 @@ TEST(E2eInstallation, TheDialogsChoicesReachTheSettingsImage) {
 }
 
 } // namespace
+
+} // namespace e2e_installation_test

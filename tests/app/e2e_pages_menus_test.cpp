@@ -10,6 +10,8 @@
 
 #include <map>
 
+namespace e2e_pages_menus_test {
+
 namespace {
 
 using namespace fftest;
@@ -401,3 +403,5 @@ TEST(HeadlessJourneys, ADepthTooLargeShowsItsBoxAloneAndTheEntryComesBackAsItWas
 }
 
 } // namespace
+
+} // namespace e2e_pages_menus_test

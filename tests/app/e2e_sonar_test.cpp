@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace e2e_sonar_test {
+
 namespace {
 
 using namespace fftest;
@@ -38,3 +40,5 @@ TEST(HeadlessSonar, ASeededVirtualTimeRunStartsTheSceneAndPowersOff) {
 }
 
 } // namespace
+
+} // namespace e2e_sonar_test

@@ -10,6 +10,8 @@
 #include <set>
 #include <vector>
 
+namespace e2e_sonar_windows_test {
+
 namespace {
 
 using namespace fftest;
@@ -233,3 +235,5 @@ TEST(SonarWindowJourneys, EightSecondsOnTheRealClockFillNoMailbox) {
 }
 
 } // namespace
+
+} // namespace e2e_sonar_windows_test

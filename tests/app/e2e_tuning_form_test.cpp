@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace e2e_tuning_form_test {
+
 namespace {
 
 using namespace fftest;
@@ -103,3 +105,5 @@ TEST(TuningFormJourney, TuningTestShowsTheFormOverTheNoiseGridAndExitLeavesTheSo
 }
 
 } // namespace
+
+} // namespace e2e_tuning_form_test

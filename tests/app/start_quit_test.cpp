@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace start_quit_test {
+
 namespace {
 
 using namespace fftest;
@@ -31,3 +33,5 @@ TEST(HeadlessStartAndQuit, TenRunsExitCleanlyWithoutASanitizerReport) {
 }
 
 } // namespace
+
+} // namespace start_quit_test

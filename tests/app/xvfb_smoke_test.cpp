@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <thread>
 
+namespace xvfb_smoke_test {
+
 namespace {
 
 using namespace fftest;
@@ -314,3 +316,5 @@ TEST(XvfbSmoke, WithoutASoundDeviceTheWindowRunsSilentlyWithoutAlsasMessages) {
 }
 
 } // namespace
+
+} // namespace xvfb_smoke_test

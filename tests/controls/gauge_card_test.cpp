@@ -27,6 +27,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace gauge_card_test {
+
 namespace {
 
 using fattest::Q;
@@ -238,3 +240,5 @@ TEST(GaugeCard, WriterFileComesOutOfCardToolAndMtoolsAsCommitted) {
     ASSERT_EQ(Shell("mtype -i " + Q(image) + "@@16384 ::engine.xml", &out), 0) << out;
     EXPECT_EQ(std::vector<u8>(out.begin(), out.end()), committed);
 }
+
+} // namespace gauge_card_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace gauge_description_test {
+
 namespace {
 
 std::string Utf8(const tString& s) {
@@ -426,3 +428,5 @@ TEST(GaugeStream, OutOfRangeValuesLeaveTheirFields) {
     EXPECT_EQ(r.textPlacement, 0);
     EXPECT_EQ(r.valueMaximum, d.valueMaximum);
 }
+
+} // namespace gauge_description_test

@@ -7,6 +7,8 @@
 #include "lib/text_tables.h"
 #include "masked_edit_support.h"
 
+namespace mask_char_sets_test {
+
 namespace {
 
 class MaskCharSets : public MaskedEditTest {};
@@ -77,3 +79,5 @@ TEST_F(MaskCharSets, BuildingAgainKeepsTheTableAndItsHeap) {
 }
 
 } // namespace
+
+} // namespace mask_char_sets_test

@@ -4,6 +4,8 @@
 #include "controls/masked_edit/time_edit.h"
 #include "masked_edit_support.h"
 
+namespace masked_edit_keys_test {
+
 namespace {
 
 class MaskedEditKeys : public MaskedEditTest {};
@@ -231,3 +233,5 @@ TEST_F(MaskedEditKeys, ChoiceSetsOf22And26AreTwoLetters) {
 }
 
 } // namespace
+
+} // namespace masked_edit_keys_test

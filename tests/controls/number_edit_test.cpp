@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+namespace number_edit_test {
+
 namespace {
 
 class NumberEdit : public MaskedEditTest {
@@ -156,3 +158,5 @@ TEST_F(NumberEdit, NoLinkTellsNothing) {
 }
 
 } // namespace
+
+} // namespace number_edit_test

@@ -9,6 +9,8 @@
 #include <climits>
 #include <vector>
 
+namespace spinner_keys_test {
+
 namespace {
 
 class SpinnerKeys : public ChooserTest {
@@ -248,3 +250,5 @@ TEST_F(SpinnerKeys, AnEditedNumberBecomesTheValue) {
 }
 
 } // namespace
+
+} // namespace spinner_keys_test

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+namespace switch_box_test {
+
 namespace {
 
 class SwitchBoxTest : public ChooserTest {
@@ -141,3 +143,5 @@ TEST_F(SwitchBoxTest, ControlsImagesAreInGroupZero) {
 }
 
 } // namespace
+
+} // namespace switch_box_test

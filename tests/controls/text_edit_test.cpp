@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace text_edit_test {
+
 namespace {
 
 class tFakeKeyboard : public tKeyboardPort {
@@ -145,3 +147,5 @@ TEST_F(TextEdit, AResultTargetOutlivingItsEditReachesNothing) {
 }
 
 } // namespace
+
+} // namespace text_edit_test

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+namespace box_faults_test {
+
 namespace {
 
 class BoxFaults : public BoxTest {};
@@ -216,3 +218,5 @@ TEST_F(BoxFaults, DotScreenOnAFourByFourBoxIsOneBlock) {
 }
 
 } // namespace
+
+} // namespace box_faults_test

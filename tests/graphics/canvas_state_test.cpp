@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace canvas_state_test {
+
 namespace {
 
 struct tCanvasDeleter {
@@ -267,3 +269,5 @@ TEST_F(CanvasImages, TheCurrentImageOutlivesItsReplacementInTheGroup) {
 }
 
 } // namespace
+
+} // namespace canvas_state_test

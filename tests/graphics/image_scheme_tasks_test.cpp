@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+namespace image_scheme_tasks_test {
+
 namespace {
 
 constexpr i32 kGroup = 1;
@@ -160,3 +162,5 @@ TEST_F(SchemeSwitchTasks, EveryImageDrawnWhilePreemptedIsWhollyOneSchemes) {
 }
 
 } // namespace
+
+} // namespace image_scheme_tasks_test

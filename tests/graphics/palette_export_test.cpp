@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace palette_export_test {
+
 namespace {
 
 using fattest::Q;
@@ -148,3 +150,5 @@ TEST_F(PaletteExport, AFullCardLeavesNoFileAndATraceLine) {
 }
 
 } // namespace
+
+} // namespace palette_export_test

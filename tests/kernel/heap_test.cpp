@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace heap_test {
+
 namespace {
 
 std::vector<std::string>* gLines = nullptr;
@@ -204,3 +206,5 @@ TEST(Heap, RawReallocationAndFitSlack) {
     ArenaFree(guard);
     ArenaFree(before);
 }
+
+} // namespace heap_test

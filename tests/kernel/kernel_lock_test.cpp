@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace kernel_lock_test {
+
 namespace {
 
 std::vector<std::string>* gLines = nullptr;
@@ -80,3 +82,5 @@ TEST(KernelLock, ExcludesOtherThreads) {
     for (auto& th : threads) th.join();
     EXPECT_EQ(counter, 80000);
 }
+
+} // namespace kernel_lock_test

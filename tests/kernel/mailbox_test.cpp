@@ -9,6 +9,8 @@
 #include <atomic>
 #include <memory>
 
+namespace mailbox_test {
+
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -350,3 +352,5 @@ TEST_F(Mailboxes, QueueFreesEveryMessageExactlyOnce) {
     EXPECT_EQ(destroyed, 50);
     EXPECT_EQ(HeapBytesInUse(), heapBefore);
 }
+
+} // namespace mailbox_test

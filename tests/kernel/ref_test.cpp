@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+namespace ref_test {
+
 namespace {
 
 int gDeletes = 0;
@@ -145,3 +147,5 @@ TEST(Ref, CountsFromSeveralThreads) {
     EXPECT_EQ(gDeletes, 4);
     EXPECT_EQ(HeapBytesInUse(), start);
 }
+
+} // namespace ref_test

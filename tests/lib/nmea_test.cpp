@@ -7,6 +7,8 @@
 #include "lib/nmea.h"
 #include "lib/string.h"
 
+namespace nmea_test {
+
 namespace {
 
 std::string Utf8(const tString& s) {
@@ -166,3 +168,5 @@ TEST(NmeaTest, AppendNmeaChecksumNeedsRoomForThreeCharactersAndTheNul) {
     EXPECT_EQ(std::string(unterminated, 4), "ABCD");
     EXPECT_FALSE(AppendNmeaChecksum(nullptr, 8));
 }
+
+} // namespace nmea_test

@@ -8,6 +8,8 @@
 #include "lib/settings_record.h"
 #include "lib/settings_record_ram.h"
 
+namespace settings_record_test {
+
 namespace {
 
 // A record content made of the given bytes.
@@ -92,3 +94,5 @@ TEST(SettingsRecordTest, InstalledPortReplacesTheRamStore) {
 }
 
 } // namespace
+
+} // namespace settings_record_test

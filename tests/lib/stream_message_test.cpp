@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace stream_message_test {
+
 namespace {
 
 std::vector<u8> Content(const tPackedOptions& p) {
@@ -63,3 +65,5 @@ TEST(StreamMessage, ErrorCodeIsSixteenBitsSignExtended) {
 }
 
 } // namespace
+
+} // namespace stream_message_test

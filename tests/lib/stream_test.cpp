@@ -13,6 +13,8 @@
 #include <limits>
 #include <vector>
 
+namespace stream_test {
+
 namespace {
 
 // A stream over a growing host vector whose refill hands out the prepared bytes in
@@ -90,7 +92,7 @@ TEST(StreamWriters, ProduceExactLittleEndianBytes) {
          {0, 0, 0, 0, 0, 0, 0xE0, 0x3F}},
         {"enum16", [](tSerialize& s) { WriteEnum16(s, 0x12345678); }, {0x78, 0x56}},
         {"word pair", [](tSerialize& s) { WriteWordPair(s, {0x0102, 0x0304}); }, {0x02, 0x01, 0x04, 0x03}},
-        {"long pair", [](tSerialize& s) { WriteLongPair(s, {-1, 2}); }, {0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0}},
+        {"long pair", [](tSerialize& s) { WriteLongPair(s, tLongPair{-1, 2}); }, {0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0}},
         {"u32 pair", [](tSerialize& s) { WriteU32Pair(s, {1, 0x80000000u}); }, {1, 0, 0, 0, 0, 0, 0, 0x80}},
         {"empty byte buffer", [](tSerialize& s) { s << tByteBuffer(); }, {0, 0, 0, 0}},
         {"byte buffer", [](tSerialize& s) { s << tByteBuffer("ab", 2); }, {2, 0, 0, 0, 'a', 'b'}},
@@ -412,3 +414,5 @@ TEST(ByteBuffer, LargeBuffersAreReadInFullOrNotAtAll) {
 }
 
 } // namespace
+
+} // namespace stream_test

@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+namespace string_compare_test {
+
 namespace {
 
 const u16 kAUmlaut = 0x00C4;
@@ -107,3 +109,5 @@ TEST(StringComparators, AntisymmetricAndTransitiveOnRandomStrings) {
 }
 
 } // namespace
+
+} // namespace string_compare_test

@@ -5,6 +5,8 @@
 #include "lib/serialize.h"
 #include "lib/string_array.h"
 
+namespace string_edit_test {
+
 namespace {
 
 TEST(StringEdit, ConstructionAndAssignment) {
@@ -222,3 +224,5 @@ TEST(StringArrays, ElementsStartEmptyAndAreReleasedWithTheArray) {
 }
 
 } // namespace
+
+} // namespace string_edit_test

@@ -1,8 +1,12 @@
 #include "string_test_util.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <vector>
+
+namespace string_format_test {
 
 namespace {
 
@@ -151,9 +155,6 @@ TEST(StringFormat, AppendIntGrowsAndCounts) {
 
 } // namespace
 
-#include <atomic>
-#include <thread>
-
 namespace {
 
 TEST(StringLanguage, ReadFromAnyThreadWhileItChanges) {
@@ -184,3 +185,5 @@ TEST(StringLanguage, ReadFromAnyThreadWhileItChanges) {
 }
 
 } // namespace
+
+} // namespace string_format_test

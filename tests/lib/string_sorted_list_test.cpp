@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace string_sorted_list_test {
+
 namespace {
 
 struct tList {
@@ -128,3 +130,5 @@ TEST(SortedList, SpinCharStepsThroughTheEntries) {
 }
 
 } // namespace
+
+} // namespace string_sorted_list_test

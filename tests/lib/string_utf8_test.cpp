@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace string_utf8_test {
+
 namespace {
 
 // UTF-8 of one BMP character according to glibc iconv; empty when iconv refuses it.
@@ -194,3 +196,5 @@ TEST(StringStream, CountsOutsideTheRangeReadAsEmpty) {
 }
 
 } // namespace
+
+} // namespace string_utf8_test

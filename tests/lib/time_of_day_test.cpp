@@ -1,19 +1,17 @@
 // Time-of-day text in every mode, and reading it back.
-#include <gtest/gtest.h>
-
-#include <string>
+#include "string_test_util.h"
 
 #include "lib/datetime.h"
 #include "lib/string.h"
 #include "lib/time_of_day.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-std::string Utf8(const tString& s) {
-    char buf[64];
-    s.ToUtf8(buf, sizeof buf);
-    return buf;
-}
+#include <string>
+
+namespace time_of_day_test {
+
+namespace {
 
 tDateTime At(int h, int m, int s = 0, int day = 1, int month = 1, int year = 2000) {
     tDateTime d;
@@ -100,3 +98,5 @@ TEST(TimeOfDayTest, ParseRefusesOutOfRangeFields) {
 }
 
 } // namespace
+
+} // namespace time_of_day_test

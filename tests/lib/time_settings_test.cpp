@@ -9,6 +9,8 @@
 #include "lib/time_clock.h"
 #include "lib/time_settings.h"
 
+namespace time_settings_test {
+
 namespace {
 
 std::vector<u8> Content(const tPackedOptions& p) {
@@ -103,3 +105,5 @@ TEST_F(TimeSettingsTest, MillisecondsStartAtZero) {
 }
 
 } // namespace
+
+} // namespace time_settings_test

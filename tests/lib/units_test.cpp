@@ -9,6 +9,8 @@
 #include "lib/settings_record_ram.h"
 #include "lib/units.h"
 
+namespace units_test {
+
 namespace {
 
 std::vector<u8> Content(const tPackedOptions& p) {
@@ -148,3 +150,5 @@ TEST_F(UnitsTest, ValueAndWordAndDescendingOrder) {
 }
 
 } // namespace
+
+} // namespace units_test

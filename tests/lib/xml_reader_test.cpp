@@ -23,6 +23,8 @@
 #include "lib/xml_file_port.h"
 #include "lib/xml_reader.h"
 
+namespace xml_reader_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -614,3 +616,5 @@ TEST(XmlReaderTest, PointParsers) {
 }
 
 } // namespace
+
+} // namespace xml_reader_test

@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+namespace audio_package_test {
+
 namespace {
 
 using fftest::Pitch;
@@ -263,3 +265,5 @@ TEST_F(AudioPackageTest, RestoreDefaultsUnmutesAMutedUnit) {
 }
 
 } // namespace
+
+} // namespace audio_package_test

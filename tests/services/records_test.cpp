@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace records_test {
+
 namespace {
 
 using Bytes = std::vector<u8>;
@@ -195,3 +197,5 @@ TEST_F(Records, OtherRecordsDefaultToZeroAndDemoModeIsStoredBeforeItIsPosted) {
     tPackageEventGenerator::GetDemoMode(&mode);
     EXPECT_EQ(mode, 3);
 }
+
+} // namespace records_test

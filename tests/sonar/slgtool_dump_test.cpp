@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace slgtool_dump_test {
+
 #ifdef FF_SLGTOOL
 namespace {
 
@@ -185,3 +187,5 @@ TEST(SlgtoolDump, FaultyFilesEndWithAnErrorLineAndStatusOne) {
 
 } // namespace
 #endif
+
+} // namespace slgtool_dump_test

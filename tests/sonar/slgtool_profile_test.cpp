@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace slgtool_profile_test {
+
 #ifdef FF_SLGTOOL
 namespace {
 
@@ -153,3 +155,5 @@ TEST(SlgtoolProfile, UnknownProfilesAndSampleCountsAreRefused) {
 
 } // namespace
 #endif
+
+} // namespace slgtool_profile_test

@@ -20,6 +20,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace cards_e2e_test {
+
 namespace {
 
 using fattest::ReadFile;
@@ -623,3 +625,5 @@ TEST(CardPresence, RenamingTheImageAwayAndBackRemovesAndBringsBackTheCard) {
 }
 
 } // namespace
+
+} // namespace cards_e2e_test

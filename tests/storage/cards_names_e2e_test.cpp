@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace cards_names_e2e_test {
+
 namespace {
 
 using fattest::Pattern;
@@ -256,3 +258,5 @@ TEST_F(CardNames, NamesBeyondTheBasicMultilingualPlane) {
 }
 
 } // namespace
+
+} // namespace cards_names_e2e_test

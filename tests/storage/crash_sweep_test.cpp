@@ -15,6 +15,8 @@
 #include <cstring>
 #include <malloc.h>
 
+namespace crash_sweep_test {
+
 using namespace imagetest;
 using workload::tExpectation;
 
@@ -173,3 +175,5 @@ TEST_F(CrashSweep, LoadThatRewritesTheImage) {
 }
 
 } // namespace
+
+} // namespace crash_sweep_test

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace cut_change_test {
+
 using namespace imagetest;
 
 namespace {
@@ -205,3 +207,5 @@ TEST(CutChange, AppendDeleteAndCompactionMoveLeaveTheOldOrTheNewState) {
 }
 
 } // namespace
+
+} // namespace cut_change_test

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <thread>
 
+namespace data_store_test {
+
 using namespace imagetest;
 
 namespace {
@@ -346,3 +348,5 @@ TEST_F(DataStoreTest, ImageOverTheBudgetLoadsWholeAndLaterSavesLoadToo) {
 }
 
 } // namespace
+
+} // namespace data_store_test

@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace devices_ata_test {
+
 using namespace fattest;
 
 namespace {
@@ -205,3 +207,5 @@ TEST_F(AtaImageTest, RawLoopDeviceListsAndReadsWhenRoot) {
 }
 
 } // namespace
+
+} // namespace devices_ata_test

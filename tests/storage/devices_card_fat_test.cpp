@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 
+namespace devices_card_fat_test {
+
 using namespace fattest;
 
 namespace {
@@ -110,3 +112,5 @@ TEST_F(CardFatTest, MediaIdentityFollowsTheImage) {
 }
 
 } // namespace
+
+} // namespace devices_card_fat_test

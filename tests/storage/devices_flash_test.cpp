@@ -13,6 +13,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+namespace devices_flash_test {
+
 using namespace flashtest;
 
 namespace {
@@ -207,3 +209,5 @@ TEST_F(DevicesFlashTest, SingleFileDeviceAnnouncesANewFile) {
 }
 
 } // namespace
+
+} // namespace devices_flash_test

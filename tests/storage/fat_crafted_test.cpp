@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace fat_crafted_test {
+
 using namespace fattest;
 
 namespace {
@@ -230,3 +232,5 @@ TEST(FatCrafted, CrossLinkedFileKeepsReadingSafely) {
 }
 
 } // namespace
+
+} // namespace fat_crafted_test

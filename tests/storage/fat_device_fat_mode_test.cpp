@@ -17,6 +17,8 @@
 #include <set>
 #include <string>
 
+namespace fat_device_fat_mode_test {
+
 using namespace fattest;
 
 namespace {
@@ -448,3 +450,5 @@ TEST_F(FatDeviceFatMode, AFailedWriteStopsTheFileAndReopenClearsIt) {
 }
 
 } // namespace
+
+} // namespace fat_device_fat_mode_test

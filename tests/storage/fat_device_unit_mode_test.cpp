@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+namespace fat_device_unit_mode_test {
+
 using namespace fattest;
 
 namespace {
@@ -291,3 +293,5 @@ TEST(FatDeviceUnitMode, FuzzSeedsMountWithTheirFiles) {
 }
 
 } // namespace
+
+} // namespace fat_device_unit_mode_test

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace fat_dir_test {
+
 using namespace fattest;
 
 namespace {
@@ -421,3 +423,5 @@ TEST(FatDir, OlderEntriesWithOddNamesStayReachable) {
 }
 
 } // namespace
+
+} // namespace fat_dir_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fat_file_test {
+
 using namespace fattest;
 
 namespace {
@@ -431,3 +433,5 @@ TEST_F(FatSmallClusterTest, FillingHolesClusterByClusterKeepsTheFreeSearchShort)
 }
 
 } // namespace
+
+} // namespace fat_file_test

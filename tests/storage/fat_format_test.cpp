@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fat_format_test {
+
 using namespace fattest;
 
 namespace {
@@ -125,3 +127,5 @@ TEST(FatFormat, FormattingAMountedCardReleasesIt) {
 }
 
 } // namespace
+
+} // namespace fat_format_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fat_host_files_test {
+
 using namespace fattest;
 
 namespace {
@@ -41,3 +43,5 @@ TEST(FatHostFiles, OneSlotNamesTheFileInEveryCall) {
 }
 
 } // namespace
+
+} // namespace fat_host_files_test

@@ -9,6 +9,8 @@
 #include <map>
 #include <regex>
 
+namespace fat_interop_test {
+
 using namespace fattest;
 
 namespace {
@@ -538,3 +540,5 @@ TEST(FatInterop, OurChangesOnAMkfsFat32Volume) {
 }
 
 } // namespace
+
+} // namespace fat_interop_test

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <thread>
 
+namespace fat_thread_test {
+
 using namespace fattest;
 
 namespace {
@@ -37,3 +39,5 @@ TEST(FatThreads, ConcurrentFileWorkStaysConsistent) {
 }
 
 } // namespace
+
+} // namespace fat_thread_test

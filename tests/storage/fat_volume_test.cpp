@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace fat_volume_test {
+
 using namespace fattest;
 
 namespace {
@@ -308,3 +310,5 @@ TEST_F(FatVolumeTest, ChartFlagRefusesWrites) {
 }
 
 } // namespace
+
+} // namespace fat_volume_test

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <mutex>
 
+namespace flash_device_test {
+
 using namespace flashtest;
 
 namespace {
@@ -330,3 +332,5 @@ TEST(FlashInternalDevice, ImageThatCannotBeMadeLeavesTheDeviceAbsent) {
 }
 
 } // namespace
+
+} // namespace flash_device_test

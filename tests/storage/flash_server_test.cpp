@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace flash_server_test {
+
 using namespace flashtest;
 
 namespace {
@@ -302,3 +304,5 @@ TEST_F(FlashServerTest, CopyFileReportsProgressAndCopiesEveryByte) {
 }
 
 } // namespace
+
+} // namespace flash_server_test

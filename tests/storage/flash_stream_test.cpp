@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+namespace flash_stream_test {
+
 using namespace flashtest;
 
 namespace {
@@ -192,3 +194,5 @@ TEST_F(FlashStreamTest, HostAndMemoryStreams) {
 }
 
 } // namespace
+
+} // namespace flash_stream_test

@@ -10,6 +10,8 @@
 #include "storage/flash/flash_cache.h"
 #include "storage/flash/interface_flash.h"
 
+namespace flash_stress_test {
+
 using namespace flashtest;
 
 namespace {
@@ -135,3 +137,5 @@ TEST_F(FlashStress, WritersReaderAndPing) {
 }
 
 } // namespace
+
+} // namespace flash_stress_test

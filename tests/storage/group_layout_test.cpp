@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace group_layout_test {
+
 using namespace imagetest;
 
 namespace {
@@ -345,3 +347,5 @@ TEST_F(GroupLayoutTest, AcknowledgedPagesAndRecordsLoadWithAFullBudget) {
 }
 
 } // namespace
+
+} // namespace group_layout_test

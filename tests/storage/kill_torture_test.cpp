@@ -29,6 +29,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace kill_torture_test {
+
 using workload::tExpectation;
 
 namespace {
@@ -398,3 +400,5 @@ TEST(SettingsImageList, FromEnvironment) {
 }
 
 } // namespace
+
+} // namespace kill_torture_test

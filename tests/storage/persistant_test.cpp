@@ -7,6 +7,8 @@
 #include <map>
 #include <random>
 
+namespace persistant_test {
+
 using namespace imagetest;
 
 namespace {
@@ -503,3 +505,5 @@ TEST_F(PersistantTest, LoadWithLittleFreeSpaceRewritesTheImageCompacted) {
 }
 
 } // namespace
+
+} // namespace persistant_test

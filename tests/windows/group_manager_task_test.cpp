@@ -6,6 +6,8 @@
 #include "tests/support/golden.h"
 #include "windows/group_manager/timer_ids.h"
 
+namespace group_manager_task_test {
+
 namespace {
 
 constexpr u32 kUp = 0, kDown = 1, kEnter = 6, kPower = 11, kNoRowKey = 7;
@@ -375,3 +377,5 @@ TEST_F(GroupManagerTaskTest, StressWindowsOpenAndCloseWhileKeysArrive) {
     EXPECT_EQ(Core()->OverlaidCount(), 0);
     for (u32 key = 0; key < 5; ++key) EXPECT_FALSE(Core()->KeyHeld(key));
 }
+
+} // namespace group_manager_task_test

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace keyboard_test {
+
 namespace {
 
 std::vector<u32> gBroadcast;
@@ -371,3 +373,5 @@ TEST_F(KeyboardTest, BothLayoutsLookRight) {
     EXPECT_TRUE(MatchesGolden(*canvas, "keyboard_qwerty"));
     EXPECT_EQ(Pixel(a->left - 2, (a->top + a->bottom) / 2), Grey(kColorFocus));
 }
+
+} // namespace keyboard_test

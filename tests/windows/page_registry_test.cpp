@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace page_registry_test {
+
 namespace {
 
 std::string Utf8(const tString& s) {
@@ -165,3 +167,5 @@ TEST_F(PageRegistryTest, ClearPagesEmptiesEverythingAndWalkingYieldsNothing) {
 }
 
 } // namespace
+
+} // namespace page_registry_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace settings_restore_question_test {
+
 namespace {
 
 std::vector<u32>& Answers() {
@@ -153,3 +155,5 @@ TEST_F(SettingsMenuRows, ASubMenuRecordOpensItsRowsAsAMenuOfTheOwner) {
 }
 
 } // namespace
+
+} // namespace settings_restore_question_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_dialogs_test {
+
 namespace {
 
 constexpr tWindowIdentity kEditHost{1, 50};
@@ -134,3 +136,5 @@ TEST_F(UnitDialogsTest, PopupAnswersReachTheOpenerUnderItsLock) {
     Keys({"ENTER", "ENTER"});
     EXPECT_EQ(host.answers.size(), 4u);
 }
+
+} // namespace unit_dialogs_test

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace unit_page_focus_test {
+
 namespace {
 
 constexpr u16 N = kNoNeighbour;
@@ -167,3 +169,5 @@ TEST_F(UnitPageFocusTest, ArrowsMoveTheControlFocusAndCycleFocusedWindowThePaneF
     EXPECT_EQ(FocusedControl(kIdB), 0);
     EXPECT_TRUE(unit.LcdMatchesGolden("page_pane_b_control_0"));
 }
+
+} // namespace unit_page_focus_test

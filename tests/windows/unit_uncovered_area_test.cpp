@@ -5,6 +5,8 @@
 
 #include <array>
 
+namespace unit_uncovered_area_test {
+
 namespace {
 
 constexpr tWindowIdentity kPane{0, 20};
@@ -79,3 +81,5 @@ TEST_F(UnitUncoveredAreaTest, AStatusMessageGoneLeavesTheGround) {
 }
 
 } // namespace
+
+} // namespace unit_uncovered_area_test

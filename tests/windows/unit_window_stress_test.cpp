@@ -7,6 +7,8 @@
 #include "services/event_generator/event_generator_messages.h"
 #include "services/event_generator/event_generator_server.h"
 
+namespace unit_window_stress_test {
+
 namespace {
 
 constexpr tWindowIdentity kPaneA{0, 10}, kPaneB{0, 11};
@@ -61,3 +63,5 @@ TEST_F(UnitWindowStressTest, WindowsOpenAndCloseWhileBroadcastsAndKeysReachThem)
     EXPECT_EQ(Listeners(unit), 2);
     for (i32 key : keys) EXPECT_FALSE(Core()->KeyHeld(u32(key)));
 }
+
+} // namespace unit_window_stress_test

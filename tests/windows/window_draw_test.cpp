@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace window_draw_test {
+
 namespace {
 
 const char* const kTitle[] = {"Dialog"};
@@ -158,3 +160,5 @@ TEST_F(WindowDrawTest, HiddenOrLockedWindowsDrawNothing) {
     w.HandleEvent(kEventRedrawWhole, 0, 0);
     EXPECT_EQ(Pixel(kX + 150, kY + 60), Grey(kColorWindowBack));
 }
+
+} // namespace window_draw_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace window_focus_test {
+
 namespace {
 
 using tLines = std::vector<std::string>;
@@ -292,3 +294,5 @@ TEST_F(WindowFocusTest, ActivationFocusesAndASingleEditControlStartsEditingAndEx
     EXPECT_FALSE(w.EditMode());
     EXPECT_EQ(requests.Take(), (tLines{"redraw all", "close 3/9"}));
 }
+
+} // namespace window_focus_test

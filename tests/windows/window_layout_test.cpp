@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace window_layout_test {
+
 namespace {
 
 std::string Utf8(const tString& s) {
@@ -174,3 +176,5 @@ TEST_F(WindowTest, CentringMovesTheControlsWithTheWindow) {
     EXPECT_EQ(big.x, 0);
     EXPECT_EQ(big.y, 0);
 }
+
+} // namespace window_layout_test

@@ -6,7 +6,11 @@
 #include <functional>
 #include <string>
 
+namespace main_header_test {
+
 using namespace cs_test;
+// The API tests' stream builder has a Bytes of its own.
+using cs_test::Bytes;
 
 namespace {
 
@@ -385,3 +389,5 @@ TEST(J2kMainHeader, EveryFailedAllocationGivesMinusOneAndLeavesNothing) {
 }
 
 } // namespace
+
+} // namespace main_header_test

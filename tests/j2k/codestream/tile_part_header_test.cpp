@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+namespace tile_part_header_test {
+
 using namespace cs_test;
+// The API tests' stream builder has a Bytes of its own.
+using cs_test::Bytes;
 
 namespace {
 
@@ -198,3 +202,5 @@ TEST(J2kTilePartHeader, TilePocAndPptGoToTheTile) {
 }
 
 } // namespace
+
+} // namespace tile_part_header_test

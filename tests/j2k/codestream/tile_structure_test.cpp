@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+namespace tile_structure_test {
+
 using namespace cs_test;
+// The API tests' stream builder has a Bytes of its own.
+using cs_test::Bytes;
 
 namespace {
 
@@ -167,3 +171,5 @@ TEST(J2kOutputScale, BilevelImagesKeepTwoAveragingSteps) {
 }
 
 } // namespace
+
+} // namespace tile_structure_test

@@ -7,6 +7,8 @@
 #include "tests/j2k/support/peak_heap.h"
 #include "tests/j2k/support/peer_encode.h"
 
+namespace repeat_decode_test {
+
 namespace {
 
 using tRows = std::vector<std::vector<uint8_t>>;
@@ -92,3 +94,5 @@ TEST(RepeatDecode, EachDecodeOfAHandleReadsThePacketsAfresh) {
 }
 
 } // namespace
+
+} // namespace repeat_decode_test

@@ -11,6 +11,8 @@
 #include "tests/j2k/support/peer_encode.h"
 #include "tests/j2k/tier1/single_block_stream.h"
 
+namespace rewritten_streams_test {
+
 namespace {
 
 struct tSource {
@@ -312,3 +314,5 @@ TEST(RewrittenStreams, MoreSegmentsThanTheTableHoldsKeepsThoseThatFit) {
 }
 
 } // namespace
+
+} // namespace rewritten_streams_test

@@ -6,6 +6,8 @@
 #include "tests/j2k/support/peak_heap.h"
 #include "tests/j2k/support/peer_encode.h"
 
+namespace tile_memory_test {
+
 namespace {
 
 void IgnoreRow(const void*, int32_t, int32_t, int32_t, int32_t, void*) {}
@@ -70,3 +72,5 @@ TEST(TileMemory, ADecodeOfSixteenTilesHoldsAboutWhatOneTileNeeds) {
 }
 
 } // namespace
+
+} // namespace tile_memory_test

@@ -5,6 +5,8 @@
 #include "tests/j2k/decode/decode_both.h"
 #include "tests/j2k/support/peer_encode.h"
 
+namespace working_memory_test {
+
 namespace {
 
 size_t FindMarker(const tBytes& bytes, uint8_t code, size_t from = 0) {
@@ -73,3 +75,5 @@ TEST(WorkingMemory, CodeBlocksLargerThanTheMainHeaderAllowsDecodeFromATilePartCo
 }
 
 } // namespace
+
+} // namespace working_memory_test

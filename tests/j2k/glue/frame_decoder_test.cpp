@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace frame_decoder_test {
+
 namespace {
 
 // An 8 x 8 raw code-stream of one component of `precision` bits (signed when asked), one
@@ -172,3 +174,5 @@ TEST(J2kFrameDecoder, ConcurrentFirstCallsShareOneInstance) {
     EXPECT_EQ(J2kFrameDecoder::Instance(), seen[0]);
     EXPECT_TRUE(seen[0]->Usable());
 }
+
+} // namespace frame_decoder_test

@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+namespace run_length_test {
+
 namespace {
 
 using Bytes = std::vector<u8>;
@@ -167,3 +169,5 @@ TEST(RunLength, RandomDataRoundTrips) {
     EXPECT_GT(compressed, 100);
     EXPECT_EQ(HeapBytesInUse(), before);
 }
+
+} // namespace run_length_test

@@ -8,7 +8,11 @@
 
 #include "j2k/packets/packets.h"
 
+namespace corpus_packets_test {
+
 using namespace cs_test;
+// The API tests' stream builder has a Bytes of its own.
+using cs_test::Bytes;
 
 namespace {
 
@@ -79,3 +83,5 @@ TEST(J2kCorpusPackets, EveryPacketOfEveryStreamIsRead) {
 }
 
 } // namespace
+
+} // namespace corpus_packets_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace packet_reading_test {
+
 using namespace packets_test;
 
 namespace {
@@ -272,3 +274,5 @@ TEST(J2kPackets, EveryFailedAllocationGivesMinusOneAndLeavesNothing) {
 }
 
 } // namespace
+
+} // namespace packet_reading_test

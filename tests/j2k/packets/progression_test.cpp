@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace progression_test {
+
 using namespace packets_test;
 
 namespace {
@@ -55,3 +57,5 @@ TEST(J2kProgression, EveryOrderReadsEachPacketOnceAndNoMore) {
 }
 
 } // namespace
+
+} // namespace progression_test

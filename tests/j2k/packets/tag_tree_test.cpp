@@ -5,7 +5,11 @@
 
 #include "j2k/packets/header_bits.h"
 
+namespace tag_tree_test {
+
 using namespace cs_test;
+// The API tests' stream builder has a Bytes of its own.
+using cs_test::Bytes;
 
 namespace {
 
@@ -164,3 +168,5 @@ TEST(J2kHeaderBits, SevenBitsBehindFFAndAMarkerEndsTheHeader) {
 }
 
 } // namespace
+
+} // namespace tag_tree_test

@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+namespace synthesis_test {
+
 namespace {
 
 using Plane = std::vector<std::vector<double>>; // [row][column]
@@ -291,3 +293,5 @@ TEST(J2kSynthesis, ChosenFractionBitsHoldFullRangeImages) {
 }
 
 } // namespace
+
+} // namespace synthesis_test

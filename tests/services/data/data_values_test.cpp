@@ -16,6 +16,8 @@
 #include <cmath>
 #include <string>
 
+namespace data_values_test {
+
 namespace {
 
 std::string Utf8(const tString& s) {
@@ -274,3 +276,5 @@ TEST_F(DataValues, FormatsWhatTheRegistryHolds) {
 }
 
 } // namespace
+
+} // namespace data_values_test

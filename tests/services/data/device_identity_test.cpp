@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+namespace device_identity_test {
+
 namespace {
 
 std::string Utf8(const tString& s) {
@@ -136,3 +138,5 @@ TEST(DataSources, ArraysAreBuiltBlank) {
 }
 
 } // namespace
+
+} // namespace device_identity_test

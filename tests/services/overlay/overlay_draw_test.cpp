@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+namespace overlay_draw_test {
+
 namespace {
 
 tOverlayItem ItemOf(u32 type, i32 size, u16 extraFlags = 0, u8 modifier = 0) {
@@ -236,3 +238,5 @@ TEST_F(OverlayDraw, ItemsOverAPageGolden) {
     EXPECT_EQ(canvas->GetPixel(b.At(0)->x, b.At(0)->y), band);
     EXPECT_TRUE(MatchesGolden(*canvas, "overlay_items_over_page"));
 }
+
+} // namespace overlay_draw_test

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace overlay_refresh_test {
+
 namespace {
 
 tDeviceDataIdent Other(u32 uniqueId, u32 type, u8 instance = 0) {
@@ -176,3 +178,5 @@ TEST_F(OverlayRefresh, AnAbsentWaterTemperatureFollowsAnyAndOneItemIsResolvedPer
     EXPECT_TRUE(a.At(2)->Has(kOverlayPresent));
     EXPECT_TRUE(a.At(3)->Has(kOverlayPresent));
 }
+
+} // namespace overlay_refresh_test

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 
+namespace nmea_output_test {
+
 namespace {
 
 constexpr u32 kAll = kSerialOutputDPT | kSerialOutputDBT | kSerialOutputMTW | kSerialOutputVHW;
@@ -115,3 +117,5 @@ TEST(NmeaOutput, Python3Nmea2ReadsTheSentences) {
 }
 
 } // namespace
+
+} // namespace nmea_output_test

@@ -4,6 +4,8 @@
 
 #include "kernel/kernel_lock.h"
 
+namespace chart_table_test {
+
 namespace {
 
 using namespace charttest;
@@ -95,3 +97,5 @@ TEST(ChartTable, FirstPrimaryOfAChannel) {
 }
 
 } // namespace
+
+} // namespace chart_table_test

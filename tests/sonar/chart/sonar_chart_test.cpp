@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace sonar_chart_test {
+
 namespace {
 
 using namespace charttest;
@@ -186,3 +188,5 @@ TEST(SonarChart, TheClampKeepsWithinTheHeldNewestAndTheOldestNotYetOverwritten) 
 }
 
 } // namespace
+
+} // namespace sonar_chart_test

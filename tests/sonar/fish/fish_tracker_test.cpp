@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace fish_tracker_test {
+
 namespace {
 
 constexpr i32 kRows = 1920;
@@ -245,3 +247,5 @@ TEST_F(FishTrackerTest, FirstOffsetChangeMovesStoredDepths) {
     tracker.SetGeometry(0.25f, 5.0f, 5.0f, 1);
     EXPECT_FLOAT_EQ(tracker.Record(u16(tracker.Head())).depth, 195.0f);
 }
+
+} // namespace fish_tracker_test

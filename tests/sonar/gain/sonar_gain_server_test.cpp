@@ -9,6 +9,8 @@
 #include "sonar/package/sonar_tick.h"
 #include "tests/sonar/gain/trace_catcher.h"
 
+namespace sonar_gain_server_test {
+
 using namespace sonartest;
 
 namespace {
@@ -111,3 +113,5 @@ TEST_F(SonarGainServerTest, TheTickRunsTheHookWhileTheSonarIsOn) {
 }
 
 } // namespace
+
+} // namespace sonar_gain_server_test

@@ -6,6 +6,8 @@
 #include <array>
 #include <memory>
 
+namespace noise_floor_suppression_test {
+
 namespace {
 
 using tColumn = std::array<u8, kSampleHistoryRows>;
@@ -80,3 +82,5 @@ TEST(NoiseFloorSuppression, LengthOutsideTheColumnIsTheWholeColumn) {
 }
 
 } // namespace
+
+} // namespace noise_floor_suppression_test

@@ -2,6 +2,8 @@
 // row resampled by nearest sample.
 #include "sonar_messages_fixture.h"
 
+namespace range_cell_test {
+
 using namespace sonartest;
 
 namespace {
@@ -116,3 +118,5 @@ TEST_F(SonarMessages, TheNoiseFloorAndTheLockGoWithTheRow) {
               std::vector<u8>(kSonarRangeCellRows, 0));
     Drain(small);
 }
+
+} // namespace range_cell_test

@@ -6,6 +6,8 @@
 
 #include <limits>
 
+namespace sonar_readings_test {
+
 using namespace sonartest;
 
 namespace {
@@ -124,3 +126,5 @@ TEST_F(SonarMessages, DepthUpdatesPostedToTheSonarTaskReachASubscriberTask) {
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(Logged(), (std::vector<std::string>{"code 5 depth 14.0 valid 1", "code 5 depth 14.0 valid 0"}));
 }
+
+} // namespace sonar_readings_test

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace subscriber_lists_test {
+
 using namespace sonartest;
 
 namespace {
@@ -186,3 +188,5 @@ TEST_F(SonarMessages, RequestsAndCycleStepsHaveTheirIds) {
         EXPECT_FALSE(c.message->IsRequest());
     }
 }
+
+} // namespace subscriber_lists_test

@@ -5,6 +5,8 @@
 #include "sonar/records/sonar_record_io.h"
 #include "sonar/server/sonar_simulation.h"
 
+namespace sonar_server_test {
+
 using namespace sonartest;
 
 namespace {
@@ -251,3 +253,5 @@ TEST_F(SonarDemoModel, DemoModeAppliesRecordEightKeepingItsThirdByte) {
     EXPECT_EQ(StoredSimulation().simulate, 1);
     EXPECT_EQ(server.simulation.on, 1u);
 }
+
+} // namespace sonar_server_test

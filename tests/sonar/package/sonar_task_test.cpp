@@ -9,6 +9,8 @@
 #include <tuple>
 #include <vector>
 
+namespace sonar_task_test {
+
 using namespace sonartest;
 
 TEST_F(SonarTaskTest, MessagesWithoutAHandlerChangeNothing) {
@@ -201,3 +203,5 @@ TEST_F(SonarTaskTest, ALogWithoutAGoodRecordStopsTheSimulation) {
     EXPECT_EQ(stored.fileIndex, file);
     EXPECT_EQ(HookLog(), (std::vector<std::string>{"options changed"}));
 }
+
+} // namespace sonar_task_test

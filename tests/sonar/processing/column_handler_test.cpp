@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace column_handler_test {
+
 using namespace sonartest;
 
 namespace {
@@ -178,3 +180,5 @@ TEST_F(ColumnHandler, ByteBlockRoundTrip) {
 }
 
 } // namespace
+
+} // namespace column_handler_test

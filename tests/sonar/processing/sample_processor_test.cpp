@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace sample_processor_test {
+
 namespace {
 
 constexpr f32 kRange = 100.0f;
@@ -283,3 +285,5 @@ TEST_F(SampleProcessor, DrawnBottomIsAtLeastHalfAUnit) {
 }
 
 } // namespace
+
+} // namespace sample_processor_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace range_scales_test {
+
 namespace {
 
 constexpr f32 kNaN = std::numeric_limits<f32>::quiet_NaN();
@@ -152,3 +154,5 @@ TEST(RangeScales, EveryEntryOverADepthGrid) {
 }
 
 } // namespace
+
+} // namespace range_scales_test

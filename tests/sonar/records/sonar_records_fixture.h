@@ -73,6 +73,6 @@ protected:
 
 // A model of the table whose variant flag is set, and one whose flag is clear.
 inline constexpr const char* kFlaggedModel = "FF210DX";
-inline constexpr const char* kPlainModel = "FF210";
+inline constexpr const char* kUnflaggedModel = "FF210";
 
 } // namespace sonartest

@@ -32,14 +32,14 @@ struct tDefaultsCase {
 
 TEST_F(SonarRecords, FreshStoreGivesDefaultsByPresetAndModelFlagAndWritesThemBack) {
     const tDefaultsCase cases[] = {
-        {kPlainModel, 0, Record5(1, 0, 2), Record6(1, 1, 0), Record7(8, 100.0f, 0.0f), Record12(0, 1), Record77(95)},
-        {kPlainModel, 1, Record5(1, 0, 2), Record6(1, 1, 0), Record7(8, 100.0f, 1.0f), Record12(0, 1), Record77(95)},
-        {kPlainModel, 3, Record5(1, 2, 0), Record6(1, 1, 1), Record7(8, 100.0f, 0.0f), Record12(0, 1), Record77(95)},
-        {kPlainModel, 5, Record5(1, 0, 2), Record6(1, 1, 0), Record7(7, 100.0f, 1.0f), Record12(0, 1), Record77(95)},
-        {kPlainModel, 6, Record5(1, 0, 2), Record6(1, 1, 0), Record7(8, 100.0f, 0.0f), Record12(0, 1), Record77(95)},
-        {kPlainModel, 7, Record5(1, 0, 2), Record6(1, 2, 0), Record7(7, 100.0f, 1.0f), Record12(0, 1), Record77(95)},
+        {kUnflaggedModel, 0, Record5(1, 0, 2), Record6(1, 1, 0), Record7(8, 100.0f, 0.0f), Record12(0, 1), Record77(95)},
+        {kUnflaggedModel, 1, Record5(1, 0, 2), Record6(1, 1, 0), Record7(8, 100.0f, 1.0f), Record12(0, 1), Record77(95)},
+        {kUnflaggedModel, 3, Record5(1, 2, 0), Record6(1, 1, 1), Record7(8, 100.0f, 0.0f), Record12(0, 1), Record77(95)},
+        {kUnflaggedModel, 5, Record5(1, 0, 2), Record6(1, 1, 0), Record7(7, 100.0f, 1.0f), Record12(0, 1), Record77(95)},
+        {kUnflaggedModel, 6, Record5(1, 0, 2), Record6(1, 1, 0), Record7(8, 100.0f, 0.0f), Record12(0, 1), Record77(95)},
+        {kUnflaggedModel, 7, Record5(1, 0, 2), Record6(1, 2, 0), Record7(7, 100.0f, 1.0f), Record12(0, 1), Record77(95)},
         // Outside 0..7: stored under its own item with preset 0's defaults.
-        {kPlainModel, 9, Record5(1, 0, 2), Record6(1, 1, 0), Record7(8, 100.0f, 0.0f), Record12(0, 1), Record77(95)},
+        {kUnflaggedModel, 9, Record5(1, 0, 2), Record6(1, 1, 0), Record7(8, 100.0f, 0.0f), Record12(0, 1), Record77(95)},
         {kFlaggedModel, 3, Record5(1, 2, 0), Record6(0, 0, 0), Record7(8, 60.0f, 0.0f), Record12(9, 10), Record77(100)},
         {kFlaggedModel, 5, Record5(1, 0, 2), Record6(0, 0, 0), Record7(8, 60.0f, 0.0f), Record12(9, 10), Record77(100)},
     };

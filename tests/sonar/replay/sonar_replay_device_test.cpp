@@ -7,6 +7,7 @@
 #include "storage/flash/interface_flash.h"
 
 namespace replaytest {
+namespace sonar_replay_device_test {
 namespace {
 
 class ReplayDeviceTest : public ReplayTest {
@@ -77,4 +78,5 @@ TEST_F(ReplayDeviceTest, AFileThatIsNotThereIsRefused) {
 }
 
 } // namespace
+} // namespace sonar_replay_device_test
 } // namespace replaytest

@@ -7,6 +7,7 @@
 #include <limits>
 
 namespace replaytest {
+namespace sonar_replay_test {
 namespace {
 
 constexpr f32 kNaN = std::numeric_limits<f32>::quiet_NaN();
@@ -289,4 +290,5 @@ TEST_F(ReplayTest, TheBuiltInSceneRepeatsEvery585Columns) {
 }
 
 } // namespace
+} // namespace sonar_replay_test
 } // namespace replaytest

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+namespace channel_settings_test {
+
 using namespace viewstest;
 
 namespace {
@@ -237,3 +239,5 @@ TEST_F(ChannelSettingsTest, StepSensitivityStoresTheLimitsAndSetsTheGain) {
     tInterfaceSonar::RefreshPresetParameters();
     EXPECT_EQ(server.limits.sensitivity[0], 50) << "record 77 holds the step";
 }
+
+} // namespace channel_settings_test

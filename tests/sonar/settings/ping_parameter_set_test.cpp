@@ -5,6 +5,8 @@
 
 #include "sonar/gain/sensitivity_gain.h"
 
+namespace ping_parameter_set_test {
+
 using sonartest::SonarServerTest;
 
 namespace {
@@ -84,3 +86,5 @@ TEST_F(PingParameterSetTest, TheReportIsTheSetAppliedLastNotTheTicksRow) {
     EXPECT_EQ(info.channelLimit, 15u);
     EXPECT_EQ(info.historyLevel, 0u);
 }
+
+} // namespace ping_parameter_set_test

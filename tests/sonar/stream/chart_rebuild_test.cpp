@@ -2,6 +2,8 @@
 // each channel, and derived views redrawn in record 12's colours.
 #include "stream_fixture.h"
 
+namespace chart_rebuild_test {
+
 using namespace streamtest;
 
 namespace {
@@ -42,3 +44,5 @@ TEST_F(ChartStreamServerTest, TheRebuildRedrawsDerivedViewsInTheNewColours) {
     EXPECT_NE(after, before);
     EXPECT_EQ(after, FreshShown(view));
 }
+
+} // namespace chart_rebuild_test

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace column_conversion_test {
+
 namespace {
 
 constexpr i32 kRows = 96;
@@ -161,3 +163,5 @@ TEST_F(ColumnConversion, TvgPastItsEndAndBadColumnsAreSafe) {
 }
 
 } // namespace
+
+} // namespace column_conversion_test

@@ -5,6 +5,8 @@
 
 #include <set>
 
+namespace draw_chart_section_test {
+
 using namespace streamtest;
 
 TEST_F(ChartStreamServerTest, AnUnknownViewDrawsTheBackgroundColour) {
@@ -64,3 +66,5 @@ TEST_F(ChartStreamServerTest, APrimaryViewCopiesOldestColumnFirst) {
     EXPECT_EQ(at(11, 7), ColumnSample(16, 7 << 3));
     EXPECT_EQ(at(0, 7), ColumnSample(5, 7 << 3));
 }
+
+} // namespace draw_chart_section_test

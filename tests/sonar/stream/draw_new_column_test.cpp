@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <set>
 
+namespace draw_new_column_test {
+
 using namespace streamtest;
 
 namespace {
@@ -260,3 +262,5 @@ TEST_F(ChartStreamServerTest, ADerivedViewShowsTheNewestColumn) {
     // view drawn afresh (which draws up to the parent's newest column).
     EXPECT_EQ(Shown(view), FreshShown(view));
 }
+
+} // namespace draw_new_column_test

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <vector>
 
+namespace scene_column_records_test {
+
 using namespace sonartest;
 
 namespace {
@@ -86,3 +88,5 @@ TEST_F(SceneColumnRecords, CarryTheWaterTemperatureAndTheDepthOfTheirColumn) {
 }
 
 } // namespace
+
+} // namespace scene_column_records_test

@@ -9,6 +9,8 @@
 
 #include "sonar/tick/ping_tables.h"
 
+namespace ping_choice_test {
+
 namespace {
 
 constexpr f32 kNaN = std::numeric_limits<f32>::quiet_NaN();
@@ -231,3 +233,5 @@ TEST(PingChoice, ClampOfTheFirstPingValue) {
 }
 
 } // namespace
+
+} // namespace ping_choice_test

@@ -1,6 +1,8 @@
 // Making chart views: what is refused, the derived view's canvas and scale.
 #include "views_fixture.h"
 
+namespace chart_view_create_test {
+
 using namespace viewstest;
 
 namespace {
@@ -129,3 +131,5 @@ TEST_F(ChartViewTest, ChannelOneCanvasesFollowTheDrawingSwitch) {
     EXPECT_EQ(enabled(derived), 1);
     EXPECT_EQ(server.views.channelOneDrawing, 1);
 }
+
+} // namespace chart_view_create_test

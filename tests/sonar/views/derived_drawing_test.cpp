@@ -4,6 +4,8 @@
 
 #include <set>
 
+namespace derived_drawing_test {
+
 using namespace viewstest;
 
 namespace {
@@ -126,3 +128,5 @@ TEST_F(ChartViewTest, RowsPastTheTvgRampOfATallParentDrawLikeAFreshView) {
     EXPECT_EQ(Chart(view)->TopRow(), 3800);
     EXPECT_EQ(Shown(view), FreshShown(view));
 }
+
+} // namespace derived_drawing_test

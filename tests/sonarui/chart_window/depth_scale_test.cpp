@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace depth_scale_test {
+
 namespace {
 
 std::string Text(const tString& s) {
@@ -86,3 +88,5 @@ TEST(SonarDepthScale, AHugeSpanStopsAfterThePanesRows) {
 }
 
 } // namespace
+
+} // namespace depth_scale_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace sonar_debug_window_test {
+
 namespace {
 
 using Bytes = std::vector<u8>;
@@ -321,3 +323,5 @@ TEST_F(SonarDebugWindowTest, Picture) {
     EXPECT_EQ(unit.LcdPixel(3, 373), kWindowBack) << "Apply is not";
     EXPECT_TRUE(unit.LcdMatchesGolden("debug"));
 }
+
+} // namespace sonar_debug_window_test

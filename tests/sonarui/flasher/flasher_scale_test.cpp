@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace flasher_scale_test {
+
 namespace {
 
 std::string Text(const tString& s) {
@@ -148,3 +150,5 @@ TEST(FlasherRange, RangesTheDialCannotShowGiveNoScaleAndNoIndicator) {
 }
 
 } // namespace
+
+} // namespace flasher_scale_test

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace flasher_title_test {
+
 namespace {
 
 constexpr u32 kEnglish = 0;
@@ -62,3 +64,5 @@ TEST(FlasherTitle, LongTitlesAreCutWithAnEllipsis) {
 }
 
 } // namespace
+
+} // namespace flasher_title_test

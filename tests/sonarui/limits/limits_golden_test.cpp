@@ -3,6 +3,8 @@
 // rectangle, grown by the box, is compared: the chart around it moves.
 #include "limits_fixture.h"
 
+namespace limits_golden_test {
+
 namespace {
 
 // The rectangle (corners inclusive) of a picture.
@@ -59,3 +61,5 @@ TEST_F(LimitsWindowTest, GoldenError) {
 }
 
 } // namespace
+
+} // namespace limits_golden_test

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace digital_test_test {
+
 namespace {
 
 std::string Text(const tString& s) { return SonarTestText(s); }
@@ -75,3 +77,5 @@ TEST(DigitalTest, OneTemperatureInputAndTheOtherSonarVariant) {
 }
 
 } // namespace
+
+} // namespace digital_test_test

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_menu_test {
+
 namespace {
 
 constexpr tWindowIdentity kPane{0, 20};
@@ -347,3 +349,5 @@ TEST_F(UnitMenuTest, AnAddedRowCallsItsCallbackInPlaceAndTheSeparatorIsALine) {
 }
 
 } // namespace
+
+} // namespace unit_menu_test

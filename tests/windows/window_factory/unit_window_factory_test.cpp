@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_window_factory_test {
+
 namespace {
 
 tGroupManagerCore* Core() { return GroupManager().Core(); }
@@ -410,3 +412,5 @@ TEST_F(UnitWindowFactoryTest, TwoTasksCallAWindowWhileItOpensAnotherWithoutDeadl
     EXPECT_EQ(numbered, 0u);
     SetWindowFactory(unitFactory);
 }
+
+} // namespace unit_window_factory_test
