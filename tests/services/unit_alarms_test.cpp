@@ -97,7 +97,8 @@ TEST_F(UnitAlarms, EachRowTimesOutAfterItsTimeOrStaysUntilAcknowledged) {
         SCOPED_TRACE("alarm " + std::to_string(c.alarm));
         const std::string window = "2/" + std::to_string(c.alarm);
         Raise(c.alarm);
-        const u32 wait = c.timeoutMs ? c.timeoutMs : 60000;
+        // A row that stays is watched for twice the longest time-out of any row.
+        const u32 wait = c.timeoutMs ? c.timeoutMs : 10000;
         ASSERT_TRUE(unit.RunFor(wait - 100));
         EXPECT_EQ(Focused(), window);
         ASSERT_TRUE(unit.RunFor(200));
