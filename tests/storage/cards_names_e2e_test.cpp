@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -40,8 +41,10 @@ size_t FindUnits(const std::vector<u8>& image, const std::vector<u16>& units) {
         bytes.push_back(u8(u));
         bytes.push_back(u8(u >> 8));
     }
-    auto it = std::search(image.begin(), image.end(), bytes.begin(), bytes.end());
-    return it == image.end() ? std::string::npos : size_t(it - image.begin());
+    // string_view's search runs on memchr and memcmp, quick over a 64 MiB image in a
+    // debug build.
+    const std::string_view haystack(reinterpret_cast<const char*>(image.data()), image.size());
+    return haystack.find(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // A 64 MiB card made by mkfs.fat (FAT16, no partition table) in slot 0.

@@ -3,6 +3,7 @@
 
 #include "storage/fat/fat.h"
 #include "tests/storage/fat_test_device.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 #include <cstdio>
@@ -60,10 +61,7 @@ inline bool MakeSparse(const std::string& path, u64 sectors) {
     return Shell("truncate -s " + std::to_string(sectors * 512) + " '" + path + "'") == 0;
 }
 
-inline std::vector<u8> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<u8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+inline std::vector<u8> ReadFile(const std::string& path) { return ReadFileBytes(path); }
 
 inline void WriteFile(const std::string& path, const std::vector<u8>& bytes) {
     std::ofstream out(path, std::ios::binary);

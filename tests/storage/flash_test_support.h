@@ -13,6 +13,7 @@
 #include "storage/flash/flash_server.h"
 #include "storage/flash/flash_tasks.h"
 #include "storage/flash/slot_table.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 #include "tools/map_packer/map_format.h"
 
@@ -181,10 +182,7 @@ public:
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
-    static std::vector<u8> Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<u8>(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::vector<u8> Read(const std::string& path) { return ReadFileBytes(path); }
     tTempFolder folder{"flash_test_"};
     std::string root;
     std::string parent; // the executable's parent folder
