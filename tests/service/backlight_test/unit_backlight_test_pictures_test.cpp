@@ -3,6 +3,7 @@
 #include "service/backlight_test/backlight_test_window.h"
 #include "support/factory_test_walk.h"
 
+namespace unit_backlight_test_pictures_test {
 namespace {
 
 constexpr u8 kFace = 11; // the window face: light grey
@@ -36,3 +37,5 @@ TEST_F(BacklightTestPictures, TheAudioSliderCentredOnTheFace) {
 }
 
 } // namespace
+
+} // namespace unit_backlight_test_pictures_test

@@ -4,6 +4,7 @@
 #include "service/key_test/key_test_window.h"
 #include "support/factory_test_walk.h"
 
+namespace unit_key_test_pictures_test {
 namespace {
 
 constexpr u8 kFace = 11; // the window face: light grey
@@ -44,3 +45,5 @@ TEST_F(KeyTestPictures, UpHeldLightsOnlyTheUpIndicator) {
 }
 
 } // namespace
+
+} // namespace unit_key_test_pictures_test
