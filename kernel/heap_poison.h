@@ -19,3 +19,8 @@ inline void HeapUnpoison(const void* p, size_t n) { ASAN_UNPOISON_MEMORY_REGION(
 inline void HeapPoison(const void*, size_t) {}
 inline void HeapUnpoison(const void*, size_t) {}
 #endif
+
+// One word of the heap arena read or written past the poisoning: memory tests reach other
+// blocks, chunk headers and free space on purpose, and leave the poisoning as it was.
+template <class T> FF_HEAP_UNCHECKED T ReadHeapWordUnchecked(const volatile T* word) { return *word; }
+template <class T> FF_HEAP_UNCHECKED void WriteHeapWordUnchecked(volatile T* word, T value) { *word = value; }

@@ -5,8 +5,9 @@
 #include "host/display/screen_buffer.h"
 #include "lib/text_table.h"
 #include "service/backlight_test/sound_level_steps.h"
-#include "service/test_page/test_step_window.h"
+#include "service/service_screen.h"
 #include "service/test_page/test_page.h"
+#include "service/test_page/test_step_window.h"
 #include "service/test_page/test_steps.h"
 #include "service/tests_package.h"
 #include "services/audio/audio_package.h"
@@ -16,9 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr u32 kScreenSize = 480;
-constexpr u32 Pack(u32 low, u32 high) { return (low & 0xFFFF) | high << 16; }
 
 constexpr u16 kTestBrightness = 10;
 
@@ -50,7 +48,7 @@ void ShowLevel(tSlider& slider, i16 level) {
 } // namespace
 
 tWndBacklightTest::tWndBacklightTest(tWindow& page)
-    : tWindow(page, kBacklightTestWindow, 0, Pack(kScreenSize, kScreenSize), 0, 1) {
+    : tWindow(page, kBacklightTestWindow, 0, kServiceFullScreenSize, 0, 1) {
     SetLcdBrightness(kTestBrightness);
 }
 

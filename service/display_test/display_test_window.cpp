@@ -5,18 +5,16 @@
 #include "host/display/screen_buffer.h"
 #include "host/identity/model.h"
 #include "lib/text_table.h"
+#include "service/service_screen.h"
 #include "service/special_modes/start_mode_switch.h"
-#include "service/test_page/test_step_window.h"
 #include "service/test_page/test_page.h"
+#include "service/test_page/test_step_window.h"
 #include "service/test_page/test_steps.h"
 #include "services/event_generator/event_generator_server.h"
 #include "sonar/records/interface_sonar.h"
 #include "windows/window/window_requests.h"
 
 namespace {
-
-constexpr u32 kScreenSize = 480;
-constexpr u32 Pack(u32 low, u32 high) { return (low & 0xFFFF) | high << 16; }
 
 constexpr u32 kKeyRepeatMs = 200;
 constexpr i32 kMovingStripesPattern = 5;
@@ -52,13 +50,13 @@ void ShowSliderValue(tSlider& slider, i16 value) {
 } // namespace
 
 tWndDisplayTest::tWndDisplayTest(const tWindowMaking& making)
-    : tWindow(making.identity, 0, Pack(kScreenSize, kScreenSize), 0, 0, making.ownerLock, making.surface,
+    : tWindow(making.identity, 0, kServiceFullScreenSize, 0, 0, making.ownerLock, making.surface,
               making.factory, 0) {
     Init();
 }
 
 tWndDisplayTest::tWndDisplayTest(tWindow& page, i32 pattern, u8 advance)
-    : tWindow(page, kDisplayTestWindow, 0, Pack(kScreenSize, kScreenSize), 0, 1), pattern_(pattern),
+    : tWindow(page, kDisplayTestWindow, 0, kServiceFullScreenSize, 0, 1), pattern_(pattern),
       advance_(advance) {
     Init();
 }

@@ -17,9 +17,7 @@ constexpr u32 kMaxExtraBlocks = 128;
 
 // The arena's test words lie in other tasks' blocks, chunk headers and free space: they
 // are reached past the sanitizer's poisoning, which therefore stays as it was.
-FF_HEAP_UNCHECKED u32 ReadArenaWord(const volatile u32* word) { return *word; }
-FF_HEAP_UNCHECKED void WriteArenaWord(volatile u32* word, u32 value) { *word = value; }
-constexpr tEmiWordBus kArenaBus{&ReadArenaWord, &WriteArenaWord};
+constexpr tEmiWordBus kArenaBus{&ReadHeapWordUnchecked<u32>, &WriteHeapWordUnchecked<u32>};
 
 i32 SharedRandom() { return GlobalRandom().Next(); }
 

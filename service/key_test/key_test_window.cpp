@@ -2,8 +2,9 @@
 
 #include "controls/buttons/button.h"
 #include "host/identity/model.h"
-#include "service/test_page/test_step_window.h"
+#include "service/service_screen.h"
 #include "service/test_page/test_page.h"
+#include "service/test_page/test_step_window.h"
 #include "service/test_page/test_steps.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/key_server/key_server.h"
@@ -11,15 +12,13 @@
 
 namespace {
 
-constexpr u32 kScreenSize = 480;
-constexpr u32 Pack(u32 low, u32 high) { return (low & 0xFFFF) | high << 16; }
 constexpr i32 kIndicatorMargin = 10;
 
 bool KeysEchoed() { return KeyServer().KeyEcho(); }
 
 } // namespace
 
-tWndKeyTest::tWndKeyTest(tWindow& page) : tWindow(page, kKeyTestWindow, 0, Pack(kScreenSize, kScreenSize), 0, 1) {}
+tWndKeyTest::tWndKeyTest(tWindow& page) : tWindow(page, kKeyTestWindow, 0, kServiceFullScreenSize, 0, 1) {}
 
 tWndKeyTest::~tWndKeyTest() = default;
 

@@ -1,18 +1,14 @@
 #include "service/test_page/test_page.h"
 
 #include "host/identity/model.h"
+#include "service/service_screen.h"
 #include "service/test_page/factory_state.h"
 #include "service/test_page/sonar_test_step.h"
 #include "service/test_page/test_steps.h"
 #include "storage/flash/interface_flash.h"
 
-namespace {
-constexpr u32 kScreenSize = 480;
-constexpr u32 Pack(u32 low, u32 high) { return low | high << 16; }
-}
-
 tWndTestPage::tWndTestPage(const tWindowMaking& making)
-    : tWindow(making.identity, 0, Pack(kScreenSize, kScreenSize), 0, 0, making.ownerLock, making.surface,
+    : tWindow(making.identity, 0, kServiceFullScreenSize, 0, 0, making.ownerLock, making.surface,
               making.factory, 0) {}
 
 tWndTestPage::~tWndTestPage() = default;

@@ -13,10 +13,7 @@ constexpr u32 kMaxLines = 64;
 
 // The arena's words are reached past its sanitizer poisoning (other tasks' blocks, chunk
 // headers and free space), which therefore stays as it was.
-FF_HEAP_UNCHECKED u16 ReadArenaWord(const volatile u16* word) { return *word; }
-FF_HEAP_UNCHECKED void WriteArenaWord(volatile u16* word, u16 value) { *word = value; }
-
-constexpr tMemoryBus kArenaBus{&ReadArenaWord, &WriteArenaWord};
+constexpr tMemoryBus kArenaBus{&ReadHeapWordUnchecked<u16>, &WriteHeapWordUnchecked<u16>};
 
 volatile u16* LineWord(volatile u16* base, u32 k) { return base + ((size_t(1) << k) - 1); }
 
