@@ -68,6 +68,7 @@ public:
     bool WriteBlocks(u16 handle, u32 position, const u8* data, u32 count) override;
     bool IsPresent() override { return DetectMedia() != kNoMedia; }
     u32 DetectMedia() override;
+    void GetRootFolder(tString& out) override { out = tString(root_.c_str()); }
 
     const std::string& Root() const { return root_; }
     char DriveLetter() const { return driveLetter_; }

@@ -119,6 +119,9 @@ public:
     virtual bool GetPartInfo(tDeviceDetails&) { return false; }
     virtual void GetStatus(u32* status) { *status = 1; }
     virtual i16 GetBlockSize() { return i16(blockSize); }
+    // The host folder this device's file names start with; empty when it names its files
+    // plainly (every kind but the host folder).
+    virtual void GetRootFolder(tString& out) { out.Clear(); }
 
     // Locked wrappers: each takes the file-system lock around its operation.
     i32 LockedGetFileSize(u16 handle);

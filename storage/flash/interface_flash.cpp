@@ -157,6 +157,16 @@ i32 tInterfaceFlash::GetDeviceName(u16 device, tString& out) {
     return 0;
 }
 
+i32 tInterfaceFlash::GetDeviceRoot(u16 device, tString& out) {
+    out = tString();
+    tFlashServer& server = FlashServer();
+    tFileSystemLockGuard fs;
+    tMutexGuard lock(server.Lock());
+    if (device >= server.SlotCount()) return 1;
+    server.slots[device]->GetRootFolder(out);
+    return 0;
+}
+
 i32 tInterfaceFlash::GetFileCount(u16* count) {
     tFlashServer& server = FlashServer();
     tFileSystemLockGuard fs;

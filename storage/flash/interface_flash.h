@@ -63,6 +63,9 @@ public:
     i32 GetDeviceRecord(u16 device, tFlashDeviceInfo& out);
     i32 GetDeviceType(u16 device, u32* type);
     i32 GetDeviceName(u16 device, tString& out);
+    // The folder the device's file names start with (a host folder card names its files
+    // by host path); empty for every other kind and on a bad index (result 1).
+    i32 GetDeviceRoot(u16 device, tString& out);
     i32 GetFileCount(u16* count);
     i32 GetFileInfo(u16 index, tFlashFileInfo& out);
     i32 GetFileInfoById(u32 fileId, tFlashFileInfo& out);
