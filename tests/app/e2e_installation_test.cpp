@@ -68,7 +68,7 @@ TEST(E2eInstallation, TheDialogsChoicesReachTheSettingsImage) {
         const tShot after = ReadShot(unit, "after");
         EXPECT_TRUE(DialogShown(dialog));
         EXPECT_FALSE(DialogShown(after));
-        const tStoredSettings stored = ReadStoredSettings(unit.Exe() + ".dat");
+        const tStoredSettings stored = ReadStoredSettings(unit);
         ASSERT_TRUE(stored.installationFound);
         EXPECT_FLOAT_EQ(stored.installation.keelOffset, c.keel);
         EXPECT_EQ(stored.installation.speedCalibration, c.speed);

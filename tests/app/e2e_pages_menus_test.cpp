@@ -4,7 +4,6 @@
 #include "lib/units.h"
 #include "storage/settings/group_layout.h"
 #include "support/journey.h"
-#include "support/stored_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +37,6 @@ tShot Part(const tShot& s, int x0, int y0, int x1, int y1) {
         for (int x = x0; x <= x1; ++x)
             for (int c = 0; c < 3; ++c) p.rgb.push_back(s.rgb[(size_t(y) * size_t(s.w) + size_t(x)) * 3 + size_t(c)]);
     return p;
-}
-
-tStoredSettings ReadStoredSettings(const tUnitFolder& unit) {
-    return ::ReadStoredSettings(unit.Path(std::string(kStillModel) + ".dat"));
 }
 
 // The default pages: groups 0-4 with one pane each, the flasher page (group 4) with two.

@@ -4,6 +4,7 @@
 #include "flash_test_support.h"
 #include "tests/storage/fat_craft.h"
 #include "tests/storage/fat_test_support.h"
+#include "tests/support/card_image.h"
 
 #include "kernel/kernel_fixture.h"
 #include "kernel/mailbox.h"
@@ -71,40 +72,10 @@ protected:
         return status;
     }
 
-    // Where the volume starts: behind the partition table our format writes, else at 0.
-    u64 VolumeOffset() {
-        std::vector<u8> head(512);
-        FILE* f = std::fopen(image_.c_str(), "rb");
-        if (!f) return 0;
-        size_t got = std::fread(head.data(), 1, head.size(), f);
-        std::fclose(f);
-        if (got < 512 || head[510] != 0x55 || head[511] != 0xAA) return 0;
-        // A boot sector begins with a jump; a partition sector with boot code.
-        if (head[0] == 0xEB || head[0] == 0xE9) return 0;
-        u32 start = 0;
-        std::memcpy(&start, head.data() + 446 + 8, 4);
-        return u64(start) * 512;
-    }
-
     // The image as mtools addresses the volume.
-    std::string MtoolsImage() {
-        u64 offset = VolumeOffset();
-        return Q(offset ? image_ + "@@" + std::to_string(offset) : image_);
-    }
+    std::string MtoolsImage() { return fftest::MtoolsVolume(image_); }
 
-    // fsck.fat -n on the volume (copied out of the card when it lies behind a partition).
-    void ExpectFsckClean(const char* when) {
-        std::string volume = image_;
-        u64 offset = VolumeOffset();
-        if (offset) {
-            volume = dir_ / "volume.img";
-            ASSERT_EQ(Shell("dd if=" + Q(image_) + " of=" + Q(volume) + " bs=512 skip=" +
-                            std::to_string(offset / 512) + " conv=sparse status=none"),
-                      0);
-        }
-        std::string out;
-        EXPECT_EQ(Shell("fsck.fat -n " + Q(volume), &out), 0) << when << ":\n" << out;
-    }
+    void ExpectFsckClean(const char* when) { fftest::ExpectFsckClean(image_, dir_ / "volume.img", when); }
 
     TempDir dir_;
     std::string tool_;

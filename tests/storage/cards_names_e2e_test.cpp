@@ -2,6 +2,7 @@
 // the names users give, on volumes made by mkfs.fat and mtools, and the host tools agree
 // with what it wrote.
 #include "tests/storage/fat_test_support.h"
+#include "tests/support/card_image.h"
 
 #include <gtest/gtest.h>
 
@@ -97,10 +98,7 @@ protected:
         return ReadFile(back);
     }
 
-    void ExpectFsckClean(const char* when) {
-        std::string out;
-        EXPECT_EQ(Shell("fsck.fat -n " + Q(image_), &out), 0) << when << ":\n" << out;
-    }
+    void ExpectFsckClean(const char* when) { fftest::ExpectFsckClean(image_, dir_ / "volume.img", when); }
 
     TempDir dir_;
     std::string tool_, image_;

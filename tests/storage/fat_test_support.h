@@ -3,6 +3,7 @@
 
 #include "storage/fat/fat.h"
 #include "tests/storage/fat_test_device.h"
+#include "tests/support/card_image.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
@@ -35,16 +36,7 @@ inline std::string CardToolPath() {
 
 // Runs a shell command; returns its exit status and (optionally) its output.
 inline int Shell(const std::string& command, std::string* output = nullptr) {
-    std::string full = "PATH=$PATH:/sbin:/usr/sbin MTOOLS_SKIP_CHECK=1 " + command + " 2>&1";
-    FILE* p = ::popen(full.c_str(), "r");
-    if (!p) return -1;
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int status = ::pclose(p);
-    if (output) *output = out;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return fftest::FatToolShell(command, output);
 }
 
 class TempDir {

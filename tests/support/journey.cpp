@@ -91,6 +91,8 @@ bool WriteStoredRecord(const tUnitFolder& unit, u32 record, const std::vector<u8
     return store.WriteItem(record, 0, content.data(), u32(content.size())) == 0 && store.SaveItem(record, 0) == 0;
 }
 
+tStoredSettings ReadStoredSettings(const tUnitFolder& unit) { return ::ReadStoredSettings(unit.Exe() + ".dat"); }
+
 bool ReadStoredRecord7(const tUnitFolder& unit, u32 preset, tSonarRecord7& out) {
     bool found = false;
     ReadStoredSettingsImage(unit.Exe() + ".dat", [&](tDataStore& store) {

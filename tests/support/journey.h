@@ -6,6 +6,7 @@
 #include "kernel/types.h"
 #include "sonar/records/sonar_records.h"
 #include "support/picture_difference.h"
+#include "support/stored_settings.h"
 
 #include <map>
 #include <string>
@@ -73,6 +74,9 @@ std::map<u32, std::vector<u8>> ReadStoredRecords(const tUnitFolder& unit);
 // Writes item 0 of a record into the folder's settings image (the unit not running), as
 // the unit saves it; false when that failed.
 bool WriteStoredRecord(const tUnitFolder& unit, u32 record, const std::vector<u8>& content);
+
+// What the folder's settings image holds of the units, the pages and the installation.
+tStoredSettings ReadStoredSettings(const tUnitFolder& unit);
 
 // The sonar's range record (on, chart speed, range, ping speed) of a preset as the run
 // left it in the folder's settings image; false when the image holds none.
