@@ -455,6 +455,24 @@ constexpr const char* kEnglish[] = {
     "Product Version: ",
     "VarnelOS Version: ",
     "Build: RR13734F",
+    // The Light window.
+    "Light",
+    "Brightness",
+    "Contrast",
+    "Night mode",
+    "Standby",
+    "Power off",
+    "Press RIGHT to adjust brightness.",
+    "Press LEFT to adjust brightness.",
+    "Press LEFT or RIGHT to adjust brightness.",
+    "Press RIGHT to adjust contrast.",
+    "Press LEFT to adjust contrast.",
+    "Press LEFT or RIGHT to adjust contrast.",
+    "Press ENTER to enable night mode.",
+    "Press ENTER to disable night mode.",
+    "Press ENTER to enter power conservation mode.",
+    "Press ENTER to power off system.",
+    "Press ENTER to close this dialog.",
 };
 static_assert(sizeof kEnglish / sizeof kEnglish[0] == kTextIdCount, "English holds every text");
 

@@ -458,6 +458,23 @@ enum tTextId : u16 {
     kTextSoftwareInfoProduct,
     kTextSoftwareInfoSystem,
     kTextSoftwareInfoBuild,
+    kTextPowerTitle,
+    kTextPowerBrightness,
+    kTextPowerContrast,
+    kTextPowerNightMode,
+    kTextPowerStandby,
+    kTextPowerOff,
+    kTextPowerBrightnessHelpRight,
+    kTextPowerBrightnessHelpLeft,
+    kTextPowerBrightnessHelpBoth,
+    kTextPowerContrastHelpRight,
+    kTextPowerContrastHelpLeft,
+    kTextPowerContrastHelpBoth,
+    kTextPowerNightModeEnable,
+    kTextPowerNightModeDisable,
+    kTextPowerStandbyHelp,
+    kTextPowerOffHelp,
+    kTextPowerCloseHelp,
     kTextIdCount
 };
 

@@ -4,6 +4,7 @@
 #include "service/character_map/character_map_window.h"
 #include "service/display_test/display_test_window.h"
 #include "service/emi_test/emi_test_window.h"
+#include "service/power/power_window.h"
 #include "service/system_info/system_info_window.h"
 #include "service/test_page/test_page.h"
 #include "windows/window_factory/window_classes.h"
@@ -15,6 +16,9 @@ void InstallServiceWindowClasses() {
     OverrideWindowClassMaker(1, 5, &MakeSystemInfoWindow);
     OverrideWindowClassMaker(kDisplayTestWindow.group, kDisplayTestWindow.type, &MakeDisplayTest);
     OverrideWindowClassMaker(1, 63, &MakeCharacterMapWindow);
+    OverrideWindowClassMaker(kLightWindow.group, kLightWindow.type, &MakePowerWindow);
     // A unit booted again starts the burn-in picture afresh.
     tWndBurnInTest::ResetState();
+    // ... and with no colour mode applied by the Light window yet.
+    tWndPower::ResetState();
 }

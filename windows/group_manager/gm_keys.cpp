@@ -91,7 +91,8 @@ void tGroupManagerCore::KeyUp(u32 keyCode) {
     SendEvent(target, kKeyTable[row].releaseEvent);
 
     if (keyCode == kKeyCodePower && wasHeld && TimerRunning(kTimerShutDown)) {
-        // A short press: the power window, unless the key test is taking the key.
+        // A short press: the power window, unless an open window takes the key (the key
+        // test, or the power window itself, which it steps).
         StopTimer(kTimerShutDown);
         if (!GroupManager().KeyTestFlag()) OpenOverlaid(kPowerWindow, nullptr);
     }

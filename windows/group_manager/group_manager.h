@@ -52,8 +52,9 @@ public:
     // draw on and the owner lock they share with the GroupManager (empty, null before).
     tHandle Screen() const;
     tMutex* OwnerLock() const;
-    // Set by the key test window while it is open: a short POWER press then opens no
-    // power window (the key test takes the press and release; the hold still powers off).
+    // Set by the key test window and by the power window while open: a short POWER press
+    // then opens no power window (the open window takes the press and release; the hold
+    // still powers off).
     void SetKeyTestFlag(u8 on) { keyTestFlag_.store(on, std::memory_order_relaxed); }
     u8 KeyTestFlag() const { return keyTestFlag_.load(std::memory_order_relaxed); }
 
