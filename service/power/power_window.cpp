@@ -9,6 +9,7 @@
 #include "storage/settings/interface_data_storage.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/interface_group_manager.h"
+#include "windows/window/made_controls.h"
 #include "windows/window/window_layer.h"
 #include "windows/window/window_layout.h"
 
@@ -143,30 +144,16 @@ void tWndPower::CreateControls() {
         return c;
     };
     auto button = [&](i32 index) -> tControl* { return new tButton(at(index), size(index), *stream); };
-    struct tMade {
-        tControl* control;
-        u16 text;
+    // The sliders' and the night mode's help texts follow their values (on opening).
+    const tMadeControl made[kControlTotal] = {
+        {slider(kBrightnessSlider, kTextPowerBrightness), 0, 0},
+        {checkBox(kNightModeBox), kTextPowerNightMode, 0},
+        {button(kStandbyButton), kTextPowerStandby, kTextPowerStandbyHelp},
+        {button(kPowerOffButton), kTextPowerOff, kTextPowerOffHelp},
+        {button(kCloseButton), kTextDialogClose, kTextPowerCloseHelp},
+        {slider(kContrastSlider, kTextPowerContrast), 0, 0},
     };
-    const tMade made[kControlTotal] = {
-        {slider(kBrightnessSlider, kTextPowerBrightness), 0},
-        {checkBox(kNightModeBox), kTextPowerNightMode},
-        {button(kStandbyButton), kTextPowerStandby},
-        {button(kPowerOffButton), kTextPowerOff},
-        {button(kCloseButton), kTextDialogClose},
-        {slider(kContrastSlider, kTextPowerContrast), 0},
-    };
-    bool complete = true;
-    for (const tMade& m : made) {
-        if (!complete || !m.control) {
-            delete m.control;
-            complete = false;
-            continue;
-        }
-        m.control->SetFont(kFont);
-        if (m.text) m.control->SetText(TextString(language, m.text), 0);
-        if (AddControl(m.control) < 0) complete = false;
-    }
-    if (!complete) return;
+    if (!AddMadeControls(*this, made, kControlTotal, kFont)) return;
     for (const tMoves& m : kMoves) SetRectEntry(m.index, m.up, m.down, u16(m.index), u16(m.index));
     SetFocusedControl(kStandbyButton);
 }
@@ -186,9 +173,6 @@ void tWndPower::OnOpen() {
     for (i32 index : {kBrightnessSlider, kContrastSlider}) Slider(index)->SetStep(1);
     ShowSliders();
     static_cast<tCheckBox*>(Control(kNightModeBox))->ticked = ColourMode() == kNightMode ? 1 : 0;
-    static_cast<tSelectableControl*>(Control(kStandbyButton))->SetToolTipText(TextString(language, kTextPowerStandbyHelp));
-    static_cast<tSelectableControl*>(Control(kPowerOffButton))->SetToolTipText(TextString(language, kTextPowerOffHelp));
-    static_cast<tSelectableControl*>(Control(kCloseButton))->SetToolTipText(TextString(language, kTextPowerCloseHelp));
     UpdateHelpTexts();
 }
 

@@ -12,6 +12,7 @@
 #include "services/event_generator/package_event_generator.h"
 #include "sonarui/installation/installation_values.h"
 #include "storage/settings/interface_data_storage.h"
+#include "windows/window/made_controls.h"
 #include "windows/window/window_layout.h"
 
 namespace {
@@ -80,11 +81,6 @@ void tWndSonarInstallation::CreateControls() {
     tGraphicStream* stream = Stream();
     if (!stream) return;
     title = TextString(language, kTextInstallationTitle);
-    struct tMade {
-        tControl* control;
-        u16 text;
-        u16 help;
-    };
     auto at = [&](i32 index) { return tPoint16{i16(x + kPlaces[index].x), i16(y + kPlaces[index].y)}; };
     auto size = [&](i32 index) { return tSize16{kPlaces[index].w, kPlaces[index].h}; };
     auto slider = [&](i32 index, u16 caption) -> tControl* {
@@ -103,7 +99,7 @@ void tWndSonarInstallation::CreateControls() {
         if (f) f->framed = 1;
         return f;
     };
-    const tMade made[kControlTotal] = {
+    const tMadeControl made[kControlTotal] = {
         {slider(kKeelSlider, kTextInstallationKeelOffset), 0, kTextInstallationKeelHelp},
         {slider(kSpeedSlider, kTextInstallationSpeedCalibration), 0, kTextInstallationSpeedHelp},
         {label(kSpeedReadout, kLabelMiddleRight), 0, 0},
@@ -119,19 +115,7 @@ void tWndSonarInstallation::CreateControls() {
         {label(kSpeedCaption, kLabelMiddleLeft), kTextInstallationPresentSpeed, 0},
         {label(kTemperatureCaption, kLabelMiddleLeft), kTextInstallationCurrentTemperature, 0},
     };
-    bool complete = true;
-    for (const tMade& m : made) {
-        if (!complete || !m.control) {
-            delete m.control;
-            complete = false;
-            continue;
-        }
-        m.control->SetFont(kFont);
-        if (m.text) m.control->SetText(TextString(language, m.text), 0);
-        if (m.help) static_cast<tSelectableControl*>(m.control)->SetToolTipText(TextString(language, m.help));
-        if (AddControl(m.control) < 0) complete = false;
-    }
-    if (!complete) return;
+    if (!AddMadeControls(*this, made, kControlTotal, kFont)) return;
     for (const tMoves& m : kMoves) SetRectEntry(m.index, m.up, m.down, m.left, m.right);
     SetFocusedControl(kKeelSlider);
     CenterHorizontally();

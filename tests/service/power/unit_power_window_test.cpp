@@ -74,20 +74,19 @@ TEST_F(LightWindow, StandsOnTheBottomEdgeWithTheRecordsValuesAndStandbyFocused) 
 TEST_F(LightWindow, UpAndDownWrapThroughTheControlsAndLeftOrRightLeaveAButton) {
     ASSERT_TRUE(Boot());
     ASSERT_TRUE(OpenByPower());
-    std::vector<i32> down;
-    for (int i = 0; i < 6; ++i) {
-        ASSERT_TRUE(Tap("DOWN"));
-        down.push_back(Focus());
-    }
-    EXPECT_EQ(down, (std::vector<i32>{W::kPowerOffButton, W::kCloseButton, W::kBrightnessSlider, W::kContrastSlider,
-                                      W::kNightModeBox, W::kStandbyButton}));
-    std::vector<i32> up;
-    for (int i = 0; i < 6; ++i) {
-        ASSERT_TRUE(Tap("UP"));
-        up.push_back(Focus());
-    }
-    EXPECT_EQ(up, (std::vector<i32>{W::kNightModeBox, W::kContrastSlider, W::kBrightnessSlider, W::kCloseButton,
-                                    W::kPowerOffButton, W::kStandbyButton}));
+    // The focus after each of six taps of a key.
+    auto walk = [&](const char* key) {
+        std::vector<i32> seen;
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_TRUE(Tap(key));
+            seen.push_back(Focus());
+        }
+        return seen;
+    };
+    EXPECT_EQ(walk("DOWN"), (std::vector<i32>{W::kPowerOffButton, W::kCloseButton, W::kBrightnessSlider,
+                                              W::kContrastSlider, W::kNightModeBox, W::kStandbyButton}));
+    EXPECT_EQ(walk("UP"), (std::vector<i32>{W::kNightModeBox, W::kContrastSlider, W::kBrightnessSlider,
+                                            W::kCloseButton, W::kPowerOffButton, W::kStandbyButton}));
     ASSERT_TRUE(Tap("LEFT"));
     ASSERT_TRUE(Tap("RIGHT"));
     EXPECT_EQ(Focus(), W::kStandbyButton);
@@ -149,6 +148,14 @@ TEST_F(LightWindow, PowerPressesStepTheBrightnessInTheOneOpenWindow) {
     ASSERT_TRUE(OpenByPower());
     EXPECT_EQ(Light()->Brightness(), 6);
     EXPECT_FALSE(unit.PoweredOff());
+}
+
+TEST_F(LightWindow, HoldingPowerInTheOpenWindowStillSwitchesOff) {
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(OpenByPower());
+    ASSERT_TRUE(unit.Click("POWER", 2500));
+    ASSERT_TRUE(unit.RunFor(100));
+    EXPECT_TRUE(unit.PoweredOff());
 }
 
 TEST_F(LightWindow, PowerSteppingTable) {

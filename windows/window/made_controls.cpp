@@ -1,0 +1,22 @@
+#include "windows/window/made_controls.h"
+
+#include "controls/base/selectable_control.h"
+#include "lib/text_table.h"
+#include "windows/window/window.h"
+
+bool AddMadeControls(tWindow& window, const tMadeControl* made, u32 count, i32 font) {
+    bool complete = true;
+    for (u32 i = 0; i < count; ++i) {
+        const tMadeControl& m = made[i];
+        if (!complete || !m.control) {
+            delete m.control;
+            complete = false;
+            continue;
+        }
+        m.control->SetFont(font);
+        if (m.text) m.control->SetText(TextString(window.language, m.text), 0);
+        if (m.help) static_cast<tSelectableControl*>(m.control)->SetToolTipText(TextString(window.language, m.help));
+        if (window.AddControl(m.control) < 0) complete = false;
+    }
+    return complete;
+}

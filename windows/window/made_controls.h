@@ -1,0 +1,18 @@
+// Adding the controls a window made in one go: each with its text and help text (text
+// ids, 0 for none) in the window's language and one font.
+#pragma once
+
+#include "kernel/types.h"
+
+class tControl;
+class tWindow;
+
+struct tMadeControl {
+    tControl* control;
+    u16 text;
+    u16 help;
+};
+
+// Adds them in order. A control that is missing (no memory) or cannot be added ends it:
+// what is left is deleted and the result is false.
+bool AddMadeControls(tWindow& window, const tMadeControl* made, u32 count, i32 font);
