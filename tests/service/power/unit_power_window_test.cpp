@@ -7,6 +7,7 @@
 #include "controls/slider/slider.h"
 #include "lib/packed_options.h"
 #include "service/power/power_window.h"
+#include "storage/settings/data_store.h"
 #include "storage/settings/interface_data_storage.h"
 #include "support/service_window_fixture.h"
 #include "support/stored_display_options.h"
@@ -38,6 +39,11 @@ protected:
             u32 record = kLanguageRecord;
             tInterfaceDataStorage().WriteItem(&record, 0, content);
         }));
+    }
+    bool RecordOneSaved() {
+        bool saved = false;
+        EXPECT_TRUE(unit.RunOnTask([&] { saved = SettingsStore().IsSaved(1, 0); }));
+        return saved;
     }
     void StoreColourMode(u16 mode) { ASSERT_TRUE(StoreDisplayOptionWord(unit, tDisplayOptions::kScheme, mode)); }
 };
@@ -139,8 +145,12 @@ TEST_F(LightWindow, PowerPressesStepTheBrightnessInTheOneOpenWindow) {
         EXPECT_EQ(Utf8Of(Light()->Slider(W::kBrightnessSlider)->text), std::to_string(expected));
         EXPECT_EQ(StoredDisplayOptions(unit).words[tDisplayOptions::kBrightness], expected);
     }
+    // Written at once, kept in the flash image when the dialog closes.
+    EXPECT_FALSE(RecordOneSaved());
     // One Exit leaves the page as it was: no second Light window under the first.
     ASSERT_TRUE(Tap("EXIT"));
+    ASSERT_TRUE(unit.RunFor(100));
+    EXPECT_TRUE(RecordOneSaved());
     ASSERT_NE(Focused(), nullptr);
     EXPECT_NE(Focused()->Identity(), kLightWindow);
     EXPECT_EQ(GroupManager().KeyTestFlag(), 0);
