@@ -473,8 +473,18 @@ constexpr const char* kEnglish[] = {
     "Press ENTER to enter power conservation mode.",
     "Press ENTER to power off system.",
     "Press ENTER to close this dialog.",
+    // The language window; the names carry their trailing blanks.
+    "Select Language",
+    "Press ENTER to choose the selected language.",
+    "Cancel and exit",
+    "Press ENTER to cancel changing the language.",
+    "English (US)", "English (UK)", "Français", "Español", "Deutsch", "Italiano", "Dansk", "Svenska",
+    "Nederlands", "Suomi", "Polski", "Norsk", "Português", "Česky", "Slovensky", "Hrvatski", "Magyar",
+    "Eesti keel", "Русский", "Українська", "Български", "Ελληνικά ", "简体中文 ", "繁体中文 ", "日本語 ",
+    "한국어", "Việt", "ไทย",
 };
 static_assert(sizeof kEnglish / sizeof kEnglish[0] == kTextIdCount, "English holds every text");
+static_assert(kTextLanguageNameLast - kTextLanguageNameFirst + 1 == kLanguageCount, "one name per language");
 
 // The other languages: only the texts they have.
 struct tTranslation {
@@ -522,4 +532,8 @@ tString TextString(u32 language, u32 textId) { return tString(TextOf(language, t
 
 bool HasOwnText(u32 language, u32 textId) {
     return textId < kTextIdCount && language < kLanguageCount && OwnText(language, textId) != nullptr;
+}
+
+const char* LanguageNameOf(u32 shownIn, u32 named) {
+    return named < kLanguageCount ? TextOf(shownIn, kTextLanguageNameFirst + named) : "";
 }

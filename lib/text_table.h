@@ -475,6 +475,15 @@ enum tTextId : u16 {
     kTextPowerStandbyHelp,
     kTextPowerOffHelp,
     kTextPowerCloseHelp,
+    // The language window: title, help lines, its window menu's row, and the languages'
+    // names (one id each, in language order; a language without its own names shows the
+    // English row, which gives every language its own name).
+    kTextLanguageTitle,
+    kTextLanguageListHelp,
+    kTextLanguageCancelAndExit,
+    kTextLanguageCancelAndExitHelp,
+    kTextLanguageNameFirst,
+    kTextLanguageNameLast = kTextLanguageNameFirst + 27,
     kTextIdCount
 };
 
@@ -485,3 +494,6 @@ const char* TextOf(u32 language, u32 textId);
 tString TextString(u32 language, u32 textId);
 // True when the language has a text of its own for the id (not the English fallback).
 bool HasOwnText(u32 language, u32 textId);
+// The name of language `named` (0..27) in the texts of language `shownIn`; "" for a
+// language outside the list.
+const char* LanguageNameOf(u32 shownIn, u32 named);

@@ -5,6 +5,8 @@
 #include "service/display_test/display_test_window.h"
 #include "service/emi_test/emi_test_window.h"
 #include "service/power/power_window.h"
+#include "service/language/language_menu.h"
+#include "service/language/language_window.h"
 #include "service/system_info/system_info_window.h"
 #include "service/test_page/test_page.h"
 #include "windows/window_factory/window_classes.h"
@@ -17,6 +19,8 @@ void InstallServiceWindowClasses() {
     OverrideWindowClassMaker(kDisplayTestWindow.group, kDisplayTestWindow.type, &MakeDisplayTest);
     OverrideWindowClassMaker(1, 63, &MakeCharacterMapWindow);
     OverrideWindowClassMaker(kLightWindow.group, kLightWindow.type, &MakePowerWindow);
+    OverrideWindowClassMaker(kLanguageWindow.group, kLanguageWindow.type, &MakeLanguageWindow);
+    InstallLanguageMenuRow();
     // A unit booted again starts the burn-in picture afresh.
     tWndBurnInTest::ResetState();
     // ... and with no colour mode applied by the Light window yet.

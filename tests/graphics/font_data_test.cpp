@@ -76,7 +76,7 @@ TEST(FontData, TextFontsHoldEveryIndexNumericFontsOnlyLatin1) {
 
 // The language window's names and the masked-edit character sets, also upper-cased.
 TEST(FontData, LanguageNamesAndCharacterSetsAreDrawnInFonts7And15) {
-    std::vector<const char*> texts(std::begin(kLanguageNames), std::end(kLanguageNames));
+    std::vector<const char*> texts = LanguageNames();
     texts.insert(texts.end(), {
         "0123456789", " *", "+-", "ABCDEFGHJKLMNOPQRSTUVWXYZ", "APNSWECFUDRL",
         " abcdefghijklmnopqrstuvwxyz!#&*()-/'.,0123456789",

@@ -85,7 +85,7 @@ TEST_F(TextScreen, FontsScriptsEffectsAndTipsReachTheFrame) {
     // The language names, wrapped at the clip's right edge.
     g.SetFont(5);
     std::string names;
-    for (const char* name : kLanguageNames) names += std::string(name) + "  ";
+    for (const char* name : LanguageNames()) names += std::string(name) + "  ";
     const tString namesText(names.c_str());
     g.SetClipRect(tRect{4, 196, 475, 479});
     g.DrawText(4, 196, kTextWrap, 0, namesText);

@@ -2,13 +2,17 @@
 // masked-edit character sets, as the later windows and controls will hold them.
 #pragma once
 
-// The 28 language names, in language order.
-inline constexpr const char* kLanguageNames[] = {
-    "English (US)", "English (UK)", "Français", "Español", "Deutsch", "Italiano", "Dansk", "Svenska",
-    "Nederlands", "Suomi", "Polski", "Norsk", "Português", "Česky", "Slovensky", "Hrvatski", "Magyar",
-    "Eesti keel", "Русский", "Українська", "Български", "Ελληνικά ", "简体中文 ", "繁体中文 ", "日本語 ",
-    "한국어", "Việt", "ไทย",
-};
+#include "lib/text_language.h"
+#include "lib/text_table.h"
+
+#include <vector>
+
+// The 28 language names, in language order, as the language window lists them.
+inline std::vector<const char*> LanguageNames() {
+    std::vector<const char*> names;
+    for (u32 language = 0; language < kLanguageCount; ++language) names.push_back(LanguageNameOf(0, language));
+    return names;
+}
 
 // A masked-edit character set: its hemisphere and direction letters (kinds 3, 4, 5, 6, 11
 // and 12) and its text alphabet (kind 2).

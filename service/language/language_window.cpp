@@ -1,0 +1,87 @@
+#include "service/language/language_window.h"
+
+#include "controls/list_box/list_box.h"
+#include "lib/text_table.h"
+#include "service/language/language_menu.h"
+#include "windows/window/window_hooks.h"
+
+namespace {
+
+constexpr u32 Pack(u32 low, u32 high) { return (low & 0xFFFF) | high << 16; }
+
+// Centred when the opener gives no place.
+u8 CentredWhenUnplaced(const tWindowMaking& m) { return m.position == 0 ? 1 : 0; }
+
+} // namespace
+
+u32 LanguageListRowOf(u32 language) {
+    for (u32 row = 0; row < kLanguageCount; ++row)
+        if (kLanguageListOrder[row] == language) return row;
+    return 0;
+}
+
+tWndLanguage::tWndLanguage(const tWindowMaking& making)
+    : tWindow(making.identity, making.position, Pack(kWidth, kHeight), CentredWhenUnplaced(making), 0,
+              making.ownerLock, making.surface, making.factory, 0) {}
+
+void tWndLanguage::CreateControls() {
+    tGraphicStream* stream = Stream();
+    if (!stream) return;
+    title = TextString(language, kTextLanguageTitle);
+    const tPoint16 at{i16(x + kSpacing), i16(y + kSpacing + kTitleRow)};
+    const tSize16 size{u16(kWidth - 2 * kSpacing), u16(kHeight - 2 * kSpacing - kTitleRow)};
+    tListBox* list = new tListBox(at, size, *stream, 0, 0);
+    if (!list) return;
+    list->SetToolTipText(TextString(language, kTextLanguageListHelp));
+    if (AddControl(list) != kList) return;
+    SetRectEntry(kList, kList, kList, kList, kList);
+}
+
+void tWndLanguage::OnOpen() {
+    u32 stored = kNoLanguage;
+    tInterfaceGroupManager().GetLanguage(stored);
+    opening_ = stored;
+    auto* list = static_cast<tListBox*>(Control(kList));
+    if (!list) return;
+    for (u8 named : kLanguageListOrder) list->AddItem(tString(LanguageNameOf(language, named)), 1, 0);
+    list->SetSelection(i32(LanguageListRowOf(opening_)), 1);
+    SetFocusedControl(kList);
+    list->SetEditMode(1);
+}
+
+u32 tWndLanguage::SelectedLanguage() const {
+    const auto* list = static_cast<const tListBox*>(Control(kList));
+    const i32 row = list ? list->GetSelection() : 0;
+    return row >= 0 && u32(row) < kLanguageCount ? kLanguageListOrder[row] : kLanguageListOrder[0];
+}
+
+void tWndLanguage::OpenContextMenu() { AddLanguageMenuEntries(); }
+
+void tWndLanguage::OnDialogResult(u32, u32) {
+    if (Closing()) return;
+    if (auto* list = static_cast<tListBox*>(Control(kList))) list->SetSelection(i32(LanguageListRowOf(opening_)), 1);
+    Close();
+}
+
+void tWndLanguage::OnExitKey(u8 pressed) {
+    if (!pressed) Close();
+}
+
+void tWndLanguage::OnMenuKey(u8 pressed) {
+    if (!pressed) return;
+    OpenContextMenu();
+    if (auto open = WindowHooks().openWindowMenu) open(*this);
+}
+
+void tWndLanguage::Close() {
+    if (Closing()) return;
+    tInterfaceGroupManager groupManager;
+    const u32 chosen = SelectedLanguage();
+    if (chosen != opening_) groupManager.SetLanguage(chosen);
+    tWindow::Close();
+    u8 complete = 1;
+    groupManager.GetInitialSetupComplete(complete);
+    if (complete == 0) groupManager.OpenWindow({kStartupWizardWindow.group, kStartupWizardWindow.type});
+}
+
+tWindow* MakeLanguageWindow(const tWindowMaking& making) { return new tWndLanguage(making); }

@@ -1,0 +1,146 @@
+// The language window on a booted unit: the list it opens on, the language each way of
+// leaving it stores, the start-up wizard after it, and the name table's fallbacks.
+#include "service/language/language_window.h"
+
+#include "controls/list_box/list_box.h"
+#include "lib/packed_options.h"
+#include "lib/serialize.h"
+#include "lib/text_table.h"
+#include "storage/settings/interface_data_storage.h"
+#include "support/service_window_fixture.h"
+#include "windows/window/window_layer.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(LanguageNames, EveryLanguageShowsTheOwnNamesRowWithItsBlanks) {
+    // Only the languages' own names exist: every row, and "never chosen", shows them.
+    for (u32 shownIn : {0u, 1u, 4u, 21u, 27u, 28u, 29u, 0xFFFFFFFFu}) {
+        EXPECT_STREQ(LanguageNameOf(shownIn, 0), "English (US)") << shownIn;
+        EXPECT_STREQ(LanguageNameOf(shownIn, 4), "Deutsch") << shownIn;
+        EXPECT_STREQ(LanguageNameOf(shownIn, 21), "Ελληνικά ") << shownIn;
+        EXPECT_STREQ(LanguageNameOf(shownIn, 24), "日本語 ") << shownIn;
+        EXPECT_STREQ(LanguageNameOf(shownIn, 27), "ไทย") << shownIn;
+    }
+    EXPECT_STREQ(LanguageNameOf(0, 28), "");
+    EXPECT_STREQ(LanguageNameOf(0, 29), "");
+}
+
+TEST(LanguageNames, ListRowOfALanguageAndOfNoneChosen) {
+    for (u32 language = 0; language < kLanguageCount; ++language) EXPECT_EQ(LanguageListRowOf(language), language);
+    EXPECT_EQ(LanguageListRowOf(29), 0u);
+}
+
+class LanguageWindow : public ServiceWindowTest {
+protected:
+    // Record 64 written behind the GroupManager's back: the windows' language stays the
+    // one of the start, so an announcement by the window shows in WindowLanguage.
+    void StoreSilently(u32 language) {
+        ASSERT_TRUE(unit.RunOnTask([language] {
+            tPackedOptions content;
+            WriteEnum16(content, language);
+            u32 record = kLanguageRecord;
+            tInterfaceDataStorage().WriteItem(&record, 0, content);
+        }));
+    }
+    void SetupComplete(u8 complete) {
+        ASSERT_TRUE(unit.RunOnTask([complete] { tInterfaceGroupManager().SetInitialSetupComplete(complete); }));
+        ASSERT_TRUE(unit.RunFor(50));
+    }
+    u32 StoredLanguage() {
+        u32 language = 0xABCD;
+        EXPECT_TRUE(unit.RunOnTask([&] { tInterfaceGroupManager().GetLanguage(language); }));
+        return language;
+    }
+    bool OpenWindow() {
+        if (!Open(kLanguageWindow)) return false;
+        window = Find<tWndLanguage>(kLanguageWindow);
+        return window != nullptr;
+    }
+    tListBox* List() const { return static_cast<tListBox*>(window->Control(tWndLanguage::kList)); }
+    bool Keys(const std::vector<const char*>& keys) {
+        for (const char* key : keys)
+            if (!Tap(key) || !unit.RunFor(50)) return false;
+        return unit.RunFor(200);
+    }
+
+    tWndLanguage* window = nullptr;
+};
+
+TEST_F(LanguageWindow, NeverChosenOpensOnEnglishUsAndExitStoresItThenTheWizardOpens) {
+    ASSERT_TRUE(Boot());
+    ASSERT_EQ(StoredLanguage(), 29u);
+    ASSERT_TRUE(OpenWindow());
+    EXPECT_EQ(Utf8Of(window->title), "Select Language");
+    EXPECT_EQ(window->x, 103);
+    EXPECT_EQ(window->y, 99);
+    EXPECT_EQ(window->w, 273);
+    EXPECT_EQ(window->h, 281);
+    tRect16 r;
+    List()->GetRect(r);
+    EXPECT_EQ(r.left, 113);
+    EXPECT_EQ(r.top, 139);
+    ASSERT_EQ(List()->GetItemCount(), 28);
+    for (u32 row = 0; row < kLanguageCount; ++row) {
+        tString text;
+        EXPECT_EQ(Utf8Of(List()->GetItemText(i32(row), text)), LanguageNameOf(0, row)) << row;
+    }
+    EXPECT_EQ(List()->GetSelection(), 0);
+    EXPECT_TRUE(window->EditMode());
+    EXPECT_EQ(window->OpeningLanguage(), 29u);
+
+    ASSERT_TRUE(Keys({"EXIT"}));
+    EXPECT_EQ(StoredLanguage(), 0u);
+    EXPECT_EQ(WindowLanguage(), 0u);
+    // The initial setup is not complete: the start-up wizard follows.
+    ASSERT_NE(Focused(), nullptr);
+    EXPECT_EQ(Focused()->Identity(), kStartupWizardWindow);
+}
+
+TEST_F(LanguageWindow, EachWayOfLeavingStoresTheRowItLeavesSelected) {
+    const struct {
+        const char* name;
+        std::vector<const char*> keys;
+        u32 stored;
+        bool announced;
+    } cases[] = {
+        {"exit at once", {"EXIT"}, 4, false},
+        {"down and back up", {"DOWN", "DOWN", "UP", "UP", "EXIT"}, 4, false},
+        {"exit while editing keeps the row", {"DOWN", "EXIT"}, 5, true},
+        {"enter ends the edit, exit keeps it", {"DOWN", "DOWN", "ENTER", "EXIT"}, 6, true},
+        {"up to the first row", {"UP", "UP", "UP", "UP", "UP", "EXIT"}, 0, true},
+        {"cancel and exit puts the opening row back", {"DOWN", "DOWN", "MENU", "ENTER"}, 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Boot());
+        SetupComplete(1);
+        StoreSilently(4);
+        ASSERT_TRUE(OpenWindow());
+        EXPECT_EQ(List()->GetSelection(), 4);
+        ASSERT_TRUE(Keys(c.keys));
+        EXPECT_EQ(StoredLanguage(), c.stored);
+        EXPECT_EQ(WindowLanguage(), c.announced ? c.stored : 29u);
+        // Closed, and with the setup complete nothing else opens.
+        ASSERT_NE(Focused(), nullptr);
+        EXPECT_NE(Focused()->Identity(), kLanguageWindow);
+        EXPECT_NE(Focused()->Identity(), kStartupWizardWindow);
+        unit.ShutDown();
+    }
+}
+
+TEST_F(LanguageWindow, EnterEndsTheEditAndTheRowStaysUntilClosed) {
+    ASSERT_TRUE(Boot());
+    SetupComplete(1);
+    ASSERT_TRUE(OpenWindow());
+    ASSERT_TRUE(Keys({"DOWN", "DOWN", "DOWN", "ENTER"}));
+    ASSERT_EQ(Find(kLanguageWindow), window);
+    EXPECT_FALSE(window->EditMode());
+    EXPECT_EQ(List()->GetSelection(), 3);
+    // Nothing is stored before the window closes.
+    EXPECT_EQ(StoredLanguage(), 29u);
+}
+
+} // namespace
