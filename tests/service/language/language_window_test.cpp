@@ -7,6 +7,7 @@
 #include "lib/serialize.h"
 #include "lib/text_table.h"
 #include "storage/settings/interface_data_storage.h"
+#include "support/lcd_ink_box.h"
 #include "support/service_window_fixture.h"
 #include "windows/window/window_layer.h"
 
@@ -141,6 +142,55 @@ TEST_F(LanguageWindow, EnterEndsTheEditAndTheRowStaysUntilClosed) {
     EXPECT_EQ(List()->GetSelection(), 3);
     // Nothing is stored before the window closes.
     EXPECT_EQ(StoredLanguage(), 29u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LanguageWindow, PictureOfTheListEndWithGreekChineseJapaneseKoreanAndThaiRows) {
+    ASSERT_TRUE(Boot());
+    SetupComplete(1);
+    StoreSilently(25);
+    ASSERT_TRUE(OpenWindow());
+    ASSERT_EQ(List()->GetSelection(), 25);
+    // Centred: x (480 - 273) / 2 = 103 to 375, y (480 - 281) / 2 = 99 to 379, in black lines.
+    for (int i = 99; i <= 379; ++i) {
+        EXPECT_EQ(unit.LcdPixel(103, i), 0) << i;
+        EXPECT_EQ(unit.LcdPixel(375, i), 0) << i;
+    }
+    for (int i = 103; i <= 375; ++i) {
+        EXPECT_EQ(unit.LcdPixel(i, 99), 0) << i;
+        EXPECT_EQ(unit.LcdPixel(i, 379), 0) << i;
+    }
+    EXPECT_EQ(unit.LcdPixel(102, 250), 15);
+    EXPECT_EQ(unit.LcdPixel(376, 250), 15);
+    // The title row (30 high, its line at 99 + 24) above the window's grey face.
+    EXPECT_EQ(unit.LcdPixel(200, 123), 0);
+    EXPECT_EQ(unit.LcdPixel(200, 130), 11);
+    // The list 10 inside, below the title row: x 113 to 365, y 139 to 369, its corners
+    // cut by one pixel.
+    for (int i = 141; i <= 367; ++i) {
+        EXPECT_EQ(unit.LcdPixel(113, i), 0) << i;
+        EXPECT_EQ(unit.LcdPixel(365, i), 0) << i;
+    }
+    for (int i = 115; i <= 363; ++i) {
+        EXPECT_EQ(unit.LcdPixel(i, 139), 0) << i;
+        EXPECT_EQ(unit.LcdPixel(i, 369), 0) << i;
+    }
+    // Nine rows of 24 from the end of the list, row 19 on top: the selected row 25 is the
+    // seventh, a black band from 141 + 6 x 24 = 285 to 308.
+    EXPECT_EQ(List()->topItem, 19);
+    for (int i = 285; i <= 308; ++i) EXPECT_EQ(unit.LcdPixel(340, i), 0) << i;
+    EXPECT_EQ(unit.LcdPixel(340, 284), 15);
+    EXPECT_EQ(unit.LcdPixel(340, 309), 15);
+    // Greek (row 21), the three CJK rows, and Thai (row 27, the last) all leave ink.
+    for (int row : {21, 22, 23, 24, 27}) {
+        const int top = 141 + (row - 19) * 24;
+        const tDifferingBox ink = InkBox(unit, 15, 115, top, 340, top + 23);
+        EXPECT_LE(ink.left, ink.right) << row;
+    }
+    EXPECT_TRUE(unit.LcdMatchesGolden("language_list"));
 }
 
 } // namespace
