@@ -510,6 +510,8 @@ constexpr tTranslation kTranslations[] = {
     {4, kTextDialogCancel, "Abbrechen"},
     {4, kTextDepthUnitFeet, "Fuß"},
     {4, kTextDepthUnitMeters, "Meter"},
+    {2, kTextLanguageTitle, "Choisir la langue"},
+    {4, kTextLanguageTitle, "Sprache wählen"},
 };
 
 const char* OwnText(u32 language, u32 textId) {

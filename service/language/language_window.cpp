@@ -3,6 +3,7 @@
 #include "controls/list_box/list_box.h"
 #include "lib/text_table.h"
 #include "service/language/language_menu.h"
+#include "storage/settings/interface_data_storage.h"
 #include "windows/window/window_hooks.h"
 
 namespace {
@@ -27,15 +28,26 @@ tWndLanguage::tWndLanguage(const tWindowMaking& making)
 void tWndLanguage::CreateControls() {
     tGraphicStream* stream = Stream();
     if (!stream) return;
-    title = TextString(language, kTextLanguageTitle);
     const tPoint16 at{i16(x + kSpacing), i16(y + kSpacing + kTitleRow)};
     const tSize16 size{u16(kWidth - 2 * kSpacing), u16(kHeight - 2 * kSpacing - kTitleRow)};
     tListBox* list = new tListBox(at, size, *stream, 0, 0);
+    if (list && AddControl(list) == kList) {
+        SetRectEntry(kList, kList, kList, kList, kList);
+        for (u32 row = 0; row < kLanguageCount; ++row) list->AddItem(tString(), 1, 0);
+    }
+    ShowTexts();
+}
+
+void tWndLanguage::ShowTexts() {
+    title = TextString(language, kTextLanguageTitle);
+    auto* list = static_cast<tListBox*>(Control(kList));
     if (!list) return;
     list->SetToolTipText(TextString(language, kTextLanguageListHelp));
-    if (AddControl(list) != kList) return;
-    SetRectEntry(kList, kList, kList, kList, kList);
+    for (u32 row = 0; row < kLanguageCount; ++row)
+        list->SetItem(i32(row), tString(LanguageNameOf(language, kLanguageListOrder[row])), tString());
 }
+
+void tWndLanguage::OnLanguageChanged() { ShowTexts(); }
 
 void tWndLanguage::OnOpen() {
     u32 stored = kNoLanguage;
@@ -43,7 +55,6 @@ void tWndLanguage::OnOpen() {
     opening_ = stored;
     auto* list = static_cast<tListBox*>(Control(kList));
     if (!list) return;
-    for (u8 named : kLanguageListOrder) list->AddItem(tString(LanguageNameOf(language, named)), 1, 0);
     list->SetSelection(i32(LanguageListRowOf(opening_)), 1);
     SetFocusedControl(kList);
     list->SetEditMode(1);
@@ -77,7 +88,12 @@ void tWndLanguage::Close() {
     if (Closing()) return;
     tInterfaceGroupManager groupManager;
     const u32 chosen = SelectedLanguage();
-    if (chosen != opening_) groupManager.SetLanguage(chosen);
+    if (chosen != opening_) {
+        groupManager.SetLanguage(chosen);
+        // Kept in the flash image, so the unit starts in it.
+        u32 record = kLanguageRecord;
+        tInterfaceDataStorage().SaveItem(&record, 0);
+    }
     tWindow::Close();
     u8 complete = 1;
     groupManager.GetInitialSetupComplete(complete);

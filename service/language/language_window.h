@@ -42,6 +42,8 @@ public:
     // MENU opens the window menu even while the list is in edit mode, keeping its row.
     void OnMenuKey(u8 pressed) override;
     void Close() override;
+    // Title, help line and names made again in the new language.
+    void OnLanguageChanged() override;
 
     // The language read on opening (29 when none was ever chosen).
     u32 OpeningLanguage() const { return opening_; }
@@ -49,6 +51,8 @@ public:
     u32 SelectedLanguage() const;
 
 private:
+    void ShowTexts();
+
     u32 opening_ = kNoLanguage;
 };
 

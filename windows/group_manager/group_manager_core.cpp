@@ -232,6 +232,8 @@ void tGroupManagerCore::HandleOwn(tMessageRef<>& message) {
     case kMsgGMExitStandby: ExitStandby(); break;
     case kMsgGMSetLanguage:
         SetWindowLanguage(static_cast<const tMsgGMSetLanguage&>(m).language);
+        // The open windows take the language (group event) before the screen is drawn.
+        SendGroupEvent();
         OnRedrawRequest(kRedrawWholeScreen);
         break;
     case kMsgGMSetInitialSetupComplete:

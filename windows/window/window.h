@@ -115,6 +115,10 @@ public:
     virtual void OpenContextMenu() {}
     // Event 51: options changed, the focus cycled, the GroupManager started.
     virtual void OnGroupEvent() {}
+    // Event 51 after another language was chosen, `language` already the new one: texts
+    // kept from the window's making are made again here (texts drawn from `language`
+    // follow by themselves).
+    virtual void OnLanguageChanged() {}
     // Key repeat of the four arrows (200 ms), for a window with a navigation table.
     virtual void SetupKeyRepeat();
     virtual void OnFocusChanged() {}

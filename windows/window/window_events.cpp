@@ -31,6 +31,11 @@ void tWindow::HandleEvent(u32 event, u32 /*word1*/, u32 /*word2*/) {
     } else if (event == kEventContextMenu) {
         OpenContextMenu();
     } else if (event == kEventGroupEvent) {
+        // A language chosen while the window is open: it takes it before the redraw.
+        if (language != WindowLanguage()) {
+            language = WindowLanguage();
+            OnLanguageChanged();
+        }
         OnGroupEvent();
     }
 }

@@ -1,5 +1,7 @@
 #include "windows/window/window_layer.h"
 
+#include "lib/text_language.h"
+
 #include "windows/window/window_factory_port.h"
 #include "windows/window/window_hooks.h"
 #include "windows/window/window_requests.h"
@@ -49,7 +51,11 @@ u32* StoredErrorCodes() { return gErrorCodes; }
 bool ErrorMessageShown() { return gErrorShown; }
 void MarkErrorMessageShown() { gErrorShown = true; }
 
-void SetWindowLanguage(u32 language) { gLanguage = language; }
+void SetWindowLanguage(u32 language) {
+    gLanguage = language;
+    // Number formatting follows the same language (never chosen: the first).
+    SetCurrentLanguage(language);
+}
 u32 WindowLanguage() { return gLanguage; }
 
 void SetWindowHooks(const tWindowHooks& hooks) { gHooks = hooks; }
@@ -68,7 +74,7 @@ void ResetWindowLayer() {
     for (u32& code : gErrorCodes) code = 0;
     gErrorShown = false;
     gStatusLabel = tRect{0, 0, -1, -1};
-    gLanguage = 29;
+    SetWindowLanguage(29);
     gHooks = {};
     gRequests = nullptr;
     gFactory = nullptr;

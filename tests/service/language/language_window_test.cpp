@@ -5,6 +5,7 @@
 #include "controls/list_box/list_box.h"
 #include "lib/packed_options.h"
 #include "lib/serialize.h"
+#include "lib/text_language.h"
 #include "lib/text_table.h"
 #include "storage/settings/interface_data_storage.h"
 #include "support/lcd_ink_box.h"
@@ -59,6 +60,13 @@ protected:
         if (!Open(kLanguageWindow)) return false;
         window = Find<tWndLanguage>(kLanguageWindow);
         return window != nullptr;
+    }
+    // The sum of the greys of the title row as shown.
+    int TitleInk() const {
+        int sum = 0;
+        for (int y = window->y + 1; y < window->y + 24; ++y)
+            for (int x = window->x + 1; x < window->x + window->w - 1; ++x) sum += unit.LcdPixel(x, y);
+        return sum;
     }
     tListBox* List() const { return static_cast<tListBox*>(window->Control(tWndLanguage::kList)); }
     bool Keys(const std::vector<const char*>& keys) {
@@ -124,6 +132,7 @@ TEST_F(LanguageWindow, EachWayOfLeavingStoresTheRowItLeavesSelected) {
         ASSERT_TRUE(Keys(c.keys));
         EXPECT_EQ(StoredLanguage(), c.stored);
         EXPECT_EQ(WindowLanguage(), c.announced ? c.stored : 29u);
+        EXPECT_EQ(GetCurrentLanguage(), c.announced ? c.stored : 0u);
         // Closed, and with the setup complete nothing else opens.
         ASSERT_NE(Focused(), nullptr);
         EXPECT_NE(Focused()->Identity(), kLanguageWindow);
@@ -143,10 +152,6 @@ TEST_F(LanguageWindow, EnterEndsTheEditAndTheRowStaysUntilClosed) {
     // Nothing is stored before the window closes.
     EXPECT_EQ(StoredLanguage(), 29u);
 }
-
-} // namespace
-
-namespace {
 
 TEST_F(LanguageWindow, PictureOfTheListEndWithGreekChineseJapaneseKoreanAndThaiRows) {
     ASSERT_TRUE(Boot());
@@ -191,6 +196,45 @@ TEST_F(LanguageWindow, PictureOfTheListEndWithGreekChineseJapaneseKoreanAndThaiR
         EXPECT_LE(ink.left, ink.right) << row;
     }
     EXPECT_TRUE(unit.LcdMatchesGolden("language_list"));
+}
+
+TEST_F(LanguageWindow, ALanguageAnnouncedElsewhereReachesAnOpenWindowAtOnce) {
+    ASSERT_TRUE(Boot());
+    SetupComplete(1);
+    ASSERT_TRUE(OpenWindow());
+    ASSERT_EQ(window->language, 29u);
+    ASSERT_EQ(GetCurrentLanguage(), 0u);
+    const int englishTitleInk = TitleInk();
+    // Another task announces Deutsch while the window is open: it redraws in it.
+    ASSERT_TRUE(unit.RunOnTask([] { tInterfaceGroupManager().SetLanguage(4); }));
+    ASSERT_TRUE(unit.RunFor(200));
+    ASSERT_EQ(Find(kLanguageWindow), window);
+    EXPECT_EQ(window->language, 4u);
+    EXPECT_EQ(Utf8Of(window->title), "Sprache wählen");
+    EXPECT_NE(TitleInk(), englishTitleInk);
+    EXPECT_EQ(GetCurrentLanguage(), 4u);
+    EXPECT_EQ(CurrentDecimalChar(), ',');
+    // Names without a row of their own stay the languages' own.
+    tString text;
+    EXPECT_EQ(Utf8Of(List()->GetItemText(21, text)), "Ελληνικά ");
+}
+
+TEST_F(LanguageWindow, ALanguageChosenByKeysIsTheOneOfTheNextStart) {
+    ASSERT_TRUE(Boot());
+    SetupComplete(1);
+    ASSERT_TRUE(OpenWindow());
+    ASSERT_TRUE(Keys({"DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "ENTER", "EXIT"}));
+    ASSERT_EQ(GetCurrentLanguage(), 5u);
+    // Switched off and on: the stored language is the current one from the start.
+    ASSERT_TRUE(unit.Restart());
+    EXPECT_EQ(GetCurrentLanguage(), 5u);
+    ASSERT_TRUE(OpenWindow());
+    EXPECT_EQ(window->language, 5u);
+    EXPECT_EQ(window->OpeningLanguage(), 5u);
+    EXPECT_EQ(List()->GetSelection(), 5);
+    // The unit gone, the process is back to the first language.
+    unit.ShutDown();
+    EXPECT_EQ(GetCurrentLanguage(), 0u);
 }
 
 } // namespace
