@@ -61,6 +61,17 @@ protected:
         window = Find<tWndLanguage>(kLanguageWindow);
         return window != nullptr;
     }
+    // Black lines along a rectangle's four edges, `cut` pixels short of each corner.
+    void ExpectBlackEdges(int left, int top, int right, int bottom, int cut) {
+        for (int i = top + cut; i <= bottom - cut; ++i) {
+            EXPECT_EQ(unit.LcdPixel(left, i), 0) << left << "," << i;
+            EXPECT_EQ(unit.LcdPixel(right, i), 0) << right << "," << i;
+        }
+        for (int i = left + cut; i <= right - cut; ++i) {
+            EXPECT_EQ(unit.LcdPixel(i, top), 0) << i << "," << top;
+            EXPECT_EQ(unit.LcdPixel(i, bottom), 0) << i << "," << bottom;
+        }
+    }
     // The sum of the greys of the title row as shown.
     int TitleInk() const {
         int sum = 0;
@@ -160,14 +171,7 @@ TEST_F(LanguageWindow, PictureOfTheListEndWithGreekChineseJapaneseKoreanAndThaiR
     ASSERT_TRUE(OpenWindow());
     ASSERT_EQ(List()->GetSelection(), 25);
     // Centred: x (480 - 273) / 2 = 103 to 375, y (480 - 281) / 2 = 99 to 379, in black lines.
-    for (int i = 99; i <= 379; ++i) {
-        EXPECT_EQ(unit.LcdPixel(103, i), 0) << i;
-        EXPECT_EQ(unit.LcdPixel(375, i), 0) << i;
-    }
-    for (int i = 103; i <= 375; ++i) {
-        EXPECT_EQ(unit.LcdPixel(i, 99), 0) << i;
-        EXPECT_EQ(unit.LcdPixel(i, 379), 0) << i;
-    }
+    ExpectBlackEdges(103, 99, 375, 379, 0);
     EXPECT_EQ(unit.LcdPixel(102, 250), 15);
     EXPECT_EQ(unit.LcdPixel(376, 250), 15);
     // The title row (30 high, its line at 99 + 24) above the window's grey face.
@@ -175,14 +179,7 @@ TEST_F(LanguageWindow, PictureOfTheListEndWithGreekChineseJapaneseKoreanAndThaiR
     EXPECT_EQ(unit.LcdPixel(200, 130), 11);
     // The list 10 inside, below the title row: x 113 to 365, y 139 to 369, its corners
     // cut by one pixel.
-    for (int i = 141; i <= 367; ++i) {
-        EXPECT_EQ(unit.LcdPixel(113, i), 0) << i;
-        EXPECT_EQ(unit.LcdPixel(365, i), 0) << i;
-    }
-    for (int i = 115; i <= 363; ++i) {
-        EXPECT_EQ(unit.LcdPixel(i, 139), 0) << i;
-        EXPECT_EQ(unit.LcdPixel(i, 369), 0) << i;
-    }
+    ExpectBlackEdges(113, 139, 365, 369, 2);
     // Nine rows of 24 from the end of the list, row 19 on top: the selected row 25 is the
     // seventh, a black band from 141 + 6 x 24 = 285 to 308.
     EXPECT_EQ(List()->topItem, 19);
