@@ -106,7 +106,7 @@ TEST_F(UnitWindowFactoryTest, TheUnitStartsOnTheFullSonarChartAndOpensWindowsThr
         tWindowIdentity identity;
         i32 result;
     };
-    for (const tCase& c : {tCase{{1, 58}, kHarnessWindowOpened}, tCase{{2, 77}, kHarnessWindowOpened},
+    for (const tCase& c : {tCase{{1, 22}, kHarnessWindowOpened}, tCase{{2, 77}, kHarnessWindowOpened},
                            tCase{{1, 1001}, kHarnessNoWindowClass}, tCase{{3, 0}, kHarnessNoWindowClass}}) {
         tWindowHandleId id;
         EXPECT_EQ(unit.OpenWindow(c.identity.group, c.identity.type, &id), c.result)

@@ -164,7 +164,7 @@ TEST_F(WindowFactoryServerTest, PlaceholdersStandWhereTheirGroupPutsThem) {
     tHandle pane, paneWithoutItem, dialog;
     ASSERT_EQ(server.CreateWindow({0, 1000}, &item, pane), kWindowCreated);
     ASSERT_EQ(server.CreateWindow({0, 1001}, nullptr, paneWithoutItem), kWindowCreated);
-    ASSERT_EQ(server.CreateWindow({1, 58}, nullptr, dialog), kWindowCreated);
+    ASSERT_EQ(server.CreateWindow({1, 22}, nullptr, dialog), kWindowCreated);
     const tWindow* p = WindowOfHandle(pane);
     EXPECT_EQ((std::vector<int>{p->x, p->y, p->w, p->h}), (std::vector<int>{320, 0, 160, 480}));
     const tWindow* full = WindowOfHandle(paneWithoutItem);
