@@ -3,7 +3,7 @@
 #include "services/sonar_log/sonar_log_format.h"
 #include "sonar/replay/compressed_record.h"
 #include "tests/services/sonar_log_streams.h"
-#include "tests/sonar/slgtool_support.h"
+#include "tests/support/slgtool.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // slgtool's bottom profiles: each record's depth is the profile's bottom, the column shows
 // the bottom echo there and nothing as strong between the surface clutter and the bottom,
 // and fish arches are thin, rise then fall over a few columns and keep clear of both.
-#include "tests/sonar/slgtool_support.h"
+#include "tests/support/slgtool.h"
 #include "tests/sonar/sonar_log_reading.h"
 #include "tests/support/temp_folder.h"
 

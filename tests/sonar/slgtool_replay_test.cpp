@@ -1,7 +1,7 @@
 // slgtool's files in every header form, plain and compressed, read back as the replay
 // reads them: header, fixed part, column, placement onto the 1920-sample display column.
 #include "sonar/replay/wavelet_encoder.h"
-#include "tests/sonar/slgtool_support.h"
+#include "tests/support/slgtool.h"
 #include "tests/sonar/sonar_log_reading.h"
 #include "tests/support/temp_folder.h"
 

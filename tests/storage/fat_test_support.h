@@ -28,11 +28,7 @@ inline std::string SelfPath() {
     return std::string(self, size_t(n));
 }
 
-// build/<preset>/tests/storage_tests -> build/<preset>/tools/cardtool/cardtool
-inline std::string CardToolPath() {
-    std::string dir = SelfPath();
-    return dir.substr(0, dir.find_last_of('/')) + "/../tools/cardtool/cardtool";
-}
+using fftest::CardToolPath;
 
 // Runs a shell command; returns its exit status and (optionally) its output.
 inline int Shell(const std::string& command, std::string* output = nullptr) {

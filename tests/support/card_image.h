@@ -1,5 +1,5 @@
 // A FAT card image as the host's tools see it (mtools, dosfstools): where its volume
-// starts, how mtools addresses it, and fsck.fat's word on it.
+// starts, how mtools addresses it, and fsck.fat's word on it; and where cardtool is.
 #pragma once
 
 #include "kernel/types.h"
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fftest {
@@ -27,6 +28,15 @@ inline int FatToolShell(const std::string& command, std::string* output = nullpt
     int status = ::pclose(p);
     if (output) *output = out;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// build/<preset>/tests/<folder>_tests -> build/<preset>/tools/cardtool/cardtool
+inline std::string CardToolPath() {
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "";
+    const std::string path(self, size_t(n));
+    return path.substr(0, path.find_last_of('/')) + "/../tools/cardtool/cardtool";
 }
 
 // Where the volume starts: behind the partition table the unit's format writes, else at 0.

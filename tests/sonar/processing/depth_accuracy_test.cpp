@@ -4,7 +4,7 @@
 // depth in at least 90 % of the columns.
 #include "sonar/replay/column_placement.h"
 #include "sonar/scene/scene_column.h"
-#include "tests/sonar/slgtool_support.h"
+#include "tests/support/slgtool.h"
 #include "tests/sonar/sonar_log_reading.h"
 #include "tests/support/temp_folder.h"
 

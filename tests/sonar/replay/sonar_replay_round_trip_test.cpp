@@ -5,7 +5,7 @@
 #include "tests/sonar/replay/replay_fixture.h"
 
 #include "sonar/replay/wavelet_encoder.h"
-#include "tests/sonar/slgtool_support.h"
+#include "tests/support/slgtool.h"
 #include "tests/sonar/sonar_log_reading.h"
 #include "tests/support/temp_folder.h"
 

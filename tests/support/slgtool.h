@@ -1,4 +1,4 @@
-// Running slgtool from the sonar tests: writing a log into a scratch folder and reading
+// Running slgtool from the tests: writing a sonar log into a scratch folder and reading
 // its bytes back.
 #pragma once
 
