@@ -203,6 +203,7 @@ tUnitHarness::~tUnitHarness() { ShutDown(); }
         UnitLink().setAlarmsOn(false);
     }
     if (options.seeded) SeedGlobalRandom(options.seed);
+    if (beforeStart_) beforeStart_();
     {
         std::lock_guard<std::mutex> g(gCurrentLock);
         gCurrent = state_.get();

@@ -84,6 +84,10 @@ public:
     // The same, booted with new options (the start words of the second boot, say: TEST,
     // then a normal start); the model should stay, as the host files are its.
     ::testing::AssertionResult Restart(const tHarnessOptions& options);
+    // Runs at every later boot (restarts included) once the unit's globals are built,
+    // before its packages start: a test registers the device kinds of its card doubles
+    // there. Null: nothing.
+    void SetBeforeStart(std::function<void()> call) { beforeStart_ = std::move(call); }
     // Tears the unit down (nothing when none is booted).
     void ShutDown();
     bool Booted() const { return booted_; }
@@ -230,6 +234,7 @@ private:
 
     std::unique_ptr<tState> state_;
     bool booted_ = false;
+    std::function<void()> beforeStart_;
 };
 
 // A test with a freshly booted unit: `unit`.
