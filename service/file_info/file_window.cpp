@@ -15,6 +15,7 @@
 #include "sonar/records/interface_sonar.h"
 #include "windows/group_manager/interface_group_manager.h"
 #include "windows/popup_box/popup_box.h"
+#include "windows/window/made_controls.h"
 #include "windows/window/window_layer.h"
 #include "windows/window/window_layout.h"
 
@@ -91,11 +92,7 @@ void tWndFile::CreateControls() {
         return l;
     };
     tTextEdit* edit = new tTextEdit({left, rowTop(0)}, {width, row}, *stream, &nameLink_, 1);
-    struct tMade {
-        tControl* control;
-        u16 text, help;
-    };
-    const tMade made[kControlTotal] = {
+    const tMadeControl made[kControlTotal] = {
         {edit, kTextFileInfoName, kTextFileInfoNameHelp},
         {button(1), 0, 0},
         {button(0), kTextFileInfoDelete, kTextFileInfoDeleteHelp},
@@ -107,19 +104,7 @@ void tWndFile::CreateControls() {
         {label(3, true), 0, 0},
         {label(3, false), kTextFileInfoDate, 0},
     };
-    bool complete = true;
-    for (const tMade& c : made) {
-        if (!complete || !c.control) {
-            delete c.control;
-            complete = false;
-            continue;
-        }
-        c.control->SetFont(kFont);
-        if (c.text) c.control->SetText(TextString(language, c.text), 0);
-        if (c.help) static_cast<tSelectableControl*>(c.control)->SetToolTipText(TextString(language, c.help));
-        if (AddControl(c.control) < 0) complete = false;
-    }
-    if (!complete) return;
+    if (!AddMadeControls(*this, made, kControlTotal, kFont)) return;
     edit->SetCaptionWidth(kNameCaptionPercent);
     edit->SetLengthLimits(1, kMaxNameLength);
     edit->title = TextString(language, kTextFileInfoNameHelp);

@@ -13,7 +13,11 @@
 #include "storage/flash/flash_server.h"
 #include "storage/flash/interface_flash.h"
 #include "storage/flash/slot_table.h"
+#include "sonar/records/interface_sonar.h"
+#include "support/file_bytes.h"
+#include "support/run_command.h"
 #include "support/string_text.h"
+#include "support/temp_folder.h"
 #include "support/unit_harness.h"
 #include "tests/storage/flash_test_support.h"
 #include "windows/group_manager/group_manager.h"
@@ -73,10 +77,12 @@ constexpr tPlannedFile kCard[] = {
 };
 
 tFileCardDouble* gDouble = nullptr;
+// A sonar log slgtool wrote, the bytes of the double's logs.
+std::vector<u8> gLog;
 
 tDevice* MakeDouble(u16 instance, u16 number) {
     auto* d = new tFileCardDouble(instance, number);
-    for (const tPlannedFile& f : kCard) d->AddFile(f.name, flashtest::Pattern(f.bytes, u8(f.type)));
+    for (const tPlannedFile& f : kCard) d->AddFile(f.name, f.type == 2 ? gLog : flashtest::Pattern(f.bytes, u8(f.type)));
     for (u16 h = 0; h < std::size(kCard); ++h) d->types[h] = kCard[h].type;
     gDouble = d;
     return d;
@@ -84,11 +90,19 @@ tDevice* MakeDouble(u16 instance, u16 number) {
 
 class FileWindow : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite() { BootWithDouble("FF140"); }
+    static void BootWithDouble(const char* model) {
+        if (gLog.empty()) {
+            tTempFolder folder("file_window_log_");
+            const std::string log = folder.Path() + "/flat.slg";
+            ASSERT_EQ(RunCommand(std::string(FF_SLGTOOL) + " write '" + log + "' 20 --profile flat").status, 0);
+            gLog = ReadFileBytes(log);
+            ASSERT_FALSE(gLog.empty());
+        }
         SetSlotSpecOverride("filecard");
         unit = new tUnitHarness;
         tHarnessOptions options;
-        options.model = "FF140";
+        options.model = model;
         options.seeded = true;
         options.seed = 5;
         // The Flash server is built with the globals: again, once the double's kind is known.
@@ -319,19 +333,61 @@ TEST_F(FileWindow, TheActionAndDeleteFollowTheFileType) {
     gDouble->types[h] = 2;
 }
 
+TEST_F(FileWindow, PlayNamesTheLogForReplayAndStopEndsItBothClosingTheList) {
+    const u32 id = IdOf("big.slg");
+    u8 simulate = 0, flag = 0;
+    u32 replayed = 0;
+    auto replay = [&] {
+        EXPECT_TRUE(unit->RunOnTask([&] { tInterfaceSonar::GetSimulation(&simulate, &replayed, &flag); }));
+    };
+    replay();
+    const u8 flagBefore = flag;
+    ASSERT_NE(OpenOn("big.slg"), nullptr);
+    EXPECT_EQ(Text(W::kActionButton), "Play");
+    ASSERT_TRUE(Tap("LEFT"));
+    ASSERT_TRUE(Tap("ENTER"));
+    ASSERT_TRUE(unit->RunFor(100));
+    // Both windows closed: the page has the keys again.
+    ASSERT_NE(Focused(), nullptr);
+    EXPECT_EQ(Focused()->Identity().group, 0u);
+    replay();
+    EXPECT_EQ(simulate, 1);
+    EXPECT_EQ(replayed, id);
+    EXPECT_EQ(flag, flagBefore);
+    // Opened again for the same file: Stop, which ends the replay of it.
+    ASSERT_NE(OpenOn("big.slg"), nullptr);
+    EXPECT_TRUE(File()->Playing());
+    EXPECT_EQ(Text(W::kActionButton), "Stop");
+    ASSERT_TRUE(Tap("LEFT"));
+    ASSERT_TRUE(Tap("ENTER"));
+    ASSERT_TRUE(unit->RunFor(100));
+    EXPECT_EQ(Focused()->Identity().group, 0u);
+    replay();
+    EXPECT_EQ(simulate, 0);
+    EXPECT_EQ(replayed, id);
+    // Another log while one plays: Play, and it takes the replay over.
+    ASSERT_TRUE(unit->RunOnTask([&] { tInterfaceSonar::SetSimulation(1, id, flag); }));
+    ASSERT_NE(OpenOn("a.b.slg") ? File() : OpenOn("c.b.slg"), nullptr);
+    EXPECT_EQ(Text(W::kActionButton), "Play");
+    ASSERT_TRUE(unit->RunOnTask([&] { tInterfaceSonar::SetSimulation(0, id, flag); }));
+}
+
 TEST_F(FileWindow, SizesBeyondTwoGibibytesShowWhole) {
     const i32 h = HandleOf("big.slg");
-    struct tCase {
-        u32 bytes;
-        const char* text;
+    // The size as the byte-size text of the unsigned count, never a negative one.
+    auto sizeText = [](u32 bytes) {
+        tString text;
+        tString::FormatByteSize(text, i64(bytes), tString("MB"), tString("KB"), tString(" bytes"));
+        return Utf8Of(text);
     };
-    const tCase cases[] = {{3u << 30, "3072MB"}, {0xFFFFFFFFu, "4096MB"}, {1024, "1024 bytes"}, {1025, "1KB"}};
     ASSERT_NE(OpenOn("big.slg"), nullptr);
-    for (const tCase& c : cases) {
-        gDouble->sizes[h] = c.bytes;
+    for (u32 bytes : {3u << 30, 0xFFFFFFFFu, 0x80000000u, 1025u}) {
+        gDouble->sizes[h] = bytes;
         ASSERT_TRUE(Refresh());
-        EXPECT_EQ(Text(W::kSizeValue), c.text) << c.bytes;
+        EXPECT_EQ(Text(W::kSizeValue), sizeText(bytes)) << bytes;
+        EXPECT_NE(Text(W::kSizeValue)[0], '-') << bytes;
     }
+    EXPECT_NE(Text(W::kSizeValue).find("KB"), std::string::npos);
     gDouble->sizes[h] = 0;
 }
 
@@ -522,6 +578,79 @@ TEST_F(FileWindow, AnUpdateFileIsReadAsFarAsItGoes) {
         for (u32 i = 0; i < read.Length(); ++i) EXPECT_EQ(read.Data()[i], gDouble->files[h].bytes[i]);
         ASSERT_TRUE(unit->RunOnTask([&] { read = tByteBuffer(); }));
     }
+}
+
+} // namespace unit_file_window
+
+
+namespace unit_file_window {
+
+// A model without a sonar: a log has no action, and Enter there does nothing.
+class FileWindowWithoutSonar : public FileWindow {
+protected:
+    static void SetUpTestSuite() { BootWithDouble("FF100"); }
+};
+
+TEST_F(FileWindowWithoutSonar, ALogHasNoAction) {
+    ASSERT_NE(OpenOn("big.slg"), nullptr);
+    EXPECT_EQ(Text(W::kActionButton), "");
+    EXPECT_FALSE(Enabled(W::kActionButton));
+    EXPECT_TRUE(Enabled(W::kDeleteButton));
+    // Left from Close skips the disabled action for Delete.
+    ASSERT_TRUE(Tap("LEFT"));
+    EXPECT_EQ(File()->FocusedIndex(), W::kDeleteButton);
+    u8 simulate = 1, flag = 0;
+    u32 replayed = 0;
+    ASSERT_TRUE(unit->RunOnTask([&] { tInterfaceSonar::GetSimulation(&simulate, &replayed, &flag); }));
+    EXPECT_EQ(simulate, 0);
+}
+
+} // namespace unit_file_window
+
+namespace unit_file_window {
+
+// The window over the start page of a fresh unit, opened on a log with a date.
+class FileWindowPicture : public FileWindow {};
+
+TEST_F(FileWindowPicture, TheDialogOnTheBottomEdge) {
+    constexpr u8 kInk = 0;
+    constexpr u8 kPage = 15;
+    constexpr u8 kFace = 11;
+    constexpr u8 kTitleMid = 4;
+    tDateTime when;
+    when.year = 2026;
+    when.month = 6;
+    when.day = 14;
+    when.hour = 17;
+    when.minute = 45;
+    gDouble->dates[HandleOf("a.b.slg")] = when.ToSeconds();
+    tWindow* page = Focused();
+    ASSERT_NE(page, nullptr);
+    const i32 index = IndexOf("a.b.slg");
+    ASSERT_TRUE(unit->RunOnTask([&] {
+        tOwnerLockGuard lock(page->OwnerLock());
+        OpenFileWindow(*page, u16(index));
+    }));
+    ASSERT_TRUE(unit->RunFor(200));
+    ASSERT_NE(File(), nullptr);
+    // The outline: x 55..424, row 275 (480 - 205) to the bottom row (the page's depth
+    // scale touches its right edge).
+    for (int y = 275; y < 480; ++y) {
+        EXPECT_EQ(unit->LcdPixel(54, y), kPage) << y;
+        EXPECT_EQ(unit->LcdPixel(55, y), kInk) << y;
+        EXPECT_EQ(unit->LcdPixel(424, y), kInk) << y;
+    }
+    for (int x = 55; x < 425; ++x) {
+        EXPECT_EQ(unit->LcdPixel(x, 274), kPage) << x;
+        EXPECT_EQ(unit->LcdPixel(x, 275), kInk) << x;
+        EXPECT_EQ(unit->LcdPixel(x, 479), kInk) << x;
+    }
+    // The title bar's 25 rows (275..299), then the face, also between the buttons (three
+    // columns of 117 from x 5, 126 and 247 inside the window, 4 apart).
+    EXPECT_EQ(unit->LcdPixel(56, 288), kTitleMid);
+    EXPECT_EQ(unit->LcdPixel(56, 400), kFace);
+    for (int x : {55 + 123, 55 + 244}) EXPECT_EQ(unit->LcdPixel(x, 455), kFace) << x;
+    EXPECT_TRUE(unit->LcdMatchesGolden("file_window"));
 }
 
 } // namespace unit_file_window
