@@ -1,0 +1,244 @@
+// The file window on real cards in one unit: a FAT card image that cardtool filled (slot
+// 0) and a host folder standing for a card (slot 1), each with a sonar log "a.b.slg"
+// slgtool wrote, "b.slg", a 1536-byte "notes.txt", "README" and "x.guf". Play names the
+// log in the replay setting and closes the window and its list; the folder card refuses
+// renames and deletes; the FAT card renames and deletes for real.
+#include "host/startup/executable_name.h"
+#include "lib/datetime.h"
+#include "service/file_info/file_window.h"
+#include "service/files/file_window_opener.h"
+#include "sonar/records/interface_sonar.h"
+#include "storage/flash/interface_flash.h"
+#include "storage/flash/slot_table.h"
+#include "support/card_image.h"
+#include "support/file_bytes.h"
+#include "support/run_command.h"
+#include "support/string_text.h"
+#include "support/unit_harness.h"
+#include "tests/storage/fat_test_support.h"
+#include "windows/group_manager/group_manager.h"
+#include "windows/group_manager/group_manager_core.h"
+#include "windows/keyboard/keyboard.h"
+#include "windows/popup_box/popup_box.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace unit_file_window_cards {
+
+constexpr i16 kFolderSlot = 1;
+constexpr i16 kFatSlot = 0;
+
+class FileWindowOnCards : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = new tTempFolder("file_window_cards_");
+        const std::string dir = folder->Path();
+        const std::string log = dir + "/a.b.slg";
+        ASSERT_EQ(RunCommand(std::string(FF_SLGTOOL) + " write '" + log + "' 20 --profile flat").status, 0);
+        ASSERT_EQ(RunCommand(std::string(FF_SLGTOOL) + " write '" + dir + "/b.slg' 10 --profile flat").status, 0);
+        fattest::WriteFile(dir + "/notes.txt", fattest::Pattern(1536, 3));
+        fattest::WriteFile(dir + "/README", fattest::Pattern(300, 4));
+        fattest::WriteFile(dir + "/x.guf", fattest::Pattern(700, 5));
+        // The FAT card: formatted and filled by cardtool.
+        image = dir + "/card.img";
+        ASSERT_TRUE(fattest::MakeSparse(image, 16 * 2048));
+        std::string out;
+        auto cardtool = [&](const std::string& command) {
+            return fattest::Shell("timeout 120 " + fattest::Q(fattest::CardToolPath()) + " --base " +
+                                      fattest::Q(dir + "/tool") + " --slot " + fattest::Q("mmc:" + image) + " " +
+                                      command,
+                                  &out);
+        };
+        ASSERT_EQ(cardtool("format 0 CARD"), 0) << out;
+        for (const char* name : kNames) ASSERT_EQ(cardtool("put 0 " + fattest::Q(dir + "/" + name) + " " + name), 0) << out;
+
+        spec = "mmc:" + image + ",folder:2";
+        SetSlotSpecOverride(spec.c_str());
+        unit = new tUnitHarness;
+        // The folder card: "Maps2" beside the unit's executable, filled before it starts.
+        unit->SetBeforeStart([dir] {
+            const std::string maps = std::string(GetExeFolder()) + "/Maps2";
+            std::filesystem::create_directories(maps);
+            for (const char* name : kNames) std::filesystem::copy_file(dir + "/" + name, maps + "/" + name);
+        });
+        tHarnessOptions options;
+        options.model = "FF140";
+        options.seeded = true;
+        options.seed = 5;
+        ASSERT_TRUE(unit->Boot(options));
+    }
+    static void TearDownTestSuite() {
+        SetSlotSpecOverride(nullptr);
+        delete unit;
+        unit = nullptr;
+        delete folder;
+        folder = nullptr;
+    }
+    void TearDown() override {
+        for (int i = 0; i < 6 && Focused() && Focused()->Identity().group != 0; ++i) unit->Click("EXIT", 0);
+    }
+
+    static tWindow* Focused() { return GroupManager().Core() ? GroupManager().Core()->FocusedWindow() : nullptr; }
+    static tWndFile* File() {
+        tWindow* w = Focused();
+        return w && Utf8Of(w->title) == "File Information" ? static_cast<tWndFile*>(w) : nullptr;
+    }
+    static tWndPopupBox* Box() {
+        tWindow* w = Focused();
+        return w && w->Identity() == kPopupBoxIdentity ? static_cast<tWndPopupBox*>(w) : nullptr;
+    }
+    static bool Tap(const char* key) { return unit->Click(key, 0); }
+    static bool Keys(std::initializer_list<const char*> keys) {
+        for (const char* k : keys)
+            if (!Tap(k)) return false;
+        return true;
+    }
+
+    static std::string Lower(std::string s) {
+        for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    }
+    // The file-table entry of a card's file whose name ends with `name` in any case (-1
+    // none).
+    static i32 IndexOf(i16 slot, const std::string& name, tFlashFileInfo* found = nullptr) {
+        i32 index = -1;
+        EXPECT_TRUE(unit->RunOnTask([&] {
+            tInterfaceFlash flash;
+            u16 count = 0;
+            flash.GetFileCount(&count);
+            for (u16 i = 0; i < count && index < 0; ++i) {
+                tFlashFileInfo info;
+                if (flash.GetFileInfo(i, info) != 0 || info.slot != slot) continue;
+                // FAT shows its names display-cased ("A.B.slg").
+                const std::string full = Lower(Utf8Of(info.name));
+                if (full.size() < name.size() || full.compare(full.size() - name.size(), name.size(), name) != 0)
+                    continue;
+                if (full.size() > name.size() && full[full.size() - name.size() - 1] != '/') continue;
+                index = i;
+                if (found) *found = info;
+            }
+        }));
+        return index;
+    }
+
+    // The file window over the system information, standing for the browse list.
+    static tWndFile* OpenOn(i16 slot, const std::string& name) {
+        const i32 index = IndexOf(slot, name);
+        if (index < 0) return nullptr;
+        if (unit->OpenWindow(1, 5) != kHarnessWindowOpened || !unit->RunFor(100)) return nullptr;
+        tWindow* parent = Focused();
+        if (!parent) return nullptr;
+        if (!unit->RunOnTask([&] {
+                tOwnerLockGuard lock(parent->OwnerLock());
+                OpenFileWindow(*parent, u16(index));
+            }) ||
+            !unit->RunFor(100))
+            return nullptr;
+        return File();
+    }
+    static std::string Text(i32 index) { return Utf8Of(File()->ControlText(index)); }
+    static void Replay(u8* simulate, u32* file) {
+        u8 flag = 0;
+        ASSERT_TRUE(unit->RunOnTask([&] { tInterfaceSonar::GetSimulation(simulate, file, &flag); }));
+    }
+
+    static constexpr const char* kNames[] = {"a.b.slg", "b.slg", "notes.txt", "README", "x.guf"};
+    static tTempFolder* folder;
+    static std::string image;
+    static std::string spec;
+    static tUnitHarness* unit;
+};
+
+tTempFolder* FileWindowOnCards::folder = nullptr;
+std::string FileWindowOnCards::image;
+std::string FileWindowOnCards::spec;
+tUnitHarness* FileWindowOnCards::unit = nullptr;
+using W = tWndFile;
+
+TEST_F(FileWindowOnCards, BothCardsShowTheFilesByTheirOwnNames) {
+    struct tCard {
+        i16 slot;
+        const char* base;
+        const char* extension;
+    };
+    for (const tCard& c : {tCard{kFolderSlot, "a", "b.slg"}, tCard{kFatSlot, "A", "B.slg"}}) {
+        const i16 slot = c.slot;
+        ASSERT_NE(OpenOn(slot, "a.b.slg"), nullptr) << slot;
+        EXPECT_EQ(Text(W::kNameEdit), c.base) << slot;
+        EXPECT_EQ(Utf8Of(File()->Extension()), c.extension) << slot;
+        EXPECT_EQ(Text(W::kTypeValue), "Sonar chart log");
+        EXPECT_EQ(Text(W::kActionButton), "Play");
+        ASSERT_TRUE(Keys({"EXIT", "EXIT"}));
+        ASSERT_NE(OpenOn(slot, "notes.txt"), nullptr) << slot;
+        EXPECT_EQ(Text(W::kSizeValue), "1.5KB");
+        EXPECT_EQ(Text(W::kTypeValue), "Text");
+        EXPECT_FALSE(File()->Control(W::kDeleteButton)->IsEnabled());
+        ASSERT_TRUE(Keys({"EXIT", "EXIT"}));
+    }
+}
+
+TEST_F(FileWindowOnCards, PlayNamesTheLogAndClosesBothWindowsThenItReadsStop) {
+    for (i16 slot : {kFatSlot, kFolderSlot}) {
+        tFlashFileInfo log;
+        ASSERT_GE(IndexOf(slot, "a.b.slg", &log), 0);
+        ASSERT_NE(OpenOn(slot, "a.b.slg"), nullptr);
+        ASSERT_TRUE(Keys({"LEFT", "ENTER"}));
+        ASSERT_TRUE(unit->RunFor(200));
+        ASSERT_NE(Focused(), nullptr);
+        EXPECT_EQ(Focused()->Identity().group, 0u) << slot;
+        u8 simulate = 0;
+        u32 file = 0;
+        Replay(&simulate, &file);
+        EXPECT_EQ(simulate, 1) << slot;
+        EXPECT_EQ(file, log.fileId) << slot;
+        ASSERT_NE(OpenOn(slot, "a.b.slg"), nullptr);
+        EXPECT_EQ(Text(W::kActionButton), "Stop") << slot;
+        ASSERT_TRUE(Keys({"LEFT", "ENTER"}));
+        ASSERT_TRUE(unit->RunFor(200));
+        Replay(&simulate, &file);
+        EXPECT_EQ(simulate, 0) << slot;
+    }
+}
+
+TEST_F(FileWindowOnCards, TheFolderCardRefusesRenameAndDelete) {
+    ASSERT_NE(OpenOn(kFolderSlot, "b.slg"), nullptr);
+    // Rename: UP to the name, ENTER, "C" typed, accepted.
+    ASSERT_TRUE(Keys({"UP", "ENTER"}));
+    tWindow* k = Focused();
+    ASSERT_TRUE(k && k->Identity() == kKeyboardIdentity);
+    auto* keyboard = static_cast<tWndKeyboard*>(k);
+    keyboard->SetFocusedControl(keyboard->CommandIndex(kCommandClear));
+    ASSERT_TRUE(Tap("ENTER"));
+    keyboard->SetFocusedControl(keyboard->KeyIndexOfCell(22)); // C
+    ASSERT_TRUE(Tap("ENTER"));
+    keyboard->SetFocusedControl(keyboard->CommandIndex(kCommandAccept));
+    ASSERT_TRUE(Tap("ENTER"));
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(Utf8Of(Box()->title), "Error");
+    EXPECT_EQ(Utf8Of(Box()->Text()), "Cannot rename this file");
+    ASSERT_TRUE(Tap("ENTER"));
+    // Delete: RIGHT to Delete, ENTER, LEFT to Yes, ENTER.
+    ASSERT_NE(File(), nullptr);
+    ASSERT_TRUE(Keys({"DOWN", "RIGHT", "ENTER", "LEFT", "ENTER"}));
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(Utf8Of(Box()->Text()), "Cannot erase read-only file");
+    ASSERT_TRUE(Tap("ENTER"));
+    EXPECT_NE(File(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(std::string(folder->Path()) + "/b.slg"));
+    EXPECT_GE(IndexOf(kFolderSlot, "b.slg"), 0);
+}
+
+TEST_F(FileWindowOnCards, TheFatCardDeletesByYes) {
+    ASSERT_NE(OpenOn(kFatSlot, "b.slg"), nullptr);
+    ASSERT_TRUE(Keys({"RIGHT", "ENTER", "LEFT", "ENTER"}));
+    EXPECT_EQ(File(), nullptr);
+    EXPECT_EQ(IndexOf(kFatSlot, "b.slg"), -1);
+    EXPECT_GE(IndexOf(kFatSlot, "a.b.slg"), 0);
+}
+
+} // namespace unit_file_window_cards
