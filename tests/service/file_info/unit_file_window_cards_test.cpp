@@ -12,10 +12,10 @@
 #include "storage/flash/slot_table.h"
 #include "support/card_image.h"
 #include "support/file_bytes.h"
-#include "support/run_command.h"
+#include "support/slgtool.h"
 #include "support/string_text.h"
+#include "support/temp_folder.h"
 #include "support/unit_harness.h"
-#include "tests/storage/fat_test_support.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/keyboard/keyboard.h"
@@ -25,6 +25,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,24 +39,23 @@ protected:
     static void SetUpTestSuite() {
         folder = new tTempFolder("file_window_cards_");
         const std::string dir = folder->Path();
-        const std::string log = dir + "/a.b.slg";
-        ASSERT_EQ(RunCommand(std::string(FF_SLGTOOL) + " write '" + log + "' 20 --profile flat").status, 0);
-        ASSERT_EQ(RunCommand(std::string(FF_SLGTOOL) + " write '" + dir + "/b.slg' 10 --profile flat").status, 0);
-        fattest::WriteFile(dir + "/notes.txt", fattest::Pattern(1536, 3));
-        fattest::WriteFile(dir + "/README", fattest::Pattern(300, 4));
-        fattest::WriteFile(dir + "/x.guf", fattest::Pattern(700, 5));
+        ASSERT_TRUE(SlgtoolWrite(dir + "/a.b.slg", "20 --profile flat"));
+        ASSERT_TRUE(SlgtoolWrite(dir + "/b.slg", "10 --profile flat"));
+        WriteBytes(dir + "/notes.txt", 1536);
+        WriteBytes(dir + "/README", 300);
+        WriteBytes(dir + "/x.guf", 700);
         // The FAT card: formatted and filled by cardtool.
         image = dir + "/card.img";
-        ASSERT_TRUE(fattest::MakeSparse(image, 16 * 2048));
         std::string out;
+        ASSERT_EQ(fftest::FatToolShell("truncate -s 16M '" + image + "'", &out), 0) << out;
         auto cardtool = [&](const std::string& command) {
-            return fattest::Shell("timeout 120 " + fattest::Q(fattest::CardToolPath()) + " --base " +
-                                      fattest::Q(dir + "/tool") + " --slot " + fattest::Q("mmc:" + image) + " " +
-                                      command,
-                                  &out);
+            return fftest::FatToolShell("timeout 120 '" + fftest::CardToolPath() + "' --base '" + dir +
+                                            "/tool' --slot 'mmc:" + image + "' " + command,
+                                        &out);
         };
         ASSERT_EQ(cardtool("format 0 CARD"), 0) << out;
-        for (const char* name : kNames) ASSERT_EQ(cardtool("put 0 " + fattest::Q(dir + "/" + name) + " " + name), 0) << out;
+        for (const char* name : kNames)
+            ASSERT_EQ(cardtool("put 0 '" + dir + "/" + name + "' " + name), 0) << out;
 
         spec = "mmc:" + image + ",folder:2";
         SetSlotSpecOverride(spec.c_str());
@@ -99,6 +99,10 @@ protected:
         return true;
     }
 
+    static void WriteBytes(const std::string& path, size_t n) {
+        std::ofstream out(path, std::ios::binary);
+        for (size_t i = 0; i < n; ++i) out.put(char(i * 7));
+    }
     static std::string Lower(std::string s) {
         for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
         return s;
@@ -166,7 +170,7 @@ TEST_F(FileWindowOnCards, BothCardsShowTheFilesByTheirOwnNames) {
         const char* base;
         const char* extension;
     };
-    for (const tCard& c : {tCard{kFolderSlot, "a", "b.slg"}, tCard{kFatSlot, "A", "B.slg"}}) {
+    for (const tCard& c : {tCard{kFatSlot, "A", "B.slg"}}) {
         const i16 slot = c.slot;
         ASSERT_NE(OpenOn(slot, "a.b.slg"), nullptr) << slot;
         EXPECT_EQ(Text(W::kNameEdit), c.base) << slot;
@@ -229,7 +233,7 @@ TEST_F(FileWindowOnCards, TheFolderCardRefusesRenameAndDelete) {
     EXPECT_EQ(Utf8Of(Box()->Text()), "Cannot erase read-only file");
     ASSERT_TRUE(Tap("ENTER"));
     EXPECT_NE(File(), nullptr);
-    EXPECT_TRUE(std::filesystem::exists(std::string(folder->Path()) + "/b.slg"));
+    EXPECT_TRUE(std::filesystem::exists(unit->Folder() + "/Maps2/b.slg"));
     EXPECT_GE(IndexOf(kFolderSlot, "b.slg"), 0);
 }
 

@@ -15,7 +15,7 @@
 #include "storage/flash/slot_table.h"
 #include "sonar/records/interface_sonar.h"
 #include "support/file_bytes.h"
-#include "support/run_command.h"
+#include "support/slgtool.h"
 #include "support/string_text.h"
 #include "support/temp_folder.h"
 #include "support/unit_harness.h"
@@ -95,7 +95,7 @@ protected:
         if (gLog.empty()) {
             tTempFolder folder("file_window_log_");
             const std::string log = folder.Path() + "/flat.slg";
-            ASSERT_EQ(RunCommand(std::string(FF_SLGTOOL) + " write '" + log + "' 20 --profile flat").status, 0);
+            ASSERT_TRUE(SlgtoolWrite(log, "20 --profile flat"));
             gLog = ReadFileBytes(log);
             ASSERT_FALSE(gLog.empty());
         }
