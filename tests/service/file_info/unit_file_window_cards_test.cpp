@@ -6,24 +6,15 @@
 #include "host/startup/executable_name.h"
 #include "lib/datetime.h"
 #include "service/file_info/file_window.h"
-#include "service/files/file_window_opener.h"
 #include "sonar/records/interface_sonar.h"
-#include "storage/flash/interface_flash.h"
-#include "storage/flash/slot_table.h"
 #include "support/card_image.h"
 #include "support/file_bytes.h"
+#include "support/file_window_suite.h"
 #include "support/slgtool.h"
-#include "support/string_text.h"
 #include "support/temp_folder.h"
-#include "support/unit_harness.h"
-#include "windows/group_manager/group_manager.h"
-#include "windows/group_manager/group_manager_core.h"
-#include "windows/keyboard/keyboard.h"
-#include "windows/popup_box/popup_box.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,7 +25,7 @@ namespace unit_file_window_cards {
 constexpr i16 kFolderSlot = 1;
 constexpr i16 kFatSlot = 0;
 
-class FileWindowOnCards : public ::testing::Test {
+class FileWindowOnCards : public FileWindowSuite {
 protected:
     static void SetUpTestSuite() {
         folder = new tTempFolder("file_window_cards_");
@@ -73,79 +64,15 @@ protected:
         ASSERT_TRUE(unit->Boot(options));
     }
     static void TearDownTestSuite() {
-        SetSlotSpecOverride(nullptr);
-        delete unit;
-        unit = nullptr;
+        FileWindowSuite::TearDownTestSuite();
         delete folder;
         folder = nullptr;
-    }
-    void TearDown() override {
-        for (int i = 0; i < 6 && Focused() && Focused()->Identity().group != 0; ++i) unit->Click("EXIT", 0);
-    }
-
-    static tWindow* Focused() { return GroupManager().Core() ? GroupManager().Core()->FocusedWindow() : nullptr; }
-    static tWndFile* File() {
-        tWindow* w = Focused();
-        return w && Utf8Of(w->title) == "File Information" ? static_cast<tWndFile*>(w) : nullptr;
-    }
-    static tWndPopupBox* Box() {
-        tWindow* w = Focused();
-        return w && w->Identity() == kPopupBoxIdentity ? static_cast<tWndPopupBox*>(w) : nullptr;
-    }
-    static bool Tap(const char* key) { return unit->Click(key, 0); }
-    static bool Keys(std::initializer_list<const char*> keys) {
-        for (const char* k : keys)
-            if (!Tap(k)) return false;
-        return true;
     }
 
     static void WriteBytes(const std::string& path, size_t n) {
         std::ofstream out(path, std::ios::binary);
         for (size_t i = 0; i < n; ++i) out.put(char(i * 7));
     }
-    static std::string Lower(std::string s) {
-        for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    }
-    // The file-table entry of a card's file whose name ends with `name` in any case (-1
-    // none).
-    static i32 IndexOf(i16 slot, const std::string& name, tFlashFileInfo* found = nullptr) {
-        i32 index = -1;
-        EXPECT_TRUE(unit->RunOnTask([&] {
-            tInterfaceFlash flash;
-            u16 count = 0;
-            flash.GetFileCount(&count);
-            for (u16 i = 0; i < count && index < 0; ++i) {
-                tFlashFileInfo info;
-                if (flash.GetFileInfo(i, info) != 0 || info.slot != slot) continue;
-                // FAT shows its names display-cased ("A.B.slg").
-                const std::string full = Lower(Utf8Of(info.name));
-                if (full.size() < name.size() || full.compare(full.size() - name.size(), name.size(), name) != 0)
-                    continue;
-                if (full.size() > name.size() && full[full.size() - name.size() - 1] != '/') continue;
-                index = i;
-                if (found) *found = info;
-            }
-        }));
-        return index;
-    }
-
-    // The file window over the system information, standing for the browse list.
-    static tWndFile* OpenOn(i16 slot, const std::string& name) {
-        const i32 index = IndexOf(slot, name);
-        if (index < 0) return nullptr;
-        if (unit->OpenWindow(1, 5) != kHarnessWindowOpened || !unit->RunFor(100)) return nullptr;
-        tWindow* parent = Focused();
-        if (!parent) return nullptr;
-        if (!unit->RunOnTask([&] {
-                tOwnerLockGuard lock(parent->OwnerLock());
-                OpenFileWindow(*parent, u16(index));
-            }) ||
-            !unit->RunFor(100))
-            return nullptr;
-        return File();
-    }
-    static std::string Text(i32 index) { return Utf8Of(File()->ControlText(index)); }
     static void Replay(u8* simulate, u32* file) {
         u8 flag = 0;
         ASSERT_TRUE(unit->RunOnTask([&] { tInterfaceSonar::GetSimulation(simulate, file, &flag); }));
@@ -155,13 +82,11 @@ protected:
     static tTempFolder* folder;
     static std::string image;
     static std::string spec;
-    static tUnitHarness* unit;
 };
 
 tTempFolder* FileWindowOnCards::folder = nullptr;
 std::string FileWindowOnCards::image;
 std::string FileWindowOnCards::spec;
-tUnitHarness* FileWindowOnCards::unit = nullptr;
 using W = tWndFile;
 
 TEST_F(FileWindowOnCards, BothCardsShowTheFilesByTheirOwnNames) {
@@ -172,13 +97,13 @@ TEST_F(FileWindowOnCards, BothCardsShowTheFilesByTheirOwnNames) {
     };
     for (const tCard& c : {tCard{kFatSlot, "A", "B.slg"}}) {
         const i16 slot = c.slot;
-        ASSERT_NE(OpenOn(slot, "a.b.slg"), nullptr) << slot;
+        ASSERT_NE(OpenOn("a.b.slg", slot), nullptr) << slot;
         EXPECT_EQ(Text(W::kNameEdit), c.base) << slot;
         EXPECT_EQ(Utf8Of(File()->Extension()), c.extension) << slot;
         EXPECT_EQ(Text(W::kTypeValue), "Sonar chart log");
         EXPECT_EQ(Text(W::kActionButton), "Play");
         ASSERT_TRUE(Keys({"EXIT", "EXIT"}));
-        ASSERT_NE(OpenOn(slot, "notes.txt"), nullptr) << slot;
+        ASSERT_NE(OpenOn("notes.txt", slot), nullptr) << slot;
         EXPECT_EQ(Text(W::kSizeValue), "1.5KB");
         EXPECT_EQ(Text(W::kTypeValue), "Text");
         EXPECT_FALSE(File()->Control(W::kDeleteButton)->IsEnabled());
@@ -189,8 +114,8 @@ TEST_F(FileWindowOnCards, BothCardsShowTheFilesByTheirOwnNames) {
 TEST_F(FileWindowOnCards, PlayNamesTheLogAndClosesBothWindowsThenItReadsStop) {
     for (i16 slot : {kFatSlot, kFolderSlot}) {
         tFlashFileInfo log;
-        ASSERT_GE(IndexOf(slot, "a.b.slg", &log), 0);
-        ASSERT_NE(OpenOn(slot, "a.b.slg"), nullptr);
+        ASSERT_GE(IndexOf("a.b.slg", slot, &log), 0);
+        ASSERT_NE(OpenOn("a.b.slg", slot), nullptr);
         ASSERT_TRUE(Keys({"LEFT", "ENTER"}));
         ASSERT_TRUE(unit->RunFor(200));
         ASSERT_NE(Focused(), nullptr);
@@ -200,7 +125,7 @@ TEST_F(FileWindowOnCards, PlayNamesTheLogAndClosesBothWindowsThenItReadsStop) {
         Replay(&simulate, &file);
         EXPECT_EQ(simulate, 1) << slot;
         EXPECT_EQ(file, log.fileId) << slot;
-        ASSERT_NE(OpenOn(slot, "a.b.slg"), nullptr);
+        ASSERT_NE(OpenOn("a.b.slg", slot), nullptr);
         EXPECT_EQ(Text(W::kActionButton), "Stop") << slot;
         ASSERT_TRUE(Keys({"LEFT", "ENTER"}));
         ASSERT_TRUE(unit->RunFor(200));
@@ -210,18 +135,10 @@ TEST_F(FileWindowOnCards, PlayNamesTheLogAndClosesBothWindowsThenItReadsStop) {
 }
 
 TEST_F(FileWindowOnCards, TheFolderCardRefusesRenameAndDelete) {
-    ASSERT_NE(OpenOn(kFolderSlot, "b.slg"), nullptr);
+    ASSERT_NE(OpenOn("b.slg", kFolderSlot), nullptr);
     // Rename: UP to the name, ENTER, "C" typed, accepted.
-    ASSERT_TRUE(Keys({"UP", "ENTER"}));
-    tWindow* k = Focused();
-    ASSERT_TRUE(k && k->Identity() == kKeyboardIdentity);
-    auto* keyboard = static_cast<tWndKeyboard*>(k);
-    keyboard->SetFocusedControl(keyboard->CommandIndex(kCommandClear));
-    ASSERT_TRUE(Tap("ENTER"));
-    keyboard->SetFocusedControl(keyboard->KeyIndexOfCell(22)); // C
-    ASSERT_TRUE(Tap("ENTER"));
-    keyboard->SetFocusedControl(keyboard->CommandIndex(kCommandAccept));
-    ASSERT_TRUE(Tap("ENTER"));
+    ASSERT_TRUE(EditName());
+    TypeAndAccept("C");
     ASSERT_NE(Box(), nullptr);
     EXPECT_EQ(Utf8Of(Box()->title), "Error");
     EXPECT_EQ(Utf8Of(Box()->Text()), "Cannot rename this file");
@@ -234,15 +151,15 @@ TEST_F(FileWindowOnCards, TheFolderCardRefusesRenameAndDelete) {
     ASSERT_TRUE(Tap("ENTER"));
     EXPECT_NE(File(), nullptr);
     EXPECT_TRUE(std::filesystem::exists(unit->Folder() + "/Maps2/b.slg"));
-    EXPECT_GE(IndexOf(kFolderSlot, "b.slg"), 0);
+    EXPECT_GE(IndexOf("b.slg", kFolderSlot), 0);
 }
 
 TEST_F(FileWindowOnCards, TheFatCardDeletesByYes) {
-    ASSERT_NE(OpenOn(kFatSlot, "b.slg"), nullptr);
+    ASSERT_NE(OpenOn("b.slg", kFatSlot), nullptr);
     ASSERT_TRUE(Keys({"RIGHT", "ENTER", "LEFT", "ENTER"}));
     EXPECT_EQ(File(), nullptr);
-    EXPECT_EQ(IndexOf(kFatSlot, "b.slg"), -1);
-    EXPECT_GE(IndexOf(kFatSlot, "a.b.slg"), 0);
+    EXPECT_EQ(IndexOf("b.slg", kFatSlot), -1);
+    EXPECT_GE(IndexOf("a.b.slg", kFatSlot), 0);
 }
 
 } // namespace unit_file_window_cards

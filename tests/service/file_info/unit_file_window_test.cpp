@@ -8,23 +8,14 @@
 #include "lib/text_table.h"
 #include "service/file_info/file_window.h"
 #include "service/file_info/whole_file_read.h"
-#include "service/files/file_window_opener.h"
 #include "storage/flash/device_factory.h"
 #include "storage/flash/flash_server.h"
-#include "storage/flash/interface_flash.h"
-#include "storage/flash/slot_table.h"
 #include "sonar/records/interface_sonar.h"
 #include "support/file_bytes.h"
+#include "support/file_window_suite.h"
 #include "support/slgtool.h"
-#include "support/string_text.h"
 #include "support/temp_folder.h"
-#include "support/unit_harness.h"
 #include "tests/storage/flash_test_support.h"
-#include "windows/group_manager/group_manager.h"
-#include "windows/group_manager/group_manager_core.h"
-#include "windows/group_manager/interface_group_manager.h"
-#include "windows/keyboard/keyboard.h"
-#include "windows/popup_box/popup_box.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +79,7 @@ tDevice* MakeDouble(u16 instance, u16 number) {
     return d;
 }
 
-class FileWindow : public ::testing::Test {
+class FileWindow : public FileWindowSuite {
 protected:
     static void SetUpTestSuite() { BootWithDouble("FF140"); }
     static void BootWithDouble(const char* model) {
@@ -114,121 +105,24 @@ protected:
         ASSERT_NE(gDouble, nullptr);
     }
     static void TearDownTestSuite() {
-        SetSlotSpecOverride(nullptr);
-        delete unit;
-        unit = nullptr;
+        FileWindowSuite::TearDownTestSuite();
         gDouble = nullptr;
     }
     void TearDown() override {
-        // Whatever a test left open goes, down to the page.
-        for (int i = 0; i < 6 && Focused() && Focused()->Identity().group != 0; ++i) Tap("EXIT");
+        FileWindowSuite::TearDown();
         gDouble->renameResult = 0;
         gDouble->deleteResult = 0;
         gDouble->renamedTo.clear();
     }
 
-    static tWindow* Focused() { return GroupManager().Core() ? GroupManager().Core()->FocusedWindow() : nullptr; }
-    static tWndFile* File() {
-        tWindow* w = Focused();
-        return w && Utf8Of(w->title) == "File Information" ? static_cast<tWndFile*>(w) : nullptr;
-    }
-    static tWndPopupBox* Box() {
-        tWindow* w = Focused();
-        return w && w->Identity() == kPopupBoxIdentity ? static_cast<tWndPopupBox*>(w) : nullptr;
-    }
-    static tWndKeyboard* Keyboard() {
-        tWindow* w = Focused();
-        return w && w->Identity() == kKeyboardIdentity ? static_cast<tWndKeyboard*>(w) : nullptr;
-    }
-    static bool Tap(const char* key) { return unit->Click(key, 0); }
-
-    // The file-table index of a name (-1 when the table has none).
-    static i32 IndexOf(const std::string& name) {
-        i32 found = -1;
-        EXPECT_TRUE(unit->RunOnTask([&] {
-            tInterfaceFlash flash;
-            u16 count = 0;
-            flash.GetFileCount(&count);
-            for (u16 i = 0; i < count && found < 0; ++i) {
-                tFlashFileInfo info;
-                if (flash.GetFileInfo(i, info) == 0 && Utf8Of(info.name) == name) found = i;
-            }
-        }));
-        return found;
-    }
-    static u32 IdOf(const std::string& name) {
-        const i32 index = IndexOf(name);
-        tFlashFileInfo info;
-        if (index < 0) return info.fileId;
-        EXPECT_TRUE(unit->RunOnTask([&] { tInterfaceFlash().GetFileInfo(u16(index), info); }));
-        return info.fileId;
-    }
     static i32 HandleOf(const std::string& name) {
         for (i32 h = 0; h < 8; ++h)
             if (gDouble->files[h].used && gDouble->files[h].name == name) return h;
         return -1;
     }
 
-    // The file window of a name over a window standing for the browse list (the system
-    // information), as Enter on its row opens it.
-    static tWndFile* OpenOn(const std::string& name) {
-        const i32 index = IndexOf(name);
-        if (index < 0) return nullptr;
-        tWindow* parent = Focused();
-        if (!parent || parent->Identity() != tWindowIdentity{1, 5}) {
-            if (unit->OpenWindow(1, 5) != kHarnessWindowOpened || !unit->RunFor(100)) return nullptr;
-            parent = Focused();
-        }
-        if (!parent) return nullptr;
-        if (!unit->RunOnTask([&] {
-                tOwnerLockGuard lock(parent->OwnerLock());
-                OpenFileWindow(*parent, u16(index));
-            }) ||
-            !unit->RunFor(100))
-            return nullptr;
-        return File();
-    }
-    // Event 51 to every open window, as after an options change.
-    static bool Refresh() {
-        return unit->RunOnTask([] { tInterfaceGroupManager().OptionsChanged(); }) && unit->RunFor(100);
-    }
-
-    static std::string Text(i32 index) { return Utf8Of(File()->ControlText(index)); }
-    static bool Enabled(i32 index) { return File()->Control(index)->IsEnabled() != 0; }
-
-    // Types on the keyboard as a user does: the highlight put on each key (shifting for the
-    // other case), Enter pressed on it; Clear first, Accept last.
-    static void TypeAndAccept(const std::string& text) {
-        Command(kCommandClear);
-        for (char c : text) {
-            ASSERT_TRUE(PressCharacter(c) || (Command(kCommandShift), PressCharacter(c))) << c;
-        }
-        Command(kCommandAccept);
-    }
-    static void Command(u8 command) {
-        tWndKeyboard* k = Keyboard();
-        ASSERT_NE(k, nullptr);
-        k->SetFocusedControl(k->CommandIndex(command));
-        ASSERT_TRUE(Tap("ENTER"));
-    }
-    static bool PressCharacter(char c) {
-        tWndKeyboard* k = Keyboard();
-        if (!k) return false;
-        for (i32 cell = 0; cell < kKeyGridCells; ++cell) {
-            const i32 key = k->KeyIndexOfCell(cell);
-            if (key < 0 || Utf8Of(k->Control(key)->text) != std::string(1, c)) continue;
-            k->SetFocusedControl(key);
-            return Tap("ENTER");
-        }
-        return false;
-    }
-    // UP to the name, ENTER opens the keyboard.
-    static bool EditName() { return Tap("UP") && Tap("ENTER") && Keyboard() != nullptr; }
-
-    static tUnitHarness* unit;
 };
 
-tUnitHarness* FileWindow::unit = nullptr;
 using W = tWndFile;
 
 TEST_F(FileWindow, StandsOnTheBottomEdgeShowingTheFileWithCloseFocused) {
