@@ -454,6 +454,18 @@ TEST_F(FileWindow, ARefusedDeleteShowsWhyAndKeepsTheFile) {
     gDouble->readOnly[h] = false;
 }
 
+TEST_F(FileWindow, UpdateHandsTheFileOnAndCloses) {
+    const i32 h = HandleOf("big.slg");
+    gDouble->types[h] = 46;
+    ASSERT_NE(OpenOn("big.slg"), nullptr);
+    EXPECT_EQ(Text(W::kActionButton), "Update");
+    ASSERT_TRUE(Keys({"LEFT", "ENTER"}));
+    EXPECT_EQ(File(), nullptr);
+    // The file stays on the card.
+    EXPECT_GE(IndexOf("big.slg"), 0);
+    gDouble->types[h] = 2;
+}
+
 TEST_F(FileWindow, AnUpdateFileIsReadAsFarAsItGoes) {
     const i32 h = HandleOf("README") >= 0 ? HandleOf("README") : HandleOf("NOTES");
     ASSERT_GE(h, 0);
