@@ -84,6 +84,11 @@ u32 CardSectorDeviceMedia(tFatBlockDevice* device) {
     }
 }
 
+bool CardSectorDeviceTakeNewImage(tFatBlockDevice* device) {
+    return device && device->GetDeviceType() == kFatDeviceTypeCardImage &&
+           static_cast<tDOSDevice*>(device)->TakeCreated();
+}
+
 void CardSectorDeviceMediaChanged(tFatBlockDevice* device) {
     if (device && device->GetDeviceType() == kFatDeviceTypeCardImage) {
         static_cast<tDOSDevice*>(device)->FollowImage();

@@ -39,3 +39,7 @@ u32 CardSectorDeviceMedia(tFatBlockDevice* device);
 // comes up; a card image that another file has replaced is opened anew, so the card
 // mounted next is the new one. Other kinds need nothing. Null is ignored.
 void CardSectorDeviceMediaChanged(tFatBlockDevice* device);
+// True, once, for a card image this process has just made (all zeros): its device gives it
+// the unit's own card layout, so that a fresh unit's card is an empty card, not an
+// unknown one. False for other kinds and for null.
+bool CardSectorDeviceTakeNewImage(tFatBlockDevice* device);

@@ -19,6 +19,7 @@ tDOSDevice::~tDOSDevice() { Close(); }
 bool tDOSDevice::Open() {
     if (card_ >= kDosCards) return false;
     if (fd_ >= 0) return true;
+    bool made = false;
     fd_ = OffCpu([&] {
         i32 fd = DeviceFileOpen(path_.c_str(), tDeviceFileMode::kReadWrite);
         if (fd >= 0) return fd;
@@ -29,8 +30,10 @@ bool tDOSDevice::Open() {
             DeviceFileClose(fd);
             return -1;
         }
+        made = true;
         return fd;
     });
+    created_ = made && fd_ >= 0;
     if (fd_ < 0) fd_ = -1;
     openIdentity_ = 0;
     if (fd_ >= 0) MediumIdentity(path_.c_str(), &openIdentity_);

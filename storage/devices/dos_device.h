@@ -43,6 +43,12 @@ public:
     // again. An image moved away stays open. True when it opened an image.
     bool FollowImage();
     const std::string& ImagePath() const { return path_; }
+    // True once after Open made the image (it holds only zeros then).
+    bool TakeCreated() {
+        const bool made = created_;
+        created_ = false;
+        return made;
+    }
     u16 CardNumber() const { return card_; }
 
 private:
@@ -50,6 +56,7 @@ private:
     std::string path_;
     i32 fd_ = -1;
     u64 openIdentity_ = 0; // of the file at the path when it was opened
+    bool created_ = false;
 };
 
 // The image of a card: the executable's name with ".fl" and the card's digit.

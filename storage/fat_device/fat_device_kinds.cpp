@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr const char* kNewCardName = "Card";
+
 class tFATSectorDevice final : public tFATDevice {
 public:
     tFATSectorDevice(u16 instance, u16 deviceNumber, u32 type, tFatBlockDevice* sectors)
@@ -52,6 +54,11 @@ public:
     // it then. The identity changes when the medium is replaced (an image renamed away and
     // back, another card).
     bool IsPresent() override { return GetCapacity() != 0; }
+    void Mount() override {
+        tFATDevice::Mount();
+        // A card image made just now holds zeros: it starts as an empty card of the unit.
+        if (present && !status && CardSectorDeviceTakeNewImage(sectors_)) FormatBrenmoor(tString(kNewCardName));
+    }
     // Called by the presence check while the slot is absent.
     void OnMediaChanged() override { CardSectorDeviceMediaChanged(sectors_); }
     u32 DetectMedia() override { return GetCapacity() ? CardSectorDeviceMedia(sectors_) : kNoMedia; }
