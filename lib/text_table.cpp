@@ -553,6 +553,31 @@ constexpr const char* kEnglish[] = {
     "PP File",
     "Generic Update File",
     "Demo sonar log",
+    // The unrecognised card box and the card and file windows.
+    "Unrecognized card format",
+    "Question",
+    "Warning",
+    "Copy File",
+    "Copying, please wait...",
+    "Memory Card",
+    "Card",
+    "Format",
+    "Name",
+    "Status",
+    "Used",
+    "Press ENTER to rename or to format the card.",
+    "Not Ready",
+    "Not Formatted",
+    " bytes",
+    "This will erase all data on the MMC card. Are you sure you wish to continue?",
+    "Card is write protected. Format cannot continue.",
+    "The device name you entered is not legal. Certain punctuation marks are not allowed.",
+    "Error formatting card",
+    "Unformatted MMC card found. Format this MMC card?",
+    "Settings Storage",
+    "Empty",
+    "Full",
+    "Press EXIT to close.",
 };
 static_assert(sizeof kEnglish / sizeof kEnglish[0] == kTextIdCount, "English holds every text");
 static_assert(kTextLanguageNameLast - kTextLanguageNameFirst + 1 == kLanguageCount, "one name per language");
@@ -583,6 +608,7 @@ constexpr tTranslation kTranslations[] = {
     {4, kTextDepthUnitMeters, "Meter"},
     {2, kTextLanguageTitle, "Choisir la langue"},
     {4, kTextLanguageTitle, "Sprache wählen"},
+    {1, kTextUnknownCardFormat, "Unrecognised card format"},
 };
 
 const char* OwnText(u32 language, u32 textId) {

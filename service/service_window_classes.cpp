@@ -9,6 +9,7 @@
 #include "service/language/language_window.h"
 #include "service/system_info/system_info_window.h"
 #include "service/test_page/test_page.h"
+#include "service/unknown_format/unknown_format_window.h"
 #include "windows/window_factory/window_classes.h"
 
 void InstallServiceWindowClasses() {
@@ -21,6 +22,7 @@ void InstallServiceWindowClasses() {
     OverrideWindowClassMaker(kLightWindow.group, kLightWindow.type, &MakePowerWindow);
     OverrideWindowClassMaker(kLanguageWindow.group, kLanguageWindow.type, &MakeLanguageWindow);
     InstallLanguageMenuRow();
+    OverrideWindowClassMaker(kUnknownFormatWindow.group, kUnknownFormatWindow.type, &MakeUnknownFormatWindow);
     // A unit booted again starts the burn-in picture afresh.
     tWndBurnInTest::ResetState();
     // ... and with no colour mode applied by the Light window yet.

@@ -10,6 +10,7 @@
 #include "kernel/component_server.h"
 #include "kernel/task.h"
 #include "kernel/trace.h"
+#include "storage/flash/flash_messages.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_hooks.h"
 #include "windows/group_manager/interface_group_manager.h"
@@ -138,6 +139,7 @@ void tGroupManagerCore::Dispatch(tMessageRef<>& message) {
     case kFlashPackageId:
         if (m.messageId == kMsgFlashFilesChanged)
             if (auto changed = GroupManagerHooks().filesChanged) changed();
+        if (m.messageId == kMsgFLNewDeviceReady) OnCardInserted(static_cast<const tMsgFLNewDeviceReady&>(m).device);
         return;
     default:
         AnswerRequestWithError(message);
@@ -152,6 +154,7 @@ void tGroupManagerCore::HandleComponentNotice(const tMessage& notice) {
         KeyServer().AddListener(0, mailbox_->Id());
         return;
     }
+    if (n.type == kFlashPackageId) WatchCards();
     // The window factory waits for storage and graphics (and this package) to be ready.
     if (n.type == kDataStorageType || n.type == kGraphicsType)
         if (tWindowFactoryPort* factory = WindowFactory()) factory->OnComponentReady(n.type);
@@ -285,6 +288,7 @@ bool tGroupManagerCore::IdleStep() {
         return false;
     }
     if (groupEventPending_) SendGroupEvent();
+    if (insertedCards_ && pageOpened_) ReportUnknownCards();
     // A deferred redraw whose call-back is late is made once the keys are quiet.
     if (redrawPending_ && scope_ == kRedrawDeferred && ClockMilliseconds() - lastKeyMs_ >= kQuietRedrawMs) Redraw();
     if (shutDownRequested_) RunShutDown();

@@ -74,6 +74,8 @@ public:
     static constexpr u16 kOverlaidForDeferral = 4;
     // The window a short POWER press opens (no class yet).
     static constexpr tWindowIdentity kPowerWindow{1, 58};
+    // The box a card of an unknown format brings up.
+    static constexpr tWindowIdentity kUnknownCardWindow{1, 21};
     static constexpr i16 kScreenSize = 480;
 
     explicit tGroupManagerCore(tMailbox* mailbox);
@@ -153,6 +155,14 @@ private:
     // took the first page's place.
     bool OpenStartMode();
 
+    // ---- Cards (gm_cards.cpp) ------------------------------------------------------------
+    // Asks the Flash package to tell of every card that comes up, those present included.
+    void WatchCards();
+    // A card came up in a slot: noted until a page shows.
+    void OnCardInserted(u16 slot);
+    // The unrecognised-card box for each noted card of a card kind present without status.
+    void ReportUnknownCards();
+
     // ---- Keys (gm_keys.cpp) ---------------------------------------------------------------
     void QueueKey(tMessageRef<>& message, bool down);
     // True while a press of the key waits in the key queue.
@@ -216,6 +226,7 @@ private:
     u8 groupEventPending_ = 0;
     u8 pageOpened_ = 0;
     u8 startModeSettled_ = 0;
+    u32 insertedCards_ = 0; // slot bits of cards that came up, not yet looked at
     u32 lastKeyMs_ = 0;
 
     // Key queue: key messages and timer events, one handled per idle step.
