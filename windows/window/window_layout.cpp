@@ -6,7 +6,9 @@
 #include "controls/frame/frame.h"
 #include "controls/labels/help_text.h"
 #include "controls/labels/label.h"
+#include "controls/progress/progress.h"
 #include "controls/slider/slider.h"
+#include "controls/text_edit/text_edit.h"
 #include "windows/window/window.h"
 #include "windows/window/window_layer.h"
 
@@ -90,12 +92,19 @@ tControl* MakeControl(const tLayoutRow& row, tPoint16 at, tGraphicStream& s) {
         return new tSlider(at, size, s, (row.flags & 1) ? 0 : 1, 0);
     case kLayoutHelpText:
         return new tHelpText(at, size, s);
+    case kLayoutProgress: {
+        tProgress* p = new tProgress(at, size, s);
+        if (p) p->framed = (row.flags & 1) ? 1 : 0;
+        return p;
+    }
+    case kLayoutTextEdit:
+        return new tTextEdit(at, size, s, nullptr, 1);
     default:
         return nullptr;
     }
 }
 
-bool KnownKind(u8 kind) { return kind >= kLayoutFrame && kind <= kLayoutHelpText; }
+bool KnownKind(u8 kind) { return kind >= kLayoutFrame && kind <= kLayoutTextEdit; }
 
 } // namespace
 

@@ -22,6 +22,8 @@ enum tLayoutKind : u8 {
     kLayoutRadio = 5,     // tRadioButton (group)
     kLayoutSlider = 6,    // tSlider with its caption shown; flags bit 0: caption hidden
     kLayoutHelpText = 7,  // tHelpText
+    kLayoutProgress = 8,  // tProgress; flags bit 0: framed
+    kLayoutTextEdit = 9,  // tTextEdit with its caption (the row's text)
 };
 
 // One control: its kind, its rectangle relative to the window's top-left corner, its radio
