@@ -11,12 +11,12 @@
 #include "storage/flash/interface_flash.h"
 #include "storage/flash/slot_table.h"
 #include "storage/settings/interface_data_storage.h"
+#include "support/random_card.h"
 #include "support/service_window_fixture.h"
 #include "support/temp_folder.h"
 #include "windows/window/window_factory_port.h"
 #include "windows/window/window_making.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -78,13 +78,7 @@ class CardWindows : public ServiceWindowTest {
 protected:
     void SetUp() override {
         const std::string card = folder / "random.img";
-        std::vector<unsigned char> bytes(1u << 20);
-        u32 x = 37;
-        for (unsigned char& b : bytes) b = static_cast<unsigned char>((x = x * 1103515245u + 12345u) >> 16);
-        FILE* f = std::fopen(card.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-        ASSERT_EQ(std::fclose(f), 0);
+        ASSERT_TRUE(WriteRandomCard(card));
         SetSlotSpecOverride(("mmc:" + card).c_str());
         ASSERT_TRUE(Boot());
         ASSERT_NE(Find(kUnknownFormatWindow), nullptr);

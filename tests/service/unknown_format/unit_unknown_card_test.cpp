@@ -5,13 +5,11 @@
 #include "storage/flash/device.h"
 #include "storage/flash/interface_flash.h"
 #include "storage/flash/slot_table.h"
+#include "support/random_card.h"
 #include "support/service_window_fixture.h"
 #include "support/temp_folder.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <random>
-#include <vector>
 
 namespace {
 
@@ -21,17 +19,6 @@ protected:
         // Before the shut-down, whose fresh globals would otherwise make the cards again.
         SetSlotSpecOverride(nullptr);
         ServiceWindowTest::TearDown();
-    }
-
-    // 1 MiB of random bytes: no FAT volume and no card layout of the unit.
-    static bool WriteRandomCard(const std::string& path) {
-        std::vector<unsigned char> bytes(1u << 20);
-        std::mt19937 random(37);
-        for (unsigned char& b : bytes) b = static_cast<unsigned char>(random());
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f) return false;
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        return std::fclose(f) == 0 && written;
     }
 
     tFlashDeviceInfo Device(u16 slot) {
