@@ -8,14 +8,14 @@
 namespace {
 
 constexpr i32 kWidth = 300;
-constexpr i32 kHeight = 120;
+constexpr i32 kHeight = 130;
 constexpr u32 kProgressPulseMs = 250;
 constexpr u16 N = 0xFFFF;
 
 // clang-format off
 constexpr tLayoutRow kRows[kCopyFileControlCount] = {
     {kLayoutLabel,    10, 35, 280, 22, -1, N, N, N, N, {}, 0},
-    {kLayoutProgress, 10, 75, 280, 30, -1, N, N, N, N, {}, 1},
+    {kLayoutProgress, 10, 62, 280, 60, -1, N, N, N, N, {}, 1},
 };
 constexpr u16 kTexts[kCopyFileControlCount] = {kTextCopyFileWait, kNoCardText};
 // clang-format on
@@ -41,7 +41,10 @@ void tWndCopyFile::CreateControls() {
 }
 
 void tWndCopyFile::OnOpen() {
-    if (tControl* bar = Control(kCopyFileBar)) bar->SetText(fileName_, 0);
+    if (auto* bar = static_cast<tProgress*>(Control(kCopyFileBar))) {
+        bar->showCaption = 1;
+        bar->SetText(fileName_, 0);
+    }
     UpdateProgress();
     SetFocusedControl(-1);
     EventGenerator().StartRedrawPulse(kProgressPulseMs);

@@ -14,15 +14,15 @@ constexpr u16 N = 0xFFFF;
 
 // clang-format off
 constexpr tLayoutRow kRows[kDeviceControlCount] = {
-    {kLayoutFrame,    5,   32,  351, 160, -1, N, N, N, N, {}, 1},
+    {kLayoutFrame,    5,   32,  351, 166, -1, N, N, N, N, {}, 1},
     {kLayoutButton,   5,   200, 174, 44,  -1, kDeviceNameEdit, N, N, kDeviceCloseButton, {}, 0},
-    {kLayoutTextEdit, 15,  45,  331, 34,  -1, N, kDeviceFormatButton, N, N, {}, 0},
-    {kLayoutLabel,    15,  90,  100, 22,  -1, N, N, N, N, {}, 0},
-    {kLayoutLabel,    120, 90,  226, 22,  -1, N, N, N, N, {}, 0},
-    {kLayoutLabel,    15,  115, 100, 22,  -1, N, N, N, N, {}, 0},
-    {kLayoutLabel,    120, 115, 226, 22,  -1, N, N, N, N, {}, 0},
+    {kLayoutTextEdit, 15,  54,  331, 50,  -1, N, kDeviceFormatButton, N, N, {}, 0},
+    {kLayoutLabel,    15,  106, 100, 22,  -1, N, N, N, N, {}, 0},
+    {kLayoutLabel,    120, 106, 226, 22,  -1, N, N, N, N, {}, 0},
+    {kLayoutLabel,    15,  128, 100, 22,  -1, N, N, N, N, {}, 0},
+    {kLayoutLabel,    120, 128, 226, 22,  -1, N, N, N, N, {}, 0},
     {kLayoutButton,   182, 200, 174, 44,  -1, kDeviceNameEdit, N, kDeviceFormatButton, N, {}, 0},
-    {kLayoutHelpText, 15,  142, 331, 44,  -1, N, N, N, N, {}, 0},
+    {kLayoutHelpText, 15,  152, 331, 42,  -1, N, N, N, N, {}, 0},
 };
 constexpr u16 kTexts[kDeviceControlCount] = {
     kTextDeviceFrame, kTextDeviceFormat, kTextDeviceName, kTextDeviceStatus, kNoCardText,
