@@ -10,6 +10,7 @@
 #include "service/file_info/file_date_text.h"
 #include "service/file_info/file_name_parts.h"
 #include "service/file_info/whole_file_read.h"
+#include "service/files/card_file_name.h"
 #include "service/files/file_window_opener.h"
 #include "service/software_update/software_update_opener.h"
 #include "sonar/records/interface_sonar.h"
@@ -142,7 +143,9 @@ void tWndFile::Refresh() {
         return;
     }
     fileId_ = file_.fileId;
-    const tFileNameParts parts = SplitFileName(file_.name);
+    // A folder card names its files by host path: the window shows and edits the part
+    // under the card's folder.
+    const tFileNameParts parts = SplitFileName(ShownCardFileName(file_));
     base_ = parts.base;
     extension_ = parts.extension;
     tTextEdit* edit = static_cast<tTextEdit*>(Control(kNameEdit));
@@ -226,8 +229,8 @@ void tWndFile::AskDelete() {
     tPopupBoxTexts texts;
     texts.labels[0] = TextString(language, kTextPopupYes);
     texts.labels[1] = TextString(language, kTextPopupNo);
-    askingDelete_ = tWndPopupBox::Open(*this, file_.name, TextString(language, kTextFileInfoDeleteQuestion),
-                                       kPopupQuestionIcon, texts, 2)
+    askingDelete_ = tWndPopupBox::Open(*this, ShownCardFileName(file_),
+                                       TextString(language, kTextFileInfoDeleteQuestion), kPopupQuestionIcon, texts, 2)
                         ? 1
                         : 0;
 }

@@ -95,7 +95,7 @@ TEST_F(FileWindowOnCards, BothCardsShowTheFilesByTheirOwnNames) {
         const char* base;
         const char* extension;
     };
-    for (const tCard& c : {tCard{kFatSlot, "A", "B.slg"}}) {
+    for (const tCard& c : {tCard{kFolderSlot, "a", "b.slg"}, tCard{kFatSlot, "A", "B.slg"}}) {
         const i16 slot = c.slot;
         ASSERT_NE(OpenOn("a.b.slg", slot), nullptr) << slot;
         EXPECT_EQ(Text(W::kNameEdit), c.base) << slot;
