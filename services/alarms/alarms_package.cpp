@@ -189,6 +189,8 @@ void tPackageAlarms::AcknowledgeTop() {
     if (top != kNoAlarm) PostToPackage<tMsgALAcknowledge>(u32(top));
 }
 
+void tPackageAlarms::Acknowledge(u32 alarmId) { PostToPackage<tMsgALAcknowledge>(alarmId); }
+
 i32 tPackageAlarms::TopAlarm() { return gTop.load(std::memory_order_acquire); }
 
 void AlarmsEntry(tPackageStartRecord& record) {
@@ -215,5 +217,6 @@ void ResetAlarms() {
     UseAudioForAlarms();
     tWindowHooks hooks = WindowHooks();
     hooks.acknowledgeTopAlarm = &tPackageAlarms::AcknowledgeTop;
+    hooks.alarmWindowClosed = &tPackageAlarms::Acknowledge;
     SetWindowHooks(hooks);
 }

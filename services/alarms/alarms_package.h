@@ -23,6 +23,9 @@ public:
     static void Raise(u32 alarmId);
     // Acknowledges the alarm on top (posted; nothing when none is active).
     static void AcknowledgeTop();
+    // Acknowledges that alarm as Exit on its window would (posted; nothing when it is not
+    // active): the GroupManager closed its window with all the others.
+    static void Acknowledge(u32 alarmId);
     // The alarm on top as the package last left it, -1 when none is active.
     static i32 TopAlarm();
 };
@@ -30,5 +33,6 @@ public:
 void AlarmsEntry(tPackageStartRecord& record);
 
 // The package's state back to before start-up (switch on, nothing active, no mailbox,
-// sounding through the Audio package), and the window hook through which Exit on an alarm window acknowledges.
+// sounding through the Audio package), and the window hooks through which Exit on an alarm
+// window, or its closing with all the others, acknowledges.
 void ResetAlarms();

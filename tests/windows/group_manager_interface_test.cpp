@@ -61,7 +61,10 @@ TEST_F(GroupManagerPosts, EachMethodPostsItsCodeAndPayload) {
          }},
         {6, [](Interface& gm) { gm.CloseWindow(kWindow); },
          [](const tMessage* m) { EXPECT_EQ(As<tMsgGMCloseWindow>(m).window, kWindow); }},
-        {7, [](Interface& gm) { gm.CloseAllWindows(); }, nullptr},
+        {7, [](Interface& gm) { gm.CloseAllWindows(); },
+         [](const tMessage* m) { EXPECT_EQ(As<tMsgGMCloseAllWindows>(m).spared, tWindowHandleId{}); }},
+        {7, [](Interface& gm) { gm.CloseAllWindows(tWindowHandleId{4, 1, 9}); },
+         [](const tMessage* m) { EXPECT_EQ(As<tMsgGMCloseAllWindows>(m).spared, (tWindowHandleId{4, 1, 9})); }},
         {8, [](Interface& gm) { gm.SetWindowVisible(kWindow, 1); },
          [](const tMessage* m) {
              EXPECT_EQ(As<tMsgGMSetWindowVisible>(m).window, kWindow);

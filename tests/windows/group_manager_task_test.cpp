@@ -5,6 +5,7 @@
 #include "storage/settings/interface_data_storage.h"
 #include "tests/support/golden.h"
 #include "windows/group_manager/timer_ids.h"
+#include "windows/window/window_hooks.h"
 
 namespace group_manager_task_test {
 
@@ -270,6 +271,37 @@ TEST_F(GroupManagerTaskTest, CloseWindowClosesTheTopmostOfThatIdentity) {
     Press(kEnter);
     EXPECT_EQ(KeyEvents().at(0).type, 101u);
     Release(kEnter);
+}
+
+TEST_F(GroupManagerTaskTest, CloseAllWindowsSparesTheNamedWindowAndTellsOfEachAlarmWindowItCloses) {
+    static std::vector<u32> told;
+    told.clear();
+    const tWindowHooks saved = WindowHooks();
+    tWindowHooks hooks = saved;
+    hooks.alarmWindowClosed = [](u32 alarmId) { told.push_back(alarmId); };
+    SetWindowHooks(hooks);
+    StartGroupManager();
+    OpenWindow({2, 9});
+    OpenWindow(kDialog);
+    OpenWindow({2, 3});
+    OpenWindow({1, 101});
+    ASSERT_EQ(Core()->OverlaidCount(), 4);
+    const tWindowHandleId spared = Core()->OverlaidAt(1)->HandleId();
+    Send<tMsgGMCloseAllWindows>(spared);
+    ASSERT_EQ(Core()->OverlaidCount(), 1);
+    EXPECT_EQ(Core()->OverlaidAt(0)->HandleId(), spared);
+    EXPECT_EQ(Core()->FocusedWindow(), Core()->OverlaidAt(0));
+    // Top first, as one by one.
+    EXPECT_EQ(told, (std::vector<u32>{3, 9}));
+    // A spared alarm window is not told of; the plain form spares none.
+    OpenWindow({2, 5});
+    Send<tMsgGMCloseAllWindows>(Core()->OverlaidAt(1)->HandleId());
+    EXPECT_EQ(Core()->OverlaidCount(), 1);
+    EXPECT_EQ(told.size(), 2u);
+    Send<tMsgGMCloseAllWindows>();
+    EXPECT_EQ(Core()->OverlaidCount(), 0);
+    EXPECT_EQ(told, (std::vector<u32>{3, 9, 5}));
+    SetWindowHooks(saved);
 }
 
 TEST_F(GroupManagerTaskTest, PowerHeldShutsDownAndATapOpensThePowerWindow) {

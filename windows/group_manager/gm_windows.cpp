@@ -1,9 +1,11 @@
 // The window stack: group windows (the panes of the page shown) and overlaid windows,
 // opening through the window factory, closing, visibility and the focus.
 #include "kernel/trace.h"
+#include "windows/alarm_window/alarm_window.h"
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/window/window.h"
 #include "windows/window/window_factory_port.h"
+#include "windows/window/window_hooks.h"
 
 u32 tGroupManagerCore::CreateWindowOf(const tWindowIdentity& identity, tWindowParameters* parameters,
                                       tHandle& window) {
@@ -113,6 +115,28 @@ void tGroupManagerCore::CloseTopmost(const tWindowIdentity& identity) {
 
 void tGroupManagerCore::CloseAllOverlaid() {
     while (overlaidCount_ > 0) Forget(overlaid_[--overlaidCount_]);
+}
+
+void tGroupManagerCore::CloseOverlaidFor(const tWindowHandleId& spared) {
+    const bool spares = !(spared == tWindowHandleId{});
+    i32 kept = -1;
+    // Top first, as the windows would be closed one by one.
+    for (u16 i = overlaidCount_; i-- > 0;) {
+        tWindowRecord& record = overlaid_[i];
+        const tWindow* window = WindowOfHandle(record.handle);
+        if (kept < 0 && spares && window && window->HandleId() == spared) {
+            kept = i;
+            continue;
+        }
+        if (record.identity.group == kAlarmWindowGroup)
+            if (auto closed = WindowHooks().alarmWindowClosed) closed(record.identity.type);
+        Forget(record);
+    }
+    if (kept > 0) {
+        overlaid_[0] = overlaid_[kept];
+        overlaid_[kept] = tWindowRecord{};
+    }
+    overlaidCount_ = kept >= 0 ? 1 : 0;
 }
 
 void tGroupManagerCore::CloseAllGroupWindows() {

@@ -186,7 +186,7 @@ void tGroupManagerCore::HandleOwn(tMessageRef<>& message) {
     }
     case kMsgGMCloseWindow: CloseTopmost(static_cast<const tMsgGMCloseWindow&>(m).window); break;
     case kMsgGMCloseAllWindows:
-        CloseAllOverlaid();
+        CloseOverlaidFor(static_cast<const tMsgGMCloseAllWindows&>(m).spared);
         OnRedrawRequest(kRedrawWholeScreen);
         break;
     case kMsgGMSetWindowVisible: {

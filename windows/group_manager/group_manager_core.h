@@ -135,6 +135,9 @@ private:
     void OpenOverlaid(const tWindowIdentity& identity, tWindowParameters* parameters);
     void CloseTopmost(const tWindowIdentity& identity);
     void CloseAllOverlaid();
+    // Closes the overlaid windows on request: all but the spared one (blank: none), and
+    // each alarm window among them is acknowledged as its Exit would.
+    void CloseOverlaidFor(const tWindowHandleId& spared);
     void CloseAllGroupWindows();
     // Drops the record's window: forgets the presses it took, releases the handle.
     void Forget(tWindowRecord& record);

@@ -58,7 +58,6 @@ public:
     tMsgGMNotice() : tMessage(kGroupManagerPackageId, Code) {}
 };
 using tMsgGMOpenFirstGroup = tMsgGMNotice<kMsgGMOpenFirstGroup>;
-using tMsgGMCloseAllWindows = tMsgGMNotice<kMsgGMCloseAllWindows>;
 using tMsgGMSelectFocusedWindow = tMsgGMNotice<kMsgGMSelectFocusedWindow>;
 using tMsgGMKeyFlutter = tMsgGMNotice<kMsgGMKeyFlutter>;
 using tMsgGMOptionsChanged = tMsgGMNotice<kMsgGMOptionsChanged>;
@@ -109,6 +108,14 @@ public:
     explicit tMsgGMCloseWindow(tWindowIdent window = {})
         : tMessage(kGroupManagerPackageId, kMsgGMCloseWindow), window(window) {}
     tWindowIdent window;
+};
+
+// Closes every overlaid window but the spared one (blank: none is spared).
+class tMsgGMCloseAllWindows : public tMessage {
+public:
+    explicit tMsgGMCloseAllWindows(const tWindowHandleId& spared = {})
+        : tMessage(kGroupManagerPackageId, kMsgGMCloseAllWindows), spared(spared) {}
+    tWindowHandleId spared;
 };
 
 class tMsgGMSetWindowVisible : public tMessage {

@@ -21,6 +21,9 @@ void tInterfaceGroupManager::CloseWindow(tWindowIdent window) {
 void tInterfaceGroupManager::CloseAllWindows() {
     Send<tMsgGMCloseAllWindows>();
 }
+void tInterfaceGroupManager::CloseAllWindows(const tWindowHandleId& spared) {
+    Send<tMsgGMCloseAllWindows>(spared);
+}
 void tInterfaceGroupManager::SetWindowVisible(tWindowIdent window, u8 visible) {
     Send<tMsgGMSetWindowVisible>(window, visible);
 }

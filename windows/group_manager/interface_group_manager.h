@@ -46,6 +46,8 @@ public:
     void AddWindow(tWindowIdent window, const tHandle& handle, u8 flag);
     void CloseWindow(tWindowIdent window);
     void CloseAllWindows();
+    // Every overlaid window but the one of that handle number (the caller's own).
+    void CloseAllWindows(const tWindowHandleId& spared);
     void SetWindowVisible(tWindowIdent window, u8 visible);
     void SetAllWindowsVisible(u8 visible);
     void SelectFocusedWindow();

@@ -5,7 +5,8 @@
 //     RemoveListener; until then no window is listed and no broadcast reaches one);
 //   - adjust mode's move of the current layout item (the layout records of the services):
 //     until installed every move is refused;
-//   - the alarm acknowledgement of an alarm window's Exit;
+//   - the alarm acknowledgement of an alarm window's Exit, and of an alarm window (2, id)
+//     the GroupManager closes with all the others;
 //   - the MenuServer's opening of a window's menu;
 //   - the EventGenerator's broadcast of an event id to its listeners (the on-screen
 //     keyboard's accept and cancel sounds).
@@ -23,6 +24,7 @@ struct tWindowHooks {
     // True when moved.
     bool (*adjustMove)(tWindow& window, u32 axis, i32 step, i32 bound) = nullptr;
     void (*acknowledgeTopAlarm)() = nullptr;
+    void (*alarmWindowClosed)(u32 alarmId) = nullptr;
     void (*openWindowMenu)(tWindow& window) = nullptr;
     void (*broadcastEvent)(u32 eventId) = nullptr;
 };
