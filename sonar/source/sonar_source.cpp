@@ -45,7 +45,7 @@ f64 CalibratedWaterTemperature(f32 celsius, const tSonarInstallation& installati
 }
 
 void tSonarSource::OnNotice(const tMessage& notice) {
-    if (notice.packageId != kMsgSNPackageId) return;
+    if (notice.packageId != kMsgSNPackageId || Released()) return;
     switch (notice.messageId) {
     case kMsgSNNewDepth: OnNewDepth(static_cast<const tMsgSNNewDepth&>(notice)); break;
     case kMsgSNNewTemperature: OnNewTemperature(static_cast<const tMsgSNNewTemperature&>(notice)); break;
@@ -190,7 +190,10 @@ void tSonarSource::ChannelFrequencies(u32* b, u32* c) {
     *c = channelC_;
 }
 
+void tSonarSource::Release() { released_.store(true, std::memory_order_release); }
+
 void tSonarSource::Reset() {
+    released_.store(false, std::memory_order_release);
     tHandle views[2];
     {
         tMutexGuard guard(lock_);
@@ -214,4 +217,5 @@ void tSonarSource::Reset() {
 
 tSonarSource& SonarSource() { return *gSource; }
 void BuildSonarSource() { gSource.Build(); }
+void ReleaseSonarSources() { SonarSource().Release(); }
 

@@ -29,6 +29,8 @@
 #include "sonar/source/sonar_data_source.h"
 #include "sonar/source/sonar_source_status.h"
 
+#include <atomic>
+
 // The code the source subscribes with on every Sonar list.
 inline constexpr u16 kSonarSourceNoticeCode = 22;
 
@@ -108,8 +110,14 @@ public:
     tSonarDataSource& DataSource() { return dataSource_; }
     tSonarSourceStatus& Status() { return status_; }
 
+    // Stops the live sonar feeding the unit until the next Reset (a software update runs):
+    // every later notice is dropped, so no reading, column or chart update comes through.
+    // The primary views stay, as the pages below may still draw from them.
+    void Release();
+    bool Released() const { return released_.load(std::memory_order_acquire); }
+
     // Back to nothing received, records 9 and 10 at their defaults, the primary views
-    // released.
+    // released, the notices taken again.
     void Reset();
 
 private:
@@ -141,11 +149,15 @@ private:
     // The sensitivities last stored (the EventGenerator task's only): both channels may
     // share a frequency, so the data source alone cannot tell a change.
     tSonarSensitivities lastSensitivities_;
+    std::atomic<bool> released_{false};
 };
 
 tSonarSource& SonarSource();
 // The global source (a second call leaves it as it is).
 void BuildSonarSource();
+
+// The EventGenerator's sonar sources released: tSonarSource::Release on the global source.
+void ReleaseSonarSources();
 
 // The subscriptions of SetUp, through tInterfaceSonar's client operations.
 bool SubscribeSonarSource(tMailboxId mailbox);

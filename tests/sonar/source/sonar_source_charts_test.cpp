@@ -127,6 +127,28 @@ TEST_F(SonarSourceChartsTest, ChartUpdateBroadcastsEvent3AndEveryOtherOne4WhileT
     EventGenerator().SetMailbox(kNoMailbox);
 }
 
+TEST_F(SonarSourceChartsTest, ReleasedItFeedsNoReadingOrChartUpdateUntilReset) {
+    tMailbox box;
+    EventGenerator().SetMailbox(box.Id());
+    Depth(12.0f);
+    ChartUpdate();
+    ASSERT_EQ(log_.events, (std::vector<u32>{3}));
+    ReleaseSonarSources();
+    EXPECT_TRUE(SonarSource().Released());
+    log_.events.clear();
+    Depth(30.0f);
+    ChartUpdate();
+    EXPECT_TRUE(log_.events.empty());
+    EXPECT_FLOAT_EQ(SonarSource().Readings().depth.value, 12.0f);
+    SonarSource().Reset();
+    EXPECT_FALSE(SonarSource().Released());
+    Depth(30.0f);
+    ChartUpdate();
+    EXPECT_FLOAT_EQ(SonarSource().Readings().depth.value, 30.0f);
+    EXPECT_EQ(log_.events, (std::vector<u32>{3}));
+    EventGenerator().SetMailbox(kNoMailbox);
+}
+
 TEST_F(SonarSourceChartsTest, AutomaticRangeFollowsTheDepthInTheUsersUnit) {
     struct tCase {
         const char* name;
