@@ -537,6 +537,25 @@ enum tTextId : u16 {
     kTextFreeStorageEmpty,
     kTextFreeStorageFull,
     kTextFreeStorageHelp,
+    // The software update window: title, control captions and the download's states.
+    kTextUpdateTitle,
+    kTextUpdateProduct,
+    kTextUpdateFileName,
+    kTextUpdateDeviceList,
+    kTextUpdateOld,
+    kTextUpdateAll,
+    kTextUpdateProgress,
+    kTextUpdateInProgress,
+    kTextUpdateWaiting,
+    kTextUpdateWriting,
+    kTextUpdateLoading,
+    kTextUpdateWrongProduct,
+    kTextUpdateSuccess,
+    kTextUpdateCrcFailed,
+    kTextUpdateReceivingPackets,
+    kTextUpdateBufferStatus,
+    kTextUpdateReceivingUpdate,
+    kTextUpdateReceivingUserData,
     kTextIdCount
 };
 

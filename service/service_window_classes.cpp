@@ -7,6 +7,7 @@
 #include "service/power/power_window.h"
 #include "service/language/language_menu.h"
 #include "service/language/language_window.h"
+#include "service/software_update/software_update_window.h"
 #include "service/system_info/system_info_window.h"
 #include "service/test_page/test_page.h"
 #include "service/unknown_format/unknown_format_window.h"
@@ -17,6 +18,7 @@ void InstallServiceWindowClasses() {
     OverrideWindowClassMaker(0, 4, &MakeEmiTestWindow);
     OverrideWindowClassMaker(0, 5, &MakeBurnInWindow);
     OverrideWindowClassMaker(1, 5, &MakeSystemInfoWindow);
+    OverrideWindowClassMaker(kSoftwareUpdateWindow.group, kSoftwareUpdateWindow.type, &MakeSoftwareUpdateWindow);
     OverrideWindowClassMaker(kDisplayTestWindow.group, kDisplayTestWindow.type, &MakeDisplayTest);
     OverrideWindowClassMaker(1, 63, &MakeCharacterMapWindow);
     OverrideWindowClassMaker(kLightWindow.group, kLightWindow.type, &MakePowerWindow);
