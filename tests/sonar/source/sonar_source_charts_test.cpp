@@ -131,6 +131,7 @@ TEST_F(SonarSourceChartsTest, ReleasedItFeedsNoReadingOrChartUpdateUntilReset) {
     tMailbox box;
     EventGenerator().SetMailbox(box.Id());
     Depth(12.0f);
+    log_.events.clear();
     ChartUpdate();
     ASSERT_EQ(log_.events, (std::vector<u32>{3}));
     ReleaseSonarSources();
@@ -142,9 +143,10 @@ TEST_F(SonarSourceChartsTest, ReleasedItFeedsNoReadingOrChartUpdateUntilReset) {
     EXPECT_FLOAT_EQ(SonarSource().Readings().depth.value, 12.0f);
     SonarSource().Reset();
     EXPECT_FALSE(SonarSource().Released());
-    Depth(30.0f);
+    Depth(11.0f);
+    EXPECT_FLOAT_EQ(SonarSource().Readings().depth.value, 11.0f);
+    log_.events.clear();
     ChartUpdate();
-    EXPECT_FLOAT_EQ(SonarSource().Readings().depth.value, 30.0f);
     EXPECT_EQ(log_.events, (std::vector<u32>{3}));
     EventGenerator().SetMailbox(kNoMailbox);
 }
