@@ -50,6 +50,14 @@ protected:
         }) && unit.RunFor(200);
     }
 
+    // Black pixels of the screen in x left..right - 1, y top..bottom - 1.
+    int Ink(int left, int top, int right, int bottom) const {
+        int ink = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) ink += unit.LcdPixel(x, y) == 0 ? 1 : 0;
+        return ink;
+    }
+
     bool Redraw(tWindow& window) { return unit.RunOnTask([&] { window.RedrawWindow(); }) && unit.RunFor(50); }
 };
 
@@ -82,10 +90,8 @@ TEST_F(SoftwareUpdateTest, OpeningEndsTheAlarmClosesTheWindowsSilencesTheSonarAn
     EXPECT_EQ(Utf8Of(window->Line2()), "");
     EXPECT_EQ(window->Bar(), 0);
     // "Waiting for serial data" at (30, 30): ink there, none right of it.
-    int ink = 0;
-    for (int y = 30; y < 46; ++y)
-        for (int x = 30; x < 200; ++x) ink += unit.LcdPixel(x, y) == 0 ? 1 : 0;
-    EXPECT_GT(ink, 40);
+    EXPECT_GT(Ink(30, 30, 200, 46), 40);
+    EXPECT_EQ(Ink(250, 30, 470, 46), 0);
     EXPECT_TRUE(unit.LcdMatchesGolden("update_waiting"));
 
     // The alarm's cancelled time-out closes nothing later; the window stays.
@@ -135,10 +141,7 @@ TEST_F(SoftwareUpdateTest, WhileReceivingTheTextsFollowTheBlockEveryHundredMilli
     EXPECT_EQ(Utf8Of(window->Line2()), "Receiving Packets\n6 / 20\n\nBuffer status:\n30 / 4096");
     EXPECT_EQ(window->Bar(), 30);
     // The program's name centred on x 240 at row 60, the bar's 30% filled.
-    int ink = 0;
-    for (int y = 60; y < 76; ++y)
-        for (int x = 200; x < 280; ++x) ink += unit.LcdPixel(x, y) == 0 ? 1 : 0;
-    EXPECT_GT(ink, 20);
+    EXPECT_GT(Ink(200, 60, 280, 76), 20);
     // The bar filled up to 30% of its inside, from the left.
     const tRect16 inside = static_cast<tProgress*>(window->Control(kUpdateProgressBar))->barRect;
     const int filledEnd = inside.left + (inside.right - inside.left + 1) * 30 / 100;
@@ -178,10 +181,7 @@ TEST_F(SoftwareUpdateTest, ALoadedFileOpensItWithWhatTheBufferHolds) {
     EXPECT_FALSE(SonarSource().Released());
     EXPECT_EQ(gHeardAlarmSounds, (std::vector<std::string>{"play 9"}));
     EXPECT_EQ(Utf8Of(window->Line1()), "");
-    int ink = 0;
-    for (int y = 30; y < 46; ++y)
-        for (int x = 30; x < 200; ++x) ink += unit.LcdPixel(x, y) == 0 ? 1 : 0;
-    EXPECT_EQ(ink, 0);
+    EXPECT_EQ(Ink(30, 30, 200, 46), 0);
     ASSERT_TRUE(Tap("EXIT"));
     ASSERT_NE(Find(kAlarm9), nullptr);
     ASSERT_TRUE(Tap("EXIT"));
