@@ -38,7 +38,12 @@ protected:
                                          tSonarReading{}, 0u, 1u) == 0 &&
                unit.Idle();
     }
-    static f32 SourceDepth() { return SonarSource().Readings().depth.value; }
+    // Read on a task: the source's readings are under its task mutex.
+    f32 SourceDepth() {
+        f32 depth = -1;
+        unit.RunOnTask([&] { depth = SonarSource().Readings().depth.value; });
+        return depth;
+    }
 
     // The update window opened for `data` from the window that has the keys.
     bool OpenForFile(const tByteBuffer& data, u32 size) {
