@@ -260,7 +260,11 @@ void tWndFile::Rename() {
     if (unchanged) return;
     const tString name = JoinFileName(edited, extension_);
     file_.name = name;
-    switch (tPackageFlash().RenameFile(fileId_, name)) {
+    const i32 result = tPackageFlash().RenameFile(fileId_, name);
+    // The file as the card now has it: a refused name does not stay in the edit (nor in
+    // the delete question).
+    Refresh();
+    switch (result) {
     case kRenameRefused: ShowError(kTextFileInfoCannotRename); break;
     case kRenameIllegal: ShowError(kTextFileInfoNameIllegal); break;
     case kRenameUsed: ShowError(kTextFileInfoNameUsed); break;

@@ -145,7 +145,10 @@ TEST_F(FileWindowOnCards, TheFolderCardRefusesRenameAndDelete) {
     ASSERT_TRUE(Tap("ENTER"));
     // Delete: RIGHT to Delete, ENTER, LEFT to Yes, ENTER.
     ASSERT_NE(File(), nullptr);
-    ASSERT_TRUE(Keys({"DOWN", "RIGHT", "ENTER", "LEFT", "ENTER"}));
+    ASSERT_TRUE(Keys({"DOWN", "RIGHT", "ENTER"}));
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(Utf8Of(Box()->title), "b.slg");
+    ASSERT_TRUE(Keys({"LEFT", "ENTER"}));
     ASSERT_NE(Box(), nullptr);
     EXPECT_EQ(Utf8Of(Box()->Text()), "Cannot erase read-only file");
     ASSERT_TRUE(Tap("ENTER"));

@@ -389,8 +389,9 @@ TEST_F(FileWindow, ARefusedRenameShowsWhy) {
             ASSERT_TRUE(Tap("ENTER"));
             ASSERT_NE(File(), nullptr);
         }
-        ASSERT_TRUE(Refresh());
+        // The edit shows the card's name again at once.
         EXPECT_EQ(Text(W::kNameEdit), "notes") << c.result;
+        EXPECT_EQ(Utf8Of(File()->File().name), "notes.txt") << c.result;
         EXPECT_GE(IndexOf("notes.txt"), 0);
         ASSERT_TRUE(Tap("EXIT"));
     }
