@@ -1,7 +1,7 @@
 // The unrecognised-card box as a user meets it: the emulator started headless on the
 // virtual clock from a fresh folder with a card of random bytes, the box closed by EXIT
 // and not coming back; a default unit and one with a fresh card image show none.
-#include "support/journey.h"
+#include "support/journey_cards.h"
 #include "support/random_card.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +28,6 @@ bool NoBox(const tShot& s) {
         for (int x = 100; x <= 380; ++x)
             if (s.At(x, y) != s.At(60, 100)) return false;
     return true;
-}
-
-tJourneyOptions WithSlots(const std::string& slots) {
-    tJourneyOptions options;
-    options.env.push_back("FISHFINDER_SLOTS=" + slots);
-    return options;
 }
 
 TEST(UnknownCardJourney, ARandomCardShowsTheBoxUntilExitAndNoMore) {
