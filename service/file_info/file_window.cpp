@@ -14,6 +14,8 @@
 #include "service/files/file_window_opener.h"
 #include "service/software_update/software_update_opener.h"
 #include "sonar/records/interface_sonar.h"
+#include "sonar/records/sonar_records.h"
+#include "storage/settings/interface_data_storage.h"
 #include "windows/group_manager/interface_group_manager.h"
 #include "windows/popup_box/popup_box.h"
 #include "windows/window/made_controls.h"
@@ -214,6 +216,9 @@ void tWndFile::ToggleReplay() {
     } else {
         tInterfaceSonar::SetSimulation(1, fileId_, flag);
     }
+    // Kept in the settings image, so that a restart goes on replaying the file.
+    u32 record = kSonarSimulationRecord;
+    tInterfaceDataStorage().SaveItem(&record, 0);
     tInterfaceGroupManager().OptionsChanged();
     Close();
     if (tWindow* browse = Parent()) browse->CloseLocked();

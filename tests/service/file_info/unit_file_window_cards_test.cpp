@@ -7,6 +7,8 @@
 #include "lib/datetime.h"
 #include "service/file_info/file_window.h"
 #include "sonar/records/interface_sonar.h"
+#include "sonar/records/sonar_records.h"
+#include "storage/settings/data_store.h"
 #include "support/card_image.h"
 #include "support/file_bytes.h"
 #include "support/file_window_suite.h"
@@ -125,6 +127,10 @@ TEST_F(FileWindowOnCards, PlayNamesTheLogAndClosesBothWindowsThenItReadsStop) {
         Replay(&simulate, &file);
         EXPECT_EQ(simulate, 1) << slot;
         EXPECT_EQ(file, log.fileId) << slot;
+        // Kept in the settings image: a restart goes on replaying the log.
+        bool saved = false;
+        ASSERT_TRUE(unit->RunOnTask([&] { saved = SettingsStore().IsSaved(kSonarSimulationRecord, 0); }));
+        EXPECT_TRUE(saved) << slot;
         ASSERT_NE(OpenOn("a.b.slg", slot), nullptr);
         EXPECT_EQ(Text(W::kActionButton), "Stop") << slot;
         ASSERT_TRUE(Keys({"LEFT", "ENTER"}));
