@@ -51,10 +51,7 @@ inline bool MakeSparse(const std::string& path, u64 sectors) {
 
 inline std::vector<u8> ReadFile(const std::string& path) { return ReadFileBytes(path); }
 
-inline void WriteFile(const std::string& path, const std::vector<u8>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
+inline void WriteFile(const std::string& path, const std::vector<u8>& bytes) { WriteFileBytes(path, bytes); }
 
 inline std::vector<u8> Pattern(size_t n, u32 seed) {
     std::vector<u8> v(n);

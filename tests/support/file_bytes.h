@@ -1,4 +1,4 @@
-// A whole file's bytes, read in one go: the card and flash images of the storage tests run
+// A whole file's bytes, read or written in one go: the card and flash images of the storage tests run
 // to tens of megabytes, which a byte-by-byte stream iterator takes seconds to copy in a
 // debug build.
 #pragma once
@@ -20,4 +20,11 @@ inline std::vector<u8> ReadFileBytes(const std::string& path) {
     in.read(reinterpret_cast<char*>(bytes.data()), size);
     bytes.resize(static_cast<size_t>(in.gcount()));
     return bytes;
+}
+
+// Writes the bytes as the whole file; false when it could not be written whole.
+inline bool WriteFileBytes(const std::string& path, const std::vector<u8>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out.flush());
 }

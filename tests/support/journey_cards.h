@@ -4,10 +4,10 @@
 #pragma once
 
 #include "support/card_image.h"
+#include "support/file_bytes.h"
 #include "support/journey.h"
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,13 +18,6 @@ struct tCardFile {
     std::vector<u8> bytes;
 };
 
-// Writes the bytes to a host file; false when that failed.
-inline bool WriteCardFile(const std::string& path, const std::vector<u8>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
-}
-
 // A FAT card image of the size, made by mkfs.fat, the files copied onto its root by
 // mcopy. Empty when it worked, else what failed with the tool's output.
 inline std::string MakeFatCard(const std::string& image, u32 megabytes, const std::vector<tCardFile>& files) {
@@ -34,7 +27,7 @@ inline std::string MakeFatCard(const std::string& image, u32 megabytes, const st
         return "mkfs.fat: " + out;
     const std::string host = image + ".in";
     for (const tCardFile& f : files) {
-        if (!WriteCardFile(host, f.bytes)) return "cannot write " + host;
+        if (!WriteFileBytes(host, f.bytes)) return "cannot write " + host;
         if (FatToolShell("mcopy -i " + MtoolsVolume(image) + " '" + host + "' '::/" + f.name + "'", &out) != 0)
             return "mcopy " + f.name + ": " + out;
     }
@@ -54,7 +47,7 @@ inline std::string FatCardListing(const std::string& image) {
 inline bool MakeFolderCard(const tUnitFolder& unit, const std::vector<tCardFile>& files) {
     std::filesystem::create_directories(unit.Path("Maps0"));
     for (const tCardFile& f : files)
-        if (!WriteCardFile(unit.Path("Maps0/" + f.name), f.bytes)) return false;
+        if (!WriteFileBytes(unit.Path("Maps0/" + f.name), f.bytes)) return false;
     return true;
 }
 
