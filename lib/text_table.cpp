@@ -596,6 +596,16 @@ constexpr const char* kEnglish[] = {
     "Buffer status",
     "Receiving Update Data.",
     "Receiving User Data.",
+    // The start-up wizard.
+    "Installation",
+    "Do you want to run the setup Wizard?",
+    "Will you primarily use this unit on lakes?",
+    "Are you going to primarily ice fish?",
+    "Do you use the Metric system?",
+    "Do you fish in less than 60 feet of water?",
+    "Do you fish in less than 16 meters of water?",
+    "Are you an Advanced Fish Finder user?",
+    "Are you an Advanced GPS user?",
 };
 static_assert(sizeof kEnglish / sizeof kEnglish[0] == kTextIdCount, "English holds every text");
 static_assert(kTextLanguageNameLast - kTextLanguageNameFirst + 1 == kLanguageCount, "one name per language");
@@ -608,6 +618,7 @@ struct tTranslation {
 };
 
 constexpr tTranslation kTranslations[] = {
+    {1, kTextWizardShallowMetres, "Do you fish in less than 16 metres of water?"},
     {2, kTextNumberEditHelpMove, "Appuyez sur GAUCHE/DROITE pour déplacer le curseur."},
     {2, kTextNumberEditHelpAdjust, "Appuyez sur HAUT/BAS pour régler le chiffre."},
     {4, kTextNumberEditHelpMove, "LINKS/RECHTS bewegt den Cursor."},

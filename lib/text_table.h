@@ -556,6 +556,16 @@ enum tTextId : u16 {
     kTextUpdateBufferStatus,
     kTextUpdateReceivingUpdate,
     kTextUpdateReceivingUserData,
+    // The start-up wizard: its boxes' title and one question per step.
+    kTextWizardTitle,
+    kTextWizardRunSetup,
+    kTextWizardLakes,
+    kTextWizardIceFishing,
+    kTextWizardMetric,
+    kTextWizardShallowFeet,
+    kTextWizardShallowMetres,
+    kTextWizardAdvancedFishFinder,
+    kTextWizardAdvancedGps,
     kTextIdCount
 };
 

@@ -4,10 +4,11 @@
 #include "service/character_map/character_map_window.h"
 #include "service/display_test/display_test_window.h"
 #include "service/emi_test/emi_test_window.h"
-#include "service/power/power_window.h"
 #include "service/language/language_menu.h"
 #include "service/language/language_window.h"
+#include "service/power/power_window.h"
 #include "service/software_update/software_update_window.h"
+#include "service/startup_wizard/startup_wizard.h"
 #include "service/system_info/system_info_window.h"
 #include "service/test_page/test_page.h"
 #include "service/unknown_format/unknown_format_window.h"
@@ -25,6 +26,7 @@ void InstallServiceWindowClasses() {
     OverrideWindowClassMaker(kLanguageWindow.group, kLanguageWindow.type, &MakeLanguageWindow);
     InstallLanguageMenuRow();
     OverrideWindowClassMaker(kUnknownFormatWindow.group, kUnknownFormatWindow.type, &MakeUnknownFormatWindow);
+    OverrideWindowClassMaker(kStartupWizard.group, kStartupWizard.type, &MakeStartupWizard);
     // A unit booted again starts the burn-in picture afresh.
     tWndBurnInTest::ResetState();
     // ... and with no colour mode applied by the Light window yet.

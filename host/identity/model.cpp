@@ -13,7 +13,7 @@ namespace {
 // (50, 83, 200, 455 and 800 kHz in that order, see BuildFeatureMask); byte 5 is the demo
 // feature. Rows are matched in order, so a name that another row's name begins with
 // must come after that row.
-//   name            value ch  range  features (50,83,200,455,800,demo)  variant serial cap flag2 down mode level flagA demo-refused further flagB -- serial variant
+//   name            value ch  range  features (50,83,200,455,800,demo)  variant serial cap flag2 down mode level flagA demo-refused further flagB ice-skipped serial variant
 constexpr tModelRow kModelTable[kModelRowCount] = {
     {"Fishfinder",    0, 2, 1000, {1, 1, 1, 1, 1, 1}, 0, 0, 1, 1, 0, 1, 2, 1, 0, {0, 0}, 0, 0, 1, 0},
     {"FF210DX",       0, 2, 1000, {1, 0, 1, 1, 0, 0}, 0, 0, 1, 1, 0, 1, 2, 1, 0, {0, 0}, 0, 0, 1, 1},
@@ -48,6 +48,8 @@ constexpr tModelRow kModelTable[kModelRowCount] = {
     // serial flag port 0's test is off.
     {"FF270",         0, 2, 1000, {1, 0, 1, 0, 0, 0}, 0, 1, 1, 1, 0, 1, 2, 1, 0, {0, 0}, 0, 0, 0, 0},
     {"FF280",         0, 2, 1000, {1, 0, 1, 0, 0, 0}, 0, 1, 1, 1, 0, 1, 2, 1, 0, {0, 0}, 0, 0, 1, 0},
+    // The start-up wizard asks no ice-fishing question.
+    {"FF290",         0, 2, 1000, {1, 0, 1, 0, 0, 0}, 0, 0, 1, 1, 0, 1, 2, 1, 0, {0, 0}, 0, 1, 1, 0},
 };
 
 // Answers of the queries; without a matching row they keep these defaults.
@@ -234,6 +236,11 @@ u8 GetProductFeatureByte(int index) {
 }
 
 bool HasProductDemoFeature() { return GetProductFeatureByte(kDemoFeatureByte) != 0; }
+
+bool ProductSkipsIceQuestion() {
+    const tModelRow* row = Selected();
+    return row && row->iceQuestionSkipped != 0;
+}
 
 void GetProductEthernetAddress(u8 address[6]) {
     // Locally administered, so it never clashes with a real adapter's address.

@@ -8,7 +8,7 @@
 
 #include "kernel/types.h"
 
-inline constexpr int kModelRowCount = 24;
+inline constexpr int kModelRowCount = 25;
 
 // Feature byte whose value switches the sonar's built-in demo scene on at start.
 inline constexpr int kDemoFeatureByte = 5;
@@ -30,7 +30,7 @@ struct tModelRow {
     u8 demoRefused;      // the demo start mode acts as a normal start
     u8 furtherBytes[2];
     u8 flagB;
-    u8 reservedC;
+    u8 iceQuestionSkipped; // the start-up wizard does not ask about ice fishing
     u8 serialFlag;
     u8 variantFlag;
 };
@@ -79,6 +79,8 @@ u8 GetProductModeKeyByte();
 bool ProductRefusesDemo();
 u8 GetProductFeatureByte(int index);  // 0..5; 0 without a match or out of range
 bool HasProductDemoFeature();
+// The start-up wizard leaves out its ice-fishing question (false without a match).
+bool ProductSkipsIceQuestion();
 
 // Ethernet address of the emulated board: a fixed locally administered prefix, then the
 // low, middle and high byte of one draw of the global random generator.

@@ -168,6 +168,16 @@ TEST(ModelTest, TestWindowBytesReachEveryBranch) {
     EXPECT_FALSE(ProductRefusesDemo());
 }
 
+TEST(ModelTest, OnlyTheIceSkippingRowLeavesOutTheWizardsIceQuestion) {
+    const tModelRow* t = GetModelTable();
+    for (int i = 0; i < kModelRowCount; ++i) {
+        SelectProductModel(t[i].name);
+        EXPECT_EQ(ProductSkipsIceQuestion(), std::string(t[i].name) == "FF290") << t[i].name;
+    }
+    SelectProductModel("NoSuchUnit");
+    EXPECT_FALSE(ProductSkipsIceQuestion());
+}
+
 TEST(ModelTest, NoMatchGivesTheDefaults) {
     SelectProductModel("NoSuchUnit");
     EXPECT_EQ(GetProductModelRow(), nullptr);

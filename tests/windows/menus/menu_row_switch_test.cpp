@@ -43,6 +43,7 @@ constexpr tModelSwitch kModels[kModelRowCount] = {
     {"FF105", false, false, false},    // no sonar
     {"FF270", true, true, true},       // 2, 2
     {"FF280", true, true, true},       // 2, 2
+    {"FF290", true, true, true},       // 2, 2
 };
 
 class MenuRowSwitchTest : public ::testing::Test {
