@@ -14,10 +14,12 @@
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_hooks.h"
 #include "windows/group_manager/interface_group_manager.h"
+#include "windows/group_manager/page_registry_loader.h"
 #include "windows/key_server/key_server.h"
 #include "windows/window/window.h"
 #include "windows/window/window_factory_port.h"
 #include "windows/window/window_layer.h"
+#include "windows/window_factory/default_pages.h"
 
 namespace {
 
@@ -161,6 +163,14 @@ void tGroupManagerCore::HandleComponentNotice(const tMessage& notice) {
     if (auto hook = GroupManagerHooks().componentNotice) hook(notice);
 }
 
+void tGroupManagerCore::TakeLanguage(u32 language) {
+    const bool changed = language != WindowLanguage();
+    SetWindowLanguage(language);
+    if (!changed) return;
+    RenameDefaultPages(language);
+    LoadPageRegistry();
+}
+
 void tGroupManagerCore::HandleOwn(tMessageRef<>& message) {
     const tMessage& m = *message;
     if (!IsGroupManagerMessageCode(m.messageId)) return;
@@ -206,7 +216,7 @@ void tGroupManagerCore::HandleOwn(tMessageRef<>& message) {
         u32 language = kNoLanguage;
         tInterfaceGroupManager settings;
         settings.GetLanguage(language);
-        SetWindowLanguage(language);
+        TakeLanguage(language);
         settings.GetToolTipOptions(toolTips_);
         groupEventPending_ = 1;
         OnRedrawRequest(kRedrawWholeScreen);
@@ -234,7 +244,7 @@ void tGroupManagerCore::HandleOwn(tMessageRef<>& message) {
     case kMsgGMEnterStandby: EnterStandby(); break;
     case kMsgGMExitStandby: ExitStandby(); break;
     case kMsgGMSetLanguage:
-        SetWindowLanguage(static_cast<const tMsgGMSetLanguage&>(m).language);
+        TakeLanguage(static_cast<const tMsgGMSetLanguage&>(m).language);
         // The open windows take the language (group event) before the screen is drawn.
         SendGroupEvent();
         OnRedrawRequest(kRedrawWholeScreen);

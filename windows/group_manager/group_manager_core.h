@@ -124,6 +124,9 @@ private:
     // True when it found no queued event.
     bool IdleStep();
     void SendGroupEvent();
+    // The windows' language; another one also renames the default pages and reloads the
+    // page registry from them.
+    void TakeLanguage(u32 language);
 
     // ---- Window stack (gm_windows.cpp) --------------------------------------------------
     // Creates the window through the installed factory: 0 and its handle, else 4 (no

@@ -77,3 +77,21 @@ u32 RestoreDefaultPages(bool erase) {
     const u32 saved = store.SaveAll();
     return first != kLayoutDone ? first : saved;
 }
+
+void RenameDefaultPages(u32 language) {
+    if (language == kNoLanguage) language = 0;
+    tInterfaceDataStorage store;
+    for (const tDefaultPage& p : kDefaultPages) {
+        const tString name = TextString(language, p.name);
+        tString stored;
+        u16 word = 0;
+        u8 first = 0, second = 0;
+        if (store.GetGroupInfo(p.group, &stored, &word, &first, &second) == kLayoutDone && stored != name) {
+            u32 group = p.group;
+            store.CreateGroup(&group, name, word, first, second);
+        }
+        if (store.GetEntryDescription(p.group, p.page, &stored, &word, &first, &second) == kLayoutDone &&
+            stored != name)
+            store.SetEntry(p.group, p.page, name, word, first, second);
+    }
+}

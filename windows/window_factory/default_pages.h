@@ -37,3 +37,8 @@ const tDefaultPage* DefaultPages();
 // position and flags are brought up to date. With `erase` every stored group is deleted
 // first. Runs on a task. 0 done, else the first store result that failed.
 u32 RestoreDefaultPages(bool erase);
+
+// Names the stored default pages and their groups in `language` (none chosen: the first),
+// keeping their positions, flags and panes; the next start writes them the same way.
+// Runs on a task.
+void RenameDefaultPages(u32 language);

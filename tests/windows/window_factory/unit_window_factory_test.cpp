@@ -12,6 +12,9 @@
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/group_manager/group_manager_messages.h"
+#include "windows/group_manager/interface_group_manager.h"
+#include "windows/group_manager/page_registry_loader.h"
+#include "windows/mode_server/page_registry.h"
 #include "windows/window/window.h"
 #include "windows/window_factory/default_pages.h"
 #include "windows/window_factory/placeholder_window.h"
@@ -193,6 +196,35 @@ TEST_F(UnitWindowFactoryTest, StartingAgainDoesNotAddPanesAndEraseRebuildsThePag
     }));
     EXPECT_EQ(groups, 5);
     EXPECT_EQ(counts, first);
+}
+
+TEST_F(UnitWindowFactoryTest, AnotherLanguageRenamesTheStoredPagesAndThePageRegistry) {
+    // Names written in another language: the Flasher's group moved and renamed, its page
+    // renamed.
+    ASSERT_TRUE(unit.RunOnTask([] {
+        tInterfaceDataStorage store;
+        u32 group = 4;
+        store.CreateGroup(&group, tString("Blinker"), 45, 0, 0);
+        store.SetEntry(4, 5, tString("Blinker"), 40, 0, 0);
+        LoadPageRegistry();
+    }));
+    ASSERT_EQ(Utf8(PageRegistry().FindGroup(4)->name), "Blinker");
+    ASSERT_TRUE(unit.RunOnTask([] { tInterfaceGroupManager().SetLanguage(1); }));
+    ASSERT_TRUE(unit.RunFor(100));
+    tStoredPage stored;
+    ASSERT_TRUE(unit.RunOnTask([&] { stored = ReadStoredPage(4); }));
+    EXPECT_EQ(stored.groupName, "Flasher");
+    EXPECT_EQ(stored.pageName, "Flasher");
+    // The user's place and the panes stay.
+    EXPECT_EQ(stored.groupWord, 45);
+    EXPECT_EQ(stored.items.size(), 2u);
+    const tModeGroupRef group = PageRegistry().FindGroup(4);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(Utf8(group->name), "Flasher");
+    EXPECT_EQ(group->position, 45);
+    const tModePageRef page = tModePageRegistry::NextPage(group, {});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(Utf8(page->name), "Flasher");
 }
 
 namespace {
