@@ -97,7 +97,7 @@ void tWndLanguage::Close() {
     tWindow::Close();
     u8 complete = 1;
     groupManager.GetInitialSetupComplete(complete);
-    if (complete == 0) groupManager.OpenWindow({kStartupWizardWindow.group, kStartupWizardWindow.type});
+    if (complete == 0) groupManager.OpenWindow({kStartupWizard.group, kStartupWizard.type});
 }
 
 tWindow* MakeLanguageWindow(const tWindowMaking& making) { return new tWndLanguage(making); }

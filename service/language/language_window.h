@@ -8,12 +8,12 @@
 
 #include "kernel/types.h"
 #include "lib/text_language.h"
+#include "service/startup_wizard/startup_wizard.h"
 #include "windows/group_manager/interface_group_manager.h"
 #include "windows/window/window.h"
 #include "windows/window/window_making.h"
 
 inline constexpr tWindowIdentity kLanguageWindow{1, 10};
-inline constexpr tWindowIdentity kStartupWizardWindow{1, 60};
 
 // The language of each list row, top to bottom.
 inline constexpr u8 kLanguageListOrder[kLanguageCount] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,

@@ -114,9 +114,12 @@ TEST_F(LanguageWindow, NeverChosenOpensOnEnglishUsAndExitStoresItThenTheWizardOp
     ASSERT_TRUE(Keys({"EXIT"}));
     EXPECT_EQ(StoredLanguage(), 0u);
     EXPECT_EQ(WindowLanguage(), 0u);
-    // The initial setup is not complete: the start-up wizard follows.
-    ASSERT_NE(Focused(), nullptr);
-    EXPECT_EQ(Focused()->Identity(), kStartupWizardWindow);
+    // The initial setup is not complete: the start-up wizard follows with its first
+    // question.
+    ASSERT_NE(FocusedPopupBox(), nullptr);
+    ASSERT_NE(FocusedPopupBox()->Parent(), nullptr);
+    EXPECT_EQ(FocusedPopupBox()->Parent()->Identity(), kStartupWizard);
+    EXPECT_EQ(Utf8Of(FocusedPopupBox()->Text()), "Do you want to run the setup Wizard?");
 }
 
 TEST_F(LanguageWindow, EachWayOfLeavingStoresTheRowItLeavesSelected) {
@@ -147,7 +150,8 @@ TEST_F(LanguageWindow, EachWayOfLeavingStoresTheRowItLeavesSelected) {
         // Closed, and with the setup complete nothing else opens.
         ASSERT_NE(Focused(), nullptr);
         EXPECT_NE(Focused()->Identity(), kLanguageWindow);
-        EXPECT_NE(Focused()->Identity(), kStartupWizardWindow);
+        EXPECT_NE(Focused()->Identity(), kStartupWizard);
+        EXPECT_EQ(FocusedPopupBox(), nullptr);
         unit.ShutDown();
     }
 }
