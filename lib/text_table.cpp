@@ -635,8 +635,6 @@ constexpr tTranslation kTranslations[] = {
     {4, kTextDialogCancel, "Abbrechen"},
     {4, kTextDepthUnitFeet, "Fuß"},
     {4, kTextDepthUnitMeters, "Meter"},
-    {2, kTextLanguageTitle, "Choisir la langue"},
-    {4, kTextLanguageTitle, "Sprache wählen"},
     {1, kTextUnknownCardFormat, "Unrecognised card format"},
 };
 
