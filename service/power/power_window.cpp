@@ -79,6 +79,18 @@ constexpr tMoves kMoves[] = {
     {W::kCloseButton, W::kPowerOffButton, W::kBrightnessSlider},
 };
 
+// Texts kept by the controls (the sliders' read-outs and help texts follow their values).
+constexpr tControlTexts kTexts[W::kControlTotal] = {
+    {0, 0},
+    {kTextPowerNightMode, 0},
+    {kTextPowerStandby, kTextPowerStandbyHelp},
+    {kTextPowerOff, kTextPowerOffHelp},
+    {kTextDialogClose, kTextPowerCloseHelp},
+    {0, 0},
+};
+constexpr u16 kSliderCaptions[][2] = {{W::kBrightnessSlider, kTextPowerBrightness},
+                                      {W::kContrastSlider, kTextPowerContrast}};
+
 u16 RangeHelp(i16 value, i16 maximum, u16 atMinimum, u16 atMaximum, u16 between) {
     if (value <= 0) return atMinimum;
     if (value >= maximum) return atMaximum;
@@ -145,17 +157,26 @@ void tWndPower::CreateControls() {
     };
     auto button = [&](i32 index) -> tControl* { return new tButton(at(index), size(index), *stream); };
     // The sliders' and the night mode's help texts follow their values (on opening).
-    const tMadeControl made[kControlTotal] = {
-        {slider(kBrightnessSlider, kTextPowerBrightness), 0, 0},
-        {checkBox(kNightModeBox), kTextPowerNightMode, 0},
-        {button(kStandbyButton), kTextPowerStandby, kTextPowerStandbyHelp},
-        {button(kPowerOffButton), kTextPowerOff, kTextPowerOffHelp},
-        {button(kCloseButton), kTextDialogClose, kTextPowerCloseHelp},
-        {slider(kContrastSlider, kTextPowerContrast), 0, 0},
+    tControl* const made[kControlTotal] = {
+        slider(kBrightnessSlider, kTextPowerBrightness), checkBox(kNightModeBox), button(kStandbyButton),
+        button(kPowerOffButton),     button(kCloseButton), slider(kContrastSlider, kTextPowerContrast),
     };
-    if (!AddMadeControls(*this, made, kControlTotal, kFont)) return;
+    tMadeControl withTexts[kControlTotal];
+    for (i32 i = 0; i < kControlTotal; ++i) withTexts[i] = {made[i], kTexts[i].text, kTexts[i].help};
+    if (!AddMadeControls(*this, withTexts, kControlTotal, kFont)) return;
     for (const tMoves& m : kMoves) SetRectEntry(m.index, m.up, m.down, u16(m.index), u16(m.index));
     SetFocusedControl(kStandbyButton);
+}
+
+void tWndPower::OnLanguageChanged() {
+    title = TextString(language, kTextPowerTitle);
+    if (ControlCount() != kControlTotal) return;
+    ShowControlTexts(*this, kTexts, kControlTotal);
+    for (const auto& c : kSliderCaptions) {
+        Slider(c[0])->caption = TextString(language, c[1]);
+        Slider(c[0])->OnRectChanged();
+    }
+    UpdateHelpTexts();
 }
 
 void tWndPower::OnOpen() {

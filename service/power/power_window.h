@@ -35,6 +35,8 @@ public:
 
     void CreateControls() override;
     void OnOpen() override;
+    // Title, captions and help texts made again in the new language.
+    void OnLanguageChanged() override;
     // Between frame and controls: the sliders follow record 1 as it now stands.
     void Draw() override;
     void OnInputResult(i32 index) override;

@@ -146,6 +146,28 @@ void tWndSonarAdjustSonar::OnPopupResult(u32 button) {
     RequestRedrawAll();
 }
 
+void tWndSonarAdjustSonar::ShowSensitivityTexts() {
+    if (!sensitivity_) return;
+    sensitivity_->caption = TextString(language, autoOn_ ? kTextAdjustAutoSensitivity : kTextAdjustSensitivity);
+    sensitivity_->OnRectChanged();
+    sensitivity_->SetToolTipText(
+        TextString(language, autoOn_ ? kTextAdjustAutoSensitivityHelp : kTextAdjustSensitivityHelp));
+}
+
+void tWndSonarAdjustSonar::OnLanguageChanged() {
+    title = TextString(language, kTextMenuAdjust);
+    ShowSensitivityTexts();
+    if (colour_) {
+        colour_->caption = TextString(language, contrast_ ? kTextAdjustContrast : kTextAdjustColorline);
+        colour_->OnRectChanged();
+        colour_->SetToolTipText(TextString(language, kTextAdjustColourHelp));
+    }
+    if (auto* close = static_cast<tSelectableControl*>(Control(closeIndex_))) {
+        close->SetText(TextString(language, kTextDialogClose), 0);
+        close->SetToolTipText(TextString(language, kTextAdjustCloseHelp));
+    }
+}
+
 void tWndSonarAdjustSonar::SetUpSliders(u32 channel) {
     channel_ = channel;
     tSonarRecord6 gain;
@@ -153,12 +175,8 @@ void tWndSonarAdjustSonar::SetUpSliders(u32 channel) {
     autoOn_ = gain.automaticSensitivity != 0;
     autoOffset_ = shownOffsets_[channel_ * 3 + variant_];
     tInterfaceSonar::GetRecord94({channel_, preset_}, &colours_);
+    ShowSensitivityTexts();
     if (sensitivity_) {
-        sensitivity_->caption =
-            TextString(language, autoOn_ ? kTextAdjustAutoSensitivity : kTextAdjustSensitivity);
-        sensitivity_->OnRectChanged();
-        sensitivity_->SetToolTipText(TextString(language, autoOn_ ? kTextAdjustAutoSensitivityHelp
-                                                                  : kTextAdjustSensitivityHelp));
         sensitivity_->SetRange(0, kAdjustSensitivityMaximum);
         sensitivity_->SetStep(1);
         // The measured sensitivity is not the user's to move: only its offset is.

@@ -42,6 +42,8 @@ public:
     void CreateControls() override;
     // Reads the preset, the pane variant and the offsets; asks, or sets the sliders up.
     void OnOpen() override;
+    // Title, captions, button and help texts made again in the new language.
+    void OnLanguageChanged() override;
     // Nothing while the question is open; the help goes once the dialog is 20 s old.
     void Redraw() override;
     // Event 7: the sensitivity shown again.
@@ -66,6 +68,7 @@ private:
     void SetUpSliders(u32 channel);
     // The slot's current sensitivity (and the offset, with automatic sensitivity) shown.
     void ShowSensitivity();
+    void ShowSensitivityTexts();
     void ShowColour();
     // The user's sensitivity or offset applied to the slot (and, on the flasher page, to
     // the other of the chart's and the flasher's variants).

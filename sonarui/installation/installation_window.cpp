@@ -54,6 +54,25 @@ constexpr tMoves kMoves[] = {
     {W::kCancelButton, W::kResetButton, W::kKeelSlider, W::kSaveButton, W::kSaveButton},
 };
 
+// Texts kept by the controls, by index (the sliders' read-outs follow their values).
+constexpr tControlTexts kTexts[W::kControlTotal] = {
+    {0, kTextInstallationKeelHelp},
+    {0, kTextInstallationSpeedHelp},
+    {0, 0},
+    {0, kTextInstallationTemperatureHelp},
+    {0, 0},
+    {kTextInstallationResetDistance, kTextInstallationResetHelp},
+    {kTextDialogSave, kTextInstallationSaveHelp},
+    {kTextDialogCancel, kTextInstallationCancelHelp},
+    {0, 0},
+    {0, 0},
+    {kTextInstallationPresentSpeed, 0},
+    {kTextInstallationCurrentTemperature, 0},
+};
+constexpr u16 kSliderCaptions[][2] = {{W::kKeelSlider, kTextInstallationKeelOffset},
+                                      {W::kSpeedSlider, kTextInstallationSpeedCalibration},
+                                      {W::kTemperatureSlider, kTextInstallationTemperatureCalibration}};
+
 } // namespace
 
 tWndSonarInstallation::tWndSonarInstallation(const tWindowMaking& making)
@@ -99,26 +118,37 @@ void tWndSonarInstallation::CreateControls() {
         if (f) f->framed = 1;
         return f;
     };
-    const tMadeControl made[kControlTotal] = {
-        {slider(kKeelSlider, kTextInstallationKeelOffset), 0, kTextInstallationKeelHelp},
-        {slider(kSpeedSlider, kTextInstallationSpeedCalibration), 0, kTextInstallationSpeedHelp},
-        {label(kSpeedReadout, kLabelMiddleRight), 0, 0},
-        {slider(kTemperatureSlider, kTextInstallationTemperatureCalibration), 0, kTextInstallationTemperatureHelp},
-        {label(kTemperatureReadout, kLabelMiddleRight), 0, 0},
-        {new tButton(at(kResetButton), size(kResetButton), *stream), kTextInstallationResetDistance,
-         kTextInstallationResetHelp},
-        {new tButton(at(kSaveButton), size(kSaveButton), *stream), kTextDialogSave, kTextInstallationSaveHelp},
-        {new tButton(at(kCancelButton), size(kCancelButton), *stream), kTextDialogCancel,
-         kTextInstallationCancelHelp},
-        {frame(kSpeedFrame), 0, 0},
-        {frame(kTemperatureFrame), 0, 0},
-        {label(kSpeedCaption, kLabelMiddleLeft), kTextInstallationPresentSpeed, 0},
-        {label(kTemperatureCaption, kLabelMiddleLeft), kTextInstallationCurrentTemperature, 0},
+    tControl* const made[kControlTotal] = {
+        slider(kKeelSlider, kSliderCaptions[0][1]),
+        slider(kSpeedSlider, kSliderCaptions[1][1]),
+        label(kSpeedReadout, kLabelMiddleRight),
+        slider(kTemperatureSlider, kSliderCaptions[2][1]),
+        label(kTemperatureReadout, kLabelMiddleRight),
+        new tButton(at(kResetButton), size(kResetButton), *stream),
+        new tButton(at(kSaveButton), size(kSaveButton), *stream),
+        new tButton(at(kCancelButton), size(kCancelButton), *stream),
+        frame(kSpeedFrame),
+        frame(kTemperatureFrame),
+        label(kSpeedCaption, kLabelMiddleLeft),
+        label(kTemperatureCaption, kLabelMiddleLeft),
     };
-    if (!AddMadeControls(*this, made, kControlTotal, kFont)) return;
+    tMadeControl withTexts[kControlTotal];
+    for (i32 i = 0; i < kControlTotal; ++i) withTexts[i] = {made[i], kTexts[i].text, kTexts[i].help};
+    if (!AddMadeControls(*this, withTexts, kControlTotal, kFont)) return;
     for (const tMoves& m : kMoves) SetRectEntry(m.index, m.up, m.down, m.left, m.right);
     SetFocusedControl(kKeelSlider);
     CenterHorizontally();
+}
+
+void tWndSonarInstallation::OnLanguageChanged() {
+    title = TextString(language, kTextInstallationTitle);
+    if (ControlCount() != kControlTotal) return;
+    ShowControlTexts(*this, kTexts, kControlTotal);
+    for (const auto& c : kSliderCaptions) {
+        auto* slider = static_cast<tSlider*>(Control(c[0]));
+        slider->caption = TextString(language, c[1]);
+        slider->OnRectChanged();
+    }
 }
 
 void tWndSonarInstallation::OnOpen() {

@@ -48,6 +48,8 @@ public:
     void CreateControls() override;
     // The sliders' values and labels from the record read at opening.
     void OnOpen() override;
+    // Title, captions, buttons and help texts made again in the new language.
+    void OnLanguageChanged() override;
     // A slider moved: the record written and applied, its label and the read-outs anew.
     void OnInputResult(i32 index) override;
     void OnButtonPressed(i32 index) override;

@@ -16,6 +16,7 @@
 #include "sonarui/limits/limits_texts.h"
 #include "sonarui/menus/sonar_record_changes.h"
 #include "windows/popup_box/popup_box.h"
+#include "windows/window/made_controls.h"
 #include "windows/window/window_layer.h"
 #include "windows/window/window_layout.h"
 
@@ -28,6 +29,13 @@ constexpr i32 kCaptionShare = 50;
 // Error box buttons.
 constexpr u32 kChangeButton = 1;
 
+using W = tWndSonarLimits;
+// Texts kept by the controls, by index (the help line follows the focus).
+constexpr tControlTexts kTexts[] = {
+    {kTextPopupOk, 0}, {kTextDialogCancel, 0}, {0, 0}, {kTextLimitsLower, 0}, {kTextLimitsUpper, 0},
+};
+static_assert(sizeof kTexts / sizeof kTexts[0] == W::kUpper + 1, "a text row per control");
+
 f32 KeelOffsetFeet() { return SonarSource().DataSource().KeelOffset(); }
 
 } // namespace
@@ -37,6 +45,18 @@ tWndSonarLimits::tWndSonarLimits(const tWindowMaking& making)
               making.surface, making.factory, 0) {}
 
 tWndSonarLimits::~tWndSonarLimits() = default;
+
+void tWndSonarLimits::ShowTexts() {
+    title = TextString(language, kTextLimitsTitle);
+    for (tNumberEdit* edit : {lower_, upper_})
+        if (edit) edit->SetCharSet(language < kMaskCharSetCount ? language : 0);
+    ShowControlTexts(*this, kTexts, sizeof kTexts / sizeof kTexts[0]);
+}
+
+void tWndSonarLimits::OnLanguageChanged() {
+    ShowTexts();
+    RefreshHelp();
+}
 
 void tWndSonarLimits::CreateControls() {
     title = TextString(language, kTextLimitsTitle);
@@ -55,14 +75,11 @@ void tWndSonarLimits::CreateControls() {
     GetButtonRowRect(1, cancelRect, w, h);
     const u16 helpHeight = u16(y + okRect.top - m.spacing - helpTop);
 
-    const u16 buttonTexts[2] = {kTextPopupOk, kTextDialogCancel};
     const tRect* buttonRects[2] = {&okRect, &cancelRect};
-    for (i32 i = 0; i < 2; ++i) {
-        const tRect& r = *buttonRects[i];
-        tButton* button = new tButton({i16(x + r.left), i16(y + r.top)},
-                                      {u16(r.right - r.left + 1), u16(r.bottom - r.top + 1)}, *stream);
+    for (const tRect* r : buttonRects) {
+        tButton* button = new tButton({i16(x + r->left), i16(y + r->top)},
+                                      {u16(r->right - r->left + 1), u16(r->bottom - r->top + 1)}, *stream);
         if (!button || AddControl(button) < 0) return;
-        button->SetText(TextString(language, buttonTexts[i]), 0);
     }
     help_ = new tHelpText({left, helpTop}, {width, helpHeight}, *stream);
     if (!help_ || AddControl(help_) < 0) {
@@ -71,17 +88,15 @@ void tWndSonarLimits::CreateControls() {
     }
     const struct {
         i16 top;
-        u16 caption;
         tNumberEdit** edit;
-    } edits[2] = {{lowerTop, kTextLimitsLower, &lower_}, {upperTop, kTextLimitsUpper, &upper_}};
+    } edits[2] = {{lowerTop, &lower_}, {upperTop, &upper_}};
     for (const auto& e : edits) {
         tNumberEdit* edit = new tNumberEdit({left, e.top}, {width, row}, *stream, nullptr, nullptr, 1);
         if (!edit || AddControl(edit) < 0) return;
-        edit->SetCharSet(language < kMaskCharSetCount ? language : 0);
         edit->SetCaptionWidth(kCaptionShare);
-        edit->SetText(TextString(language, e.caption), 0);
         *e.edit = edit;
     }
+    ShowTexts();
     SetRectEntry(kUpper, kCancel, kLower, kUpper, kUpper);
     SetRectEntry(kLower, kUpper, kOk, kLower, kLower);
     SetRectEntry(kOk, kLower, kUpper, kCancel, kCancel);

@@ -48,6 +48,8 @@ public:
     void OpenContextMenu() override;
     void CreateControls() override;
     void OnOpen() override;
+    // Title, buttons, captions and the help line made again in the new language.
+    void OnLanguageChanged() override;
 
     // For tests: the unit in force, the edits' values, the help shown, the error box open.
     const tLimitsUnit& Unit() const { return unit_; }
@@ -62,6 +64,7 @@ private:
     void Apply();
     void ShowError(const tLimitsCheck& refused);
     void RefreshHelp();
+    void ShowTexts();
 
     u32 preset_ = 0;
     tSonarRecord7 record7_;

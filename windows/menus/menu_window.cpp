@@ -34,16 +34,27 @@ void tWndMenu::ReleaseRows() {
     selected_ = -1;
 }
 
-void tWndMenu::OnOpen() {
-    tMenuState& menus = MenuState();
-    owner_ = menus.MenuOwner();
-    const u32 id = menus.GetCurrentMenuId();
-    const i32 record = MenuRecordIndexOfType(id);
+void tWndMenu::ShowTitle() {
+    const i32 record = MenuRecordIndexOfType(menuId_);
     if (record >= 0 && record != i32(kMenuSeparatorType)) {
         title = tString(MenuRowText(MenuRecord(u32(record))->title, language));
     } else if (owner_) {
         title = owner_->title;
     }
+}
+
+void tWndMenu::OnLanguageChanged() {
+    ShowTitle();
+    // The rows draw their texts in their own language.
+    for (u32 i = 0; i < rowCount_; ++i) rows_[i]->language = language;
+    if (help_ && SelectedRow()) help_->SetText(tString(SelectedRow()->HelpText()), 0);
+}
+
+void tWndMenu::OnOpen() {
+    tMenuState& menus = MenuState();
+    owner_ = menus.MenuOwner();
+    menuId_ = menus.GetCurrentMenuId();
+    ShowTitle();
     MakeRows();
     PlaceWindow();
     if (tGraphicStream* s = Stream()) {

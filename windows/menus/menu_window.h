@@ -35,6 +35,8 @@ public:
     ~tWndMenu() override;
 
     void OnOpen() override;
+    // Title, rows and help line in the new language (the owner's title as it now is).
+    void OnLanguageChanged() override;
     void OnDestroy() override;
     // Frame and title, then Draw (the help line and the rows; no control drawn after);
     // nothing while another window is on top.
@@ -57,6 +59,7 @@ public:
 
 private:
     void MakeRows();
+    void ShowTitle();
     void PlaceWindow();
     void PlaceRows();
     void Select(i32 index);
@@ -74,6 +77,7 @@ private:
     u32 firstShown_ = 0;
     tHelpText* help_ = nullptr;
     tWindowRef owner_;
+    u32 menuId_ = 0;
 };
 
 // The menu window; null when the heap has no room.

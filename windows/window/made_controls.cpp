@@ -20,3 +20,13 @@ bool AddMadeControls(tWindow& window, const tMadeControl* made, u32 count, i32 f
     }
     return complete;
 }
+
+void ShowControlTexts(tWindow& window, const tControlTexts* texts, u32 count) {
+    for (u32 i = 0; i < count; ++i) {
+        tControl* control = window.Control(i32(i));
+        if (!control) continue;
+        if (texts[i].text) control->SetText(TextString(window.language, texts[i].text), 0);
+        if (texts[i].help)
+            static_cast<tSelectableControl*>(control)->SetToolTipText(TextString(window.language, texts[i].help));
+    }
+}

@@ -266,4 +266,31 @@ TEST_F(LightWindow, StandbyPowerOffAndCloseButtons) {
     EXPECT_TRUE(unit.PoweredOff());
 }
 
+TEST_F(LightWindow, ALanguageChosenWhileItIsOpenRedrawsItsTextsInIt) {
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(OpenByPower());
+    tWndPower* w = Light();
+    tRect16 r;
+    w->Control(W::kCloseButton)->GetRect(r);
+    auto ink = [&] {
+        int sum = 0;
+        for (int y = r.top; y <= r.bottom; ++y)
+            for (int x = r.left; x <= r.right; ++x) sum += unit.LcdPixel(x, y);
+        return sum;
+    };
+    const int englishInk = ink();
+    ASSERT_EQ(Utf8Of(w->Control(W::kCloseButton)->text), "Close");
+    ASSERT_TRUE(unit.RunOnTask([] { tInterfaceGroupManager().SetLanguage(4); }));
+    ASSERT_TRUE(unit.RunFor(200));
+    ASSERT_EQ(Light(), w);
+    EXPECT_EQ(w->language, 4u);
+    EXPECT_EQ(Utf8Of(w->Control(W::kCloseButton)->text), "Schließen");
+    EXPECT_NE(ink(), englishInk);
+    // Texts the table holds in English only stay English, made again all the same.
+    EXPECT_EQ(Utf8Of(w->title), "Light");
+    EXPECT_EQ(Utf8Of(w->Slider(W::kBrightnessSlider)->caption), "Brightness");
+    EXPECT_EQ(Help(W::kCloseButton), "Press ENTER to close this dialog.");
+    EXPECT_EQ(Help(W::kBrightnessSlider), "Press LEFT to adjust brightness.");
+}
+
 } // namespace
