@@ -5,6 +5,7 @@
 
 #include "lib/packed_options.h"
 #include "lib/units.h"
+#include "service/language/language_window.h"
 #include "sonar/records/interface_sonar.h"
 #include "sonar/records/sonar_records.h"
 #include "storage/settings/data_store.h"
@@ -198,6 +199,27 @@ TEST_F(StartupWizard, ABoxClosedByExitAnswersNoAndTheChainStillEnds) {
     EXPECT_EQ(AnswerAll("X").size(), 1u);
     ExpectGone();
     EXPECT_EQ(Records().setupComplete, 1);
+}
+
+TEST_F(StartupWizard, TheLanguageWindowsFirstCloseLeadsThroughTheChainToACompleteSetup) {
+    ASSERT_TRUE(BootIn("FF140", kNoLanguage));
+    ASSERT_TRUE(unit.OpenWindow(kLanguageWindow.group, kLanguageWindow.type) == kHarnessWindowOpened &&
+                unit.RunFor(200));
+    // English (US) chosen by leaving the list: no metric question follows.
+    ASSERT_TRUE(Tap("EXIT"));
+    ASSERT_TRUE(unit.RunFor(200));
+    EXPECT_EQ(AnswerAll("YNNN"), (std::vector<std::string>{Y(kRun), Y(kLakes), Y(kFeet), N(kFishFinder)}));
+    ExpectGone();
+    const tWizardRecords r = Records();
+    EXPECT_EQ(r.setupComplete, 1);
+    EXPECT_TRUE(r.setupSaved);
+    EXPECT_EQ(r.settingSet, 2u);
+    // Complete now: the next close of the language window opens no wizard.
+    ASSERT_TRUE(unit.OpenWindow(kLanguageWindow.group, kLanguageWindow.type) == kHarnessWindowOpened &&
+                unit.RunFor(200));
+    ASSERT_TRUE(Tap("EXIT"));
+    ASSERT_TRUE(unit.RunFor(200));
+    ExpectGone();
 }
 
 } // namespace
