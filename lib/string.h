@@ -146,10 +146,11 @@ public:
     // A byte count with the unit texts (MB above 1048576, KB above 1024, else bytes).
     static tString FormatByteCount(i64 count, const tString& megabytes, const tString& kilobytes,
                                    const tString& bytes);
+    // The same scale as FormatByteCount without thousands separators ("1024 bytes",
+    // "3072MB"): 100 and more rounded to whole, from 10 one decimal, below two, trailing
+    // zero decimals dropped; the unit text follows the number directly.
     static void FormatByteSize(tString& out, i64 count, const tString& megabytes,
-                               const tString& kilobytes, const tString& bytes) {
-        out = FormatByteCount(count, megabytes, kilobytes, bytes);
-    }
+                               const tString& kilobytes, const tString& bytes);
 
     void Swap(tString& other);
 

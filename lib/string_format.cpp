@@ -258,6 +258,36 @@ tString tString::FormatByteCount(i64 count, const tString& megabytes, const tStr
     return text;
 }
 
+void tString::FormatByteSize(tString& out, i64 count, const tString& megabytes, const tString& kilobytes,
+                             const tString& bytes) {
+    f32 value = static_cast<f32>(count);
+    const tString* unit = &bytes;
+    if (count > 1048576) {
+        value /= 1048576.0f;
+        unit = &megabytes;
+    } else if (count > 1024) {
+        value /= 1024.0f;
+        unit = &kilobytes;
+    }
+    char text[48];
+    i32 n = 0;
+    if (unit == &bytes) {
+        // A whole count, negative ones too: the f32 of any i64 fits an i64 again.
+        n = FormatInteger(text, static_cast<i64>(value), false);
+    } else if (value >= 100) {
+        n = FormatInteger(text, static_cast<i64>(std::floor(static_cast<f64>(value) + 0.5)), false);
+    } else {
+        const i32 decimals = value >= 10 ? 1 : 2;
+        n = FormatFixed(text, value, decimals);
+        for (i32 i = 0; i < decimals && text[n - 1] == '0'; ++i) --n;
+        if (text[n - 1] == CurrentDecimalChar()) --n;
+    }
+    tString shown;
+    shown.AssignAscii(text, n);
+    shown += *unit; // the unit may be `out` itself
+    out = shown;
+}
+
 i32 tString::ToInt() const {
     const u16 thousands = static_cast<u8>(CurrentThousandsChar());
     i32 n = length_ < 14 ? length_ : 14;

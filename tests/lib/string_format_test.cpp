@@ -73,11 +73,46 @@ TEST(StringFormat, ByteCounts) {
                  {1048577, "1MB"},   {0, "0B"},          {-5, "-5B"},          {1126, "1.1KB"},
                  {10342, "10.1KB"},  {10240, "10KB"},    {1048576, "1,024KB"}, {1073741824, "1,024MB"},
                  {1058013, "1.01MB"}, {std::numeric_limits<i64>::max(), "2,147,483,647MB"}};
-    for (const auto& c : cases) {
-        tString out;
-        tString::FormatByteSize(out, c.count, mb, kb, b);
-        EXPECT_EQ(Utf8(out), c.text) << c.count;
-        EXPECT_EQ(tString::FormatByteCount(c.count, mb, kb, b), out);
+    for (const auto& c : cases) EXPECT_EQ(Utf8(tString::FormatByteCount(c.count, mb, kb, b)), c.text) << c.count;
+}
+
+TEST(StringFormat, ByteSizesWithoutSeparatorsInTheLanguagesDecimalStyle) {
+    const tString mb("MB"), kb("KB"), b(" bytes");
+    constexpr u32 kDeutsch = 4;
+    struct tCase {
+        i64 count;
+        const char* english;
+        const char* deutsch;
+    } cases[] = {
+        {512, "512 bytes", "512 bytes"},
+        {1024, "1024 bytes", "1024 bytes"},
+        {1025, "1KB", "1KB"},
+        {1536, "1.5KB", "1,5KB"},
+        {1126, "1.1KB", "1,1KB"},     // 1.0996: two decimals, rounded
+        {1034, "1.01KB", "1,01KB"},
+        {10342, "10.1KB", "10,1KB"},  // one decimal from 10
+        {10240, "10KB", "10KB"},
+        {102348, "99.9KB", "99,9KB"},
+        {102380, "100KB", "100KB"},   // 99.98 rounds up to a whole 100.0
+        {614400, "600KB", "600KB"},
+        {615936, "602KB", "602KB"},   // 601.5 rounds half up
+        {1048576, "1024KB", "1024KB"},
+        {1048577, "1MB", "1MB"},
+        {3 * 1048576 / 2, "1.5MB", "1,5MB"},
+        {i64(3) << 30, "3072MB", "3072MB"},
+        {0, "0 bytes", "0 bytes"},
+        {-5, "-5 bytes", "-5 bytes"},
+        {-1048577, "-1048577 bytes", "-1048577 bytes"},
+        {std::numeric_limits<i64>::max(), "8796093022208MB", "8796093022208MB"},
+        {std::numeric_limits<i64>::min(), "-9223372036854775808 bytes", "-9223372036854775808 bytes"},
+    };
+    for (u32 language : {0u, kDeutsch}) {
+        tLanguageScope scope(language);
+        for (const auto& c : cases) {
+            tString out("stale");
+            tString::FormatByteSize(out, c.count, mb, kb, b);
+            EXPECT_EQ(Utf8(out), language == 0 ? c.english : c.deutsch) << c.count;
+        }
     }
 }
 
