@@ -195,6 +195,25 @@ i32 tInterfaceFlash::GetFileInfo(u16 index, tFlashFileInfo& out) {
     return 1;
 }
 
+i32 tInterfaceFlash::GetDeviceFiles(u16 device, tGrowableArray<tFlashFileRow>& out) {
+    tFlashServer& server = FlashServer();
+    tFileSystemLockGuard fs;
+    tMutexGuard lock(server.Lock());
+    if (device >= server.SlotCount()) return 1;
+    u32 seen = 0;
+    for (u32 i = 0; i < server.files.Count(); ++i) {
+        const tFlashFileEntry& e = *server.files.At(i);
+        if (e.slot < 0) continue;
+        const u32 index = seen++;
+        if (e.slot != i16(device)) continue;
+        tFlashFileRow* row = out.Touch(out.Count());
+        if (!row) return 2;
+        row->index = u16(index);
+        FillFileInfo(server, e, row->info);
+    }
+    return 0;
+}
+
 i32 tInterfaceFlash::GetFileInfoById(u32 fileId, tFlashFileInfo& out) {
     out = tFlashFileInfo{};
     tFlashServer& server = FlashServer();

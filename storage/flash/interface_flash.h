@@ -7,6 +7,7 @@
 // answered by its reply (10100 when no mail came, 10300 for a wrong reply).
 #pragma once
 
+#include "kernel/growable_array.h"
 #include "kernel/package.h"
 #include "lib/byte_buffer.h"
 #include "lib/string.h"
@@ -36,6 +37,12 @@ struct tFlashDeviceInfo {
     u16 fileHandleCount = 0;
     u8 hasDetails = 0;
     tDeviceDetails details;
+};
+
+// One entry of the Flash file table with its index (the one GetFileInfo takes).
+struct tFlashFileRow {
+    u16 index = 0;
+    tFlashFileInfo info;
 };
 
 // A byte array of a query: {length; counted bytes}.
@@ -69,6 +76,10 @@ public:
     i32 GetFileCount(u16* count);
     i32 GetFileInfo(u16 index, tFlashFileInfo& out);
     i32 GetFileInfoById(u32 fileId, tFlashFileInfo& out);
+    // The entries of one device in table order, appended to `out` in one walk of the
+    // table. 1 for a device index that names no device; 2 when `out` could not grow (the
+    // entries before are kept).
+    i32 GetDeviceFiles(u16 device, tGrowableArray<tFlashFileRow>& out);
     // 1 when the file cannot be opened, 4 for a bad range or nothing to read.
     i32 ReadFileBytes(u32 fileId, i32 offset, i32 count, tFlashByteArray& out);
 

@@ -11,6 +11,7 @@
 #include "kernel/task.h"
 #include "kernel/trace.h"
 #include "storage/flash/flash_messages.h"
+#include "storage/flash/interface_flash.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_hooks.h"
 #include "windows/group_manager/interface_group_manager.h"
@@ -139,8 +140,12 @@ void tGroupManagerCore::Dispatch(tMessageRef<>& message) {
         return;
     }
     case kFlashPackageId:
-        if (m.messageId == kMsgFlashFilesChanged)
+        if (m.messageId == kMsgFlashFilesChanged) {
+            // Open windows that list files follow the cards.
+            groupEventPending_ = 1;
+            OnRedrawRequest(kRedrawWholeScreen);
             if (auto changed = GroupManagerHooks().filesChanged) changed();
+        }
         if (m.messageId == kMsgFLNewDeviceReady) OnCardInserted(static_cast<const tMsgFLNewDeviceReady&>(m).device);
         return;
     default:
@@ -156,7 +161,10 @@ void tGroupManagerCore::HandleComponentNotice(const tMessage& notice) {
         KeyServer().AddListener(0, mailbox_->Id());
         return;
     }
-    if (n.type == kFlashPackageId) WatchCards();
+    if (n.type == kFlashPackageId) {
+        WatchCards();
+        tInterfaceFlash().SubscribeFilesChanged(0, mailbox_->Id());
+    }
     // The window factory waits for storage and graphics (and this package) to be ready.
     if (n.type == kDataStorageType || n.type == kGraphicsType)
         if (tWindowFactoryPort* factory = WindowFactory()) factory->OnComponentReady(n.type);
