@@ -606,6 +606,13 @@ constexpr const char* kEnglish[] = {
     "Do you fish in less than 16 meters of water?",
     "Are you an Advanced Fish Finder user?",
     "Are you an Advanced GPS user?",
+    "Browse files",
+    "View the files of a memory card.",
+    "(No cards ready)",
+    "(No files on this card)",
+    "Free: ",
+    " ",
+    "Size: ",
 };
 static_assert(sizeof kEnglish / sizeof kEnglish[0] == kTextIdCount, "English holds every text");
 static_assert(kTextLanguageNameLast - kTextLanguageNameFirst + 1 == kLanguageCount, "one name per language");

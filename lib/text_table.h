@@ -566,6 +566,14 @@ enum tTextId : u16 {
     kTextWizardShallowMetres,
     kTextWizardAdvancedFishFinder,
     kTextWizardAdvancedGps,
+    // The browse files window and its row in the System menu.
+    kTextBrowseFilesTitle,
+    kTextBrowseFilesHelp,
+    kTextBrowseFilesNoCards,
+    kTextBrowseFilesNoFiles,
+    kTextBrowseFilesFree,
+    kTextBrowseFilesGap,
+    kTextBrowseFilesSize,
     kTextIdCount
 };
 

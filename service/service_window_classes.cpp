@@ -1,5 +1,6 @@
 #include "service/service_window_classes.h"
 
+#include "service/browse_files/browse_files_window.h"
 #include "service/burn_in/burn_in_window.h"
 #include "service/character_map/character_map_window.h"
 #include "service/display_test/display_test_window.h"
@@ -20,6 +21,7 @@ void InstallServiceWindowClasses() {
     OverrideWindowClassMaker(0, 5, &MakeBurnInWindow);
     OverrideWindowClassMaker(1, 5, &MakeSystemInfoWindow);
     OverrideWindowClassMaker(kSoftwareUpdateWindow.group, kSoftwareUpdateWindow.type, &MakeSoftwareUpdateWindow);
+    OverrideWindowClassMaker(kBrowseFilesWindow.group, kBrowseFilesWindow.type, &MakeBrowseFilesWindow);
     OverrideWindowClassMaker(kDisplayTestWindow.group, kDisplayTestWindow.type, &MakeDisplayTest);
     OverrideWindowClassMaker(1, 63, &MakeCharacterMapWindow);
     OverrideWindowClassMaker(kLightWindow.group, kLightWindow.type, &MakePowerWindow);

@@ -11,6 +11,7 @@
 #include "service/file_info/file_name_parts.h"
 #include "service/file_info/whole_file_read.h"
 #include "service/files/card_file_name.h"
+#include "service/files/card_size_text.h"
 #include "service/files/file_window_opener.h"
 #include "service/software_update/software_update_opener.h"
 #include "sonar/records/interface_sonar.h"
@@ -46,13 +47,6 @@ u32 PackedSize() { return u32(tWndFile::kWidth) | u32(WindowHeight()) << 16; }
 
 // The model has a sonar to replay a log into.
 bool ModelHasSonar() { return GetModelCapabilityByte(1) != 0; }
-
-tString SizeText(u32 language, u32 bytes) {
-    tString text;
-    tString::FormatByteSize(text, i64(bytes), TextString(language, kTextFileSizeMegabytes),
-                            TextString(language, kTextFileSizeKilobytes), TextString(language, kTextFileSizeBytes));
-    return text;
-}
 
 // Up and Down between the name and the buttons; Right action, Close, Delete and round,
 // Left the other way; Left and Right stay on the name.
@@ -154,7 +148,7 @@ void tWndFile::Refresh() {
     edit->SetLengthLimits(1, kMaxNameLength);
     edit->SetText(base_);
     shownBase_ = edit->GetText();
-    Control(kSizeValue)->SetText(SizeText(language, u32(file_.size)), 0);
+    Control(kSizeValue)->SetText(tCardSizeText(language).Of(u32(file_.size)), 0);
     tClockSettings clock;
     LoadClockSettings(clock);
     Control(kDateValue)->SetText(FileDateText(file_.date, clock), 0);

@@ -308,9 +308,9 @@ const char kLevelsJourney[] =
     "click LEFT\nidle\nshot lcd d10_left_again.png\n"
     "click UP\nidle\nshot lcd d11_settings_system.png\n"
     "click ENTER\nidle\nshot lcd d12_system.png\n"
-    "click DOWN\nclick DOWN\nidle\nshot lcd d13_advanced.png\n"
+    "click DOWN\nclick DOWN\nclick DOWN\nidle\nshot lcd d13_advanced.png\n"
     "click ENTER\nidle\nshot lcd d14_toggled.png\n"
-    "click ENTER\nclick DOWN\nclick DOWN\nidle\nshot lcd d15_advanced_on.png\n"
+    "click ENTER\nclick DOWN\nclick DOWN\nclick DOWN\nidle\nshot lcd d15_advanced_on.png\n"
     "click MENU\nidle\nshot lcd d16_all_closed.png\n"
     "quit\n";
 const std::vector<std::string> kLevelsShots = {

@@ -12,7 +12,7 @@ constexpr tMenuItemDef kRecords[kMenuRecordCount] = {
     /*  1 */ {kTextMenuAbout, kTextMenuAboutHelp, 0, kSlotBit0},
     /*  2 */ {kTextMenuRestoreDefaults, kTextMenuRestoreDefaultsHelp, 0, kSlotBit0|kSlotBit1},
     /*  3 */ {kTextMenuSystem, kTextMenuSystemHelp, 3, kSlotBit0},
-    /*  4 */ {},
+    /*  4 */ {kTextBrowseFilesTitle, kTextBrowseFilesHelp, 0, kSlotBit0},
     /*  5 */ {kTextMenuLanguage, kTextMenuLanguageHelp, 0, kSlotBit0},
     /*  6 */ {},
     /*  7 */ {kTextMenuConfigure, kTextMenuConfigureHelp, 0, kSlotBit0|kSlotBit2},

@@ -40,6 +40,12 @@ i32 FillUnits(void*, tMenuCall& call) {
     return 1;
 }
 
+// ---- Browse files --------------------------------------------------------------------------
+i32 ChooseBrowseFiles(void*, tMenuCall&) {
+    tInterfaceGroupManager().OpenWindow({kBrowseFilesWindowGroup, kBrowseFilesWindowType});
+    return 1;
+}
+
 // ---- Language ------------------------------------------------------------------------------
 i32 ChooseLanguage(void*, tMenuCall&) {
     tInterfaceGroupManager().OpenWindow({kLanguageWindowGroup, kLanguageWindowType});
@@ -151,6 +157,7 @@ void InstallSettingsMenus() {
         BindMenuRecordSlot(item, 0, Callback(&ChooseUnits));
         BindMenuRecordSlot(item, 4, Callback(&FillUnits));
     }
+    BindMenuRecordSlot(kBrowseFilesItem, 0, Callback(&ChooseBrowseFiles));
     BindMenuRecordSlot(kLanguageItem, 0, Callback(&ChooseLanguage));
     BindMenuRecordSlot(kAdvancedModeItem, 0, {&ChooseFactoryToggle, &gAdvancedUserByte});
     BindMenuRecordSlot(kAdvancedModeItem, 3, {&FactoryToggleState, &gAdvancedUserByte});

@@ -21,8 +21,9 @@ constexpr tSubMenuDef kSubMenus[] = {
     {36, 2, {37, 7}},
     // Units: Mode, Distance, Distance small, Speed, Depth, Altitude, Temperature.
     {40, 7, {45, 46, 47, 48, 49, 50, 51}},
-    // System: Language, Mute audio, Advanced mode, NMEA 0183..., Restore defaults, About.
-    {3, 6, {5, 15, 42, 52, 2, 1}},
+    // System: Browse files, Language, Mute audio, Advanced mode, NMEA 0183..., Restore
+    // defaults, About.
+    {3, 7, {4, 5, 15, 42, 52, 2, 1}},
     // Alarms: Shallow, Fish.
     {39, 2, {77, 80}},
     // Shallow: Enabled, Depth.

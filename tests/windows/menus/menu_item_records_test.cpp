@@ -28,6 +28,7 @@ TEST_F(MenuRecordsTest, RecordsHoldTheirTitlesHelpAndKinds) {
     const Case cases[] = {
         {1, "About", 0, "View information about this product."},
         {3, "System", 3, "Change language, volume, local time, view GPS status etc."},
+        {4, "Browse files", 0, "View the files of a memory card."},
         {36, "Overlay data", 3, "Show or configure overlay data."},
         {38, "Settings", 0, "View the system settings menu."},
         {49, "Depth", 5, "Choose Feet, Fathoms or Meters for depth measurements."},

@@ -100,7 +100,7 @@ TEST_F(MenuLevelsUnit, ExitAndLeftGoBackOneLevelToTheRowThatOpenedTheSubMenu) {
 }
 
 TEST_F(MenuLevelsUnit, AToggleOrAValueChosenClosesOnlyItsOwnLevel) {
-    Keys({"MENU", "UP", "ENTER", "ENTER", "DOWN", "DOWN"});
+    Keys({"MENU", "UP", "ENTER", "ENTER", "DOWN", "DOWN", "DOWN"});
     ExpectLevel("System", "Advanced mode", 3, "System");
     Key("ENTER");
     ExpectLevel("Settings", "System", 2, "the toggle chosen");
