@@ -60,7 +60,7 @@ TEST_F(MenuRecordsTest, EveryTitledRecordHasAHelpLineAndOnlyTheUntitledOnesAreEm
         EXPECT_EQ(r.title == kNoText, r.help == kNoText) << i;
         if (r.title != kNoText) ++titled;
     }
-    EXPECT_EQ(titled, 49u);
+    EXPECT_EQ(titled, 50u);
 }
 
 TEST_F(MenuRecordsTest, OnlyRecordTypesSeparatorsAndAddedRowsAreRows) {
@@ -99,7 +99,7 @@ TEST_F(MenuRecordsTest, BindingRunsTheObjectsMethodOnlyInTheRecordsOwnSlots) {
     EXPECT_TRUE(BindMenuRecordSlot(45, 0, cb));
     EXPECT_TRUE(BindMenuRecordSlot(45, 4, cb));
     EXPECT_FALSE(BindMenuRecordSlot(45, 3, cb));  // "Mode" has no toggle state
-    EXPECT_FALSE(BindMenuRecordSlot(4, 0, cb));   // an empty record
+    EXPECT_FALSE(BindMenuRecordSlot(6, 0, cb));   // an empty record
     EXPECT_FALSE(BindMenuRecordSlot(83, 0, cb));
     EXPECT_FALSE(BindMenuRecordSlot(45, 5, cb));
     tMenuCall call;
