@@ -6,6 +6,7 @@
 // released. The card is a double in memory with the Flash server's file table built.
 // Baseline: FreeType renders each row's name and size text monochrome (DejaVu Sans at 20
 // pixels, no glyph cache) into a byte buffer, 20 rows a page.
+#include "bench_window_factory.h"
 #include "control_canvas.h"
 #include "freetype_text_baseline.h"
 #include "ratio.h"
@@ -15,8 +16,6 @@
 #include "storage/flash/device_factory.h"
 #include "storage/flash/flash_server.h"
 #include "storage/flash/slot_table.h"
-#include "support/numbering_window_factory.h"
-#include "windows/window/window_making.h"
 
 #include <string>
 #include <vector>
@@ -82,28 +81,10 @@ public:
 
 tDevice* MakeBenchCard(u16 instance, u16 number) { return new tBenchCard(instance, number); }
 
-class tBenchFactory : public tNumberingWindowFactory {
-public:
-    tBenchFactory(tMutex* lock, const tHandle& surface) : lock_(lock), surface_(surface) {}
-    tWindowMaking Making() {
-        tWindowMaking m;
-        m.identity = kBrowseFilesWindow;
-        m.ownerLock = lock_;
-        m.surface = surface_;
-        m.factory = this;
-        return m;
-    }
-    u32 CreateWindow(const tWindowIdentity&, tWindowParameters*, tHandle&) override { return kWindowNoClass; }
-
-private:
-    tMutex* lock_;
-    tHandle surface_;
-};
-
 // The Flash server rebuilt over one bench card of n files.
 struct tBrowseBench : tBenchCanvas {
     tMutex lock;
-    tBenchFactory factory{&lock, canvasHandle};
+    tBenchWindowFactory factory{&lock, canvasHandle};
 
     explicit tBrowseBench(u16 files) {
         tBenchCard::count = files;
@@ -126,7 +107,7 @@ void BrowseOpen(benchmark::State& state) {
     tBrowseBench bench(files);
     u32 rows = 0;
     for (auto _ : state) {
-        auto* window = new tWndBrowseFiles(bench.factory.Making());
+        auto* window = new tWndBrowseFiles(bench.factory.Making(kBrowseFilesWindow));
         window->HandleEvent(kEventActivate, 0, 0);
         window->Redraw();
         rows = window->FileRowCount();

@@ -6,13 +6,12 @@
 // help text); then the window and its rows are released.
 // Baseline: FreeType renders the same 14 texts (the title, the 12 row titles and the help
 // line) monochrome (DejaVu Sans at 20 pixels, no glyph cache) into a byte buffer.
+#include "bench_window_factory.h"
 #include "control_canvas.h"
 #include "freetype_text_baseline.h"
 #include "ratio.h"
 
 #include "graphics/canvas/canvas.h"
-
-#include "support/numbering_window_factory.h"
 #include "windows/menu_server/menu_state.h"
 #include "windows/menus/menu_item_records.h"
 #include "windows/menus/menu_item_window.h"
@@ -26,26 +25,14 @@ namespace {
 
 constexpr u32 kRowTypes[12] = {5003, 5039, 5040, 5041, 5058, 5015, 5042, 5043, 5045, 5049, 5051, 5078};
 
-class tBenchFactory : public tNumberingWindowFactory {
+// The menu's rows are made through the factory.
+class tBenchFactory : public tBenchWindowFactory {
 public:
-    tBenchFactory(tMutex* lock, const tHandle& surface) : lock_(lock), surface_(surface) {}
-    tWindowMaking Making(const tWindowIdentity& id, tWindowParameters* parameters) {
-        tWindowMaking m;
-        m.identity = id;
-        m.ownerLock = lock_;
-        m.surface = surface_;
-        m.factory = this;
-        m.parameters = parameters;
-        return m;
-    }
+    using tBenchWindowFactory::tBenchWindowFactory;
     u32 CreateWindow(const tWindowIdentity& id, tWindowParameters* parameters, tHandle& window) override {
         if (id.group != kMenuRowGroup) return kWindowNoClass;
         return HandOver(MakeMenuItemWindow(Making(id, parameters)), window);
     }
-
-private:
-    tMutex* lock_;
-    tHandle surface_;
 };
 
 struct tMenuBench : tBenchCanvas {
