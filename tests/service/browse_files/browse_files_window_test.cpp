@@ -5,6 +5,7 @@
 #include "service/browse_files/browse_files_window.h"
 
 #include "controls/list_view/list_view.h"
+#include "service/file_info/file_window.h"
 #include "storage/flash/device_factory.h"
 #include "storage/flash/interface_flash.h"
 #include "storage/flash/slot_table.h"
@@ -89,10 +90,8 @@ tDevice* MakeCardDouble(u16 instance, u16 number) {
 class tBrowseReader {
 public:
     static tWindow* Focused() { return GroupManager().Core() ? GroupManager().Core()->FocusedWindow() : nullptr; }
-    static tWndBrowseFiles* Browse() {
-        tWindow* w = Focused();
-        return w && w->Identity() == kBrowseFilesWindow ? static_cast<tWndBrowseFiles*>(w) : nullptr;
-    }
+    // The file window it opens carries its identity too.
+    static tWndBrowseFiles* Browse() { return dynamic_cast<tWndBrowseFiles*>(Focused()); }
     static std::string Cell(i32 column, i32 row) {
         const tListViewColumn* c = Browse()->List()->Column(column);
         const tTextCell* cell = c ? c->textCells.At(row) : nullptr;
@@ -237,8 +236,18 @@ TEST_F(BrowseFilesWindow, ListsTheLowerReadyCardWithUnsignedSizesAndItsCaption) 
     EXPECT_EQ(w.FileRowCount(), 5u);
     EXPECT_EQ(Rows().size(), 5u);
 
-    // Exit ends the list's edit and closes the window.
+    // Enter on a row opens the file window on the row's file; leaving it comes back here.
     ASSERT_TRUE(Tap("DOWN"));
+    ASSERT_TRUE(Tap("DOWN"));
+    ASSERT_TRUE(Tap("ENTER") && unit->RunFor(100));
+    ASSERT_NE(Focused(), nullptr);
+    ASSERT_EQ(Utf8Of(Focused()->title), "File Information");
+    EXPECT_EQ(Utf8Of(static_cast<tWndFile*>(Focused())->File().name), "big.slg");
+    for (int i = 0; i < 3 && Browse() == nullptr; ++i) ASSERT_TRUE(Tap("EXIT") && unit->RunFor(100));
+    ASSERT_EQ(Browse(), &w);
+    EXPECT_EQ(w.List()->GetSelectedRow(), 2);
+
+    // Exit ends the list's edit and closes the window.
     ASSERT_TRUE(Tap("EXIT"));
     EXPECT_EQ(Browse(), nullptr);
 }
