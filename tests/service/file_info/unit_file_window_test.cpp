@@ -281,7 +281,10 @@ TEST_F(FileWindow, SizesBeyondTwoGibibytesShowWhole) {
         EXPECT_EQ(Text(W::kSizeValue), sizeText(bytes)) << bytes;
         EXPECT_NE(Text(W::kSizeValue)[0], '-') << bytes;
     }
-    EXPECT_NE(Text(W::kSizeValue).find("KB"), std::string::npos);
+    EXPECT_EQ(Text(W::kSizeValue), "1KB");
+    gDouble->sizes[h] = 3u << 30;
+    ASSERT_TRUE(Refresh());
+    EXPECT_EQ(Text(W::kSizeValue), "3072MB");
     gDouble->sizes[h] = 0;
 }
 
