@@ -95,8 +95,9 @@ struct tBrowseBench : tBenchCanvas {
         FlashServer().CheckDevices();
     }
     ~tBrowseBench() {
-        FlashServerResetForTests();
+        // The server built again takes the default slots, so no bench card outlives it.
         SetSlotSpecOverride(nullptr);
+        FlashServerResetForTests();
         stream.Reset();
         canvasHandle.Release();
     }
