@@ -85,8 +85,7 @@ void tGroupManagerCore::OpenGroup(u32 group, u32 page) {
     flags.name.ToUtf8(name, sizeof name);
     DbgPrintf("page opened: group %u page %u \"%s\", %u panes, pane %u focused", unsigned(group), unsigned(page),
               name, unsigned(groupCount_), unsigned(focusedPane_));
-    groupEventPending_ = 1;
-    OnRedrawRequest(kRedrawWholeScreen);
+    MarkGroupEvent();
     if (!pageOpened_) {
         pageOpened_ = 1;
         if (auto opened = GroupManagerHooks().firstPageOpened) opened();
@@ -116,8 +115,7 @@ bool tGroupManagerCore::OpenStartMode() {
     if (CreateWindowOf(identity, nullptr, window) != kWindowCreated) return false;
     AddGroupWindow(identity, window);
     DbgPrintf("start window %u/%u", unsigned(identity.group), unsigned(identity.type));
-    groupEventPending_ = 1;
-    OnRedrawRequest(kRedrawWholeScreen);
+    MarkGroupEvent();
     return true;
 }
 

@@ -193,6 +193,5 @@ void tGroupManagerCore::CycleFocus() {
         break;
     }
     DbgPrintf("pane %u focused", unsigned(focusedPane_));
-    groupEventPending_ = 1;
-    OnRedrawRequest(kRedrawWholeScreen);
+    MarkGroupEvent();
 }

@@ -83,8 +83,7 @@ bool tGroupManagerCore::Start() {
     if (tInterfaceGraphics().GetDisplayOptions(&display) == 0) GraphicsServer().ApplyDisplayOptions(display);
 
     // The empty screen before any page exists, and the first group event.
-    OnRedrawRequest(kRedrawWholeScreen);
-    groupEventPending_ = 1;
+    MarkGroupEvent();
     lastKeyMs_ = ClockMilliseconds();
     // Registered, with its screen and owner lock: windows can be made from now on.
     if (tWindowFactoryPort* factory = WindowFactory()) factory->OnComponentReady(kGroupManagerPackageId);
@@ -142,8 +141,7 @@ void tGroupManagerCore::Dispatch(tMessageRef<>& message) {
     case kFlashPackageId:
         if (m.messageId == kMsgFlashFilesChanged) {
             // Open windows that list files follow the cards.
-            groupEventPending_ = 1;
-            OnRedrawRequest(kRedrawWholeScreen);
+            MarkGroupEvent();
             if (auto changed = GroupManagerHooks().filesChanged) changed();
         }
         if (m.messageId == kMsgFLNewDeviceReady) OnCardInserted(static_cast<const tMsgFLNewDeviceReady&>(m).device);
@@ -169,6 +167,11 @@ void tGroupManagerCore::HandleComponentNotice(const tMessage& notice) {
     if (n.type == kDataStorageType || n.type == kGraphicsType)
         if (tWindowFactoryPort* factory = WindowFactory()) factory->OnComponentReady(n.type);
     if (auto hook = GroupManagerHooks().componentNotice) hook(notice);
+}
+
+void tGroupManagerCore::MarkGroupEvent() {
+    groupEventPending_ = 1;
+    OnRedrawRequest(kRedrawWholeScreen);
 }
 
 void tGroupManagerCore::TakeLanguage(u32 language) {
@@ -226,8 +229,7 @@ void tGroupManagerCore::HandleOwn(tMessageRef<>& message) {
         settings.GetLanguage(language);
         TakeLanguage(language);
         settings.GetToolTipOptions(toolTips_);
-        groupEventPending_ = 1;
-        OnRedrawRequest(kRedrawWholeScreen);
+        MarkGroupEvent();
         break;
     }
     case kMsgGMSetKeyRepeat: {

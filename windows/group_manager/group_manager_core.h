@@ -198,6 +198,9 @@ private:
     // drawn over by whole-screen redraws.
     bool CoverFlag() const;
     void OnRedrawRequest(u32 scope);
+    // The open windows get the group event (51) at the next idle step, then the whole
+    // screen is drawn again.
+    void MarkGroupEvent();
     void OnRedrawWindow(const tWindowResourceId& window, u32 scope);
     void Redraw();
     void DrawWholeScreen();
