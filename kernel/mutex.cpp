@@ -20,10 +20,44 @@ tTask* Taker(bool* refused) {
     return me;
 }
 
+void BecomeOwner(tMutex* m, tTask* task) {
+    m->owner = task;
+    m->savedPriority = task->priority;
+    ++task->mutexesHeld;
+    m->nextOwned = task->ownedMutexes;
+    task->ownedMutexes = m;
+}
+
+// Takes the mutex off its owner's list; the owner field is the caller's.
+void Disown(tMutex* m) {
+    if (!m->owner) return;
+    for (tMutex** link = &m->owner->ownedMutexes; *link; link = &(*link)->nextOwned) {
+        if (*link == m) {
+            *link = m->nextOwned;
+            break;
+        }
+    }
+    m->nextOwned = nullptr;
+}
+
+// The highest priority that tasks waiting for the mutexes a task still owns lend it.
+u8 LentPriority(const tTask* task) {
+    u8 highest = 0;
+    for (const tMutex* m = task->ownedMutexes; m; m = m->nextOwned) {
+        if (m->waiters.first && m->waiters.first->task->priority > highest)
+            highest = m->waiters.first->task->priority;
+    }
+    return highest;
+}
+
 } // namespace
 
 tMutex::~tMutex() {
     if (waiters.count > 0) DbgPrintf("tMutex destroyed with %i waiting tasks", int(waiters.count));
+    if (owner) {
+        tKernelLockGuard lock;
+        Disown(this);
+    }
 }
 
 bool tMutex::Lock() {
@@ -45,9 +79,7 @@ bool tMutex::Lock() {
         return true;
     }
     if (++lockCount == 1) {
-        owner = me;
-        savedPriority = me->priority;
-        ++me->mutexesHeld;
+        BecomeOwner(this, me);
         KernelUnlock();
         return true;
     }
@@ -89,9 +121,7 @@ bool tMutex::TryLock() {
     if (lockCount > 0) {
         ++extraNesting; // already the caller's: one more hold, as a nested Lock
     } else {
-        owner = me;
-        savedPriority = me->priority;
-        ++me->mutexesHeld;
+        BecomeOwner(this, me);
     }
     ++lockCount;
     return true;
@@ -106,6 +136,7 @@ void tMutex::Unlock() {
     if (--lockCount < 1) {
         if (lockCount < 0) lockCount = 0; // an unpaired Unlock must not poison the count
         tTask* last = owner;
+        Disown(this);
         owner = nullptr;
         extraNesting = 0;
         if (last && last->mutexesHeld > 0 && --last->mutexesHeld == 0 &&
@@ -123,10 +154,16 @@ void tMutex::Unlock() {
         KernelUnlock();
         return;
     }
-    // The owner's last hold, with waiters: hand the mutex to the first waiter.
+    // The owner's last hold, with waiters: hand the mutex to the first waiter. An owner
+    // that still holds other mutexes keeps the priority it had on taking this one, and
+    // what the waiters of the others lend it: dropping below them would leave a waiter
+    // of another mutex behind tasks it outranks.
     if (tTask* old = owner) {
         if (old->mutexesHeld > 0) --old->mutexesHeld;
-        SetEffectivePriority(old, old->mutexesHeld > 0 ? savedPriority : old->targetPriority);
+        Disown(this);
+        u8 lent = LentPriority(old);
+        SetEffectivePriority(old, old->mutexesHeld > 0 ? (lent > savedPriority ? lent : savedPriority)
+                                                       : old->targetPriority);
     }
     tTaskWaiter* next = waiters.PopFirst();
     if (!next) { // holds counted before the kernel ran
@@ -134,9 +171,7 @@ void tMutex::Unlock() {
         KernelUnlock();
         return;
     }
-    owner = next->task;
-    ++owner->mutexesHeld;
-    savedPriority = owner->priority;
+    BecomeOwner(this, next->task);
     // Reschedules against the head of the ready queue: the old owner may have dropped
     // below a ready task that is not the new owner.
     WakeBlockedTask(owner);

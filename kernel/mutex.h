@@ -30,6 +30,7 @@ public:
     i16 extraNesting = 0; // the owner's holds beyond the first
     tTask* owner = nullptr;
     u8 savedPriority = 0; // the owner's priority when it became owner
+    tMutex* nextOwned = nullptr; // the owner's next mutex (tTask::ownedMutexes)
     tTaskWaiterList waiters;
 };
 

@@ -11,6 +11,7 @@
 
 #include <condition_variable>
 
+class tMutex;
 class tTask;
 struct tTaskList;
 
@@ -58,6 +59,7 @@ public:
     u8 targetPriority = 0; // where it returns after its last mutex
     i32 raiseCountdown = -1;
     u32 mutexesHeld = 0;
+    tMutex* ownedMutexes = nullptr; // the mutexes it owns, through tMutex::nextOwned
     u32 delayTicks = 0;
     tTask* next = nullptr;
     tTask* prev = nullptr;

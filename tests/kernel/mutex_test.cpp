@@ -56,6 +56,36 @@ TEST_F(Mutexes, OwnerKeepsTheSavedPriorityWhileItHoldsAnotherMutex) {
     EXPECT_EQ(Logged(), (Lines{"H got inner", "L at 10 holding outer"}));
 }
 
+TEST_F(Mutexes, HandOverKeepsThePriorityLentThroughAnotherMutex) {
+    // L owns A and B. M waits for B, then H for A: L runs at H's priority. Handing B to
+    // M must not drop L below H while H still waits for A, or M would run ahead of H.
+    tMutex a, b;
+    tTask* middle = Spawn(15, "M", [&] {
+        b.Lock();
+        Log("M got B");
+        b.Unlock();
+    });
+    tTask* high = Spawn(20, "H", [&] {
+        a.Lock();
+        Log("H got A");
+        a.Unlock();
+    });
+    tTask* low = Spawn(10, "L", [&] {
+        a.Lock();
+        b.Lock();
+        MakeTaskReady(middle); // waits for B
+        MakeTaskReady(high);   // waits for A
+        b.Unlock();            // M becomes B's owner but stays below L
+        Log("L at %d holding A", ThisThreadTask()->priority);
+        a.Unlock();
+        Log("L back at %d", ThisThreadTask()->priority);
+    });
+    Start(low);
+    EXPECT_EQ(Logged(), (Lines{"L at 20 holding A", "H got A", "M got B", "L back at 10"}));
+    EXPECT_EQ(low->ownedMutexes, nullptr);
+    EXPECT_EQ(low->mutexesHeld, 0u);
+}
+
 TEST_F(Mutexes, HandOverReschedulesAgainstTheWholeReadyQueue) {
     // L's pending lowering takes effect when it hands the mutex to W; M, ready and above
     // W, must run before W rather than W jumping the queue.
