@@ -475,9 +475,7 @@ tFileError tPersistant::ZeroObjectAt(u32 location, u32 objectBytes) {
 // Scanning
 
 bool tPersistant::DeadObjectAt(const u8* pageStart, u16* length) {
-    u8 type = 0;
-    // A damaged object's length still tells how far its bytes reach.
-    return ParseDeadObjectHeader(pageStart, length) || ParseObjectHeader(pageStart, &type, length);
+    return ParseDeadObjectHeader(pageStart, length);
 }
 
 bool tPersistant::Survey() {

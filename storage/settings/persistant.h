@@ -170,9 +170,11 @@ private:
     // readable as objects.
     tFileError ZeroObjectAt(u32 location, u32 objectBytes);
 
-    // True when the page start begins bytes that are not a valid object but say how far
-    // they reach (an append or delete cut short, or a damaged object); gives their data
-    // length. Call it once the page start is known not to hold a valid object.
+    // True when the page start begins the bytes of an append or delete cut short (no
+    // magic, a header that names an object); gives their data length. A damaged object
+    // that still has its magic is not one: its length may be the damaged part, so it
+    // says nothing of where its bytes end, and the whole objects at page starts after
+    // it must still load. Call it once the page start is known not to hold a valid object.
     static bool DeadObjectAt(const u8* pageStart, u16* length);
 
     // Walks the whole image: objects, dirty bytes per page, and the largest free gap.
