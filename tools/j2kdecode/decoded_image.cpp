@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "j2k/api/decode_region.h"
 #include "j2k/api/j2k.h"
 #include "j2k/boxes/box_tables.h"
 #include "j2k/decode/row_delivery.h"
@@ -129,10 +130,19 @@ bool DecodeChannels(const std::vector<uint8_t>& data, const tDecodeRequest& requ
         }
         out.width = static_cast<uint32_t>(w);
         out.height = static_cast<uint32_t>(h);
+        if (request.region) {
+            // Rows arrive counted from the region's origin: the channel holds its part.
+            J2kComponentRegion part{};
+            result = J2kRegionOfComponent(handle, request.x0, request.x1, request.y0,
+                                          request.y1, channel.component, &part);
+            if (result != 0) return fail("region");
+            out.width = part.x1 - part.x0;
+            out.height = part.y1 - part.y0;
+        }
         bytes += uint64_t(out.width) * out.height * sizeof(int32_t);
     }
     if (bytes > request.memoryLimit) {
-        *error = "the decoded image needs " + std::to_string((bytes + kMiB - 1) / kMiB) +
+        *error = std::string(request.region ? "the region" : "the decoded image") + " needs " + std::to_string((bytes + kMiB - 1) / kMiB) +
                  " MiB, more than the memory limit of " +
                  std::to_string(request.memoryLimit / kMiB) + " MiB (--memory-limit)";
         J2kDestroy(handle);

@@ -6,8 +6,9 @@
 // channels of unequal size one file each, "_N" before the extension) or PNG. The region
 // is given in component 0's output samples; --reduce and --enlarge set the scale to 2^K.
 // With --rgb565 the file goes through the system's frame adapter into a 480 x 480 RGB565
-// frame, written as PNG. An image whose decoded channels would take more than the memory
-// limit (1024 MiB unless given) is refused before anything is decoded.
+// frame, written as PNG. An image whose decoded channels (with --region, the region's part
+// of them) would take more than the memory limit (1024 MiB unless given) is refused before
+// anything is decoded.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>

@@ -1,6 +1,7 @@
 // tools/j2kdecode on streams opj_compress makes from sources written here.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "j2k/api/stream_builder.h"
@@ -190,6 +191,41 @@ TEST(J2kdecodeTool, AnImageLargerThanTheMemoryLimitIsRefusedBeforeItIsDecoded) {
     EXPECT_EQ(Shell(tool + " " + dir + "small.j2k " + dir + "small.pgm --memory-limit 2"), 0);
     EXPECT_EQ(ReadFileBytes(dir + "small.pgm").size(), 600u * 500 + 15);
     EXPECT_NE(Shell(tool + " " + dir + "small.j2k " + dir + "small.pgm --memory-limit 0"), 0);
+}
+
+TEST(J2kdecodeTool, TheMemoryLimitWeighsWhatTheRegionNeeds) {
+    tTempFolder folder("j2kregionlimit-");
+    const std::string dir = folder.Path() + "/";
+    const std::string tool = FF_J2KDECODE_TOOL;
+    // 600 x 500 grey: 1.2 MB of planes for the whole image, above a limit of 1 MiB.
+    Write(dir + "small.j2k", EmptyGreyStream(600, 500));
+    struct Case {
+        const char* region;
+        bool decodes;
+        uint32_t width, height;
+    };
+    for (const Case& c : {Case{"0,0,300,500", true, 300, 500}, Case{"10,20,610,420", true, 590, 400},
+                          Case{"0,0,600,500", false, 0, 0}}) {
+        SCOPED_TRACE(c.region);
+        const std::string out = dir + "part.pgm";
+        std::remove(out.c_str());
+        tRun run = RunCommand(tool + " " + dir + "small.j2k " + out + " --memory-limit 1 --region " +
+                              c.region + " 2>&1");
+        if (!c.decodes) {
+            EXPECT_NE(run.status, 0);
+            EXPECT_NE(run.output.find("the region needs 2 MiB, more than the memory limit of 1 MiB"),
+                      std::string::npos)
+                << run.output;
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << run.output;
+        const tBytes written = ReadFileBytes(out);
+        const std::string header = "P5\n" + std::to_string(c.width) + " " +
+                                   std::to_string(c.height) + "\n255\n";
+        ASSERT_GE(written.size(), header.size());
+        EXPECT_EQ(std::string(written.begin(), written.begin() + long(header.size())), header);
+        EXPECT_EQ(written.size(), size_t(c.width) * c.height + header.size());
+    }
 }
 
 } // namespace
