@@ -78,11 +78,16 @@ struct J2kTilePackets {
     u16 layers;
     u32 componentCount;
     J2kComponentPackets* components;
-    u8* packetRead;            // one flag per packet (layer, resolution, component, precinct)
-    u64 packetCount;
+    // One flag per packet, indexed by layer, resolution, component and precinct; it covers
+    // the first `flagLayers` layers only, grown as packets of later layers are read.
+    u8* packetRead;
+    u64 packetCount;           // packets the tile declares
+    u64 packetsPerLayer;
+    u32 flagLayers;
     u64 maxPrecincts;          // largest precinct count of any resolution level
     u32 progressionIndex;      // the POC record the next tile-part continues with
     u64 pptUsed;               // bytes of the tile's PPT payloads already taken
+    u64 packetsFound;          // packets whose headers were read whole
 };
 
 // The packet records of every tile of the image; a tile's pointer stays null until one

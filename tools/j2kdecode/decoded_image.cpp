@@ -34,6 +34,23 @@ int32_t Release(void* block, void*) {
     return 0;
 }
 
+// What a result code of the decoder means, for the messages.
+const char* Meaning(int32_t result) {
+    switch (result) {
+    case -1: return "out of memory";
+    case -2: return "the stream ends inside a field";
+    case -6: return "too many components";
+    case -14: return "the request does not fit the image's colours";
+    case -19: return "bad code-stream syntax";
+    case -40: return "scale out of range";
+    case -50: return "the input ends before what it declares: cut short, or asking for far more "
+                     "than its bytes hold";
+    case -67: return "the region is empty";
+    case -100: return "inconsistent structure";
+    default: return nullptr;
+    }
+}
+
 // Rows as they arrive, big-endian (parameter 21 = 1), grown to what was delivered.
 struct tCollector {
     std::vector<tDecodedChannel>* channels;
@@ -87,6 +104,7 @@ bool DecodeChannels(const std::vector<uint8_t>& data, const tDecodeRequest& requ
     int32_t result = J2kCreate(&handle, Allocate, nullptr, Release, nullptr, ReadInput, &input);
     auto fail = [&](const char* what) {
         *error = std::string(what) + " gives " + std::to_string(result);
+        if (const char* meaning = Meaning(result)) *error += std::string(" (") + meaning + ")";
         if (handle != nullptr) J2kDestroy(handle);
         return false;
     };

@@ -7,6 +7,7 @@
 #include "j2k/api/stream_builder.h"
 #include "tests/j2k/decode/decode_both.h"
 #include "tests/j2k/support/corpus.h"
+#include "tests/j2k/support/public_streams.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_folder.h"
 
@@ -191,6 +192,18 @@ TEST(J2kdecodeTool, AnImageLargerThanTheMemoryLimitIsRefusedBeforeItIsDecoded) {
     EXPECT_EQ(Shell(tool + " " + dir + "small.j2k " + dir + "small.pgm --memory-limit 2"), 0);
     EXPECT_EQ(ReadFileBytes(dir + "small.pgm").size(), 600u * 500 + 15);
     EXPECT_NE(Shell(tool + " " + dir + "small.j2k " + dir + "small.pgm --memory-limit 0"), 0);
+}
+
+TEST(J2kdecodeTool, AStreamAskingForFarMoreThanItsBytesHoldIsRefusedWithTheReason) {
+    tTempFolder folder("j2kbigloop-");
+    const std::string out = folder.Path() + "/bigloop.pgm";
+    tRun run = RunCommand(std::string(FF_J2KDECODE_TOOL) + " " +
+                          PublicStreamPath("issue1472-bigloop.j2k") + " " + out + " 2>&1");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("decode gives -50 (the input ends before what it declares"),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(ReadFileBytes(out).empty());
 }
 
 TEST(J2kdecodeTool, TheMemoryLimitWeighsWhatTheRegionNeeds) {
