@@ -206,6 +206,25 @@ TEST(J2kdecodeTool, AStreamAskingForFarMoreThanItsBytesHoldIsRefusedWithTheReaso
     EXPECT_TRUE(ReadFileBytes(out).empty());
 }
 
+TEST(J2kdecodeTool, Rgb565TakesOrdinaryImagesAndNamesWhatItCannotHold) {
+    tTempFolder folder("j2krgb565-");
+    const std::string dir = folder.Path() + "/";
+    const std::string tool = FF_J2KDECODE_TOOL;
+    for (const char* name : {"p0_01.j2k", "a1_mono.j2c"}) {
+        SCOPED_TRACE(name);
+        tRun run = RunCommand(tool + " " + PublicStreamPath(name) + " " + dir + "frame.png --rgb565 2>&1");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_GT(ReadFileBytes(dir + "frame.png").size(), 8u);
+    }
+    // 30000 x 30000 grey in one tile: its code-block records alone outgrow the arena.
+    Write(dir + "huge.j2k", EmptyGreyStream(30000, 30000));
+    tRun run = RunCommand(tool + " " + dir + "huge.j2k " + dir + "huge.png --rgb565 2>&1");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("needs more than the frame adapter's 8 MiB of decoder memory"),
+              std::string::npos)
+        << run.output;
+}
+
 TEST(J2kdecodeTool, TheMemoryLimitWeighsWhatTheRegionNeeds) {
     tTempFolder folder("j2kregionlimit-");
     const std::string dir = folder.Path() + "/";
