@@ -1,7 +1,8 @@
 // Reading a code-stream's packets into code-block records (B.9 to B.12).
 //
 // Every tile met in the stream gets, at its first tile-part, one record per component,
-// resolution level, precinct, sub-band and code-block. Packet headers fill the
+// resolution level, precinct, sub-band and code-block (an input shorter than the tile's
+// precinct count, which cannot hold a packet of each, is taken as corrupt instead). Packet headers fill the
 // code-blocks' inclusion, missing bit-planes, passes and codeword segments; packet bodies
 // are not copied but remembered as runs of input bytes, which J2kGatherCodeBlock copies
 // out in layer order when the code-block is decoded.
