@@ -143,7 +143,8 @@ i32 J2kFrameDecoder::ChooseColours() {
         if (result == kJ2kOk) result = J2kGetParam(handle_, kParamWidth, &width, 0, component);
         if (result == kJ2kOk) result = J2kGetParam(handle_, kParamHeight, &height, 0, component);
         if (result != kJ2kOk) return result;
-        if (channel.source == kJ2kChannelFromPalette && palette && channel.index < palette->columns) {
+        if (channel.source == kJ2kChannelFromPalette && palette &&
+            channel.index < palette->columns) {
             bits = palette->column[channel.index].depth;
             isSigned = palette->column[channel.index].isSigned;
         }

@@ -2,10 +2,10 @@
 //
 // Every tile met in the stream gets, at its first tile-part, one record per component,
 // resolution level, precinct, sub-band and code-block (an input shorter than the tile's
-// precinct count, which cannot hold a packet of each, is taken as corrupt instead). Packet headers fill the
-// code-blocks' inclusion, missing bit-planes, passes and codeword segments; packet bodies
-// are not copied but remembered as runs of input bytes, which J2kGatherCodeBlock copies
-// out in layer order when the code-block is decoded.
+// precinct count, which cannot hold a packet of each, is taken as corrupt instead).
+// Packet headers fill the code-blocks' inclusion, missing bit-planes, passes and codeword
+// segments; packet bodies are not copied but remembered as runs of input bytes, which
+// J2kGatherCodeBlock copies out in layer order when the code-block is decoded.
 #pragma once
 
 #include "j2k/codestream/band_kind.h"

@@ -160,7 +160,8 @@ bool DecodeChannels(const std::vector<uint8_t>& data, const tDecodeRequest& requ
         bytes += uint64_t(out.width) * out.height * sizeof(int32_t);
     }
     if (bytes > request.memoryLimit) {
-        *error = std::string(request.region ? "the region" : "the decoded image") + " needs " + std::to_string((bytes + kMiB - 1) / kMiB) +
+        *error = std::string(request.region ? "the region" : "the decoded image") + " needs " +
+                 std::to_string((bytes + kMiB - 1) / kMiB) +
                  " MiB, more than the memory limit of " +
                  std::to_string(request.memoryLimit / kMiB) + " MiB (--memory-limit)";
         J2kDestroy(handle);

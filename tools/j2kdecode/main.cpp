@@ -8,9 +8,9 @@
 // With --rgb565 the file goes through the system's frame adapter into a 480 x 480 RGB565
 // frame (its top-left corner; channels of any precision drawn at 8 bits, fewer than three
 // drawn grey), written as PNG; it takes images whose decode fits the adapter's 8 MiB arena
-// and refuses others with a message. An image whose decoded channels (with --region, the region's part
-// of them) would take more than the memory limit (1024 MiB unless given) is refused before
-// anything is decoded.
+// and refuses others with a message. An image whose decoded channels (with --region, the
+// region's part of them) would take more than the memory limit (1024 MiB unless given) is
+// refused before anything is decoded.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>

@@ -148,13 +148,15 @@ std::vector<u16> ExpectedAnyFrame(const tDecoded& decoded, u32 stride, u32 heigh
     const bool grey = decoded.channels.size() < 3;
     auto at = [&](size_t k, u32 x, u32 y) {
         const tChannel& c = decoded.channels[k];
-        const u32 rx = (c0.width + c.width - 1) / c.width, ry = (c0.height + c.height - 1) / c.height;
+        const u32 rx = (c0.width + c.width - 1) / c.width;
+        const u32 ry = (c0.height + c.height - 1) / c.height;
         return To8(c.samples[size_t(y / ry) * c.width + x / rx], c);
     };
     for (u32 y = 0; y < c0.height && y < height; ++y)
         for (u32 x = 0; x < c0.width && x < stride; ++x) {
             const int32_t r = at(0, x, y);
-            frame[size_t(y) * stride + x] = grey ? Rgb565(r, r, r) : Rgb565(r, at(1, x, y), at(2, x, y));
+            frame[size_t(y) * stride + x] =
+                grey ? Rgb565(r, r, r) : Rgb565(r, at(1, x, y), at(2, x, y));
         }
     return frame;
 }
@@ -165,7 +167,8 @@ std::vector<std::vector<int>> WideSamples(uint32_t width, uint32_t height, uint3
     std::vector<std::vector<int>> samples = TestSamples(width, height, components);
     for (auto& component : samples)
         for (int& v : component)
-            v = bits >= 8 ? v << (bits - 8) | v >> (16 - bits < 8 ? 16 - bits : 8) : v >> (8 - bits);
+            v = bits >= 8 ? v << (bits - 8) | v >> (16 - bits < 8 ? 16 - bits : 8)
+                          : v >> (8 - bits);
     return samples;
 }
 
@@ -192,7 +195,8 @@ TEST(FrameAdapter, OrdinaryImagesOfAnyPrecisionConvert) {
         {"128 x 128 grey", Lossless(128, 128, 1)},
         {"80 x 80 RGB", Lossless(80, 80, 3)},
         {"128 x 128 RGB", Lossless(128, 128, 3)},
-        {"480 x 480 RGB", Lossless(480, 480, 3)},
+        {"deep12_ict_lrcp.jp2 (256 x 256 RGB, 12 bits, irreversible)",
+         CorpusStream("deep12_ict_lrcp.jp2")},
         {"100 x 90 grey, 12 bits", LosslessOf(WideSamples(100, 90, 1, 12), 100, 90, 12)},
         {"70 x 50 RGB, 16 bits", LosslessOf(WideSamples(70, 50, 3, 16), 70, 50, 16)},
         {"60 x 40 grey, 4 bits", LosslessOf(WideSamples(60, 40, 1, 4), 60, 40, 4)},

@@ -212,7 +212,8 @@ TEST(J2kdecodeTool, Rgb565TakesOrdinaryImagesAndNamesWhatItCannotHold) {
     const std::string tool = FF_J2KDECODE_TOOL;
     for (const char* name : {"p0_01.j2k", "a1_mono.j2c"}) {
         SCOPED_TRACE(name);
-        tRun run = RunCommand(tool + " " + PublicStreamPath(name) + " " + dir + "frame.png --rgb565 2>&1");
+        tRun run = RunCommand(tool + " " + PublicStreamPath(name) + " " + dir +
+                              "frame.png --rgb565 2>&1");
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_GT(ReadFileBytes(dir + "frame.png").size(), 8u);
     }
@@ -236,17 +237,20 @@ TEST(J2kdecodeTool, TheMemoryLimitWeighsWhatTheRegionNeeds) {
         bool decodes;
         uint32_t width, height;
     };
-    for (const Case& c : {Case{"0,0,300,500", true, 300, 500}, Case{"10,20,610,420", true, 590, 400},
-                          Case{"0,0,600,500", false, 0, 0}}) {
+    const Case cases[] = {{"0,0,300,500", true, 300, 500},
+                          {"10,20,610,420", true, 590, 400},
+                          {"0,0,600,500", false, 0, 0}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.region);
         const std::string out = dir + "part.pgm";
         std::remove(out.c_str());
-        tRun run = RunCommand(tool + " " + dir + "small.j2k " + out + " --memory-limit 1 --region " +
-                              c.region + " 2>&1");
+        tRun run = RunCommand(tool + " " + dir + "small.j2k " + out +
+                              " --memory-limit 1 --region " + c.region + " 2>&1");
         if (!c.decodes) {
             EXPECT_NE(run.status, 0);
-            EXPECT_NE(run.output.find("the region needs 2 MiB, more than the memory limit of 1 MiB"),
-                      std::string::npos)
+            EXPECT_NE(
+                run.output.find("the region needs 2 MiB, more than the memory limit of 1 MiB"),
+                std::string::npos)
                 << run.output;
             continue;
         }

@@ -10,4 +10,6 @@ inline std::string PublicStreamPath(const std::string& name) {
     return std::string(FF_J2K_STREAMS_DIR) + "/" + name;
 }
 
-inline tBytes PublicStream(const std::string& name) { return ReadFileBytes(PublicStreamPath(name)); }
+inline tBytes PublicStream(const std::string& name) {
+    return ReadFileBytes(PublicStreamPath(name));
+}
