@@ -1,3 +1,4 @@
+#include "j2k/api/decode_region.h"
 #include "j2k/api/handle.h"
 #include "j2k/api/j2k.h"
 #include "j2k/api/results.h"
@@ -28,6 +29,11 @@ struct Scale {
     u64 reduction, enlargement;
 };
 
+Scale ScaleOf(const J2kImage* image) {
+    return Scale{image->reduction != 0 ? image->reduction : 1u,
+                 image->enlargement != 0 ? image->enlargement : 1u};
+}
+
 // An output column or row of component c carried to the reference grid. Sample u sits at
 // u * sub; the first one reaches back to the image's edge, where a component of finer
 // subsampling may have samples in front of it.
@@ -45,10 +51,11 @@ u32 FromGrid(u64 grid, Scale scale, u64 sub, u64 offset, u32 size) {
     return out < size ? static_cast<u32>(out) : size;
 }
 
-// Step 2: every component's region, from a region of component 0's output samples.
-i32 SetRegion(J2kHandle* handle, i32 x0, i32 x1, i32 y0, i32 y1) {
+// Step 2: the region carried to the reference grid, from a region of component 0's output
+// samples: {x0, x1, y0, y1}.
+void RegionOnGrid(const J2kHandle* handle, i32 x0, i32 x1, i32 y0, i32 y1, u64 grid[4]) {
     const J2kImage* image = handle->image;
-    J2kDecodingState* decoding = handle->decoding;
+    const J2kDecodingState* decoding = handle->decoding;
     u32 c0 = decoding->order[0];
     u32 width = decoding->outWidth[c0];
     u32 height = decoding->outHeight[c0];
@@ -58,11 +65,9 @@ i32 SetRegion(J2kHandle* handle, i32 x0, i32 x1, i32 y0, i32 y1) {
         x1 = static_cast<i32>(width);
         y1 = static_cast<i32>(height);
     }
-    Scale scale{image->reduction != 0 ? image->reduction : 1u,
-                image->enlargement != 0 ? image->enlargement : 1u};
+    Scale scale = ScaleOf(image);
     u32 bounds[4] = {Clip(x0, 0, width), Clip(x1, 0, width), Clip(y0, 0, height),
                      Clip(y1, 0, height)};
-    u64 grid[4];
     for (int i = 0; i < 4; ++i) {
         bool across = i < 2;
         u64 sub = across ? image->xrsiz[c0] : image->yrsiz[c0];
@@ -71,18 +76,33 @@ i32 SetRegion(J2kHandle* handle, i32 x0, i32 x1, i32 y0, i32 y1) {
         u64 g = ToGrid(bounds[i], scale, sub, offset);
         grid[i] = g < offset ? offset : g > limit ? limit : g;
     }
-    for (u32 c = 0; c < image->csiz; ++c) {
-        decoding->regionX0[c] =
-            FromGrid(grid[0], scale, image->xrsiz[c], image->xosiz, decoding->outWidth[c]);
-        decoding->regionX1[c] =
-            FromGrid(grid[1], scale, image->xrsiz[c], image->xosiz, decoding->outWidth[c]);
-        decoding->regionY0[c] =
-            FromGrid(grid[2], scale, image->yrsiz[c], image->yosiz, decoding->outHeight[c]);
-        decoding->regionY1[c] =
-            FromGrid(grid[3], scale, image->yrsiz[c], image->yosiz, decoding->outHeight[c]);
-        if (decoding->regionX0[c] >= decoding->regionX1[c] ||
-            decoding->regionY0[c] >= decoding->regionY1[c])
-            return kJ2kEmptyRegion;
+}
+
+// The grid region carried to component c's output samples; false when that part is empty.
+bool ComponentPart(const J2kHandle* handle, const u64 grid[4], u32 c, J2kComponentRegion* out) {
+    const J2kImage* image = handle->image;
+    const J2kDecodingState* decoding = handle->decoding;
+    Scale scale = ScaleOf(image);
+    out->x0 = FromGrid(grid[0], scale, image->xrsiz[c], image->xosiz, decoding->outWidth[c]);
+    out->x1 = FromGrid(grid[1], scale, image->xrsiz[c], image->xosiz, decoding->outWidth[c]);
+    out->y0 = FromGrid(grid[2], scale, image->yrsiz[c], image->yosiz, decoding->outHeight[c]);
+    out->y1 = FromGrid(grid[3], scale, image->yrsiz[c], image->yosiz, decoding->outHeight[c]);
+    return out->x0 < out->x1 && out->y0 < out->y1;
+}
+
+// Step 2: every component's region.
+i32 SetRegion(J2kHandle* handle, i32 x0, i32 x1, i32 y0, i32 y1) {
+    u64 grid[4];
+    RegionOnGrid(handle, x0, x1, y0, y1, grid);
+    J2kDecodingState* decoding = handle->decoding;
+    for (u32 c = 0; c < handle->image->csiz; ++c) {
+        J2kComponentRegion part;
+        bool some = ComponentPart(handle, grid, c, &part);
+        decoding->regionX0[c] = part.x0;
+        decoding->regionX1[c] = part.x1;
+        decoding->regionY0[c] = part.y0;
+        decoding->regionY1[c] = part.y1;
+        if (!some) return kJ2kEmptyRegion;
     }
     return kJ2kOk;
 }
@@ -96,4 +116,16 @@ i32 J2kDecodeRegion(J2kHandle* handle, i32 x0, i32 x1, i32 y0, i32 y1) {
     i32 result = SetRegion(handle, x0, x1, y0, y1);
     if (result != kJ2kOk) return result;
     return J2kRunDecode(handle);
+}
+
+i32 J2kRegionOfComponent(J2kHandle* handle, i32 x0, i32 x1, i32 y0, i32 y1, u32 component,
+                         J2kComponentRegion* out) {
+    if (!J2kHandleValid(handle) || handle->image == nullptr || handle->decoding == nullptr)
+        return kJ2kBadHandle;
+    if (out == nullptr) return kJ2kNullArgument;
+    if (component >= handle->image->csiz) return kJ2kBadComponent;
+    u64 grid[4];
+    RegionOnGrid(handle, x0, x1, y0, y1, grid);
+    const u32 c = handle->decoding->order[component];
+    return ComponentPart(handle, grid, c, out) ? kJ2kOk : kJ2kEmptyRegion;
 }

@@ -7,6 +7,7 @@
 #include "j2k/decode/tile_output.h"
 #include "j2k/memory/memory.h"
 #include "j2k/packets/packets.h"
+#include "j2k/stream/stream.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ struct DecodeRun {
     u32* places;              // delivered channel of each channel-table entry, then scratch
     J2kTileOutput outputs[3]; // the transform's three components, or one at a time
     i32 delivery;             // the first failed delivery of a tile
+    u64 blankSamples;         // delivered (or asked for) of tiles the stream gave nothing
 };
 
 bool Aborted(const J2kHandle* handle) {
@@ -62,14 +64,24 @@ J2kTileOutputSetup SetupFor(DecodeRun& run, u32 t, u32 c, u32 slot = 0) {
     return setup;
 }
 
-// True when the tile-component's output meets the component's region.
-bool MeetsRegion(const J2kTileOutputSetup& s) {
+// Samples of [start, start + length) inside [low, high).
+u64 Overlap(u64 start, u64 length, u64 low, u64 high) {
+    const u64 first = start > low ? start : low;
+    const u64 end = start + length < high ? start + length : high;
+    return end > first ? end - first : 0;
+}
+
+// Samples of the tile-component's output inside the component's region.
+u64 SamplesInRegion(const J2kTileOutputSetup& s) {
     const u32 k = s.reductionLog2;
     const u64 x0 = (CeilShift(s.tc->x0, k) - CeilShift(s.componentX0, k)) * s.enlargement;
     const u64 y0 = (CeilShift(s.tc->y0, k) - CeilShift(s.componentY0, k)) * s.enlargement;
-    return x0 < s.region.x1 && x0 + s.tc->outputWidth > s.region.x0 && y0 < s.region.y1 &&
-           y0 + s.tc->outputHeight > s.region.y0;
+    return Overlap(x0, s.tc->outputWidth, s.region.x0, s.region.x1) *
+           Overlap(y0, s.tc->outputHeight, s.region.y0, s.region.y1);
 }
+
+// True when the tile-component's output meets the component's region.
+bool MeetsRegion(const J2kTileOutputSetup& s) { return SamplesInRegion(s) != 0; }
 
 // Components 0, 1 and 2 row by row through the inverse transform.
 i32 DeliverTransformed(DecodeRun& run, bool reversible) {
@@ -199,11 +211,37 @@ bool TileWanted(DecodeRun& run, u32 t) {
     return false;
 }
 
+// True when the stream gave tile t no packet: no tile-part, or none whose packets read.
+bool NothingArrived(const DecodeRun& run, u32 t) {
+    const J2kTilePackets* tile = run.packets.tiles != nullptr ? run.packets.tiles[t] : nullptr;
+    return tile == nullptr || tile->packetsFound == 0;
+}
+
+// A tile the stream gave nothing for is delivered as the blank its empty code-blocks give,
+// which costs as much as any tile of its size while the stream paid nothing for it; a few
+// bytes can declare thousands of such tiles. So their samples (in the region) may not
+// exceed a budget that grows with the input read: beyond it the stream is taken as cut
+// short (-50), before the tile is delivered.
+inline constexpr u64 kBlankSamplesAlways = u64(1) << 20;
+inline constexpr u64 kBlankSamplesPerByte = 256;
+
+i32 ChargeBlankTile(DecodeRun& run, u32 t) {
+    if (!NothingArrived(run, t)) return 0;
+    for (u32 c = 0; c < run.image->csiz; ++c)
+        run.blankSamples += SamplesInRegion(SetupFor(run, t, c));
+    const u64 budget = kBlankSamplesAlways + kBlankSamplesPerByte * run.handle->stream->bytesSeen;
+    return run.blankSamples > budget ? kJ2kTruncated : 0;
+}
+
 // Delivers tile t when it is wanted, then returns its packet records: a tile's records
 // live from its first tile-part until it is delivered, or its delivery failed.
 i32 FinishTile(DecodeRun& run, u32 t) {
     J2kSplitTileReduction(run.image, t, run.handle->decoding->palettePresent != 0);
-    i32 result = TileWanted(run, t) ? DeliverTile(run, t) : 0;
+    i32 result = 0;
+    if (TileWanted(run, t)) {
+        result = ChargeBlankTile(run, t);
+        if (result == 0) result = DeliverTile(run, t);
+    }
     J2kPacketSetReleaseTile(&run.packets, t);
     return result;
 }

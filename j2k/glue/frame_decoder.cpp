@@ -2,6 +2,7 @@
 
 #include "j2k/api/results.h"
 #include "j2k/boxes/box_tables.h"
+#include "j2k/decode/row_delivery.h"
 #include "kernel/interrupt.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/mutex.h"
@@ -16,15 +17,12 @@ constinit std::atomic<J2kFrameDecoder*> gFrameDecoder{nullptr};
 // Parameter ids of the call interface.
 constexpr i32 kParamWidth = 1;
 constexpr i32 kParamHeight = 2;
-constexpr i32 kParamComponents = 3;
 constexpr i32 kParamPrecision = 4;
 constexpr i32 kParamSigned = 5;
 constexpr i32 kParamStreamMode = 25;
 constexpr i32 kParamPixelFn = 50;
 constexpr i32 kParamPixelContext = 51;
 constexpr i32 kParamAbortFn = 52;
-
-bool IsPlainByte(u32 precision, u32 isSigned) { return precision == 8 && isSigned == 0; }
 
 // Asked before every row: a decode is a long loop, so waiting interrupts (and the tasks
 // they ready) get their turn here. Never stops the decode.
@@ -69,7 +67,7 @@ bool J2kFrameDecoder::Decode(const u8* data, u32 size, u32 stride, u32 height, u
         return false;
     }
     image_ = J2kMemoryImage{data, size};
-    target_ = J2kFrameTarget{frame, stride, height, false};
+    target_ = J2kFrameTarget{frame, stride, height, false, {}};
     // The pixel call-back only ORs bits in, so the clearing is what makes the result right.
     std::memset(frame, 0, u64(stride) * height * sizeof(u16));
     i32 result = arena_.base ? DecodeLocked() : kJ2kNoMemory;
@@ -110,35 +108,53 @@ i32 J2kFrameDecoder::DecodeLocked() {
     return result;
 }
 
-// Grey output for fewer than three channels; refuses channels other than 8-bit unsigned,
-// which the pixel call-back would misread.
+// Grey output for fewer than three channels. Each drawn channel (a component, or a
+// palette column) tells the pixel call-back how its samples arrive: their precision and
+// sign (any of 1 to 32 bits is drawn at 8), and how many pixels each covers when its
+// component is subsampled against component 0.
 i32 J2kFrameDecoder::ChooseColours() {
-    intptr_t components = 0;
-    i32 result = J2kGetParam(handle_, kParamComponents, &components, 0, 0);
-    if (result != kJ2kOk) return result;
     const J2kPalette* palette = nullptr;
     if (J2kGetPalette(handle_, &palette) != kJ2kOk) palette = nullptr;
     const J2kChannel* channels = nullptr;
-    int32_t channelCount = 0;
-    if (J2kGetChannels(handle_, &channels, &channelCount) != kJ2kOk) channelCount = i32(components);
-    target_.grey = channelCount < 3;
-
-    // With a palette the drawn channels are its columns; else the first three components.
-    if (palette) {
-        for (u32 c = 0; c < palette->columns; ++c) {
-            if (!IsPlainByte(palette->column[c].depth, palette->column[c].isSigned)) {
-                return kJ2kColourMismatch;
-            }
-        }
-        return kJ2kOk;
-    }
-    i32 drawn = components < 3 ? i32(components) : 3;
-    for (i32 c = 0; c < drawn; ++c) {
-        intptr_t precision = 0, isSigned = 0;
-        result = J2kGetParam(handle_, kParamPrecision, &precision, 0, i16(c));
-        if (result == kJ2kOk) result = J2kGetParam(handle_, kParamSigned, &isSigned, 0, i16(c));
+    int32_t count = 0;
+    i32 result = J2kGetChannels(handle_, &channels, &count);
+    if (result != kJ2kOk) return result;
+    if (count <= 0) return kJ2kColourMismatch;
+    target_.grey = count < 3;
+    intptr_t width0 = 0, height0 = 0;
+    result = J2kGetParam(handle_, kParamWidth, &width0, 0, 0);
+    if (result == kJ2kOk) result = J2kGetParam(handle_, kParamHeight, &height0, 0, 0);
+    if (result != kJ2kOk) return result;
+    // Where each channel arrives, as the decoder moves it by its definition.
+    constexpr u32 kMostChannels = 16;
+    const u32 n = u32(count) < kMostChannels ? u32(count) : kMostChannels;
+    J2kChannelDefinition definitions[kMostChannels];
+    u32 places[kMostChannels], scratch[kMostChannels];
+    for (u32 i = 0; i < n; ++i)
+        definitions[i] = {i, channels[i].type, channels[i].association};
+    J2kChannelPlaces(definitions, n, n, places, scratch);
+    for (u32 i = 0; i < n; ++i) {
+        if (places[i] >= 3) continue;
+        const J2kChannel& channel = channels[i];
+        const i16 component = i16(channel.component);
+        intptr_t bits = 0, isSigned = 0, width = 0, height = 0;
+        result = J2kGetParam(handle_, kParamPrecision, &bits, 0, component);
+        if (result == kJ2kOk) result = J2kGetParam(handle_, kParamSigned, &isSigned, 0, component);
+        if (result == kJ2kOk) result = J2kGetParam(handle_, kParamWidth, &width, 0, component);
+        if (result == kJ2kOk) result = J2kGetParam(handle_, kParamHeight, &height, 0, component);
         if (result != kJ2kOk) return result;
-        if (!IsPlainByte(u32(precision), u32(isSigned))) return kJ2kColourMismatch;
+        if (channel.source == kJ2kChannelFromPalette && palette &&
+            channel.index < palette->columns) {
+            bits = palette->column[channel.index].depth;
+            isSigned = palette->column[channel.index].isSigned;
+        }
+        if (bits < 1 || bits > 32 || width <= 0 || height <= 0) return kJ2kColourMismatch;
+        J2kFrameChannel& format = target_.channels[places[i]];
+        format.bytes = u8(J2kDeliveredBytes(u32(bits)));
+        format.bits = u8(bits);
+        format.isSigned = isSigned != 0;
+        format.repeatX = width < width0 ? u32((width0 + width - 1) / width) : 1;
+        format.repeatY = height < height0 ? u32((height0 + height - 1) / height) : 1;
     }
     return kJ2kOk;
 }

@@ -4,8 +4,14 @@
 // Every memory request of a decode is served from a fixed scratch arena, dropped at once
 // when the decode ends, so a decode never touches the heap. Decodes are serialised by the
 // adapter's task mutex; before each row a decode passes a preemption point, so that
-// interrupts (and the tasks they ready) need not wait for the whole image. Only images whose drawn channels are 8-bit unsigned are decoded;
-// images with fewer than three channels come out grey.
+// interrupts (and the tasks they ready) need not wait for the whole image. Channels of
+// any precision and sign are drawn at 8 bits, subsampled ones stretched over the pixels
+// they cover; images with fewer than three channels come out grey.
+//
+// The arena must hold everything the decoder takes for the image (its tiles' structures
+// included, whatever part of it fits the frame): the default holds what images of the
+// frame's size take as encoders commonly write them (a 480 x 480 RGB image in one tile
+// takes about 1.4 MiB); a decode that needs more fails with -1.
 #pragma once
 
 #include "j2k/api/j2k.h"
@@ -17,7 +23,7 @@
 
 class tMutex;
 
-inline constexpr u32 kJ2kFrameArenaBytes = 102400;
+inline constexpr u32 kJ2kFrameArenaBytes = 2u << 20;
 
 class J2kFrameDecoder : public tHeapObject {
 public:
@@ -36,13 +42,13 @@ public:
 
     // Clears the frame's `stride` x `height` pixels, then decodes the part of the image
     // that fits the frame (from its top-left corner) into it. True when that decode
-    // succeeded; false for an image that does not decode or whose drawn channels are not
-    // 8-bit unsigned (the frame then holds the cleared pixels and whatever rows arrived
+    // succeeded; false for an image that does not decode or needs more memory than the
+    // arena holds (the frame then holds the cleared pixels and whatever rows arrived
     // before the failure), and for a null or empty frame (nothing is touched).
     bool Decode(const u8* data, u32 size, u32 stride, u32 height, u16* frame);
 
     // The decoder's result code of the last decode that reached it (0 after a success;
-    // -14 when the image's channels are not 8-bit unsigned), for diagnostics.
+    // -1 when the arena could not hold what the decode needed), for diagnostics.
     i32 LastResult() const { return lastResult_; }
 
 private:

@@ -1,5 +1,7 @@
 #include "j2k/glue/rgb565_output.h"
 
+#include <cstring>
+
 namespace {
 
 u16 Red(u8 s) { return u16((s & 0xF8) << 8); }
@@ -9,11 +11,36 @@ u16 Grey(u8 s) { return u16(Red(s) | Green(s) | Blue(s)); }
 
 } // namespace
 
+u8 J2kSampleTo8(const void* sample, const J2kFrameChannel& format) {
+    const u32 bits = format.bits == 0 ? 1 : format.bits > 32 ? 32 : format.bits;
+    u32 raw = 0;
+    if (format.bytes == 1) {
+        raw = *static_cast<const u8*>(sample);
+    } else if (format.bytes == 2) {
+        u16 v;
+        std::memcpy(&v, sample, 2);
+        raw = v;
+    } else {
+        std::memcpy(&raw, sample, 4);
+    }
+    // The sample's value, sign-extended from its byte width, then made unsigned.
+    i64 value = raw;
+    const u32 width = 8 * u32(format.bytes);
+    if (format.isSigned) {
+        if (width < 32 && (raw >> (width - 1)) != 0) value = i64(raw) - (i64(1) << width);
+        if (width == 32) value = i64(i32(raw));
+        value += i64(1) << (bits - 1);
+    }
+    const i64 top = (i64(1) << bits) - 1;
+    value = value < 0 ? 0 : value > top ? top : value;
+    if (bits >= 8) return u8(value >> (bits - 8));
+    return u8(value * 255 / top);
+}
+
 void J2kPutRgb565(const void* samples, i32 component, i32 row, i32 column, i32 count,
                   void* context) {
     const auto* target = static_cast<const J2kFrameTarget*>(context);
-    if (!target || !target->frame || !samples || count <= 0) return;
-    if (row < 0 || u32(row) >= target->height) return;
+    if (!target || !target->frame || !samples || count <= 0 || row < 0) return;
     u16 (*field)(u8) = nullptr;
     if (target->grey) {
         if (component == 0) field = Grey;
@@ -25,13 +52,20 @@ void J2kPutRgb565(const void* samples, i32 component, i32 row, i32 column, i32 c
         field = Blue;
     }
     if (!field) return;
-
-    // Columns [first, end) of the row that lie inside the frame, in 64 bits.
-    i64 first = column < 0 ? 0 : column;
-    i64 end = i64(column) + count;
-    if (end > i64(target->stride)) end = target->stride;
-    if (first >= end) return;
-    const u8* in = static_cast<const u8*>(samples) + (first - column);
-    u16* out = target->frame + u64(row) * target->stride + u64(first);
-    for (i64 x = first; x < end; ++x) *out++ |= field(*in++);
+    const J2kFrameChannel& format = target->channels[component];
+    if (format.bytes != 1 && format.bytes != 2 && format.bytes != 4) return;
+    const u64 repeatX = format.repeatX ? format.repeatX : 1;
+    const u64 repeatY = format.repeatY ? format.repeatY : 1;
+    const u64 y0 = u64(row) * repeatY;
+    const auto* in = static_cast<const u8*>(samples);
+    for (u64 y = y0; y < y0 + repeatY && y < target->height; ++y) {
+        u16* line = target->frame + y * target->stride;
+        for (i32 i = column < 0 ? -column : 0; i < count; ++i) {
+            const u64 x0 = u64(i64(column) + i) * repeatX;
+            if (x0 >= target->stride) break;
+            const u16 bitsOf = field(J2kSampleTo8(in + u64(i) * format.bytes, format));
+            for (u64 x = x0; x < x0 + repeatX && x < target->stride; ++x)
+                line[x] |= bitsOf;
+        }
+    }
 }

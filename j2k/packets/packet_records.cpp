@@ -111,6 +111,23 @@ i32 MakeResolution(const J2kCsAllocator* memory, const J2kTileComponent& tc, u32
 
 } // namespace
 
+u64 J2kTilePrecinctCount(const J2kImage* image, u32 tile) {
+    const J2kTile& t = image->tiles[tile];
+    u64 total = 0;
+    for (u32 c = 0; c < image->csiz; ++c) {
+        const J2kTileComponent& tc = t.components[c];
+        const J2kBounds bounds{tc.x0, tc.y0, tc.x1, tc.y1};
+        for (u32 r = 0; r <= tc.coding.levels; ++r) {
+            u32 across = 0, down = 0;
+            J2kPrecinctCount(J2kResolutionBounds(bounds, tc.coding.levels, r),
+                             tc.coding.precincts[r] & 0x0F, tc.coding.precincts[r] >> 4, &across,
+                             &down);
+            total += u64(across) * down;
+        }
+    }
+    return total;
+}
+
 u16 J2kSegmentCapacity(u8 style) {
     if (style & kJ2kStyleTerminateEachPass) return 60;
     return (style & kJ2kStyleBypass) ? 40 : 1;
@@ -157,15 +174,33 @@ i32 J2kTilePacketsCreate(const J2kCsAllocator* memory, const J2kImage* image, u3
         return -1;
     }
     packets->packetCount = flags * packets->maxPrecincts;
-    if (packets->packetCount) {
-        packets->packetRead = AllocZeroed<u8>(memory, (packets->packetCount + 7) / 8);
-        if (!packets->packetRead) {
-            J2kTilePacketsRelease(memory, packets);
-            return -1;
-        }
-    }
+    packets->packetsPerLayer = maxResolutions * image->csiz * packets->maxPrecincts;
     *out = packets;
     return 0;
+}
+
+bool J2kPacketWasRead(const J2kTilePackets* packets, u64 index) {
+    const u64 covered = u64(packets->flagLayers) * packets->packetsPerLayer;
+    return index < covered && (packets->packetRead[index >> 3] >> (index & 7) & 1) != 0;
+}
+
+bool J2kMarkPacketRead(const J2kCsAllocator* memory, J2kTilePackets* packets, u32 layer,
+                       u64 index) {
+    if (layer >= packets->flagLayers) {
+        // Doubling keeps the copies few when layer after layer arrives.
+        u32 layers = packets->flagLayers * 2 > layer + 1 ? packets->flagLayers * 2 : layer + 1;
+        if (layers > packets->layers) layers = packets->layers;
+        const u64 oldBytes = (u64(packets->flagLayers) * packets->packetsPerLayer + 7) / 8;
+        auto* grown = AllocZeroed<u8>(memory, (u64(layers) * packets->packetsPerLayer + 7) / 8);
+        if (!grown) return false;
+        for (u64 i = 0; i < oldBytes; ++i)
+            grown[i] = packets->packetRead[i];
+        if (packets->packetRead) memory->release(memory->context, packets->packetRead);
+        packets->packetRead = grown;
+        packets->flagLayers = layers;
+    }
+    packets->packetRead[index >> 3] |= u8(1u << (index & 7));
+    return true;
 }
 
 void J2kTilePacketsRelease(const J2kCsAllocator* memory, J2kTilePackets* packets) {

@@ -1,10 +1,11 @@
 // Reading a code-stream's packets into code-block records (B.9 to B.12).
 //
 // Every tile met in the stream gets, at its first tile-part, one record per component,
-// resolution level, precinct, sub-band and code-block. Packet headers fill the
-// code-blocks' inclusion, missing bit-planes, passes and codeword segments; packet bodies
-// are not copied but remembered as runs of input bytes, which J2kGatherCodeBlock copies
-// out in layer order when the code-block is decoded.
+// resolution level, precinct, sub-band and code-block (an input shorter than the tile's
+// precinct count, which cannot hold a packet of each, is taken as corrupt instead).
+// Packet headers fill the code-blocks' inclusion, missing bit-planes, passes and codeword
+// segments; packet bodies are not copied but remembered as runs of input bytes, which
+// J2kGatherCodeBlock copies out in layer order when the code-block is decoded.
 #pragma once
 
 #include "j2k/codestream/band_kind.h"
@@ -78,11 +79,16 @@ struct J2kTilePackets {
     u16 layers;
     u32 componentCount;
     J2kComponentPackets* components;
-    u8* packetRead;            // one flag per packet (layer, resolution, component, precinct)
-    u64 packetCount;
+    // One flag per packet, indexed by layer, resolution, component and precinct; it covers
+    // the first `flagLayers` layers only, grown as packets of later layers are read.
+    u8* packetRead;
+    u64 packetCount;           // packets the tile declares
+    u64 packetsPerLayer;
+    u32 flagLayers;
     u64 maxPrecincts;          // largest precinct count of any resolution level
     u32 progressionIndex;      // the POC record the next tile-part continues with
     u64 pptUsed;               // bytes of the tile's PPT payloads already taken
+    u64 packetsFound;          // packets whose headers were read whole
 };
 
 // The packet records of every tile of the image; a tile's pointer stays null until one

@@ -1,4 +1,5 @@
 #include "j2k/packets/progression.h"
+#include "j2k/packets/packet_records.h"
 #include "j2k/codestream/integer_math.h"
 
 namespace {
@@ -25,13 +26,13 @@ i32 Packet(Walk& w, u32 l, u32 r, u32 c, u64 p) {
     u64 index = ((u64(l) * w.maxResolutions + r) * w.packets->componentCount + c) *
                     w.packets->maxPrecincts +
                 p;
-    u8 mask = u8(1u << (index & 7));
-    if (w.packets->packetRead[index >> 3] & mask) return kJ2kRangeDone;
+    if (J2kPacketWasRead(w.packets, index)) return kJ2kRangeDone;
     if (J2kRunsRemaining(w.source->headers) == 0) return kJ2kRangeDataEnd;
     i32 result = J2kReadPacket(w.source, &res, p, l, w.tile->components[c].coding.style);
     if (result == kJ2kPacketNoMemory) return kJ2kRangeNoMemory;
     if (result == kJ2kPacketStop) return kJ2kRangeStop;
-    w.packets->packetRead[index >> 3] |= mask;
+    if (!J2kMarkPacketRead(w.source->memory, w.packets, l, index)) return kJ2kRangeNoMemory;
+    ++w.packets->packetsFound;
     return kJ2kRangeDone;
 }
 
@@ -191,7 +192,7 @@ i32 J2kReadRange(J2kTilePackets* packets, const J2kImage* image, J2kPacketSource
     if (w.range.resolutionEnd > w.maxResolutions) w.range.resolutionEnd = w.maxResolutions;
     if (w.range.componentEnd > packets->componentCount)
         w.range.componentEnd = packets->componentCount;
-    if (!packets->packetRead) return kJ2kRangeDone;
+    if (packets->packetCount == 0) return kJ2kRangeDone;
     switch (w.range.order) {
     case 0: return LayerOuter(w);
     case 1: return ResolutionOuter(w);

@@ -39,6 +39,14 @@ bool SameStructure(const J2kTilePackets* packets, const J2kTile& tile, u32 compo
     return true;
 }
 
+// A tile's records (one per precinct and code-block) are made before its first packet is
+// read; a few bytes can declare millions of precincts. A stream shorter than the tile's
+// precinct count cannot hold one packet of each, however cut: it is taken as corrupt.
+bool InputCanHold(const Reading& g, u64 precincts) {
+    u8 last;
+    return precincts == 0 || g.input->read(g.input->context, &last, precincts - 1, 1) == 1;
+}
+
 // The packets of one tile-part: 0 (also when its data ran out), 1 to stop, -1 memory.
 i32 TilePartPackets(Reading& g, u32 tileIndex, u64 start, u64 end) {
     J2kPacketSet* set = g.set;
@@ -52,6 +60,7 @@ i32 TilePartPackets(Reading& g, u32 tileIndex, u64 start, u64 end) {
         return 0;
     }
     if (!packets) {
+        if (!InputCanHold(g, J2kTilePrecinctCount(g.image, tileIndex))) return 1;
         if (J2kTilePacketsCreate(&set->memory, g.image, tileIndex, &packets)) return -1;
     } else if (!SameStructure(packets, tile, g.image->csiz)) {
         return 1;

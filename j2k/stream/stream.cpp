@@ -106,5 +106,7 @@ i32 J2kStreamRead(J2kStream* stream, void* dest, u64 position, u32 length, u32* 
         }
     }
     if (position + *copied > stream->highest) stream->highest = position + *copied;
+    if (*copied > 0 && position + *copied > stream->bytesSeen)
+        stream->bytesSeen = position + *copied;
     return kJ2kOk;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "j2k/api/decode_region.h"
 #include "j2k/api/j2k.h"
 #include "j2k/boxes/box_tables.h"
 #include "j2k/decode/row_delivery.h"
@@ -31,6 +32,23 @@ void* Allocate(uint32_t size, void*) {
 int32_t Release(void* block, void*) {
     ::operator delete(block);
     return 0;
+}
+
+// What a result code of the decoder means, for the messages.
+const char* Meaning(int32_t result) {
+    switch (result) {
+    case -1: return "out of memory";
+    case -2: return "the stream ends inside a field";
+    case -6: return "too many components";
+    case -14: return "the request does not fit the image's colours";
+    case -19: return "bad code-stream syntax";
+    case -40: return "scale out of range";
+    case -50: return "the input ends before what it declares: cut short, or asking for far more "
+                     "than its bytes hold";
+    case -67: return "the region is empty";
+    case -100: return "inconsistent structure";
+    default: return nullptr;
+    }
 }
 
 // Rows as they arrive, big-endian (parameter 21 = 1), grown to what was delivered.
@@ -86,6 +104,7 @@ bool DecodeChannels(const std::vector<uint8_t>& data, const tDecodeRequest& requ
     int32_t result = J2kCreate(&handle, Allocate, nullptr, Release, nullptr, ReadInput, &input);
     auto fail = [&](const char* what) {
         *error = std::string(what) + " gives " + std::to_string(result);
+        if (const char* meaning = Meaning(result)) *error += std::string(" (") + meaning + ")";
         if (handle != nullptr) J2kDestroy(handle);
         return false;
     };
@@ -129,10 +148,20 @@ bool DecodeChannels(const std::vector<uint8_t>& data, const tDecodeRequest& requ
         }
         out.width = static_cast<uint32_t>(w);
         out.height = static_cast<uint32_t>(h);
+        if (request.region) {
+            // Rows arrive counted from the region's origin: the channel holds its part.
+            J2kComponentRegion part{};
+            result = J2kRegionOfComponent(handle, request.x0, request.x1, request.y0,
+                                          request.y1, channel.component, &part);
+            if (result != 0) return fail("region");
+            out.width = part.x1 - part.x0;
+            out.height = part.y1 - part.y0;
+        }
         bytes += uint64_t(out.width) * out.height * sizeof(int32_t);
     }
     if (bytes > request.memoryLimit) {
-        *error = "the decoded image needs " + std::to_string((bytes + kMiB - 1) / kMiB) +
+        *error = std::string(request.region ? "the region" : "the decoded image") + " needs " +
+                 std::to_string((bytes + kMiB - 1) / kMiB) +
                  " MiB, more than the memory limit of " +
                  std::to_string(request.memoryLimit / kMiB) + " MiB (--memory-limit)";
         J2kDestroy(handle);

@@ -6,8 +6,11 @@
 // channels of unequal size one file each, "_N" before the extension) or PNG. The region
 // is given in component 0's output samples; --reduce and --enlarge set the scale to 2^K.
 // With --rgb565 the file goes through the system's frame adapter into a 480 x 480 RGB565
-// frame, written as PNG. An image whose decoded channels would take more than the memory
-// limit (1024 MiB unless given) is refused before anything is decoded.
+// frame (its top-left corner; channels of any precision drawn at 8 bits, fewer than three
+// drawn grey), written as PNG; it takes images whose decode fits the adapter's 8 MiB arena
+// and refuses others with a message. An image whose decoded channels (with --region, the
+// region's part of them) would take more than the memory limit (1024 MiB unless given) is
+// refused before anything is decoded.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,6 +25,9 @@
 namespace {
 
 constexpr uint32_t kFrameSide = 480;
+// The frame adapter's arena here: most of the unit's 12 MB heap, room for images well
+// beyond the frame's size (a 1000 x 700 RGB image in one tile takes 2.8 MiB).
+constexpr uint32_t kFrameArenaBytes = 8u << 20;
 
 int Usage() {
     std::fprintf(
@@ -65,7 +71,7 @@ bool ParseRegion(const char* text, tDecodeRequest* request) {
 }
 
 int DecodeToFrame(const std::vector<uint8_t>& data, const std::string& out) {
-    J2kFrameDecoder decoder;
+    J2kFrameDecoder decoder(kFrameArenaBytes);
     std::vector<uint16_t> frame(size_t(kFrameSide) * kFrameSide);
     if (!decoder.Usable()) {
         std::fprintf(stderr, "j2kdecode: the frame adapter cannot be made\n");
@@ -73,7 +79,12 @@ int DecodeToFrame(const std::vector<uint8_t>& data, const std::string& out) {
     }
     bool decoded = decoder.Decode(data.data(), static_cast<u32>(data.size()), kFrameSide,
                                   kFrameSide, frame.data());
-    if (!decoded)
+    if (!decoded && decoder.LastResult() == -1)
+        std::fprintf(stderr,
+                     "j2kdecode: the image needs more than the frame adapter's %u MiB of decoder "
+                     "memory (-1)\n",
+                     unsigned(kFrameArenaBytes >> 20));
+    else if (!decoded)
         std::fprintf(stderr, "j2kdecode: the frame adapter gives %d\n", decoder.LastResult());
     if (!WriteRgb565Png(out, frame, kFrameSide, kFrameSide)) {
         std::fprintf(stderr, "j2kdecode: cannot write %s\n", out.c_str());

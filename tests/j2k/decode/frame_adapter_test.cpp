@@ -10,6 +10,7 @@
 #include "tests/j2k/decode/decode_both.h"
 #include "tests/j2k/support/corpus.h"
 #include "tests/j2k/support/peer_encode.h"
+#include "tests/j2k/support/public_streams.h"
 #include "tests/kernel/kernel_fixture.h"
 
 namespace {
@@ -128,6 +129,94 @@ TEST(FrameAdapter, SmallLosslessRgbAndGreyImagesFitTheArenaAndDecodeExactly) {
             EXPECT_EQ(decoder.LastResult(), 0);
             EXPECT_EQ(frame, ExpectedFrame(decoded, c.width, c.height));
         }
+    }
+}
+
+// A decoded sample as the 8 bits a frame draws of it: signed ones shifted to unsigned,
+// wider ones cut to their top 8 bits, narrower ones stretched over 0-255.
+int32_t To8(int32_t v, const tChannel& c) {
+    int64_t u = c.isSigned ? int64_t(v) + (int64_t(1) << (c.precision - 1)) : v;
+    if (c.precision >= 8) return int32_t(u >> (c.precision - 8));
+    return int32_t(u * 255 / ((int64_t(1) << c.precision) - 1));
+}
+
+// The frame the decoded channels of any precision give: a channel with fewer samples than
+// channel 0 covers a block of pixels with each.
+std::vector<u16> ExpectedAnyFrame(const tDecoded& decoded, u32 stride, u32 height) {
+    std::vector<u16> frame(size_t(stride) * height, 0);
+    const tChannel& c0 = decoded.channels[0];
+    const bool grey = decoded.channels.size() < 3;
+    auto at = [&](size_t k, u32 x, u32 y) {
+        const tChannel& c = decoded.channels[k];
+        const u32 rx = (c0.width + c.width - 1) / c.width;
+        const u32 ry = (c0.height + c.height - 1) / c.height;
+        return To8(c.samples[size_t(y / ry) * c.width + x / rx], c);
+    };
+    for (u32 y = 0; y < c0.height && y < height; ++y)
+        for (u32 x = 0; x < c0.width && x < stride; ++x) {
+            const int32_t r = at(0, x, y);
+            frame[size_t(y) * stride + x] =
+                grey ? Rgb565(r, r, r) : Rgb565(r, at(1, x, y), at(2, x, y));
+        }
+    return frame;
+}
+
+// Samples of `bits` (unsigned) spread over their whole range.
+std::vector<std::vector<int>> WideSamples(uint32_t width, uint32_t height, uint32_t components,
+                                          uint32_t bits) {
+    std::vector<std::vector<int>> samples = TestSamples(width, height, components);
+    for (auto& component : samples)
+        for (int& v : component)
+            v = bits >= 8 ? v << (bits - 8) | v >> (16 - bits < 8 ? 16 - bits : 8)
+                          : v >> (8 - bits);
+    return samples;
+}
+
+tBytes LosslessOf(const std::vector<std::vector<int>>& samples, uint32_t width, uint32_t height,
+                  uint32_t bits) {
+    opj_cparameters_t p;
+    opj_set_default_encoder_parameters(&p);
+    p.tcp_numlayers = 1;
+    p.tcp_rates[0] = 0;
+    p.cp_disto_alloc = 1;
+    return PeerEncode(samples, width, height, p, std::vector<uint32_t>(samples.size(), bits));
+}
+
+// Ordinary images, of any precision and sign, grey and RGB, raw and JP2, subsampled or
+// not, convert into the 480 x 480 frame with the adapter's default arena.
+TEST(FrameAdapter, OrdinaryImagesOfAnyPrecisionConvert) {
+    struct tCase {
+        std::string name;
+        tBytes bytes;
+    };
+    const tCase cases[] = {
+        {"p0_01.j2k (128 x 128 grey)", PublicStream("p0_01.j2k")},
+        {"a1_mono.j2c (303 x 179 grey)", PublicStream("a1_mono.j2c")},
+        {"128 x 128 grey", Lossless(128, 128, 1)},
+        {"80 x 80 RGB", Lossless(80, 80, 3)},
+        {"128 x 128 RGB", Lossless(128, 128, 3)},
+        {"deep12_ict_lrcp.jp2 (256 x 256 RGB, 12 bits, irreversible)",
+         CorpusStream("deep12_ict_lrcp.jp2")},
+        {"100 x 90 grey, 12 bits", LosslessOf(WideSamples(100, 90, 1, 12), 100, 90, 12)},
+        {"70 x 50 RGB, 16 bits", LosslessOf(WideSamples(70, 50, 3, 16), 70, 50, 16)},
+        {"60 x 40 grey, 4 bits", LosslessOf(WideSamples(60, 40, 1, 4), 60, 40, 4)},
+        {"raw_signed12.j2k", CorpusStream("raw_signed12.j2k")},
+        {"raw_signed16_3c.jp2", CorpusStream("raw_signed16_3c.jp2")},
+        {"raw_sub_2x2.j2k (chroma 2 x 2)", CorpusStream("raw_sub_2x2.j2k")},
+        {"tiny_2x3_rgb.jp2", CorpusStream("tiny_2x3_rgb.jp2")},
+    };
+    J2kFrameDecoder decoder;
+    ASSERT_TRUE(decoder.Usable());
+    std::vector<u16> frame(480 * 480);
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        const tDecoded decoded = OursDecode(c.bytes);
+        ASSERT_EQ(decoded.result, 0);
+        std::fill(frame.begin(), frame.end(), u16(0xFFFF));
+        EXPECT_TRUE(decoder.Decode(c.bytes.data(), u32(c.bytes.size()), 480, 480, frame.data()));
+        EXPECT_EQ(decoder.LastResult(), 0);
+        EXPECT_EQ(frame, ExpectedAnyFrame(decoded, 480, 480));
     }
 }
 

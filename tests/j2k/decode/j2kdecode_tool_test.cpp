@@ -1,11 +1,13 @@
 // tools/j2kdecode on streams opj_compress makes from sources written here.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "j2k/api/stream_builder.h"
 #include "tests/j2k/decode/decode_both.h"
 #include "tests/j2k/support/corpus.h"
+#include "tests/j2k/support/public_streams.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_folder.h"
 
@@ -190,6 +192,76 @@ TEST(J2kdecodeTool, AnImageLargerThanTheMemoryLimitIsRefusedBeforeItIsDecoded) {
     EXPECT_EQ(Shell(tool + " " + dir + "small.j2k " + dir + "small.pgm --memory-limit 2"), 0);
     EXPECT_EQ(ReadFileBytes(dir + "small.pgm").size(), 600u * 500 + 15);
     EXPECT_NE(Shell(tool + " " + dir + "small.j2k " + dir + "small.pgm --memory-limit 0"), 0);
+}
+
+TEST(J2kdecodeTool, AStreamAskingForFarMoreThanItsBytesHoldIsRefusedWithTheReason) {
+    tTempFolder folder("j2kbigloop-");
+    const std::string out = folder.Path() + "/bigloop.pgm";
+    tRun run = RunCommand(std::string(FF_J2KDECODE_TOOL) + " " +
+                          PublicStreamPath("issue1472-bigloop.j2k") + " " + out + " 2>&1");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("decode gives -50 (the input ends before what it declares"),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(ReadFileBytes(out).empty());
+}
+
+TEST(J2kdecodeTool, Rgb565TakesOrdinaryImagesAndNamesWhatItCannotHold) {
+    tTempFolder folder("j2krgb565-");
+    const std::string dir = folder.Path() + "/";
+    const std::string tool = FF_J2KDECODE_TOOL;
+    for (const char* name : {"p0_01.j2k", "a1_mono.j2c"}) {
+        SCOPED_TRACE(name);
+        tRun run = RunCommand(tool + " " + PublicStreamPath(name) + " " + dir +
+                              "frame.png --rgb565 2>&1");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_GT(ReadFileBytes(dir + "frame.png").size(), 8u);
+    }
+    // 30000 x 30000 grey in one tile: its code-block records alone outgrow the arena.
+    Write(dir + "huge.j2k", EmptyGreyStream(30000, 30000));
+    tRun run = RunCommand(tool + " " + dir + "huge.j2k " + dir + "huge.png --rgb565 2>&1");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("needs more than the frame adapter's 8 MiB of decoder memory"),
+              std::string::npos)
+        << run.output;
+}
+
+TEST(J2kdecodeTool, TheMemoryLimitWeighsWhatTheRegionNeeds) {
+    tTempFolder folder("j2kregionlimit-");
+    const std::string dir = folder.Path() + "/";
+    const std::string tool = FF_J2KDECODE_TOOL;
+    // 600 x 500 grey: 1.2 MB of planes for the whole image, above a limit of 1 MiB.
+    Write(dir + "small.j2k", EmptyGreyStream(600, 500));
+    struct Case {
+        const char* region;
+        bool decodes;
+        uint32_t width, height;
+    };
+    const Case cases[] = {{"0,0,300,500", true, 300, 500},
+                          {"10,20,610,420", true, 590, 400},
+                          {"0,0,600,500", false, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.region);
+        const std::string out = dir + "part.pgm";
+        std::remove(out.c_str());
+        tRun run = RunCommand(tool + " " + dir + "small.j2k " + out +
+                              " --memory-limit 1 --region " + c.region + " 2>&1");
+        if (!c.decodes) {
+            EXPECT_NE(run.status, 0);
+            EXPECT_NE(
+                run.output.find("the region needs 2 MiB, more than the memory limit of 1 MiB"),
+                std::string::npos)
+                << run.output;
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << run.output;
+        const tBytes written = ReadFileBytes(out);
+        const std::string header = "P5\n" + std::to_string(c.width) + " " +
+                                   std::to_string(c.height) + "\n255\n";
+        ASSERT_GE(written.size(), header.size());
+        EXPECT_EQ(std::string(written.begin(), written.begin() + long(header.size())), header);
+        EXPECT_EQ(written.size(), size_t(c.width) * c.height + header.size());
+    }
 }
 
 } // namespace

@@ -91,7 +91,7 @@ struct GuardedFrame {
     static constexpr u32 kStride = 4, kHeight = 3, kGuard = 8;
     static constexpr u16 kSentinel = 0x5A5A;
     std::vector<u16> pixels = std::vector<u16>(kGuard + kStride * kHeight + kGuard, kSentinel);
-    J2kFrameTarget target{pixels.data() + kGuard, kStride, kHeight, false};
+    J2kFrameTarget target{pixels.data() + kGuard, kStride, kHeight, false, {}};
 
     GuardedFrame() { std::fill_n(target.frame, kStride * kHeight, u16(0)); }
     u16 At(u32 x, u32 y) const { return target.frame[y * kStride + x]; }

@@ -55,17 +55,18 @@ struct GuardedFrame {
         }
         return true;
     }
-    // The decoded 8 x 8 mid-grey image (128 in every channel) over the cleared frame.
-    bool HoldsGreyImage() {
+    // The decoded 8 x 8 grey image (`level` in every channel; the empty tile's mid-grey,
+    // 128, unless given) over the cleared frame.
+    bool HoldsGreyImage(u8 level = 0x80) {
+        const u16 grey = u16((level & 0xF8) << 8 | (level & 0xFC) << 3 | level >> 3);
         for (u32 y = 0; y < height; ++y) {
             for (u32 x = 0; x < stride; ++x) {
-                const u16 expected = x < 8 && y < 8 ? kGreyPixel : 0;
+                const u16 expected = x < 8 && y < 8 ? grey : 0;
                 if (Frame()[size_t(y) * stride + x] != expected) return false;
             }
         }
         return true;
     }
-    static constexpr u16 kGreyPixel = (0x80 << 8) | (0x80 << 3) | (0x80 >> 3);
     bool GuardsIntact() const {
         for (u32 i = 0; i < kGuard; ++i) {
             if (pixels[i] != kSentinel || pixels[pixels.size() - 1 - i] != kSentinel) return false;
@@ -111,25 +112,29 @@ TEST(J2kFrameDecoder, BadInputOrFrameGivesFalse) {
     EXPECT_EQ(untouched.Frame()[0], GuardedFrame::kStale);
 }
 
-TEST(J2kFrameDecoder, RefusesChannelsOtherThanEightBitUnsigned) {
+// Every precision and sign is drawn at 8 bits: the empty tile's mid-level (2^(P-1), or 0
+// when signed) is 128 from 8 bits up and for signed samples; 4-bit 8 stretches to 136,
+// 1-bit 1 to 255.
+TEST(J2kFrameDecoder, DrawsChannelsOfAnyPrecisionAtEightBits) {
     J2kFrameDecoder decoder;
     GuardedFrame f(8, 8);
     struct Case {
         u8 precision;
         bool isSigned;
         u8 components;
-        bool drawable;
+        u8 level;
     } cases[] = {
-        {8, false, 1, true}, {8, false, 3, true}, {8, false, 4, true}, {12, false, 1, false},
-        {8, true, 1, false}, {4, false, 1, false}, {16, false, 3, false}, {1, false, 1, false},
+        {8, false, 1, 128}, {8, false, 3, 128}, {8, false, 4, 128},  {12, false, 1, 128},
+        {8, true, 1, 128},  {4, false, 1, 136}, {16, false, 3, 128}, {1, false, 1, 255},
+        {16, true, 3, 128}, {32, false, 1, 128},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.precision) << " bits, signed " << c.isSigned
                                         << ", " << int(c.components) << " components");
         const std::vector<u8> image = TinyCodestream(c.precision, c.isSigned, c.components);
-        EXPECT_EQ(decoder.Decode(image.data(), u32(image.size()), 8, 8, f.Frame()), c.drawable);
-        EXPECT_EQ(decoder.LastResult(), c.drawable ? 0 : -14);
-        EXPECT_TRUE(c.drawable ? f.HoldsGreyImage() : f.Cleared());
+        EXPECT_TRUE(decoder.Decode(image.data(), u32(image.size()), 8, 8, f.Frame()));
+        EXPECT_EQ(decoder.LastResult(), 0);
+        EXPECT_TRUE(f.HoldsGreyImage(c.level));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "j2k/packets/packet_records.h"
 #include "j2k/packets/packets.h"
 
 namespace corpus_packets_test {
@@ -28,7 +29,7 @@ u64 ExpectedPackets(const J2kTilePackets& t) {
 
 u64 PacketsRead(const J2kTilePackets& t) {
     u64 n = 0;
-    for (u64 i = 0; i < t.packetCount; ++i) n += (t.packetRead[i >> 3] >> (i & 7)) & 1;
+    for (u64 i = 0; i < t.packetCount; ++i) n += J2kPacketWasRead(&t, i) ? 1 : 0;
     return n;
 }
 

@@ -1,5 +1,6 @@
 // Progression orders over components with different level counts, with and without
 // progression changes whose ranges reach past what the tile holds.
+#include "j2k/packets/packet_records.h"
 #include "tests/j2k/packets/packet_stream.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ TEST(J2kProgression, EveryOrderReadsEachPacketOnceAndNoMore) {
             EXPECT_EQ(t.components[0].resolutionCount, 3u);
             EXPECT_EQ(t.components[1].resolutionCount, 1u);
             u32 read = 0;
-            for (u64 i = 0; i < t.packetCount; ++i) read += (t.packetRead[i >> 3] >> (i & 7)) & 1;
+            for (u64 i = 0; i < t.packetCount; ++i) read += J2kPacketWasRead(&t, i) ? 1 : 0;
             EXPECT_EQ(read, 10u);
         }
 }
