@@ -1,12 +1,14 @@
 #include "sonarui/chart_window/pane_labels.h"
 
+#include "graphics/text/text_ink.h"
 #include "sonarui/chart_window/chart_text.h"
 
 tChartLabel PlaceChartLabel(i32 font, const tString& text, i32 x, i32 y, u32 flags, const tRect& room,
                             const tLabelKeepOut& keepOut, tLabelWay way) {
     tChartLabel label;
     const tRect drawn = ChartTextInk(font, text, x, y, flags);
-    if (!drawn.IsValid()) return label;
+    // A label whose place lies wholly outside the room is not there to be seen.
+    if (!drawn.IsValid() || !InkBoxesMeet(drawn, room)) return label;
     tRect ink = drawn;
     i32 dx = 0, dy = 0;
     if (ink.right > room.right) dx = room.right - ink.right;

@@ -15,8 +15,9 @@ struct tChartLabel {
     bool moved = false;  // moved clear of the keep-out (not only into the room)
 };
 
-// The label drawn at (x, y) with `flags`: first moved inside `room` (left or up where it
-// passes the right or bottom edge, down where it passes the top), then the given way
-// clear of `keepOut`. Not shown when that takes it out of `room`.
+// The label drawn at (x, y) with `flags`: first moved inside `room` where it is cut by its
+// edge (left or up where it passes the right or bottom edge, down where it passes the
+// top), then the given way clear of `keepOut`. Not shown when its place lies wholly
+// outside `room` or the moves take it out.
 tChartLabel PlaceChartLabel(i32 font, const tString& text, i32 x, i32 y, u32 flags, const tRect& room,
                             const tLabelKeepOut& keepOut, tLabelWay way);
