@@ -67,10 +67,10 @@ void tWndSonarSonar::DrawDepthScale(const tChartPane& pane, const tPaneGeometry&
     });
     // A moved end label stays the end of the numbers: above the first, below the last.
     if (topMoved && top.shown)
-        top.shown = !labels.Met(top.ink) && (majorCount == 0 || top.ink.bottom + kLabelGap < majors[0].ink.top);
+        top.shown = !labels.Met(top.ink) && (majorCount == 0 || top.ink.bottom + labels.Gap() < majors[0].ink.top);
     if (endMoved && end.shown)
         end.shown = !labels.Met(end.ink) &&
-                    (majorCount == 0 || end.ink.top - kLabelGap > majors[majorCount - 1].ink.bottom);
+                    (majorCount == 0 || end.ink.top - labels.Gap() > majors[majorCount - 1].ink.bottom);
     if (topMoved && top.shown) labels.Add(top.ink);
     if (endMoved && end.shown) labels.Add(end.ink);
 
@@ -88,8 +88,14 @@ void tWndSonarSonar::DrawDepthScale(const tChartPane& pane, const tPaneGeometry&
     if (top.shown) s.DrawText(top.x, top.y, kLabelFlags, 0, topLabel);
     if (end.shown) s.DrawText(end.x, end.y, kLabelFlags, 0, bottomLabel);
 
+    // A tick would cross an end label that stands over its row.
+    auto underEndLabel = [&](i32 row) {
+        return (top.shown && row >= top.ink.top && row <= top.ink.bottom) ||
+               (end.shown && row >= end.ink.top && row <= end.ink.bottom);
+    };
     ForEachMinorTick(range, steps, rows, [&](f64 depth) {
-        s.DrawImage(xd, y + DepthRow(range, depth, rows) - 1, kMinorTickImage, true, false);
+        const i32 row = y + DepthRow(range, depth, rows) - 1;
+        if (!underEndLabel(row)) s.DrawImage(xd, row, kMinorTickImage, true, false);
     });
     s.SetFont(kScaleMajorFont);
     for (i32 i = 0; i < majorCount; ++i)

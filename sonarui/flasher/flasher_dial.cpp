@@ -25,6 +25,7 @@ constexpr i32 kKilohertz[] = {200, 50, 83, 455, 800};
 // From the dial's centre to a text under it: past the outer outline (outer radius + 5) and
 // a gap.
 constexpr i32 kBelowRing = 5 + 4;
+constexpr i32 kDialLabelGap = 0;
 
 // The read-out: 3 digits and a decimal below 1000, 4 whole digits below 10000, else 5.
 tString ReadOutText(f32 depth) {
@@ -73,7 +74,8 @@ void tWndSonarFlasher::DrawDial(const tFlasherPane& pane, i32 cx, i32 cy) {
     s.SetSchemeColor(0, kColorInk);
     s.SetSchemeColor(kSlotText, kColorText);
     s.SetSchemeColor(kSlotTextHalo, kColorWindowBack);
-    tLabelKeepOut labels;
+    // The dial's labels stand close round the read-out: their halos keep them apart.
+    tLabelKeepOut labels(kDialLabelGap);
     KeepOutStatusLabel(labels);
     tRect boxes[tLabelKeepOut::kCapacity / 4];
     const i32 shown = ShownOverlayBoxes(overlayView_.Items(), boxes, i32(sizeof boxes / sizeof boxes[0]));

@@ -10,7 +10,7 @@ void tLabelKeepOut::Add(const tRect& box) {
 
 const tRect* tLabelKeepOut::Met(const tRect& box) const {
     for (i32 i = 0; i < count_; ++i)
-        if (InkBoxesMeet(box, boxes_[i], kLabelGap)) return &boxes_[i];
+        if (InkBoxesMeet(box, boxes_[i], gap_)) return &boxes_[i];
     return nullptr;
 }
 
@@ -20,11 +20,12 @@ bool MoveLabelClear(tRect& box, const tLabelKeepOut& keepOut, tLabelWay way, con
     for (i32 moves = 0; moves <= keepOut.Count(); ++moves) {
         const tRect* met = keepOut.Met(box);
         if (!met) break;
+        const i32 gap = keepOut.Gap();
         i32 dx = 0, dy = 0;
         switch (way) {
-        case tLabelWay::kUp: dy = met->top - kLabelGap - 1 - box.bottom; break;
-        case tLabelWay::kDown: dy = met->bottom + kLabelGap + 1 - box.top; break;
-        case tLabelWay::kLeft: dx = met->left - kLabelGap - 1 - box.right; break;
+        case tLabelWay::kUp: dy = met->top - gap - 1 - box.bottom; break;
+        case tLabelWay::kDown: dy = met->bottom + gap + 1 - box.top; break;
+        case tLabelWay::kLeft: dx = met->left - gap - 1 - box.right; break;
         }
         box.left += dx;
         box.right += dx;

@@ -9,22 +9,26 @@
 
 #include "lib/geometry_rect.h"
 
-// Labels stand at least this many pixels apart.
+// Labels stand at least this many pixels apart, unless a keep-out asks for less.
 inline constexpr i32 kLabelGap = 2;
 
 class tLabelKeepOut {
 public:
     static constexpr i32 kCapacity = 64;
 
+    explicit tLabelKeepOut(i32 gap = kLabelGap) : gap_(gap) {}
+    i32 Gap() const { return gap_; }
+
     // Adds a box; invalid ones, and any past the capacity, are not kept.
     void Add(const tRect& box);
-    // The first box that `box` meets or comes within kLabelGap of; null when none.
+    // The first box that `box` meets or comes within the gap of; null when none.
     const tRect* Met(const tRect& box) const;
     i32 Count() const { return count_; }
 
 private:
     tRect boxes_[kCapacity];
     i32 count_ = 0;
+    i32 gap_ = kLabelGap;
 };
 
 enum class tLabelWay { kUp, kDown, kLeft };
