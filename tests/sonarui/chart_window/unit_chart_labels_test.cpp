@@ -57,7 +57,8 @@ TEST_F(ChartLabels, TheStatusLabelLeavesEachPagesTopLabelWhole) {
         ASSERT_TRUE(unit.RunFor(3000));
         const tRect status = StatusLabelArea();
         ASSERT_TRUE(status.IsValid()) << "the built-in scene is simulated";
-        const tRect zero = Find(page.font, "0", kScaleFlags, tRect{380, 0, 479, 80});
+        // Anchors above the "10" (row 79).
+        const tRect zero = Find(page.font, "0", kScaleFlags, tRect{380, 0, 479, 60});
         EXPECT_TRUE(Apart(zero, status)) << zero.left << "," << zero.top;
     }
 }
