@@ -50,7 +50,8 @@ void tWndSonarSonar::DrawStatusLabels(const tChartPane& pane, tLabelKeepOut& lab
     s.SetFont(kLabelFont);
     const tRect room{pane.x, pane.y, pane.x + pane.w - 1, pane.y + pane.h - 1};
     i32 bottom = pane.y + pane.h - kLabelInset;
-    if (view_.cursorMode && record7_.sonarOn && viewsValid_) bottom = std::min<i32>(bottom, Bottom() - kHistoryBarRows - kLabelInset);
+    if (view_.cursorMode && record7_.sonarOn && viewsValid_)
+        bottom = std::min<i32>(bottom, Bottom() - kHistoryBarRows - kLabelInset);
     auto draw = [&](const tString& text, i32 atX, i32 atY, u32 flags, const tRect& within) {
         const tChartLabel label = PlaceChartLabel(kLabelFont, text, atX, atY, flags, within, labels, tLabelWay::kLeft);
         if (!label.shown) return;

@@ -77,7 +77,8 @@ void tWndSonarSonar::DrawZoomBar(const tChartPane& pane, const tColumnSpan& colu
     auto windowRows = [&](i32 level) {
         const f64 axis = f64(kSonarReferenceRows << level);
         auto rowOf = [&](f64 axisRow) { return pane.y + i32(axisRow / axis * chartRows_); };
-        return std::pair<i32, i32>{rowOf(view_.zoomOffset[level]), rowOf(view_.zoomOffset[level] + kSonarReferenceRows) - 1};
+        const i32 top = rowOf(view_.zoomOffset[level]);
+        return std::pair<i32, i32>{top, rowOf(view_.zoomOffset[level] + kSonarReferenceRows) - 1};
     };
     const bool fourX = maxZoomLevel_ > 1;
     const tColumnSpan inner{column.left + 2, column.right - 2};
@@ -105,8 +106,8 @@ void tWndSonarSonar::DrawZoomBar(const tChartPane& pane, const tColumnSpan& colu
         ink.Extend(second.left, second.top);
         ink.Extend(second.right, second.bottom);
         const i32 before = ink.top;
-        if (!MoveLabelClear(ink, clearOf, tLabelWay::kDown, tRect{column.left, pane.y, column.right, pane.y + pane.h - 1}))
-            return;
+        const tRect room{column.left, pane.y, column.right, pane.y + pane.h - 1};
+        if (!MoveLabelClear(ink, clearOf, tLabelWay::kDown, room)) return;
         keepOut.Add(ink);
         const i32 textTop = natural + ink.top - before;
         s.DrawText(mid, textTop, textFlags, 0, tString(label));

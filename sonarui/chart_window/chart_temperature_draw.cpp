@@ -47,7 +47,8 @@ void tWndSonarSonar::DrawTemperatureGraph(const tChartPane& pane, const tPaneGeo
     tChartLabel placed[2];
     i32 commonX = labelX;
     for (i32 i = 0; i < 2; ++i) {
-        placed[i] = PlaceChartLabel(kLabelFont, texts[i], labelX, rows[i], kLabelFlags, room, keepOut, tLabelWay::kLeft);
+        placed[i] =
+            PlaceChartLabel(kLabelFont, texts[i], labelX, rows[i], kLabelFlags, room, keepOut, tLabelWay::kLeft);
         if (placed[i].shown) commonX = std::min(commonX, placed[i].x);
     }
     // The two keep one left edge where they can.
