@@ -139,8 +139,6 @@ TEST_F(DisplayTestPictures, Pattern5MovesTheStripesOneRowPerPulse) {
     EXPECT_TRUE(StripesAt(unit, 9, 100, 479));
 }
 
-} // namespace
-
 // On the default model the built-in scene runs simulated: "Simulating" stands at the top
 // right, where the "Contrast Pot" read-out's line is. The read-out moves down below it,
 // above the slider, whole, in both patterns that show it.
@@ -173,3 +171,5 @@ TEST_F(DisplayTestUnderTheStatusLabel, TheContrastPotStandsWholeBelowIt) {
     ASSERT_TRUE(ShowPattern(3));
     EXPECT_TRUE(unit.LcdMatchesGolden("display_pattern3_simulating"));
 }
+
+} // namespace
