@@ -48,6 +48,8 @@ inline u8 DarkestGrey(const tUnitHarness& unit, int left, int top, int right, in
 #include "lib/geometry_rect.h"
 #include "lib/string.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 struct tTextPattern {
