@@ -13,6 +13,7 @@
 class tCanvas;
 class tString;
 struct tRawImage;
+struct tRect;
 struct tTextSize;
 
 // ---- Canvases ---------------------------------------------------------------------
@@ -122,6 +123,9 @@ public:
     // zeroed (out texts empty).
     u32 GetFontMetrics(const i32* fontId, i32* height, i32* descent, i32* size, i32* halo);
     u32 GetTextSize(const i32* fontId, const tString* text, tTextSize* size);
+    // The box of the pixels DrawText(x, y, flags, 0, text) sets in the font
+    // (graphics/text/text_ink.h); invalid when nothing is drawn.
+    u32 GetTextInkBox(const i32* fontId, const tString* text, i32 x, i32 y, u32 flags, tRect* box);
     u32 GetTextRangeSize(const i32* fontId, const i32* first, const i32* last, const tString* text,
                          tTextSize* size, i32* rangeWidth, i32* rangeStart);
     u32 WrapText(const i32* fontId, const tString* text, const i32* width, tString* out, tTextSize* size);

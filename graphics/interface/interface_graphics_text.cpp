@@ -7,6 +7,7 @@
 #include "graphics/text/font_by_size.h"
 #include "graphics/text/text_extent.h"
 #include "graphics/text/text_fit.h"
+#include "graphics/text/text_ink.h"
 #include "graphics/text/text_wrap.h"
 #include "lib/string.h"
 
@@ -20,6 +21,15 @@ u32 tInterfaceGraphics::GetFontMetrics(const i32* fontId, i32* height, i32* desc
 u32 tInterfaceGraphics::GetTextSize(const i32* fontId, const tString* text, tTextSize* size) {
     if (!fontId || !text || !size) return Failed(size);
     return u32(GetTextExtent(FontTableEntry(*fontId), *text, *size));
+}
+
+u32 tInterfaceGraphics::GetTextInkBox(const i32* fontId, const tString* text, i32 x, i32 y, u32 flags, tRect* box) {
+    if (!box) return 1;
+    *box = tRect{1, 1, 0, 0};
+    const tFont* font = fontId ? FontTableEntry(*fontId) : nullptr;
+    if (!font || !text) return 1;
+    *box = TextInkBox(font, *text, x, y, flags);
+    return 0;
 }
 
 u32 tInterfaceGraphics::GetTextRangeSize(const i32* fontId, const i32* first, const i32* last, const tString* text,

@@ -2,12 +2,14 @@
 // canvas colour slots are set as colour ids of the scheme or as palette indices.
 #include "controls/base/control.h"
 #include "graphics/colors/color_ids.h"
+#include "graphics/interface/interface_graphics.h"
 #include "graphics/text/text_flags.h"
 #include "host/display/screen_buffer.h"
 #include "lib/text_table.h"
 #include "service/display_test/display_test_window.h"
 #include "service/display_test/stripe_image.h"
 #include "windows/window/control_slots.h"
+#include "windows/window/label_keep_out.h"
 
 namespace {
 
@@ -118,10 +120,21 @@ void tWndDisplayTest::DrawCross() {
     s.DrawLine(x1 + w / 2, 0, x1 + w / 2, y2, kLineSolid, true);
 }
 
+// The read-out stands above the slider; where the status label covers its place it moves
+// down past it, and is left out when the slider leaves it no room.
 void tWndDisplayTest::DrawContrastPot(u32 flags) {
     tString text = TextString(language, kTextDisplayTestContrastPot);
     text.AppendInt(i16(GetLcdTestValue()));
-    Stream()->DrawText(kPotX, kPotY, flags, 0, text);
+    i32 font = kPotFont;
+    tRect ink;
+    tInterfaceGraphics().GetTextInkBox(&font, &text, kPotX, kPotY, flags, &ink);
+    tLabelKeepOut keepOut;
+    KeepOutStatusLabel(keepOut);
+    tRect room{x, y, Right(), Bottom()};
+    if (const tControl* slider = Control(0)) room.bottom = slider->top - 1;
+    const tRect drawn = ink;
+    if (!MoveLabelClear(ink, keepOut, tLabelWay::kDown, room)) return;
+    Stream()->DrawText(kPotX, kPotY + ink.top - drawn.top, flags, 0, text);
 }
 
 void tWndDisplayTest::DrawStripes(i32 offset) {

@@ -98,3 +98,15 @@ void DrawOverlayArray(tOverlayItemArray& array, tGraphicStream& s, i32 variant, 
     ++array.drawCount;
     SetTextColors(s);
 }
+
+i32 ShownOverlayBoxes(const tOverlayItemArray& array, tRect* out, i32 max, i32 originX, i32 originY) {
+    if (!OverlaySwitch() || !OverlayDisplayReady() || array.drawCount == 0) return 0;
+    i32 n = 0;
+    for (i32 i = 0; i < array.Count() && n < max; ++i) {
+        const tOverlayItem& item = *array.At(i);
+        if (!item.Has(kOverlayDrawn)) continue;
+        const tOverlayRect r = OverlayItemRect(item);
+        out[n++] = tRect{r.left - originX, r.top - originY, r.right - originX, r.bottom - originY};
+    }
+    return n;
+}

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "graphics/stream/graphic_stream.h"
+#include "lib/geometry_rect.h"
 #include "services/overlay/overlay_item_array.h"
 
 enum : i32 {
@@ -43,3 +44,8 @@ void MeasureOverlayItem(tOverlayItem& item);
 void DrawOverlayItem(const tOverlayItem& item, tGraphicStream& stream, i32 variant, i32 originX, i32 originY);
 // The value font of a size class.
 i32 OverlayValueFont(i32 size);
+
+// The boxes of the items the array shows now: those its last pass drew, while overlays
+// draw at all (none before the first pass), at their place less the origin. Windows keep
+// their own labels clear of them. Writes at most `max`; returns how many it wrote.
+i32 ShownOverlayBoxes(const tOverlayItemArray& array, tRect* out, i32 max, i32 originX = 0, i32 originY = 0);

@@ -4,6 +4,7 @@
 #include "graphics/stream/graphic_stream.h"
 #include "graphics/text/text_flags.h"
 #include "lib/text_table.h"
+#include "services/overlay/overlay_draw.h"
 #include "sonar/records/interface_sonar.h"
 #include "sonar/server/sonar_server.h"
 #include "sonarui/chart_window/chart_text.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr i32 kFillStyle = 0;
 constexpr i32 kShownPartStyle = 32;
 constexpr i32 kReadoutFrameStyle = 36;
-// The history bar's rows at the window's bottom.
-constexpr i32 kHistoryBarRows = 20;
 constexpr i32 kCursorFont = 15;
 // Runs of four set and four clear bits, the lowest four set.
 constexpr u32 kDashPattern = 0x0F0F0F0F;
@@ -30,13 +29,17 @@ constexpr tTextId kDepthUnitTexts[] = {kTextDepthFeetShort, kTextDepthFathomsSho
 
 } // namespace
 
+tRect tWndSonarSonar::HistoryBarBox(const tChartPane& pane, i32 chartWidth) const {
+    return tRect{pane.x, Bottom() - kHistoryBarRows, pane.x + chartWidth, Bottom()};
+}
+
 void tWndSonarSonar::DrawHistoryBar(const tChartPane& pane, i32 chartWidth) {
     tChartViewCount count;
     if (!SonarServer().GetChartViewCount(View(pane.columnSlot), &count)) count = {};
     const tHistoryBar bar = MeasureHistoryBar(count.size, count.span, count.position, chartWidth);
     tGraphicStream& s = *Stream();
     const i32 top = Bottom() - kHistoryBarRows;
-    s.SetClipRect(tRect{pane.x, top, pane.x + chartWidth, Bottom()});
+    s.SetClipRect(HistoryBarBox(pane, chartWidth));
     s.SetSchemeColor(5, kColorInk);
     s.DrawBox(pane.x, top, pane.x + chartWidth, Bottom(), kFillStyle);
     if (bar.width > 0) {
@@ -71,6 +74,46 @@ void tWndSonarSonar::DrawDashedHLine(i32 x0, i32 x1, i32 lineY) {
     Stream()->DrawLine(x0, lineY, x1, lineY, kDashedStyle, true);
 }
 
+i32 tWndSonarSonar::PaneCursorX(const tChartPane& pane, i32 chartWidth) const {
+    return pane.x + chartWidth - std::min<i32>(view_.cursorColumn, chartWidth - 1);
+}
+
+bool tWndSonarSonar::CursorReadoutOf(const tChartPane& pane, i32 cursorX, tCursorReadout* out) const {
+    const bool readout = pane.view == 1 || !SplitType();
+    if (!readout) return false;
+    tChartColumnValue value;
+    if (tInterfaceSonar().QueryChartView(View(pane.view), view_.cursorColumn, &value) < 0 || value.valueByte == 0)
+        return false;
+    const i32 m = LayoutMetrics().margin;
+    const u32 depthUnit = u32(std::clamp(units_.choice[kUnitsDepth], 0, 2));
+    out->label = TextString(language, kTextSonarDepth);
+    out->number = tString(f64(value.value) * unitFactor_, 1);
+    out->unit = TextString(language, kDepthUnitTexts[depthUnit]);
+    out->labelW = ChartTextWidth(kCursorFont, out->label);
+    out->numberW = ChartTextWidth(kCursorFont, out->number);
+    out->unitW = ChartTextWidth(kCursorFont, out->unit);
+    const i32 boxW = out->labelW + out->numberW + out->unitW + 6 * m;
+    const i32 boxH = ChartTextHeight(kCursorFont, out->label) + 2 * m;
+    const i32 boxBottom = Bottom() - kHistoryBarRows;
+    const i32 left = std::min(cursorX, i32(Right()) - boxW + 1);
+    out->box = tRect{left, boxBottom - boxH + 1, left + boxW - 1, boxBottom};
+    return true;
+}
+
+tRect tWndSonarSonar::CursorRowBox(const tChartPane& pane, tString* text) const {
+    const tShownRange range = LevelRange(GetZoomLevel());
+    const f64 depth = range.top + view_.cursorRow * range.span / std::max(chartRows_ - 1, 1);
+    *text = tString(depth, 2);
+    const i32 row = y + PaneCursorRow(pane);
+    const i32 fontH = ChartFontHeight(kCursorFont);
+    const i32 right = pane.x + pane.w - 2;
+    const i32 left = right - ChartTextWidth(kCursorFont, *text) - 13;
+    i32 top = std::max<i32>(row - fontH / 2 - 4, y);
+    const i32 height = fontH + 14;
+    if (top + height - 1 >= Bottom()) top = Bottom() - height;
+    return tRect{left, top, right, top + height - 1};
+}
+
 void tWndSonarSonar::DrawCursorColumn(const tChartPane& pane, i32 cursorX) {
     tGraphicStream& s = *Stream();
     s.SetSchemeColor(0, kColorCursorLine);
@@ -83,48 +126,27 @@ void tWndSonarSonar::DrawCursorColumn(const tChartPane& pane, i32 cursorX) {
         DrawDashedVLine(lineX, row, bottom);
     }
 
-    const bool readout = pane.view == 1 || !SplitType();
-    if (!readout) return;
-    tChartColumnValue value;
-    if (tInterfaceSonar().QueryChartView(View(pane.view), view_.cursorColumn, &value) < 0 || value.valueByte == 0)
-        return;
+    tCursorReadout r;
+    if (!CursorReadoutOf(pane, cursorX, &r)) return;
     const i32 m = LayoutMetrics().margin;
-    const u32 depthUnit = u32(std::clamp(units_.choice[kUnitsDepth], 0, 2));
-    const tString label = TextString(language, kTextSonarDepth);
-    const tString number(f64(value.value) * unitFactor_, 1);
-    const tString unit = TextString(language, kDepthUnitTexts[depthUnit]);
-    const i32 labelW = ChartTextWidth(kCursorFont, label);
-    const i32 numberW = ChartTextWidth(kCursorFont, number);
-    const i32 unitW = ChartTextWidth(kCursorFont, unit);
-    const i32 boxW = labelW + numberW + unitW + 6 * m;
-    const i32 boxH = ChartTextHeight(kCursorFont, label) + 2 * m;
-    const i32 boxBottom = Bottom() - kHistoryBarRows;
-    const i32 left = std::min(cursorX, i32(Right()) - boxW + 1);
+    const tRect& b = r.box;
     s.SetSchemeColor(5, kColorInk);
-    s.DrawBox(left, boxBottom - boxH + 1, left + boxW - 1, boxBottom, kFillStyle);
-    s.DrawBox(left + m, boxBottom - boxH + 1 + m, left + boxW - 1 - m, boxBottom - m, kReadoutFrameStyle);
+    s.DrawBox(b.left, b.top, b.right, b.bottom, kFillStyle);
+    s.DrawBox(b.left + m, b.top + m, b.right - m, b.bottom - m, kReadoutFrameStyle);
     s.SetFont(kCursorFont);
     s.SetSchemeColor(kSlotText, kColorHighlightText);
-    const i32 textY = boxBottom - 2 * m;
-    s.DrawText(left + 2 * m, textY, kTextSizeBottom, 0, label);
-    s.DrawText(left + 3 * m + labelW, textY, kTextSizeBottom, 0, number);
-    s.DrawText(left + 4 * m + labelW + numberW, textY, kTextSizeBottom, 0, unit);
+    const i32 textY = b.bottom - 2 * m;
+    s.DrawText(b.left + 2 * m, textY, kTextSizeBottom, 0, r.label);
+    s.DrawText(b.left + 3 * m + r.labelW, textY, kTextSizeBottom, 0, r.number);
+    s.DrawText(b.left + 4 * m + r.labelW + r.numberW, textY, kTextSizeBottom, 0, r.unit);
     s.SetSchemeColor(5, kColorWindowBack);
 }
 
 void tWndSonarSonar::DrawCursorRow(const tChartPane& pane, i32 cursorX) {
     tGraphicStream& s = *Stream();
-    const tShownRange range = LevelRange(GetZoomLevel());
-    const f64 depth = range.top + view_.cursorRow * range.span / std::max(chartRows_ - 1, 1);
-    const tString text(depth, 2);
+    tString text;
+    const tRect box = CursorRowBox(pane, &text);
     const i32 row = y + PaneCursorRow(pane);
-
-    const i32 fontH = ChartFontHeight(kCursorFont);
-    const i32 right = pane.x + pane.w - 2;
-    const i32 left = right - ChartTextWidth(kCursorFont, text) - 13;
-    i32 top = std::max<i32>(row - fontH / 2 - 4, y);
-    const i32 height = fontH + 14;
-    if (top + height - 1 >= Bottom()) top = Bottom() - height;
 
     s.SetSchemeColor(0, kColorCursorLine);
     s.SetSchemeColor(17, kColorCursorGap);
@@ -132,14 +154,34 @@ void tWndSonarSonar::DrawCursorRow(const tChartPane& pane, i32 cursorX) {
     const i32 second = row - y <= 1 ? row + 1 : row - 1;
     for (i32 lineY : {row, second}) {
         DrawDashedHLine(pane.x, cursorX - 1, lineY);
-        DrawDashedHLine(cursorX, left - 1, lineY);
+        DrawDashedHLine(cursorX, box.left - 1, lineY);
     }
 
     s.SetSchemeColor(5, kColorInk);
-    s.DrawBox(left, top, right, top + height - 1, kFillStyle);
-    s.DrawBox(left + 3, top + 3, right - 3, top + height - 4, kReadoutFrameStyle);
+    s.DrawBox(box.left, box.top, box.right, box.bottom, kFillStyle);
+    s.DrawBox(box.left + 3, box.top + 3, box.right - 3, box.bottom - 3, kReadoutFrameStyle);
     s.SetFont(kCursorFont);
     s.SetSchemeColor(kSlotText, kColorHighlightText);
-    s.DrawText(left + 7, top + 7, kTextRaise, 0, text);
+    s.DrawText(box.left + 7, box.top + 7, kTextRaise, 0, text);
     s.SetSchemeColor(5, kColorWindowBack);
+}
+
+// What the pane keeps readable over its labels: the status label, the data boxes over it,
+// and on a stopped chart the history bar and the cursor's read-outs (all drawn after the
+// labels, or over them).
+void tWndSonarSonar::KeepPaneReadable(const tChartPane& pane, const tPaneGeometry& g, tLabelKeepOut& keepOut) {
+    KeepOutStatusLabel(keepOut);
+    if (pane.overlays) {
+        tRect boxes[tLabelKeepOut::kCapacity / 2];
+        const i32 n = ShownOverlayBoxes(overlayView_.Items(), boxes, i32(sizeof boxes / sizeof boxes[0]));
+        for (i32 i = 0; i < n; ++i) keepOut.Add(boxes[i]);
+    }
+    if (!view_.cursorMode || g.chartWidth <= 0) return;
+    if (record7_.sonarOn) keepOut.Add(HistoryBarBox(pane, g.chartWidth));
+    if (flags_.f[kFlagZoomOff]) return;
+    const i32 cursorX = PaneCursorX(pane, g.chartWidth);
+    tCursorReadout r;
+    if (CursorReadoutOf(pane, cursorX, &r)) keepOut.Add(r.box);
+    tString text;
+    keepOut.Add(CursorRowBox(pane, &text));
 }

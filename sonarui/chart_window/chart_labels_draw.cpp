@@ -8,10 +8,14 @@
 #include "services/data/data_gauge.h"
 #include "services/event_generator/event_generator_server.h"
 #include "sonarui/chart_window/chart_text.h"
+#include "sonarui/chart_window/history_bar.h"
+#include "sonarui/chart_window/pane_labels.h"
 #include "sonarui/chart_window/sonar_chart_window.h"
 #include "sonarui/records/sonar_noise_values.h"
 #include "windows/window/window_factory_port.h"
 #include "windows/window_factory/window_factory_settings.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -35,12 +39,25 @@ constexpr i32 kGaugeLeft = 10, kGaugeRight = 106, kGaugeTop = 60, kGaugeBottom =
 
 bool tWndSonarSonar::ShowsStopped() const { return !record7_.sonarOn && pageId_ != kFlasherPage; }
 
-void tWndSonarSonar::DrawStatusLabels(const tChartPane& pane) {
+// At the pane's bottom: the zoom label left, the frequency label in the middle and
+// "Stopped" above it. On a stopped chart they stand above the history bar. Each keeps
+// clear of the depth scale's labels and of what the pane keeps readable by moving left
+// (the zoom label, at the pane's left edge, cannot), and is left out when it cannot.
+void tWndSonarSonar::DrawStatusLabels(const tChartPane& pane, tLabelKeepOut& labels) {
     tGraphicStream& s = *Stream();
     s.SetSchemeColor(kSlotTextHalo, kColorOverlayHalo);
     s.SetSchemeColor(kSlotText, kColorOverlayText);
     s.SetFont(kLabelFont);
-    const i32 bottom = pane.y + pane.h - kLabelInset;
+    const tRect room{pane.x, pane.y, pane.x + pane.w - 1, pane.y + pane.h - 1};
+    i32 bottom = pane.y + pane.h - kLabelInset;
+    if (view_.cursorMode && record7_.sonarOn && viewsValid_)
+        bottom = std::min<i32>(bottom, Bottom() - kHistoryBarRows - kLabelInset);
+    auto draw = [&](const tString& text, i32 atX, i32 atY, u32 flags, const tRect& within) {
+        const tChartLabel label = PlaceChartLabel(kLabelFont, text, atX, atY, flags, within, labels, tLabelWay::kLeft);
+        if (!label.shown) return;
+        labels.Add(label.ink);
+        s.DrawText(label.x, label.y, flags, 0, text);
+    };
     if (pane.zoomLabel && pane.level != 0) {
         tString zoom(i32(1) << pane.level, false);
         if (pane.w > kWideZoomLabel) {
@@ -49,18 +66,19 @@ void tWndSonarSonar::DrawStatusLabels(const tChartPane& pane) {
         } else {
             zoom += tString("X");
         }
-        s.DrawText(pane.x + kLabelInset, bottom, kTextHalo | kTextBottom, 0, zoom);
+        const i32 left = pane.x + kLabelInset;
+        draw(zoom, left, bottom, kTextHalo | kTextBottom, tRect{left - 1, room.top, room.right, room.bottom});
     }
     const i32 middle = (pane.x + pane.x + pane.w - 1) / 2;
     i32 stoppedY = bottom;
     if (pane.frequencyLabel) {
         tString frequency(i32(kKilohertz[pane.channel < 5 ? pane.channel : 0]), false);
         frequency += TextString(language, kTextSonarKilohertz);
-        s.DrawText(middle, bottom, kTextHalo | kTextBottom | kTextCentre, 0, frequency);
+        draw(frequency, middle, bottom, kTextHalo | kTextBottom | kTextCentre, room);
         stoppedY -= ChartTextHeight(kLabelFont, frequency);
     }
     if (ShowsStopped())
-        s.DrawText(middle, stoppedY, kTextHalo | kTextBottom | kTextCentre, 0, TextString(language, kTextSonarStopped));
+        draw(TextString(language, kTextSonarStopped), middle, stoppedY, kTextHalo | kTextBottom | kTextCentre, room);
 }
 
 void tWndSonarSonar::DrawDebugOverlay() {

@@ -6,8 +6,10 @@
 #include "lib/text_table.h"
 #include "sonarui/chart_window/chart_text.h"
 #include "sonarui/chart_window/sonar_chart_window.h"
+#include "windows/window/label_keep_out.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -72,24 +74,50 @@ void tWndSonarSonar::DrawZoomBar(const tChartPane& pane, const tColumnSpan& colu
     s.SetSchemeColor(kSlotHighlight, kColorHighlightText);
     const i32 pitch = ChartFontHeight(kSideColumnFont) + kLetterGap;
     // Level k's window as a part of the whole range, on the pane's rows.
-    auto drawWindow = [&](i32 level, tColumnSpan span, tColorId colour, i32 style, const char* label, u32 flags) {
+    auto windowRows = [&](i32 level) {
         const f64 axis = f64(kSonarReferenceRows << level);
         auto rowOf = [&](f64 axisRow) { return pane.y + i32(axisRow / axis * chartRows_); };
         const i32 top = rowOf(view_.zoomOffset[level]);
-        const i32 bottom = rowOf(view_.zoomOffset[level] + kSonarReferenceRows) - 1;
+        return std::pair<i32, i32>{top, rowOf(view_.zoomOffset[level] + kSonarReferenceRows) - 1};
+    };
+    const bool fourX = maxZoomLevel_ > 1;
+    const tColumnSpan inner{column.left + 2, column.right - 2};
+    // A window's two letters keep clear of the status label, and the 2X window's of the 4X
+    // window drawn over it: they move down, and are left out when the column's foot stops
+    // them.
+    tLabelKeepOut keepOut;
+    KeepOutStatusLabel(keepOut);
+    tLabelKeepOut under4X = keepOut;
+    if (fourX) {
+        const auto [top4, bottom4] = windowRows(2);
+        if (bottom4 > top4) under4X.Add(tRect{inner.left, top4, inner.right, bottom4});
+    }
+    auto drawWindow = [&](i32 level, tColumnSpan span, tColorId colour, i32 style, const char* label, u32 flags) {
+        const tLabelKeepOut& clearOf = level == 1 ? under4X : keepOut;
+        const auto [top, bottom] = windowRows(level);
         if (bottom <= top) return;
         s.SetSchemeColor(5, colour);
         s.DrawBox(span.left, top, span.right, bottom, style);
-        const i32 textTop = bottom - top + 1 >= 2 * pitch ? top + 1 : bottom - 2 * pitch;
+        const i32 natural = bottom - top + 1 >= 2 * pitch ? top + 1 : bottom - 2 * pitch;
         const i32 mid = (span.left + span.right) / 2;
-        s.DrawText(mid, textTop, kTextCentre | kTextRaise | flags, 0, tString(label));
-        s.DrawText(mid, textTop + pitch, kTextCentre | kTextRaise | flags, 0, tString("X"));
+        const u32 textFlags = kTextCentre | kTextRaise | flags;
+        tRect ink = ChartTextInk(kSideColumnFont, tString(label), mid, natural, textFlags);
+        const tRect second = ChartTextInk(kSideColumnFont, tString("X"), mid, natural + pitch, textFlags);
+        ink.Extend(second.left, second.top);
+        ink.Extend(second.right, second.bottom);
+        const i32 before = ink.top;
+        const tRect room{column.left, pane.y, column.right, pane.y + pane.h - 1};
+        if (!MoveLabelClear(ink, clearOf, tLabelWay::kDown, room)) return;
+        keepOut.Add(ink);
+        const i32 textTop = natural + ink.top - before;
+        s.DrawText(mid, textTop, textFlags, 0, tString(label));
+        s.DrawText(mid, textTop + pitch, textFlags, 0, tString("X"));
     };
     // The 2X window's letters are light on its dark fill, the 4X window's dark on light.
     drawWindow(1, column, kColorSonarZoomBar, kBandStyle, "2", kTextHighlight);
-    if (maxZoomLevel_ > 1) {
+    if (fourX) {
         s.SetSchemeColor(0, kColorInk);
-        drawWindow(2, {column.left + 2, column.right - 2}, kColorHighlightText, kInnerWindowStyle, "4", 0);
+        drawWindow(2, inner, kColorHighlightText, kInnerWindowStyle, "4", 0);
     }
     s.RestoreState();
     s.SetSchemeColor(5, kColorWindowBack);

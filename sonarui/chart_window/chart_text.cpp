@@ -21,3 +21,9 @@ i32 ChartFontHeight(i32 font) {
     tInterfaceGraphics().GetFontMetrics(&font, &height, &descent, &size, &halo);
     return height;
 }
+
+tRect ChartTextInk(i32 font, const tString& text, i32 x, i32 y, u32 flags) {
+    tRect box;
+    tInterfaceGraphics().GetTextInkBox(&font, &text, x, y, flags, &box);
+    return box;
+}

@@ -135,8 +135,10 @@ void tWndSonarSonar::DrawPane(const tChartPane& pane, i32 index) {
 
     const tPaneGeometry g = PaneGeometryOf(pane, MeasurePane(pane));
     chartWidths_[index] = i16(g.chartWidth);
+    tLabelKeepOut labels;
+    KeepPaneReadable(pane, g, labels);
     if (!viewsValid_) {
-        DrawStatusLabels(pane);
+        DrawStatusLabels(pane, labels);
     } else {
         DrawChartImage(pane, g);
         // The side columns stand over the image's newest columns.
@@ -144,11 +146,11 @@ void tWndSonarSonar::DrawPane(const tChartPane& pane, i32 index) {
         if (g.zoomBar.On()) DrawZoomBar(pane, g.zoomBar);
         if (g.separatorX >= 0) DrawSideSeparator(pane, g.separatorX);
         if (g.amplitude.On()) DrawAmplitudeColumn(pane, g.amplitude);
-        DrawDepthScale(pane, g.xd);
-        if (flags_.f[kFlagTemperatureGraph]) DrawTemperatureGraph(pane, g.chartWidth);
+        DrawDepthScale(pane, g, labels);
+        if (flags_.f[kFlagTemperatureGraph]) DrawTemperatureGraph(pane, g, labels);
         if (view_.cursorMode && record7_.sonarOn) DrawHistoryBar(pane, g.chartWidth);
         else SonarServer().SetWindowFlag(0);
-        DrawStatusLabels(pane);
+        DrawStatusLabels(pane, labels);
         if (view_.cursorMode && !flags_.f[kFlagZoomOff]) ApplyCursor(pane, g.chartWidth);
     }
     if (pane.overlays) {

@@ -22,8 +22,6 @@ constexpr i16 kRestingKeyStep = 4;
 constexpr i16 kMaxKeyStep = 80;
 constexpr u32 kArrowRepeatMs = 20;
 constexpr u32 kZoomRepeatMs = 200;
-// The history bar's rows, which the cursor does not enter while the sonar runs.
-constexpr i32 kHistoryBarRows = 20;
 // The fourth Exit press in a row opens this group's page (the burn-in page).
 constexpr u16 kServiceExitPresses = 4;
 constexpr u32 kServiceGroup = 3;

@@ -5,6 +5,9 @@
 
 #include "kernel/types.h"
 
+// The bar's rows at the window's bottom.
+inline constexpr i32 kHistoryBarRows = 20;
+
 // The history end flag: the shown part starts at the history's oldest end (nothing
 // further back), reaches its newest end, or neither.
 inline constexpr u16 kHistoryAtOldest = 0xFFFF;

@@ -27,6 +27,7 @@
 #include "sonarui/chart_window/pane_geometry.h"
 #include "sonarui/records/sonar_display_flags.h"
 #include "sonarui/records/sonar_view_options.h"
+#include "windows/window/label_keep_out.h"
 #include "windows/window/window.h"
 #include "windows/window/window_making.h"
 
@@ -88,26 +89,40 @@ private:
     void DrawZoomBar(const tChartPane& pane, const tColumnSpan& column);
     void DrawSideSeparator(const tChartPane& pane, i32 x);
 
-    // chart_scale_draw.cpp
-    void DrawDepthScale(const tChartPane& pane, i32 xd);
+    // chart_scale_draw.cpp: the labels it draws join `labels`.
+    void DrawDepthScale(const tChartPane& pane, const tPaneGeometry& g, tLabelKeepOut& labels);
 
     // chart_amplitude_draw.cpp
     void DrawAmplitudeColumn(const tChartPane& pane, const tColumnSpan& column);
 
     // chart_temperature_draw.cpp
-    void DrawTemperatureGraph(const tChartPane& pane, i32 chartWidth);
+    void DrawTemperatureGraph(const tChartPane& pane, const tPaneGeometry& g, tLabelKeepOut& labels);
 
     // chart_cursor_draw.cpp
+    struct tCursorReadout {
+        tString label, number, unit;
+        i32 labelW = 0, numberW = 0, unitW = 0;
+        tRect box;
+    };
+    tRect HistoryBarBox(const tChartPane& pane, i32 chartWidth) const;
     void DrawHistoryBar(const tChartPane& pane, i32 chartWidth);
+    // The cursor's x, its column held inside the chart as the draw holds it.
+    i32 PaneCursorX(const tChartPane& pane, i32 chartWidth) const;
+    // The depth read-out beside the cursor column; false where the pane shows none.
+    bool CursorReadoutOf(const tChartPane& pane, i32 cursorX, tCursorReadout* out) const;
+    // The cursor row's read-out box, and its text.
+    tRect CursorRowBox(const tChartPane& pane, tString* text) const;
     void DrawCursorColumn(const tChartPane& pane, i32 cursorX);
     void DrawCursorRow(const tChartPane& pane, i32 cursorX);
+    // What the pane's labels keep clear of (pane_labels.h).
+    void KeepPaneReadable(const tChartPane& pane, const tPaneGeometry& g, tLabelKeepOut& keepOut);
     // The cursor row as a row of the pane (which may show another level).
     i32 PaneCursorRow(const tChartPane& pane) const;
     void DrawDashedVLine(i32 x, i32 y0, i32 y1);
     void DrawDashedHLine(i32 x0, i32 x1, i32 y);
 
     // chart_labels_draw.cpp
-    void DrawStatusLabels(const tChartPane& pane);
+    void DrawStatusLabels(const tChartPane& pane, tLabelKeepOut& labels);
     void DrawDebugOverlay();
     void DrawSupplyGauge();
 

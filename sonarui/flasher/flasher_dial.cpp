@@ -6,6 +6,7 @@
 #include "host/identity/model.h"
 #include "lib/text_table.h"
 #include "services/demo_mode/demo_mode.h"
+#include "services/overlay/overlay_draw.h"
 #include "sonarui/flasher/flasher_fonts.h"
 #include "sonarui/flasher/flasher_scale.h"
 #include "sonarui/flasher/flasher_window.h"
@@ -21,6 +22,10 @@ constexpr u32 kLabelFlags = kTextHalo | kTextSizeMiddle | kTextCentre;
 constexpr u32 kReadOutFlags = kTextCentre | kTextMiddle;
 constexpr u32 kBottomLabelFlags = kTextHalo | kTextBottom | kTextCentre;
 constexpr i32 kKilohertz[] = {200, 50, 83, 455, 800};
+// From the dial's centre to a text under it: past the outer outline (outer radius + 5) and
+// a gap.
+constexpr i32 kBelowRing = 5 + 4;
+constexpr i32 kDialLabelGap = 0;
 
 // The read-out: 3 digits and a decimal below 1000, 4 whole digits below 10000, else 5.
 tString ReadOutText(f32 depth) {
@@ -44,28 +49,48 @@ void tWndSonarFlasher::DrawRadial(i32 cx, i32 cy, i32 step, i32 style) {
     Stream()->DrawLine(cx + from.x, cy + from.y, cx + to.x, cy + to.y, style, true);
 }
 
-void tWndSonarFlasher::DrawLabel(i32 cx, i32 cy, i32 step, const tString& text, i32 font) {
-    const tFlasherPoint p = FlasherStepPoint(FlasherLabelTable(geometry_, text.Length()), step);
+bool tWndSonarFlasher::DrawClearText(i32 font, i32 atX, i32 atY, u32 flags, const tString& text,
+                                     tLabelKeepOut& labels) {
+    tRect ink;
+    tInterfaceGraphics().GetTextInkBox(&font, &text, atX, atY, flags, &ink);
+    if (!ink.IsValid() || labels.Met(ink)) return false;
+    labels.Add(ink);
     tGraphicStream& s = *Stream();
     s.SetFont(font);
-    s.DrawText(cx + p.x, cy + p.y, kLabelFlags, 0, text);
+    s.DrawText(atX, atY, flags, 0, text);
+    return true;
 }
 
+void tWndSonarFlasher::DrawLabel(i32 cx, i32 cy, i32 step, const tString& text, i32 font, tLabelKeepOut& labels) {
+    const tFlasherPoint p = FlasherStepPoint(FlasherLabelTable(geometry_, text.Length()), step);
+    DrawClearText(font, cx + p.x, cy + p.y, kLabelFlags, text, labels);
+}
+
+// By rank: what stays readable over the dial (the status label, the data boxes), the
+// depth read-out, the start label, the scale's labels from the start round, the bottom
+// zoom's, then "Stopped" and the frequency label.
 void tWndSonarFlasher::DrawDial(const tFlasherPane& pane, i32 cx, i32 cy) {
     tGraphicStream& s = *Stream();
     s.SetSchemeColor(0, kColorInk);
     s.SetSchemeColor(kSlotText, kColorText);
     s.SetSchemeColor(kSlotTextHalo, kColorWindowBack);
+    // The dial's labels stand close round the read-out: their halos keep them apart.
+    tLabelKeepOut labels(kDialLabelGap);
+    KeepOutStatusLabel(labels);
+    tRect boxes[tLabelKeepOut::kCapacity / 4];
+    const i32 shown = ShownOverlayBoxes(overlayView_.Items(), boxes, i32(sizeof boxes / sizeof boxes[0]));
+    for (i32 i = 0; i < shown; ++i) labels.Add(boxes[i]);
+    DrawReadOut(cx, cy, labels);
     if (geometry_.radii.outer > 0 && FlasherRangeUsable(range_)) {
         DrawRadial(cx, cy, 0, kMajorTickStyle);
-        DrawLabel(cx, cy, 0, FlasherStartLabel(range_.start), kFlasherLabelFont);
-        DrawScale(cx, cy);
-        if (options_.ringMode == kFlasherSplitRing) DrawZoomScale(cx, cy);
+        DrawLabel(cx, cy, 0, FlasherStartLabel(range_.start), kFlasherLabelFont, labels);
+        DrawScale(cx, cy, labels);
+        if (options_.ringMode == kFlasherSplitRing) DrawZoomScale(cx, cy, labels);
     }
-    DrawReadOut(pane, cx, cy);
+    DrawPaneTexts(pane, cx, cy, labels);
 }
 
-void tWndSonarFlasher::DrawScale(i32 cx, i32 cy) {
+void tWndSonarFlasher::DrawScale(i32 cx, i32 cy, tLabelKeepOut& labels) {
     tFlasherTick ticks[kFlasherMaxTicks];
     const i32 n = FlasherScaleTicks(range_, options_.ringMode, ticks, kFlasherMaxTicks);
     const tFlasherScaleSteps steps = FlasherScaleSteps(range_.span);
@@ -74,32 +99,34 @@ void tWndSonarFlasher::DrawScale(i32 cx, i32 cy) {
         if (t.step < 0 || t.step >= kFlasherSteps) continue;
         DrawRadial(cx, cy, t.step, t.major ? kMajorTickStyle : kMinorTickStyle);
         if (t.major)
-            DrawLabel(cx, cy, t.step, FlasherScaleLabel(t.value, steps), t.endFont ? kFlasherEndLabelFont : kFlasherLabelFont);
+            DrawLabel(cx, cy, t.step, FlasherScaleLabel(t.value, steps),
+                      t.endFont ? kFlasherEndLabelFont : kFlasherLabelFont, labels);
     }
 }
 
-void tWndSonarFlasher::DrawZoomScale(i32 cx, i32 cy) {
+void tWndSonarFlasher::DrawZoomScale(i32 cx, i32 cy, tLabelKeepOut& labels) {
     for (i32 n = 0; n < kFlasherZoomTicks; ++n) {
         const i32 step = FlasherZoomTickStep(n);
         const bool labelled = n % 2 == 0;
         DrawRadial(cx, cy, step, labelled ? kMajorTickStyle : kMinorTickStyle);
-        if (labelled) DrawLabel(cx, cy, step, tString(n / 2, false), kFlasherLabelFont);
+        if (labelled) DrawLabel(cx, cy, step, tString(n / 2, false), kFlasherLabelFont, labels);
     }
 }
 
-void tWndSonarFlasher::DrawReadOut(const tFlasherPane& pane, i32 cx, i32 cy) {
-    tGraphicStream& s = *Stream();
-    if ((depthValid_ || DemoModeFlag.load() != 0) && std::isfinite(depth_)) {
-        s.SetFont(geometry_.depthFont);
-        s.DrawText(cx, cy, kReadOutFlags, 0, ReadOutText(depth_));
-    }
-    if (!running_) {
-        s.SetFont(kFlasherLabelFont);
-        s.DrawText(cx, y + h - 4, kBottomLabelFlags, 0, TextString(language, kTextSonarStopped));
-    }
+void tWndSonarFlasher::DrawReadOut(i32 cx, i32 cy, tLabelKeepOut& labels) {
+    if ((depthValid_ || DemoModeFlag.load() != 0) && std::isfinite(depth_))
+        DrawClearText(geometry_.depthFont, cx, cy, kReadOutFlags, ReadOutText(depth_), labels);
+}
+
+// "Stopped" at the window's bottom; the frequency under the read-out, or where the dial's
+// labels leave it no room there, under the dial's outer ring.
+void tWndSonarFlasher::DrawPaneTexts(const tFlasherPane& pane, i32 cx, i32 cy, tLabelKeepOut& labels) {
+    if (!running_)
+        DrawClearText(kFlasherLabelFont, cx, y + h - 4, kBottomLabelFlags, TextString(language, kTextSonarStopped),
+                      labels);
     if (GetProductChannelCount() > 1 && !simulating_ && pane.frequency < sizeof kKilohertz / sizeof kKilohertz[0]) {
-        s.SetFont(kFlasherLabelFont);
         const tString text = tString(kKilohertz[pane.frequency], false) + TextString(language, kTextSonarKilohertz);
-        s.DrawText(cx, cy + FontHeight(geometry_.depthFont) / 2, kTextCentre, 0, text);
+        if (!DrawClearText(kFlasherLabelFont, cx, cy + FontHeight(geometry_.depthFont) / 2, kTextCentre, text, labels))
+            DrawClearText(kFlasherLabelFont, cx, cy + geometry_.radii.outer + kBelowRing, kTextCentre, text, labels);
     }
 }

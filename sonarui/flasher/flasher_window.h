@@ -20,6 +20,7 @@
 #include "sonarui/flasher/flasher_geometry.h"
 #include "sonarui/flasher/flasher_range.h"
 #include "sonarui/records/flasher_options.h"
+#include "windows/window/label_keep_out.h"
 #include "windows/window/window.h"
 #include "windows/window/window_making.h"
 
@@ -96,12 +97,18 @@ private:
     bool ColourRing(const tFlasherPane& pane, u8* ring);
     void DrawDepthIndicator(i32 cx, i32 cy);
     void DrawOutlines(i32 cx, i32 cy);
+    // The dial's texts go in by rank, each left out (the frequency label first moved below
+    // the dial) where it would meet one placed before: `labels` holds those.
     void DrawDial(const tFlasherPane& pane, i32 cx, i32 cy);
-    void DrawScale(i32 cx, i32 cy);
-    void DrawZoomScale(i32 cx, i32 cy);
-    void DrawReadOut(const tFlasherPane& pane, i32 cx, i32 cy);
+    void DrawScale(i32 cx, i32 cy, tLabelKeepOut& labels);
+    void DrawZoomScale(i32 cx, i32 cy, tLabelKeepOut& labels);
+    void DrawReadOut(i32 cx, i32 cy, tLabelKeepOut& labels);
+    void DrawPaneTexts(const tFlasherPane& pane, i32 cx, i32 cy, tLabelKeepOut& labels);
     void DrawRadial(i32 cx, i32 cy, i32 step, i32 style);
-    void DrawLabel(i32 cx, i32 cy, i32 step, const tString& text, i32 font);
+    void DrawLabel(i32 cx, i32 cy, i32 step, const tString& text, i32 font, tLabelKeepOut& labels);
+    // Draws the text where its ink meets nothing of `labels` and adds it there; false
+    // (nothing drawn) where it would meet something.
+    bool DrawClearText(i32 font, i32 atX, i32 atY, u32 flags, const tString& text, tLabelKeepOut& labels);
     void DrawOverlays(i32 dialBottom);
     void DrawSupplyGauge(const tFlasherPane& pane);
     bool IceLook() const;

@@ -3,6 +3,9 @@
 // at (250, 58)-(469, 89); the checks keep away from it.
 #include "display_test_fixture.h"
 
+#include "support/lcd_ink_box.h"
+#include "windows/window/window_layer.h"
+
 namespace {
 
 constexpr u8 kBlack = 0;
@@ -134,6 +137,39 @@ TEST_F(DisplayTestPictures, Pattern5MovesTheStripesOneRowPerPulse) {
     EXPECT_TRUE(StripesAt(unit, 8, 100, 479));
     while (Window()->AnimationCounter() < 9) ASSERT_TRUE(unit.RunFor(5));
     EXPECT_TRUE(StripesAt(unit, 9, 100, 479));
+}
+
+// On the default model the built-in scene runs simulated: "Simulating" stands at the top
+// right, where the "Contrast Pot" read-out's line is. The read-out moves down below it,
+// above the slider, whole, in both patterns that show it.
+class DisplayTestUnderTheStatusLabel : public DisplayTestTest {
+protected:
+    void SetUp() override {
+        DisplayTestTest::SetUp();
+        ASSERT_TRUE(Boot("Fishfinder"));
+        ASSERT_TRUE(unit.RunFor(2000));
+        ASSERT_TRUE(Open());
+    }
+};
+
+TEST_F(DisplayTestUnderTheStatusLabel, TheContrastPotStandsWholeBelowIt) {
+    const tRect status = StatusLabelArea();
+    ASSERT_TRUE(status.IsValid());
+    const struct {
+        i32 pattern;
+        u32 flags;
+        u8 ink, ground;
+    } cases[] = {{3, kTextHighlight, kWhite, kBlack}, {2, 0, kBlack, kLightGrey}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        ASSERT_TRUE(ShowPattern(c.pattern));
+        const tRect pot = FindWholeText(unit, 16, "Contrast Pot 0", c.flags, c.ink, c.ground, tRect{265, 0, 275, 40});
+        ASSERT_TRUE(pot.IsValid());
+        EXPECT_FALSE(InkBoxesMeet(pot, status));
+        EXPECT_LT(pot.bottom, 56) << "above the slider";
+    }
+    ASSERT_TRUE(ShowPattern(3));
+    EXPECT_TRUE(unit.LcdMatchesGolden("display_pattern3_simulating"));
 }
 
 } // namespace
