@@ -32,8 +32,11 @@ void tSonarServer::AdjustSensitivity(u32 k, u32 channel, i32 step, u8* limited) 
     }
     const u32 i = channel * kSensitivitiesPerChannel + k;
     const bool automatic = record6[channel].automaticSensitivity != 0;
-    const i32 floor = automatic ? std::max<i32>(0, pingRow[channel].measuredSensitivity) : 0;
-    const i32 base = floor;
+    // With automatic sensitivity the offset is added to the recommendation (base), and the
+    // column never goes below the measured sensitivity (floor): a slot applied again (step
+    // 0) at an offset that the floor holds keeps its offset.
+    const i32 floor = automatic ? std::max<i32>(0, pingRow[channel].sensitivityFloor) : 0;
+    const i32 base = automatic ? std::max<i32>(0, pingRow[channel].measuredSensitivity) : 0;
     i32 offset = i16(limits.offset[i]);
     if (step > 0 && base + offset < floor) offset = floor - base;
     if (step < 0 && base + offset > kHighestSensitivity) offset = kHighestSensitivity - base;

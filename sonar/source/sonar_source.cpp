@@ -65,6 +65,7 @@ void tSonarSource::OnNewDepth(const tMsgSNNewDepth& m) {
         channelB_ = m.channelB;
         channelC_ = m.channelC;
     }
+    WatchShallowWater(m);
     if (!m.valid) return;
     StoreOwn(kDataDepth, 0, CalibratedDepth(m.depth, Installation()));
     // The range is the transducer's: it follows the depth below it.
@@ -207,6 +208,7 @@ void tSonarSource::Reset() {
         }
         lastChartEvent_ = 0;
         lastSensitivities_ = {};
+        shallow_ = {};
     }
     // The last uses go outside the source's lock: a view's destruction takes the sonar
     // server's mutex.

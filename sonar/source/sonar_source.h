@@ -13,7 +13,7 @@
 // handed, makes the two primary chart views (one per channel) that every column is drawn
 // into, turns each chart update into the windows' redraw event, and runs the automatic
 // range: a valid depth below the transducer moves the range end along the ladder of the
-// user's depth unit.
+// user's depth unit. It raises the shallow-water alarm (shallow_alarm.h) on the depths.
 //
 // It lives in the sonar layer and joins the EventGenerator through its hooks
 // (InstallSonarSource); the notices arrive on the EventGenerator task.
@@ -26,6 +26,7 @@
 #include "kernel/types.h"
 #include "services/event_generator/event_generator_records.h"
 #include "sonar/messages/sonar_messages.h"
+#include "sonar/source/shallow_alarm.h"
 #include "sonar/source/sonar_data_source.h"
 #include "sonar/source/sonar_source_status.h"
 
@@ -132,6 +133,9 @@ private:
     void OnChartUpdate();
     // The automatic range for a valid depth in feet (record 7 of the preset and record 4).
     void FollowDepth(f32 depthFeet);
+    // The shallow-water alarm (record 9) over a depth notice, the sonar's running state
+    // read from its range record.
+    void WatchShallowWater(const tMsgSNNewDepth& m);
     void StoreReadingsAgain();
 
     tMutex lock_; // the source object: readings, frequencies, records 9 and 10
@@ -149,6 +153,7 @@ private:
     // The sensitivities last stored (the EventGenerator task's only): both channels may
     // share a frequency, so the data source alone cannot tell a change.
     tSonarSensitivities lastSensitivities_;
+    tShallowAlarmWatch shallow_; // the EventGenerator task's only
     std::atomic<bool> released_{false};
 };
 

@@ -125,21 +125,19 @@ protected:
 
 u8 Pixel(const tGoldenPicture& p, int x, int y) { return p.rgb[(size_t(y) * size_t(p.width) + size_t(x)) * 3]; }
 
-// The top row of the longest run of non-background pixels of a column; -1 when none.
-int LongestRunTop(const tGoldenPicture& p, int x, u8 background) {
-    int best = -1, bestLength = 0, start = -1;
+// The top rows of the runs of at least `length` non-background pixels of a column.
+std::vector<int> LongRunTops(const tGoldenPicture& p, int x, u8 background, int length) {
+    std::vector<int> tops;
+    int start = -1;
     for (int y = 0; y <= p.height; ++y) {
         const bool echo = y < p.height && Pixel(p, x, y) != background;
         if (echo && start < 0) start = y;
         if (!echo && start >= 0) {
-            if (y - start > bestLength) {
-                bestLength = y - start;
-                best = start;
-            }
+            if (y - start >= length) tops.push_back(start);
             start = -1;
         }
     }
-    return best;
+    return tops;
 }
 
 TEST_F(SonarDemoChart, GoldenDemoChart) {
@@ -158,26 +156,28 @@ TEST_F(SonarDemoChart, GoldenDemoChart) {
     }
     EXPECT_GE(indexes.size(), 8u);
 
-    // The bottom echo is the longest run of a column, at the record's bottom row / 4 (a
-    // level-0 view row covers four sample rows). Column x of the view shows the column
-    // numbered 479 - x before the newest one drawn.
+    // The bottom echo starts a long run of a column (the scene's second echo, at twice the
+    // depth, may be longer), at the record's bottom row / 4 (a level-0 view row covers four
+    // sample rows). Column x of the view shows the column numbered 479 - x before the
+    // newest one drawn.
     std::map<u32, tChartViewEntry> byId;
     for (const tChartViewEntry& r : records) byId[r.id] = r;
     const u8 background = Background();
+    constexpr int kLongRun = 12;
     // The depth finder's depth is the mean of its bottom candidate's last 8 echoes, so on
     // the scene's slopes the recorded bottom trails the drawn echo by a few columns: the
     // echo is near when the bottom row of its column's record or of one of the records
     // of the next 8 columns is.
     int near = 0;
     for (int x = 0; x < kViewSize; ++x) {
-        const int top = LongestRunTop(picture, x, background);
+        const std::vector<int> tops = LongRunTops(picture, x, background, kLongRun);
         bool close = false;
         for (int lag = 0; lag <= 8 && !close; ++lag) {
             const auto found = byId.find(u32(newest - (kViewSize - 1) + x + lag));
             if (found == byId.end()) continue;
             const tChartViewEntry& r = found->second;
             const int bottom = (r.bottomRow == 0 ? kSonarDisplayRows : r.bottomRow) / 4;
-            close = top >= 0 && std::abs(top - bottom) <= 8;
+            for (int top : tops) close = close || std::abs(top - bottom) <= 8;
         }
         near += close;
     }

@@ -199,21 +199,26 @@ TEST_F(ChannelSettingsTest, SensitivityStepsStayWithinTheFloorAnd100) {
     struct {
         const char* what;
         u8 automatic;
-        u16 measured;
+        u16 recommended, floor; // the offsets' base and the automatic step's floor
         i16 value, offset;
         i32 step;
         i16 wantValue, wantOffset;
         u8 wantLimited;
     } cases[] = {
-        {"98 raised by 5", 0, 0, 98, 0, 5, 100, 2, 1},
-        {"2 lowered by 5", 0, 0, 2, 0, -5, 0, -2, 1},
-        {"50 raised by 5", 0, 0, 50, 0, 5, 55, 5, 0},
-        {"automatic: not below the measured", 1, 30, 35, 5, -10, 30, 0, 1},
-        {"automatic: an offset below the floor starts there", 1, 30, 35, -40, 3, 38, 3, 0},
+        {"98 raised by 5", 0, 0, 0, 98, 0, 5, 100, 2, 1},
+        {"2 lowered by 5", 0, 0, 0, 2, 0, -5, 0, -2, 1},
+        {"50 raised by 5", 0, 0, 0, 50, 0, 5, 55, 5, 0},
+        {"automatic: not below the measured", 1, 30, 30, 35, 5, -10, 30, 0, 1},
+        {"automatic: an offset below the floor starts there", 1, 30, 30, 35, -40, 3, 38, 3, 0},
+        // The recommendation 50 less 40 is under the measured 30: the column is held at
+        // 30, and applying the slot again keeps the user's -40.
+        {"automatic: applied again at an offset the floor holds", 1, 50, 30, 30, -40, 0, 30, -40, 0},
+        {"automatic: lowered at the floor", 1, 50, 30, 30, -40, -1, 30, -40, 1},
     };
     for (const auto& c : cases) {
         server.record6[1].automaticSensitivity = c.automatic;
-        server.pingRow[1].measuredSensitivity = c.measured;
+        server.pingRow[1].measuredSensitivity = c.recommended;
+        server.pingRow[1].sensitivityFloor = c.floor;
         server.limits.sensitivity[4] = u16(c.value);
         server.limits.offset[4] = u16(c.offset);
         u8 limited = 9;

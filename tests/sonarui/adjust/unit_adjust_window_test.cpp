@@ -131,6 +131,35 @@ TEST_F(AdjustSonarTest, OffsetStopsAtFortyEitherSide) {
     EXPECT_EQ(offsets[2], -40);
 }
 
+// The offset set is the offset kept: a fresh unit opens at +0%; LEFT to -40% and Close,
+// then the dialog opens at -40% after the scene has gone on (the measured sensitivity
+// holds the column above the recommendation less 40, which must not move the offset) and
+// again after a restart.
+TEST_F(AdjustSonarTest, TheOffsetShownAtCloseIsShownAtReopeningAndAfterARestart) {
+    Boot();
+    OpenAdjust();
+    ASSERT_NE(Adjust(), nullptr);
+    ASSERT_TRUE(Adjust()->AutoSensitivity());
+    EXPECT_EQ(Text(Adjust()->SensitivitySlider()->text), "+0%") << "a fresh unit";
+    for (int i = 0; i < 45; ++i) Key("LEFT");
+    EXPECT_EQ(Text(Adjust()->SensitivitySlider()->text), "-40%");
+    Key("DOWN");
+    Key("ENTER");
+    ASSERT_EQ(Adjust(), nullptr) << "Close";
+    ASSERT_TRUE(unit.RunFor(3000));
+    EXPECT_EQ(Offsets()[0], -40);
+    OpenAdjust();
+    ASSERT_NE(Adjust(), nullptr);
+    EXPECT_EQ(Text(Adjust()->SensitivitySlider()->text), "-40%") << "reopened";
+    Key("EXIT");
+
+    ASSERT_TRUE(unit.Restart());
+    ASSERT_TRUE(unit.RunFor(3000));
+    OpenAdjust();
+    ASSERT_NE(Adjust(), nullptr);
+    EXPECT_EQ(Text(Adjust()->SensitivitySlider()->text), "-40%") << "after a restart";
+}
+
 // On the flasher page a manual +3 reaches the chart's variant and the flasher's (1, or 2
 // with the ice-fishing look) once each, whichever pane is focused.
 TEST_F(AdjustSonarTest, FlasherPageStepsReachTheChartAndTheFlasherOnce) {
