@@ -18,6 +18,7 @@
 #include "sonar/records/sonar_records.h"
 #include "storage/settings/interface_data_storage.h"
 #include "windows/group_manager/interface_group_manager.h"
+#include "windows/menus/window_menu.h"
 #include "windows/popup_box/popup_box.h"
 #include "windows/window/made_controls.h"
 #include "windows/window/window_layer.h"
@@ -216,6 +217,8 @@ void tWndFile::ToggleReplay() {
     tInterfaceGroupManager().OptionsChanged();
     Close();
     if (tWindow* browse = Parent()) browse->CloseLocked();
+    // The chart shows what was started or stopped: no menu stays over it.
+    CloseEveryMenu();
 }
 
 void tWndFile::StartUpdate() {
