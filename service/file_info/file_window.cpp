@@ -155,7 +155,11 @@ void tWndFile::Refresh() {
     Control(kDateValue)->SetText(FileDateText(file_.date, clock), 0);
     const tFileActions actions = FileActionsOf(file_.fileType);
     ShowAction(actions);
-    Control(kDeleteButton)->SetEnabled(actions.deletable ? 1 : 0);
+    // A card that refuses every rename and delete offers neither.
+    tFlashDeviceInfo device;
+    const bool fixed = file_.slot >= 0 && flash.GetDeviceRecord(u16(file_.slot), device) == 0 && device.filesFixed;
+    Control(kDeleteButton)->SetEnabled(actions.deletable && !fixed ? 1 : 0);
+    Control(kNameEdit)->SetEnabled(fixed ? 0 : 1);
     Control(kTypeValue)->SetText(TextString(language, FileTypeNameText(file_.fileType)), 0);
 }
 
