@@ -276,19 +276,42 @@ int FatShortDisplay(const u8* name11, char* out) {
     return n;
 }
 
-bool FatValidLabelText(const char* text, u8* label11) {
+namespace {
+
+// A character a label holds; a blank only after its first character (a name field
+// never starts with one).
+bool LabelCharacter(char c, size_t at) {
     static const char kAllowed[] = "_^$~!#%&-{}'`()@";
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           (c == ' ' && at > 0) || (c != 0 && c != ' ' && std::strchr(kAllowed, c));
+}
+
+} // namespace
+
+bool FatValidLabelText(const char* text, u8* label11) {
     size_t len = std::strlen(text);
     if (len > 11) return false;
     std::memset(label11, ' ', 11);
     for (size_t i = 0; i < len; ++i) {
         char c = text[i];
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                  (c != 0 && std::strchr(kAllowed, c));
-        if (!ok) return false;
+        if (!LabelCharacter(c, i)) return false;
         label11[i] = u8(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     }
     return true;
+}
+
+void FatStorableLabel(const char* text, char* out12) {
+    size_t n = 0;
+    for (const char* p = text ? text : ""; *p && n < 11; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c >= 0x80 && c < 0xC0) continue; // the rest of a character already replaced
+        if (c == ' ' && n == 0) continue;     // leading blanks go
+        char kept = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c);
+        out12[n] = c < 0x80 && LabelCharacter(kept, n) ? kept : '_';
+        ++n;
+    }
+    while (n > 0 && out12[n - 1] == ' ') --n;
+    out12[n] = 0;
 }
 
 void FatApplyTail(const u8* base8, u32 n, u8* out8) {
