@@ -70,7 +70,9 @@ struct FatDirPosition {
 };
 
 struct FatFindData {
-    char name[9]; // 8.3 name and extension, blanks removed, zero-terminated
+    // 8.3 name and extension, blanks removed, zero-terminated; of a volume label, its 11
+    // characters cut after the 8th with the blanks inside kept (name + ext is the label).
+    char name[9];
     char ext[4];
     u8 attributes;
     u16 time;
@@ -143,10 +145,7 @@ bool FatDelete(const char* path);
 bool FatRename(const char* oldPath, const char* newPath);
 bool FatGetAttributes(const char* path, u16* attributes);
 bool FatSetAttributes(const char* path, u8 attributes);
-// The text as a label the layer stores: upper case, at most 11 characters, a character
-// a label cannot hold replaced by "_" (blanks kept, but not at the start). out12 holds 12
-// bytes.
-void FatStorableLabel(const char* text, char* out12);
+// The label is stored in upper case; a blank may stand inside it, not in front.
 bool FatSetVolumeLabel(i16 drive, const char* label);
 bool FatFindFirst(FatFindData* find, const char* pattern);
 bool FatFindNext(FatFindData* find);

@@ -300,20 +300,6 @@ bool FatValidLabelText(const char* text, u8* label11) {
     return true;
 }
 
-void FatStorableLabel(const char* text, char* out12) {
-    size_t n = 0;
-    for (const char* p = text ? text : ""; *p && n < 11; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c >= 0x80 && c < 0xC0) continue; // the rest of a character already replaced
-        if (c == ' ' && n == 0) continue;     // leading blanks go
-        char kept = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c);
-        out12[n] = c < 0x80 && LabelCharacter(kept, n) ? kept : '_';
-        ++n;
-    }
-    while (n > 0 && out12[n - 1] == ' ') --n;
-    out12[n] = 0;
-}
-
 void FatApplyTail(const u8* base8, u32 n, u8* out8) {
     char digits[12];
     int d = 0;

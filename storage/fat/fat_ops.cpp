@@ -101,6 +101,19 @@ void FillFind(FatFindData* find, const FatVolume* v, const FatFoundEntry& found)
     n = 0;
     for (int i = 8; i < 11 && found.raw[i] != ' '; ++i) find->ext[n++] = char(found.raw[i]);
     find->ext[n] = 0;
+    if ((found.raw[11] & kFatAttrVolume) && (found.raw[11] & 0x3F) != kFatAttrLongName) {
+        // A label is one text of 11 characters whose blanks inside are its own: the name
+        // holds its first 8 as they stand and the extension the rest, so that the two
+        // joined give the label (trailing blanks dropped).
+        int length = 11;
+        while (length > 0 && found.raw[length - 1] == ' ') --length;
+        n = 0;
+        for (int i = 0; i < length && i < 8; ++i) find->name[n++] = char(found.raw[i]);
+        find->name[n] = 0;
+        n = 0;
+        for (int i = 8; i < length; ++i) find->ext[n++] = char(found.raw[i]);
+        find->ext[n] = 0;
+    }
     find->attributes = found.raw[11];
     find->time = GetU16(found.raw + 22);
     find->date = GetU16(found.raw + 24);

@@ -452,10 +452,8 @@ i32 tFATDevice::Format(const tString& volumeName) {
     FatSetDateTime(ToFatDate(0));
     i32 result = 0;
     FatMountDrive(Drive()); // the label goes onto the new volume
-    // The name as a label FAT can store ("Card 1" becomes "CARD 1").
-    char label[12];
-    FatStorableLabel(tUtf8(volumeName).text, label);
-    if (!FatSetVolumeLabel(Drive(), label)) result = FatGetLastError() == kFatErrNotFound ? 5 : 6;
+    // Stored in upper case, blanks kept ("Card 1" becomes "CARD 1").
+    if (!FatSetVolumeLabel(Drive(), tUtf8(volumeName).text)) result = FatGetLastError() == kFatErrNotFound ? 5 : 6;
     Mount();
     return result;
 }

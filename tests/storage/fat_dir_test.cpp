@@ -274,7 +274,7 @@ TEST(FatDir, VolumeLabel) {
     // A blank inside a label is kept; one in front, or a dot, is refused.
     ASSERT_TRUE(FatSetVolumeLabel(0, "Card 12"));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&m[32 * 512 + 43]), 11), "CARD 12    ");
-    EXPECT_TRUE(FatQueryPath(2, "A:\CARD 12"));
+    EXPECT_TRUE(FatQueryPath(2, "A:\\CARD 12"));
     for (const char* refused : {" LEAD", "BAD.LABEL"}) {
         EXPECT_FALSE(FatSetVolumeLabel(0, refused)) << refused;
         EXPECT_EQ(FatGetLastError(), kFatErrNotFound) << refused;

@@ -182,28 +182,4 @@ TEST(FatName, LabelTextIsCheckedAndPadded) {
     EXPECT_FALSE(FatValidLabelText("A*", label));
 }
 
-// What a card is named becomes a label the layer stores: upper case, 11 characters at
-// most, blanks kept but not in front, what a label cannot hold as "_".
-TEST(FatName, AnyNameBecomesAStorableLabel) {
-    const struct {
-        const char* name;
-        const char* label;
-    } cases[] = {
-        {"Card 7", "CARD 7"},          {"Card 999", "CARD 999"},     {"zurudu", "ZURUDU"},
-        {"  lead", "LEAD"},            {"trail   ", "TRAIL"},        {"a.b/c*d", "A_B_C_D"},
-        {"TWELVE CHARS", "TWELVE CHAR"}, {"caf\xc3\xa9 1", "CAF_ 1"}, {"", ""},
-        {"A_^$~!#%&-{", "A_^$~!#%&-{"},
-    };
-    for (const auto& c : cases) {
-        char out[12];
-        FatStorableLabel(c.name, out);
-        EXPECT_STREQ(out, c.label) << c.name;
-        u8 label[11];
-        if (out[0]) EXPECT_TRUE(FatValidLabelText(out, label)) << c.name;
-    }
-    char out[12];
-    FatStorableLabel(nullptr, out);
-    EXPECT_STREQ(out, "");
-}
-
 } // namespace
