@@ -73,7 +73,7 @@ struct FatExtentCache {
     u16 count;
 };
 
-// The one shared sector buffer.
+// A drive's one sector buffer.
 struct FatSectorBuffer {
     u8 data[kFatSectorBytes];
     u32 sector;

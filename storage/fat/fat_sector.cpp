@@ -1,4 +1,4 @@
-// The sector path to the device and the one shared sector buffer.
+// The sector path to the device of the working drive and its one sector buffer.
 #include "storage/fat/fat_internal.h"
 
 namespace {

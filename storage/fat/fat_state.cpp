@@ -1,4 +1,5 @@
-// The layer's one state record, its set-up, and the date stamps of directory entries.
+// The layer's state record (shared values and one record per drive), its set-up, the
+// choice of the drive an entry point works on, and the date stamps of directory entries.
 #include "storage/fat/fat_internal.h"
 
 #include "kernel/clock.h"
