@@ -32,10 +32,8 @@ const std::vector<std::string> kMenusOnTheWay = {"menu \"\" opened", "menu \"Set
                                                  "menu \"System\" opened"};
 
 std::vector<u8> SonarLog(const tUnitFolder& unit, const std::string& name) {
-    const std::string path = unit.Path(name);
-    EXPECT_TRUE(SlgtoolWrite(path, "20 --profile flat")) << name;
-    std::vector<u8> bytes = FileBytes(path);
-    std::remove(path.c_str());
+    std::vector<u8> bytes = SonarLogBytes(unit, name);
+    EXPECT_FALSE(bytes.empty()) << name;
     return bytes;
 }
 

@@ -4,12 +4,11 @@
 // System menu when they close; Play in the file window starts a replay with no menu left
 // over the chart.
 #include "support/journey_cards.h"
-#include "support/slgtool.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace menu_level_journeys_test {
 
@@ -62,11 +61,9 @@ TEST(MenuLevelJourneys, TheWizardsLastAnswerGivesTheFocusBackToSystem) {
 TEST(MenuLevelJourneys, PlayLeavesNoMenuOverTheReplay) {
     tUnitFolder unit(kModel);
     ASSERT_TRUE(unit.Ok());
-    const std::string log = unit.Path("a.slg");
-    ASSERT_TRUE(SlgtoolWrite(log, "20 --profile flat"));
-    const std::vector<u8> bytes = FileBytes(log);
-    std::remove(log.c_str());
-    ASSERT_TRUE(MakeFolderCard(unit, {{"a.slg", bytes}}));
+    const std::vector<u8> log = SonarLogBytes(unit, "a.slg");
+    ASSERT_FALSE(log.empty());
+    ASSERT_TRUE(MakeFolderCard(unit, {{"a.slg", log}}));
     // Browse files, ENTER on the log, LEFT from Close to Play, ENTER plays it; then MENU
     // opens the chart's own menu, which it would close were a menu still open.
     const tJourneyRun r = RunJourney(unit,
