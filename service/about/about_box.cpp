@@ -3,6 +3,7 @@
 #include "host/identity/model.h"
 #include "lib/text_table.h"
 #include "service/software_info/software_info_window.h"
+#include "windows/menu_server/menu_state.h"
 #include "windows/menus/menu_item_records.h"
 #include "windows/popup_box/popup_box.h"
 
@@ -26,8 +27,11 @@ i32 OpenAbout(void*, tMenuCall& call) {
     const u32 language = call.owner->language;
     tPopupBoxTexts texts;
     texts.labels[0] = TextString(language, kTextPopupOk);
-    return tWndPopupBox::Open(*owner, TextString(language, kTextMenuAbout), AboutText(language), kNoIcon, texts) ? 1
-                                                                                                                : 0;
+    if (!tWndPopupBox::Open(*owner, TextString(language, kTextMenuAbout), AboutText(language), kNoIcon, texts))
+        return 0;
+    // OK gives the focus back to the menu the row stands in.
+    MenuState().KeepChosenLevel();
+    return 1;
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "service/service_screen.h"
 #include "storage/flash/interface_flash.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr i32 kList = 0;
@@ -102,15 +104,34 @@ void tWndBrowseFiles::FillList(tListView& list, u16 cardFileCount) {
         tInterfaceFlash().GetDeviceFiles(shownCard_, files);
     }
     const tString root = CardRootFolder(shownCard_);
+    // The rows in name order, whatever order the Flash file table holds them in (a delete
+    // moves its last entry into the gap).
+    tGrowableArray<tString> names;
+    tGrowableArray<u32> order;
+    for (u32 i = 0; i < files.Count(); ++i) {
+        tString* name = names.Touch(i);
+        u32* at = order.Touch(i);
+        if (!name || !at) break;
+        *name = NameUnderRoot(files.At(i)->info.name, root);
+        *at = i;
+    }
+    const u32 named = order.Count() < names.Count() ? order.Count() : names.Count();
+    std::stable_sort(order.Data(), order.Data() + named, [&](u32 a, u32 b) {
+        const tString& nameA = *names.At(a);
+        const tString& nameB = *names.At(b);
+        const i32 natural = nameA.Compare(nameB);
+        return natural != 0 ? natural < 0 : nameA.CompareCodes(nameB) < 0;
+    });
     const tCardSizeText sizeText(language);
     tString size;
-    for (u32 i = 0; i < files.Count(); ++i) {
+    for (u32 k = 0; k < named; ++k) {
+        const u32 i = *order.At(k);
         const tFlashFileRow& file = *files.At(i);
         u16* rowFile = rowFiles_.Touch(rowFiles_.Count());
         tString* fullName = fullNames_.Touch(fullNames_.Count());
         if (!rowFile || !fullName) break;
         *rowFile = file.index;
-        *fullName = NameUnderRoot(file.info.name, root);
+        *fullName = *names.At(i);
         // Sizes are unsigned: a file of 2 GiB or more is no negative count.
         sizeText.Write(size, i64(u32(file.info.size)));
         list.AddCell(0, *fullName, 1, 0);

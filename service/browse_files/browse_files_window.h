@@ -1,6 +1,7 @@
 // tWndBrowseFiles, window (1, 7): the files of the first ready memory card, one row each
 // with its name and size, and the card's free space and size in the list's caption.
-// Enter on a row opens the file information window for that file. The rows follow the
+// Enter on a row opens the file information window for that file. The rows stand in name
+// order (natural order, case-blind, digit runs by value). The rows follow the
 // cards: every refresh event (51; the GroupManager sends one whenever the Flash package's
 // files change) reads them again.
 //

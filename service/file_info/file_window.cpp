@@ -18,6 +18,7 @@
 #include "sonar/records/sonar_records.h"
 #include "storage/settings/interface_data_storage.h"
 #include "windows/group_manager/interface_group_manager.h"
+#include "windows/menus/window_menu.h"
 #include "windows/popup_box/popup_box.h"
 #include "windows/window/made_controls.h"
 #include "windows/window/window_layer.h"
@@ -154,7 +155,11 @@ void tWndFile::Refresh() {
     Control(kDateValue)->SetText(FileDateText(file_.date, clock), 0);
     const tFileActions actions = FileActionsOf(file_.fileType);
     ShowAction(actions);
-    Control(kDeleteButton)->SetEnabled(actions.deletable ? 1 : 0);
+    // A card that refuses every rename and delete offers neither.
+    tFlashDeviceInfo device;
+    const bool fixed = file_.slot >= 0 && flash.GetDeviceRecord(u16(file_.slot), device) == 0 && device.filesFixed;
+    Control(kDeleteButton)->SetEnabled(actions.deletable && !fixed ? 1 : 0);
+    Control(kNameEdit)->SetEnabled(fixed ? 0 : 1);
     Control(kTypeValue)->SetText(TextString(language, FileTypeNameText(file_.fileType)), 0);
 }
 
@@ -216,6 +221,8 @@ void tWndFile::ToggleReplay() {
     tInterfaceGroupManager().OptionsChanged();
     Close();
     if (tWindow* browse = Parent()) browse->CloseLocked();
+    // The chart shows what was started or stopped: no menu stays over it.
+    CloseEveryMenu();
 }
 
 void tWndFile::StartUpdate() {

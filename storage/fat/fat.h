@@ -1,7 +1,10 @@
 // FAT12/16/32 volume layer: mounting, directories and long names, open files, format.
 //
-// The layer serves one drive, number 0 ("A:"), whose sectors come from the block device
-// bound with FatBindDevice. Every entry point takes the file-system lock (fat_lock.h).
+// The layer serves the drives 0 ("A:") to kFatDriveCount - 1, one per device slot of the
+// Flash package; each drive's sectors come from the block device bound to it with
+// FatBindDevice, and each has its own volume, buffers, open files and current directory.
+// A file handle names its drive (handle / kFatMaxOpenFiles). Every entry point takes the
+// file-system lock (fat_lock.h).
 // Failures are reported by the result and by one error word read with FatGetLastError.
 // Paths are UTF-8 text with an optional "A:" prefix and "\" or "/" separators.
 #pragma once
@@ -44,7 +47,9 @@ enum : u8 {
 // creates a missing file in mode 2.
 enum : u16 { kFatOpenRead = 0, kFatOpenWrite = 1, kFatOpenReadWrite = 2, kFatOpenCreate = 0x100 };
 
+// Open files per drive.
 inline constexpr int kFatMaxOpenFiles = 20;
+inline constexpr int kFatDriveCount = 5;
 inline constexpr int kFatMaxPath = 260;
 // A long name is at most 255 UTF-16 characters; as UTF-8 it takes up to 3 bytes each.
 inline constexpr int kFatMaxLongName = 255;
@@ -65,7 +70,9 @@ struct FatDirPosition {
 };
 
 struct FatFindData {
-    char name[9]; // 8.3 name and extension, blanks removed, zero-terminated
+    // 8.3 name and extension, blanks removed, zero-terminated; of a volume label, its 11
+    // characters cut after the 8th with the blanks inside kept (name + ext is the label).
+    char name[9];
     char ext[4];
     u8 attributes;
     u16 time;
@@ -98,7 +105,7 @@ struct FatStatus {
 
 // --- Drive and volume (fat_mount.cpp) ---------------------------------------------------
 
-// Binds the device of a drive (only drive 0 exists); null unbinds. The device must
+// Binds the device of a drive; null unbinds. The device must
 // outlive the binding. Unbinding force-unmounts the drive first.
 bool FatBindDevice(i16 drive, tFatBlockDevice* device);
 tFatBlockDevice* FatGetDevice(i16 drive);
@@ -138,6 +145,7 @@ bool FatDelete(const char* path);
 bool FatRename(const char* oldPath, const char* newPath);
 bool FatGetAttributes(const char* path, u16* attributes);
 bool FatSetAttributes(const char* path, u8 attributes);
+// The label is stored in upper case; a blank may stand inside it, not in front.
 bool FatSetVolumeLabel(i16 drive, const char* label);
 bool FatFindFirst(FatFindData* find, const char* pattern);
 bool FatFindNext(FatFindData* find);

@@ -1,6 +1,6 @@
 // Open files: open by path, read, write, seek, truncate, commit, status, close.
 //
-// A handle 0..19 names one FatOpenFile record. The record keeps the position and a
+// A handle names a drive and one of its FatOpenFile records (drive x 20 + record). The record keeps the position and a
 // known cluster of the chain with its index, so sequential work never walks the chain
 // from its start; the directory entry lives in a shared record and reaches the medium
 // only on commit, truncate and close.
@@ -10,12 +10,19 @@ namespace {
 
 enum : u16 { kModeRead = 0x01, kModeWrite = 0x02, kModeAppend = 0x08 };
 
+// The record of a handle, its drive made the one the layer works on.
 FatOpenFile* FileOf(i16 handle) {
-    if (handle < 0 || handle >= kFatMaxOpenFiles || gFat.files[handle].free) {
+    if (handle < 0 || handle >= kFatDriveCount * kFatMaxOpenFiles) {
         FatSetError(kFatErrBadHandle);
         return nullptr;
     }
-    return &gFat.files[handle];
+    FatSelectDrive(i16(handle / kFatMaxOpenFiles));
+    FatOpenFile& f = FatDrive().files[handle % kFatMaxOpenFiles];
+    if (f.free) {
+        FatSetError(kFatErrBadHandle);
+        return nullptr;
+    }
+    return &f;
 }
 
 FatEntryRecord* RecordOf(FatOpenFile* f) { return f->cursor->entry; }
@@ -26,7 +33,7 @@ void SetFirst(FatOpenFile* f, u32 c) { FatSetEntryCluster(RecordOf(f)->raw, c); 
 
 // Forgets the cluster hints of every handle on a record (its chain changed).
 void ForgetHints(FatEntryRecord* r) {
-    for (FatOpenFile& f : gFat.files) {
+    for (FatOpenFile& f : FatDrive().files) {
         if (f.free || f.cursor->entry != r) continue;
         f.cluster = 0;
         f.clusterIndex = 0;
@@ -131,13 +138,13 @@ bool CommitRecord(FatVolume* v, FatOpenFile* f) {
     bool wrote = f->dirty || v->windowDirty;
     if (f->dirty) {
         if (!FatUpdateEntry(v, RecordOf(f), true, f->stamp)) return false;
-        for (FatOpenFile& other : gFat.files)
+        for (FatOpenFile& other : FatDrive().files)
             if (!other.free && other.cursor->entry == RecordOf(f)) other.dirty = false;
     }
     if (!FatFlushWindow(v) || !FatWriteFsInfo(v)) return false;
     // Data written straight to the medium needs the device's flush even when the entry
     // did not change; a handle that only read needs nothing.
-    return !(wrote || (f->mode & kModeWrite)) || gFat.device->Flush();
+    return !(wrote || (f->mode & kModeWrite)) || FatDrive().device->Flush();
 }
 
 void Fill(FatStatus* s, const FatVolume* v, const u8* raw) {
@@ -154,9 +161,9 @@ void Fill(FatStatus* s, const FatVolume* v, const u8* raw) {
     s->time = GetU16(raw + 22);
     s->accessStamp = (u32(s->date) << 16) | s->time;
     s->changeStamp = s->accessStamp;
-    s->drive = 0;
+    s->drive = u16(FatActiveDrive());
     s->links = 1;
-    s->drive2 = 0;
+    s->drive2 = u16(FatActiveDrive());
     s->attributes = a;
 }
 
@@ -164,9 +171,9 @@ void Fill(FatStatus* s, const FatVolume* v, const u8* raw) {
 
 i16 FatAllocateHandle() {
     for (int i = 0; i < kFatMaxOpenFiles; ++i) {
-        if (!gFat.files[i].free) continue;
-        gFat.files[i] = FatOpenFile{};
-        gFat.files[i].free = false;
+        if (!FatDrive().files[i].free) continue;
+        FatDrive().files[i] = FatOpenFile{};
+        FatDrive().files[i].free = false;
         return i16(i);
     }
     return -1;
@@ -174,7 +181,7 @@ i16 FatAllocateHandle() {
 
 void FatReleaseFile(i16 handle) {
     if (handle < 0 || handle >= kFatMaxOpenFiles) return;
-    FatOpenFile& f = gFat.files[handle];
+    FatOpenFile& f = FatDrive().files[handle];
     if (f.cursor) FatReleaseCursor(f.cursor);
     f = FatOpenFile{};
     f.free = true;
@@ -183,8 +190,8 @@ void FatReleaseFile(i16 handle) {
 int FatCloseFiles(FatVolume* v, int action) {
     int count = 0;
     for (int i = 0; i < kFatMaxOpenFiles; ++i) {
-        FatOpenFile& f = gFat.files[i];
-        if (f.free || v != &gFat.volume) continue;
+        FatOpenFile& f = FatDrive().files[i];
+        if (f.free || v != &FatDrive().volume) continue;
         if (action == 1) {
             if (!CommitRecord(v, &f)) return count;
             ++count;
@@ -201,7 +208,7 @@ int FatCloseFiles(FatVolume* v, int action) {
 int FatOpenFileCount() {
     tFatEntry entry;
     int n = 0;
-    for (const FatOpenFile& f : gFat.files) n += f.free ? 0 : 1;
+    for (const FatOpenFile& f : FatDrive().files) n += f.free ? 0 : 1;
     return n;
 }
 
@@ -210,10 +217,11 @@ i16 FatOpen(const char* path, u16 mode) {
     u16 access = mode & 3;
     bool write = access == kFatOpenWrite || access == kFatOpenReadWrite;
     bool create = access == kFatOpenWrite || (mode & kFatOpenCreate);
+    if (!FatSelectDrive(FatDriveOfPath(path))) return -1;
     // Room for the handle comes first: a refused open changes nothing.
     int freeFiles = 0, freeCursors = 0;
-    for (const FatOpenFile& f : gFat.files) freeFiles += f.free ? 1 : 0;
-    for (const FatDirCursor& c : gFat.cursors) freeCursors += c.inUse ? 0 : 1;
+    for (const FatOpenFile& f : FatDrive().files) freeFiles += f.free ? 1 : 0;
+    for (const FatDirCursor& c : FatDrive().cursors) freeCursors += c.inUse ? 0 : 1;
     if (freeFiles == 0 || freeCursors == 0) {
         FatSetError(kFatErrTooManyFiles);
         return -1;
@@ -224,7 +232,7 @@ i16 FatOpen(const char* path, u16 mode) {
         FatSetError(kFatErrRefused);
         return -1;
     }
-    FatVolume* v = FatVolumeOf(0);
+    FatVolume* v = FatVolumeOf(FatActiveDrive());
     if (w.found) {
         if (write && (w.entry.raw[11] & kFatAttrReadOnly)) {
             FatSetError(kFatErrRefused);
@@ -264,14 +272,14 @@ i16 FatOpen(const char* path, u16 mode) {
         }
     }
     i16 handle = FatAllocateHandle();
-    FatOpenFile& f = gFat.files[handle];
+    FatOpenFile& f = FatDrive().files[handle];
     f.cursor = FatTakeCursor();
     f.cursor->entry = record;
     f.mode = access == kFatOpenRead ? kModeRead : access == kFatOpenWrite ? kModeWrite
                                                                           : kModeRead | kModeWrite;
     f.stamp = write;
     FatSetError(kFatOk);
-    return handle;
+    return i16(FatActiveDrive() * kFatMaxOpenFiles + handle);
 }
 
 i32 FatRead(i16 handle, void* buffer, u32 count) {
@@ -282,8 +290,8 @@ i32 FatRead(i16 handle, void* buffer, u32 count) {
         FatSetError(kFatErrBadHandle);
         return -1;
     }
-    if (!FatCheckDrive(0)) return -1;
-    FatVolume* v = FatVolumeOf(0);
+    if (!FatCheckDrive(FatActiveDrive())) return -1;
+    FatVolume* v = FatVolumeOf(FatActiveDrive());
     u32 size = SizeOf(f);
     if (f->position >= size || count == 0) return 0;
     if (count > size - f->position) count = size - f->position;
@@ -309,7 +317,7 @@ i32 FatRead(i16 handle, void* buffer, u32 count) {
             std::memcpy(out, data + inSector, chunk);
         } else {
             u32 n = WholeSectorRun(v, cluster, inCluster, remaining);
-            if (!FatReadSectors(0, sector, out, n)) return -1;
+            if (!FatReadSectors(v->drive, sector, out, n)) return -1;
             chunk = n * kFatSectorBytes;
         }
         out += chunk;
@@ -333,8 +341,8 @@ i32 FatWrite(i16 handle, const void* buffer, u32 count) {
         return -1;
     }
     if (count == 0) return 0;
-    if (!FatCheckDrive(0)) return -1;
-    FatVolume* v = FatVolumeOf(0);
+    if (!FatCheckDrive(FatActiveDrive())) return -1;
+    FatVolume* v = FatVolumeOf(FatActiveDrive());
     u32 size = SizeOf(f);
     if (f->position > size) f->position = size;
     if ((f->mode & kModeAppend) && size) f->position = size;
@@ -400,7 +408,7 @@ i32 FatWrite(i16 handle, const void* buffer, u32 count) {
         } else {
             u32 n = WholeSectorRun(v, cluster, inCluster, remaining);
             FatBufferInvalidate(v, sector, n);
-            ok = FatWriteSectors(0, sector, in, n);
+            ok = FatWriteSectors(v->drive, sector, in, n);
             chunk = n * kFatSectorBytes;
         }
         if (!ok) break;
@@ -452,8 +460,8 @@ i64 FatSeek(i16 handle, i64 offset, u32 whence, u16* failed) {
         return -1;
     };
     if (!f) return fail(kFatErrBadHandle);
-    if (!FatCheckDrive(0)) return fail(kFatErrBadSeek);
-    FatVolume* v = FatVolumeOf(0);
+    if (!FatCheckDrive(FatActiveDrive())) return fail(kFatErrBadSeek);
+    FatVolume* v = FatVolumeOf(FatActiveDrive());
     u32 size = SizeOf(f);
     i64 base;
     switch (whence) {
@@ -492,8 +500,8 @@ bool FatTruncate(i16 handle, u32 length) {
         FatSetError(kFatErrShared);
         return false;
     }
-    if (!FatCheckDrive(0)) return false;
-    FatVolume* v = FatVolumeOf(0);
+    if (!FatCheckDrive(FatActiveDrive())) return false;
+    FatVolume* v = FatVolumeOf(FatActiveDrive());
     u32 size = SizeOf(f);
     if (length >= size) {
         FatSetError(kFatErrBadSeek);
@@ -531,8 +539,8 @@ bool FatCommitFile(i16 handle) {
     tFatEntry entry;
     FatOpenFile* f = FileOf(handle);
     if (!f) return false;
-    if (!FatCheckDrive(0)) return false;
-    if (!CommitRecord(FatVolumeOf(0), f)) {
+    if (!FatCheckDrive(FatActiveDrive())) return false;
+    if (!CommitRecord(FatVolumeOf(FatActiveDrive()), f)) {
         FatSetError(kFatErrNoSpace);
         return false;
     }
@@ -544,11 +552,11 @@ i16 FatClose(i16 handle) {
     FatOpenFile* f = FileOf(handle);
     if (!f) return -1;
     bool ok = true;
-    if (FatIsMounted(0)) {
-        ok = CommitRecord(FatVolumeOf(0), f);
+    if (FatIsMounted(FatActiveDrive())) {
+        ok = CommitRecord(FatVolumeOf(FatActiveDrive()), f);
         if (!ok) FatSetError(kFatErrNoSpace);
     }
-    FatReleaseFile(handle);
+    FatReleaseFile(i16(handle % kFatMaxOpenFiles));
     return ok ? 0 : -1;
 }
 
@@ -556,7 +564,7 @@ i32 FatFileStatus(i16 handle, FatStatus* status) {
     tFatEntry entry;
     FatOpenFile* f = FileOf(handle);
     if (!f || !status) return -1;
-    Fill(status, FatVolumeOf(0), RecordOf(f)->raw);
+    Fill(status, FatVolumeOf(FatActiveDrive()), RecordOf(f)->raw);
     return 0;
 }
 
@@ -567,11 +575,11 @@ i32 FatStatusByName(const char* path, FatStatus* status) {
     if (w.isRoot) {
         u8 raw[kFatEntryBytes] = {};
         raw[11] = kFatAttrDirectory;
-        Fill(status, FatVolumeOf(0), raw);
+        Fill(status, FatVolumeOf(FatActiveDrive()), raw);
         return 0;
     }
     FatEntryRecord* r = FatFindRecord(w.entry.location.sector, w.entry.location.index);
-    Fill(status, FatVolumeOf(0), r ? r->raw : w.entry.raw);
+    Fill(status, FatVolumeOf(FatActiveDrive()), r ? r->raw : w.entry.raw);
     return 0;
 }
 
@@ -584,8 +592,8 @@ u32 FatReserveContiguous(i16 handle, u32 clusters, u32 startHint) {
         return 0;
     }
     FatSetError(kFatErrNoSpace);
-    if (!FatCheckDrive(0)) return 0;
-    FatVolume* v = FatVolumeOf(0);
+    if (!FatCheckDrive(FatActiveDrive())) return 0;
+    FatVolume* v = FatVolumeOf(FatActiveDrive());
     u32 first = FirstOf(v, f);
     u32 last = first ? FatLastCluster(v, first) : 0;
     if (first && !last) return 0;

@@ -78,12 +78,12 @@ void Fill16Extension(u8* b, u16 type) {
     b[511] = 0xAA;
 }
 
-// Common start: drive 0, release a mounted volume, the device present, a plan.
+// Common start: the drive, release its mounted volume, the device present, a plan.
 bool Prepare(i16 drive, bool allowFat32, FatGeometry* g, FatFormatPlan* plan) {
-    if (drive != 0) return Fail(kFatErrBadDrive);
+    if (!FatSelectDrive(drive)) return false;
     FatRelease(drive, true);
-    gFat.volume.partitioned = false;
-    tFatBlockDevice* d = gFat.device;
+    FatDrive().volume.partitioned = false;
+    tFatBlockDevice* d = FatDrive().device;
     if (!d || !d->IsPresent() || !FatDeviceUsable(true)) return Fail(kFatErrTransfer);
     if (!FatGeometryFor(d->GetDeviceType(), d->GetSectorCount(), g)) {
         DbgPrintf("FAT format: %u sectors leave no room for a volume", d->GetSectorCount());
@@ -105,7 +105,7 @@ bool FatFormatDrive(i16 drive) {
     FatGeometry g;
     FatFormatPlan plan;
     if (!Prepare(drive, false, &g, &plan)) return false;
-    FatBufferDrop(&gFat.volume);
+    FatBufferDrop(&FatDrive().volume);
     const u32 H = g.sectorsPerTrack;
     const u32 V = g.volumeSectors;
     const u32 rootSectors = plan.rootEntries / 16;
@@ -136,7 +136,7 @@ bool FatFormatDrive(i16 drive) {
     ok = ok && WriteSector(H, b);
     ok = ok && WriteFatStart(H + 1, plan.fatType) && WriteFatStart(H + 1 + plan.fatSectors, plan.fatType);
     ok = ok && WriteRootLabel(H + 1 + 2 * plan.fatSectors);
-    gFat.volume.mountWord = 0;
+    FatDrive().volume.mountWord = 0;
     return ok || Fail(kFatErrNoSpace);
 }
 
@@ -145,7 +145,7 @@ bool FatFormatVolume(i16 drive, u32 hiddenSectors) {
     FatGeometry g;
     FatFormatPlan plan;
     if (!Prepare(drive, true, &g, &plan)) return false;
-    FatBufferDrop(&gFat.volume);
+    FatBufferDrop(&FatDrive().volume);
     const bool fat32 = plan.fatType == kFatType32;
     const u32 rootSectors = plan.rootEntries / 16;
     const u32 fatStart = plan.reservedSectors;
@@ -197,6 +197,6 @@ bool FatFormatVolume(i16 drive, u32 hiddenSectors) {
     ok = ok && WriteFatStart(fatStart, plan.fatType) &&
          WriteFatStart(fatStart + plan.fatSectors, plan.fatType);
     ok = ok && WriteRootLabel(dataStart - rootSectors);
-    gFat.volume.mountWord = 0;
+    FatDrive().volume.mountWord = 0;
     return ok || Fail(kFatErrNoSpace);
 }

@@ -73,7 +73,7 @@ struct FatExtentCache {
     u16 count;
 };
 
-// The one shared sector buffer.
+// A drive's one sector buffer.
 struct FatSectorBuffer {
     u8 data[kFatSectorBytes];
     u32 sector;
@@ -127,31 +127,45 @@ struct FatFoundEntry {
     u16 longName[kFatMaxLongName + 1];
 };
 
-struct FatLayerState {
-    bool setUp;
+// One drive's volume with its buffers and pools.
+struct FatDriveState {
     FatVolume volume;
     tFatBlockDevice* device;
-    u16 lastError;
     FatSectorBuffer buffer;
-    u32 stampCounter;
     FatExtentCache extents;
     FatOpenFile files[kFatMaxOpenFiles];
     FatDirCursor cursors[kFatCursorCount];
     FatEntryRecord records[kFatEntryRecordCount];
     FatDirCursor* currentDir; // null until first used: the root
+};
+
+struct FatLayerState {
+    bool setUp;
+    u16 lastError;
+    u32 stampCounter;
     i16 currentDrive;
     FatDateTime dateTime;
     u32 (*ticks)();
+    FatDriveState drives[kFatDriveCount];
+    FatDriveState* active; // the drive the running entry point works on
 };
 
-extern FatLayerState gFat;
+extern FatLayerState gFatLayer;
+
+// The drive the running entry point works on: the one it named last (FatSelectDrive,
+// FatVolumeOf, a path's drive letter or a file handle).
+inline FatDriveState& FatDrive() { return *gFatLayer.active; }
+inline i16 FatActiveDrive() { return i16(gFatLayer.active - gFatLayer.drives); }
+// Makes a drive the one the layer works on; false (error 31) for a number outside
+// 0..kFatDriveCount - 1.
+bool FatSelectDrive(i16 drive);
 
 inline u16 GetU16(const u8* p) { return u16(p[0] | (p[1] << 8)); }
 inline u32 GetU32(const u8* p) { return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24); }
 inline void PutU16(u8* p, u16 v) { p[0] = u8(v); p[1] = u8(v >> 8); }
 inline void PutU32(u8* p, u32 v) { p[0] = u8(v); p[1] = u8(v >> 8); p[2] = u8(v >> 16); p[3] = u8(v >> 24); }
 
-inline void FatSetError(u16 code) { gFat.lastError = code; }
+inline void FatSetError(u16 code) { gFatLayer.lastError = code; }
 
 // Set-up and lock for every entry point.
 void FatSetUp();
@@ -298,12 +312,15 @@ struct FatWalk {
 // Walks a path; with forCreate the last component need not exist. Fails with 31 (bad
 // drive), 2 (missing component) or a transfer error.
 bool FatWalkPath(const char* path, bool forCreate, FatWalk* walk);
+// The drive a path names: its letter, else the current drive (-1 for no path).
+i16 FatDriveOfPath(const char* path);
 u32 FatCurrentDirCluster();
 
 // --- Files (fat_file.cpp) ---
 // action 1: commit each (stop at the first failure); 2: count dirty; 3: release.
 int FatCloseFiles(FatVolume* v, int action);
-void FatReleaseFile(i16 handle);
+// A record of the working drive, by its number there (0..19).
+void FatReleaseFile(i16 record);
 i16 FatAllocateHandle();
 
 // Parent of a directory through its ".." entry (0 = root).

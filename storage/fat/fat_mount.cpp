@@ -70,7 +70,7 @@ bool ReadPartitionTable(FatVolume* v) {
         u64 end = u64(start) + count;
         // A start of 0 is a partition over the whole medium (its first sector is the
         // boot sector itself).
-        if (count == 0 || end > gFat.device->GetSectorCount()) {
+        if (count == 0 || end > FatDrive().device->GetSectorCount()) {
             DbgPrintf("FAT: partition %d (%u + %u) lies outside the medium", i + 1, start, count);
             return MountFails(v, kFatErrNotFat);
         }
@@ -87,7 +87,7 @@ bool ReadPartitionTable(FatVolume* v) {
 // arithmetic that could divide by zero or wrap.
 bool ReadBootSector(FatVolume* v) {
     u8 b[kFatSectorBytes];
-    if (!FatReadSectors(0, 0, b, 1)) return MountFails(v, 0);
+    if (!FatReadSectors(v->drive, 0, b, 1)) return MountFails(v, 0);
     if (GetU16(b + 510) != 0xAA55) return MountFails(v, kFatErrNotFat);
 
     u16 bytesPerSector = GetU16(b + 11);
@@ -122,7 +122,7 @@ bool ReadBootSector(FatVolume* v) {
     if (type != kFatType32 && fatSize16 == 0) return MountFails(v, kFatErrNotFat);
 
     // The volume must fit its partition and the medium.
-    u64 deviceSectors = gFat.device->GetSectorCount();
+    u64 deviceSectors = FatDrive().device->GetSectorCount();
     if (v->partitioned) {
         if (u64(total) > u64(v->partitionEnd) - v->partitionStart + 1)
             return MountFails(v, kFatErrNotFat);
@@ -177,7 +177,7 @@ bool ReadBootSector(FatVolume* v) {
     v->backupBootSector = (backup > 0 && backup < reserved) ? backup : 0;
     if (fsInfo > 0 && fsInfo < reserved) {
         u8 info[kFatSectorBytes];
-        if (!FatReadSectors(0, fsInfo, info, 1)) return MountFails(v, 0);
+        if (!FatReadSectors(v->drive, fsInfo, info, 1)) return MountFails(v, 0);
         if (GetU32(info + 484) == 0x61417272) {
             v->fsInfoSector = fsInfo;
             v->fsInfoFree = GetU32(info + 488);
@@ -192,7 +192,7 @@ bool ReadBootSector(FatVolume* v) {
 
 } // namespace
 
-FatVolume* FatVolumeOf(i16 drive) { return drive == 0 ? &gFat.volume : nullptr; }
+FatVolume* FatVolumeOf(i16 drive) { return FatSelectDrive(drive) ? &FatDrive().volume : nullptr; }
 
 bool FatMount(i16 drive) {
     tFatEntry entry;
@@ -212,11 +212,11 @@ bool FatMount(i16 drive) {
     v->mountWord = 1;
     FatClearExtents();
     FatBufferDrop(v);
-    if (gFat.currentDir) {
-        FatReleaseCursor(gFat.currentDir);
-        gFat.currentDir = nullptr;
+    if (FatDrive().currentDir) {
+        FatReleaseCursor(FatDrive().currentDir);
+        FatDrive().currentDir = nullptr;
     }
-    if (!FatDeviceUsable(false) || !gFat.device->IsPresent()) return MountFails(v, kFatErrNotFat);
+    if (!FatDeviceUsable(false) || !FatDrive().device->IsPresent()) return MountFails(v, kFatErrNotFat);
     if (!ReadPartitionTable(v)) return false;
     if (!ReadBootSector(v)) return false;
     // Load the first FAT sector: the medium answers for the FAT too.
@@ -233,7 +233,7 @@ bool FatCheckDrive(i16 drive) {
         return false;
     }
     if (v->mountWord & kFatMounted) return true;
-    tFatBlockDevice* d = gFat.device;
+    tFatBlockDevice* d = FatDrive().device;
     bool present = d && d->IsPresent() &&
                    (d->GetDeviceType() == kFatDeviceTypeMmc || d->GetDeviceType() == kFatDeviceTypeAta);
     if (!present) {
@@ -256,9 +256,9 @@ void FatRelease(i16 drive, bool force) {
             FatFlushWindow(v);
             FatWriteFsInfo(v);
         }
-        if (gFat.currentDir) {
-            FatReleaseCursor(gFat.currentDir);
-            gFat.currentDir = nullptr;
+        if (FatDrive().currentDir) {
+            FatReleaseCursor(FatDrive().currentDir);
+            FatDrive().currentDir = nullptr;
         }
         FatCloseFiles(v, 3);
         FatBufferDrop(v);
@@ -275,23 +275,20 @@ void FatRelease(i16 drive, bool force) {
 
 bool FatBindDevice(i16 drive, tFatBlockDevice* device) {
     tFatEntry entry;
-    if (drive != 0) {
-        FatSetError(kFatErrBadDrive);
-        return false;
-    }
-    if (gFat.volume.mountWord) FatRelease(drive, true);
-    gFat.device = device;
+    if (!FatSelectDrive(drive)) return false;
+    if (FatDrive().volume.mountWord) FatRelease(drive, true);
+    FatDrive().device = device;
     return true;
 }
 
 tFatBlockDevice* FatGetDevice(i16 drive) {
     tFatEntry entry;
-    return drive == 0 ? gFat.device : nullptr;
+    return FatSelectDrive(drive) ? FatDrive().device : nullptr;
 }
 
 bool FatMountDrive(i16 drive) {
     tFatEntry entry;
-    if (drive != 0 || !FatCheckDrive(drive)) {
+    if (!FatCheckDrive(drive)) {
         FatSetError(kFatErrBadDrive);
         return false;
     }
@@ -360,10 +357,7 @@ u16 FatGetFatType(i16 drive) {
 
 bool FatSetCurrentDrive(i16 drive) {
     tFatEntry entry;
-    if (drive != 0) {
-        FatSetError(kFatErrBadDrive);
-        return false;
-    }
-    gFat.currentDrive = drive;
+    if (!FatSelectDrive(drive)) return false;
+    gFatLayer.currentDrive = drive;
     return true;
 }

@@ -276,16 +276,25 @@ int FatShortDisplay(const u8* name11, char* out) {
     return n;
 }
 
-bool FatValidLabelText(const char* text, u8* label11) {
+namespace {
+
+// A character a label holds; a blank only after its first character (a name field
+// never starts with one).
+bool LabelCharacter(char c, size_t at) {
     static const char kAllowed[] = "_^$~!#%&-{}'`()@";
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           (c == ' ' && at > 0) || (c != 0 && c != ' ' && std::strchr(kAllowed, c));
+}
+
+} // namespace
+
+bool FatValidLabelText(const char* text, u8* label11) {
     size_t len = std::strlen(text);
     if (len > 11) return false;
     std::memset(label11, ' ', 11);
     for (size_t i = 0; i < len; ++i) {
         char c = text[i];
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                  (c != 0 && std::strchr(kAllowed, c));
-        if (!ok) return false;
+        if (!LabelCharacter(c, i)) return false;
         label11[i] = u8(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     }
     return true;

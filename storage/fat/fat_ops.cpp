@@ -101,6 +101,19 @@ void FillFind(FatFindData* find, const FatVolume* v, const FatFoundEntry& found)
     n = 0;
     for (int i = 8; i < 11 && found.raw[i] != ' '; ++i) find->ext[n++] = char(found.raw[i]);
     find->ext[n] = 0;
+    if ((found.raw[11] & kFatAttrVolume) && (found.raw[11] & 0x3F) != kFatAttrLongName) {
+        // A label is one text of 11 characters whose blanks inside are its own: the name
+        // holds its first 8 as they stand and the extension the rest, so that the two
+        // joined give the label (trailing blanks dropped).
+        int length = 11;
+        while (length > 0 && found.raw[length - 1] == ' ') --length;
+        n = 0;
+        for (int i = 0; i < length && i < 8; ++i) find->name[n++] = char(found.raw[i]);
+        find->name[n] = 0;
+        n = 0;
+        for (int i = 8; i < length; ++i) find->ext[n++] = char(found.raw[i]);
+        find->ext[n] = 0;
+    }
     find->attributes = found.raw[11];
     find->time = GetU16(found.raw + 22);
     find->date = GetU16(found.raw + 24);
@@ -138,7 +151,7 @@ bool FatMakeDirectory(const char* path) {
     FatWalk w;
     if (!FatWalkPath(path, true, &w)) return false;
     if (w.found || w.isRoot) return Fail(kFatErrExists);
-    FatVolume* v = FatVolumeOf(0);
+    FatVolume* v = FatVolumeOf(FatActiveDrive());
     u32 near = w.parentCluster ? w.parentCluster : (v->fatType == kFatType32 ? v->rootCluster : 0);
     u32 cluster = FatAllocateOne(v, near);
     if (!cluster) return Fail(kFatErrNoSpace);
@@ -174,7 +187,7 @@ bool FatRemoveDirectory(const char* path) {
     FatWalk w;
     if (!FatWalkPath(path, false, &w)) return false;
     if (w.isRoot || !IsDirectoryEntry(w.entry.raw)) return Fail(kFatErrRefused);
-    FatVolume* v = FatVolumeOf(0);
+    FatVolume* v = FatVolumeOf(FatActiveDrive());
     u32 dir = FatDirClusterOf(v, w.entry.raw);
     if (FatOpenCount(w.entry.location) > 0 || dir == FatCurrentDirCluster())
         return Fail(kFatErrRefused);
@@ -194,11 +207,13 @@ bool FatDelete(const char* path) {
     if (w.entry.raw[11] & (kFatAttrReadOnly | kFatAttrVolume | kFatAttrDirectory))
         return Fail(kFatErrRefused);
     if (FatOpenCount(w.entry.location) > 0) return Fail(kFatErrRefused);
-    return DeleteFound(FatVolumeOf(0), w.entry);
+    return DeleteFound(FatVolumeOf(FatActiveDrive()), w.entry);
 }
 
 bool FatRename(const char* oldPath, const char* newPath) {
     tFatEntry entry;
+    // A file stays on its drive.
+    if (oldPath && newPath && FatDriveOfPath(oldPath) != FatDriveOfPath(newPath)) return Fail(kFatErrRefused);
     FatWalk from;
     if (!FatWalkPath(oldPath, false, &from)) return false;
     if (from.isRoot) return Fail(kFatErrRefused);
@@ -208,7 +223,7 @@ bool FatRename(const char* oldPath, const char* newPath) {
     if (to.found && (to.entry.location.sector != from.entry.location.sector ||
                      to.entry.location.index != from.entry.location.index))
         return Fail(kFatErrExists);
-    FatVolume* v = FatVolumeOf(0);
+    FatVolume* v = FatVolumeOf(FatActiveDrive());
     bool isDir = IsDirectoryEntry(from.entry.raw);
     u32 dir = isDir ? FatDirClusterOf(v, from.entry.raw) : 0;
     if (isDir && dir != 0) {
@@ -260,7 +275,7 @@ bool FatSetAttributes(const char* path, u8 attributes) {
     if (!FatWalkPath(path, false, &w)) return false;
     if (w.isRoot) return Fail(kFatErrNoSpace);
     if ((attributes & 0x18) != (w.entry.raw[11] & 0x18)) return Fail(kFatErrNoSpace);
-    FatVolume* v = FatVolumeOf(0);
+    FatVolume* v = FatVolumeOf(FatActiveDrive());
     FatEntryRecord* record = FatFindRecord(w.entry.location.sector, w.entry.location.index);
     u8* raw = record ? record->raw : w.entry.raw;
     raw[11] = attributes;
@@ -270,7 +285,7 @@ bool FatSetAttributes(const char* path, u8 attributes) {
 
 bool FatSetVolumeLabel(i16 drive, const char* text) {
     tFatEntry entry;
-    if (drive != 0) return Fail(kFatErrBadDrive);
+    if (!FatSelectDrive(drive)) return false;
     u8 label[11];
     if (!text || !FatValidLabelText(text, label)) return Fail(kFatErrNotFound);
     if (!FatCheckDrive(drive)) return false;
@@ -322,21 +337,21 @@ bool FatFindFirst(FatFindData* find, const char* pattern) {
     std::strcpy(find->pattern, name);
     u32 dir;
     if (dirPath[0] == 0) {
-        if (!FatCheckDrive(gFat.currentDrive)) return false;
+        if (!FatCheckDrive(gFatLayer.currentDrive)) return false;
         dir = FatCurrentDirCluster();
     } else {
         FatWalk w;
         if (!FatWalkPath(dirPath, false, &w)) return false;
         if (!w.isRoot && !IsDirectoryEntry(w.entry.raw)) return Fail(kFatErrNotFound);
-        dir = w.isRoot ? 0 : FatDirClusterOf(FatVolumeOf(0), w.entry.raw);
+        dir = w.isRoot ? 0 : FatDirClusterOf(FatVolumeOf(FatActiveDrive()), w.entry.raw);
     }
     FatDirCursor* cursor = FatTakeCursor();
     if (!cursor) return Fail(kFatErrTooManyFiles);
     cursor->dirCluster = dir;
-    find->cursor = i16(cursor - gFat.cursors);
-    find->drive = 0;
+    find->cursor = i16(cursor - FatDrive().cursors);
+    find->drive = FatActiveDrive();
     FatDirIter it;
-    FatDirStart(FatVolumeOf(0), dir, &it);
+    FatDirStart(FatVolumeOf(FatActiveDrive()), dir, &it);
     find->position = it.pos;
     if (FindFrom(find)) return true;
     FatReleaseCursor(cursor);
@@ -346,8 +361,9 @@ bool FatFindFirst(FatFindData* find, const char* pattern) {
 
 bool FatFindNext(FatFindData* find) {
     tFatEntry entry;
+    if (!FatSelectDrive(find->drive)) return false;
     if (find->cursor < 0 || find->cursor >= kFatCursorCount ||
-        !gFat.cursors[find->cursor].inUse)
+        !FatDrive().cursors[find->cursor].inUse)
         return Fail(kFatErrNotFound);
     if (!FatCheckDrive(find->drive)) return false;
     return FindFrom(find);
@@ -355,8 +371,8 @@ bool FatFindNext(FatFindData* find) {
 
 void FatFindClose(FatFindData* find) {
     tFatEntry entry;
-    if (find->cursor >= 0 && find->cursor < kFatCursorCount)
-        FatReleaseCursor(&gFat.cursors[find->cursor]);
+    if (find->cursor >= 0 && find->cursor < kFatCursorCount && FatSelectDrive(find->drive))
+        FatReleaseCursor(&FatDrive().cursors[find->cursor]);
     find->cursor = -1;
 }
 
@@ -365,11 +381,11 @@ bool FatSetCurrentDirectory(const char* path) {
     FatWalk w;
     if (!FatWalkPath(path, false, &w)) return false;
     if (!w.isRoot && !IsDirectoryEntry(w.entry.raw)) return Fail(kFatErrNotFound);
-    if (!gFat.currentDir) {
-        gFat.currentDir = FatTakeCursor();
-        if (!gFat.currentDir) return Fail(kFatErrTooManyFiles);
+    if (!FatDrive().currentDir) {
+        FatDrive().currentDir = FatTakeCursor();
+        if (!FatDrive().currentDir) return Fail(kFatErrTooManyFiles);
     }
-    gFat.currentDir->dirCluster = w.isRoot ? 0 : FatDirClusterOf(FatVolumeOf(0), w.entry.raw);
+    FatDrive().currentDir->dirCluster = w.isRoot ? 0 : FatDirClusterOf(FatVolumeOf(FatActiveDrive()), w.entry.raw);
     return true;
 }
 
@@ -377,7 +393,7 @@ bool FatGetCurrentPath(i16 drive, char* out, size_t size) {
     tFatEntry entry;
     if (!out || size < 2) return Fail(kFatErrNotFound);
     out[0] = 0;
-    if (drive != 0) return Fail(kFatErrBadDrive);
+    if (!FatSelectDrive(drive)) return false;
     if (!FatCheckDrive(drive)) return false;
     FatVolume* v = FatVolumeOf(drive);
     char path[kFatMaxPath + 1];
@@ -420,9 +436,9 @@ bool FatQueryPath(int kind, const char* path) {
     for (const char* p = path; *p; ++p)
         if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
     u8 label[11];
-    if (!FatValidLabelText(name, label) || !FatCheckDrive(0)) return false;
+    if (!FatValidLabelText(name, label) || !FatCheckDrive(FatDriveOfPath(path))) return false;
     FatDirIter it;
-    FatDirStart(FatVolumeOf(0), 0, &it);
+    FatDirStart(FatVolumeOf(FatActiveDrive()), 0, &it);
     u8 raw[kFatEntryBytes];
     for (;;) {
         if (FatDirNext(&it, raw) <= 0 || raw[0] == 0x00) return false;

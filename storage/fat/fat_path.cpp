@@ -47,12 +47,20 @@ int FindChildEntry(FatVolume* v, u32 parent, u32 dir, FatFoundEntry* found) {
 
 } // namespace
 
-u32 FatCurrentDirCluster() { return gFat.currentDir ? gFat.currentDir->dirCluster : 0; }
+u32 FatCurrentDirCluster() { return FatDrive().currentDir ? FatDrive().currentDir->dirCluster : 0; }
 
 bool FatParentDirectory(FatVolume* v, u32 dir, u32* parent) { return ParentOf(v, dir, parent); }
 
 int FatFindDirectoryEntry(FatVolume* v, u32 parent, u32 dir, FatFoundEntry* found) {
     return FindChildEntry(v, parent, dir, found);
+}
+
+i16 FatDriveOfPath(const char* path) {
+    if (!path) return -1;
+    if (!path[0] || path[1] != ':') return gFatLayer.currentDrive;
+    char letter = path[0];
+    if (letter >= 'a' && letter <= 'z') letter = char(letter - 'a' + 'A');
+    return letter >= 'A' && letter <= 'Z' ? i16(letter - 'A') : i16(-1);
 }
 
 bool FatWalkPath(const char* path, bool forCreate, FatWalk* w) {
@@ -71,17 +79,8 @@ bool FatWalkPath(const char* path, bool forCreate, FatWalk* w) {
         return false;
     }
     const char* p = path;
-    i16 drive = gFat.currentDrive;
-    if (p[0] && p[1] == ':') {
-        char letter = p[0];
-        if (letter >= 'a' && letter <= 'z') letter = char(letter - 'a' + 'A');
-        drive = i16(letter - 'A');
-        p += 2;
-    }
-    if (drive != 0) {
-        FatSetError(kFatErrBadDrive);
-        return false;
-    }
+    const i16 drive = FatDriveOfPath(path);
+    if (p[0] && p[1] == ':') p += 2;
     if (!FatCheckDrive(drive)) return false;
     FatVolume* v = FatVolumeOf(drive);
 

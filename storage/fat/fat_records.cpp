@@ -2,17 +2,17 @@
 #include "storage/fat/fat_internal.h"
 
 void FatResetPools() {
-    std::memset(gFat.records, 0, sizeof gFat.records);
-    std::memset(gFat.cursors, 0, sizeof gFat.cursors);
-    for (FatOpenFile& f : gFat.files) {
+    std::memset(FatDrive().records, 0, sizeof FatDrive().records);
+    std::memset(FatDrive().cursors, 0, sizeof FatDrive().cursors);
+    for (FatOpenFile& f : FatDrive().files) {
         f = FatOpenFile{};
         f.free = true;
     }
-    gFat.currentDir = nullptr;
+    FatDrive().currentDir = nullptr;
 }
 
 FatEntryRecord* FatFindRecord(u32 sector, u16 index) {
-    for (FatEntryRecord& r : gFat.records)
+    for (FatEntryRecord& r : FatDrive().records)
         if (r.useCount && r.sector == sector && r.index == index) return &r;
     return nullptr;
 }
@@ -22,7 +22,7 @@ FatEntryRecord* FatTakeRecord(const FatFoundEntry& found) {
         ++r->useCount;
         return r;
     }
-    for (FatEntryRecord& r : gFat.records) {
+    for (FatEntryRecord& r : FatDrive().records) {
         if (r.useCount) continue;
         std::memcpy(r.raw, found.raw, kFatEntryBytes);
         r.sector = found.location.sector;
@@ -43,7 +43,7 @@ u16 FatOpenCount(const FatEntryLocation& at) {
 }
 
 FatDirCursor* FatTakeCursor() {
-    for (FatDirCursor& c : gFat.cursors) {
+    for (FatDirCursor& c : FatDrive().cursors) {
         if (c.inUse) continue;
         c = FatDirCursor{};
         c.inUse = true;

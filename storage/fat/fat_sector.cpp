@@ -1,17 +1,17 @@
-// The sector path to the device and the one shared sector buffer.
+// The sector path to the device of the working drive and its one sector buffer.
 #include "storage/fat/fat_internal.h"
 
 namespace {
 
 // Bounds of a transfer: a request beyond the medium fails without latching the device.
 bool InsideDevice(u32 sector, u32 count) {
-    return u64(sector) + count <= gFat.device->GetSectorCount();
+    return u64(sector) + count <= FatDrive().device->GetSectorCount();
 }
 
 } // namespace
 
 bool FatDeviceUsable(bool forWrite) {
-    tFatBlockDevice* d = gFat.device;
+    tFatBlockDevice* d = FatDrive().device;
     if (!d) return false;
     u16 type = d->GetDeviceType();
     if (type != kFatDeviceTypeMmc && type != kFatDeviceTypeAta) return false;
@@ -26,7 +26,7 @@ bool FatReadDeviceSectors(u32 sector, void* buffer, u32 count) {
         FatSetError(kFatErrTransfer);
         return false;
     }
-    tFatBlockDevice* d = gFat.device;
+    tFatBlockDevice* d = FatDrive().device;
     u32 piece = d->GetMaxSectorsPerRead();
     if (piece == 0) piece = 1;
     u8* out = static_cast<u8*>(buffer);
@@ -49,7 +49,7 @@ bool FatWriteDeviceSectors(u32 sector, const void* buffer, u32 count) {
         FatSetError(kFatErrTransfer);
         return false;
     }
-    tFatBlockDevice* d = gFat.device;
+    tFatBlockDevice* d = FatDrive().device;
     u32 piece = d->GetMaxSectorsPerWrite();
     if (piece == 0) piece = 1;
     const u8* in = static_cast<const u8*>(buffer);
@@ -68,8 +68,9 @@ bool FatWriteDeviceSectors(u32 sector, const void* buffer, u32 count) {
 namespace {
 
 bool ToDevice(i16 drive, u32 sector, u32 count, u32* absolute) {
-    const FatVolume& v = gFat.volume;
-    if (drive != 0) return false;
+    // The volume's own drive: the one the running entry point works on.
+    if (drive != FatActiveDrive()) return false;
+    const FatVolume& v = FatDrive().volume;
     u64 abs = sector;
     if (v.partitioned) {
         abs += v.partitionStart;
@@ -101,8 +102,8 @@ bool FatWriteSectors(i16 drive, u32 sector, const void* buffer, u32 count) {
 }
 
 u8* FatBufferRead(FatVolume* v, u32 sector) {
-    FatSectorBuffer& b = gFat.buffer;
-    b.stamp = ++gFat.stampCounter;
+    FatSectorBuffer& b = FatDrive().buffer;
+    b.stamp = ++gFatLayer.stampCounter;
     if (b.owner == v && b.sector == sector) return b.data;
     b.owner = nullptr;
     if (!FatReadSectors(v->drive, sector, b.data, 1)) return nullptr;
@@ -112,8 +113,8 @@ u8* FatBufferRead(FatVolume* v, u32 sector) {
 }
 
 u8* FatBufferClaim(FatVolume* v, u32 sector) {
-    FatSectorBuffer& b = gFat.buffer;
-    b.stamp = ++gFat.stampCounter;
+    FatSectorBuffer& b = FatDrive().buffer;
+    b.stamp = ++gFatLayer.stampCounter;
     std::memset(b.data, 0, sizeof b.data);
     b.owner = v;
     b.sector = sector;
@@ -121,7 +122,7 @@ u8* FatBufferClaim(FatVolume* v, u32 sector) {
 }
 
 bool FatBufferWrite(FatVolume* v) {
-    FatSectorBuffer& b = gFat.buffer;
+    FatSectorBuffer& b = FatDrive().buffer;
     if (b.owner != v) return false;
     if (FatWriteSectors(v->drive, b.sector, b.data, 1)) return true;
     b.owner = nullptr; // the medium may not hold what the buffer says
@@ -129,10 +130,10 @@ bool FatBufferWrite(FatVolume* v) {
 }
 
 void FatBufferInvalidate(const FatVolume* v, u32 first, u32 count) {
-    FatSectorBuffer& b = gFat.buffer;
+    FatSectorBuffer& b = FatDrive().buffer;
     if (b.owner == v && b.sector >= first && b.sector - first < count) b.owner = nullptr;
 }
 
 void FatBufferDrop(const FatVolume* v) {
-    if (gFat.buffer.owner == v) gFat.buffer.owner = nullptr;
+    if (FatDrive().buffer.owner == v) FatDrive().buffer.owner = nullptr;
 }

@@ -1,20 +1,34 @@
-// The layer's one state record, its set-up, and the date stamps of directory entries.
+// The layer's state record (shared values and one record per drive), its set-up, the
+// choice of the drive an entry point works on, and the date stamps of directory entries.
 #include "storage/fat/fat_internal.h"
 
 #include "kernel/clock.h"
 #include "storage/fat/fat_lock.h"
 
-constinit FatLayerState gFat{};
+constinit FatLayerState gFatLayer{false, 0, 0, 0, {}, nullptr, {}, &gFatLayer.drives[0]};
 
 void FatSetUp() {
-    if (gFat.setUp) return;
-    std::memset(&gFat.volume, 0, sizeof gFat.volume);
-    gFat.volume.fatType = kFatTypeNone;
-    gFat.volume.windowIndex = 0xFFFFFFFF;
-    gFat.buffer.owner = nullptr;
-    FatResetPools();
-    gFat.dateTime = FatDateTime{};
-    gFat.setUp = true;
+    if (gFatLayer.setUp) return;
+    for (i16 drive = 0; drive < kFatDriveCount; ++drive) {
+        FatSelectDrive(drive);
+        std::memset(&FatDrive().volume, 0, sizeof FatDrive().volume);
+        FatDrive().volume.fatType = kFatTypeNone;
+        FatDrive().volume.windowIndex = 0xFFFFFFFF;
+        FatDrive().buffer.owner = nullptr;
+        FatResetPools();
+    }
+    FatSelectDrive(0);
+    gFatLayer.dateTime = FatDateTime{};
+    gFatLayer.setUp = true;
+}
+
+bool FatSelectDrive(i16 drive) {
+    if (drive < 0 || drive >= kFatDriveCount) {
+        FatSetError(kFatErrBadDrive);
+        return false;
+    }
+    gFatLayer.active = &gFatLayer.drives[drive];
+    return true;
 }
 
 tFatEntry::tFatEntry() {
@@ -26,18 +40,18 @@ tFatEntry::~tFatEntry() { FatUnlockFileSystem(); }
 
 void FatSetDateTime(const FatDateTime& when) {
     tFatEntry entry;
-    gFat.dateTime = when;
+    gFatLayer.dateTime = when;
 }
 
 void FatSetTickSource(u32 (*ticks)()) {
     tFatEntry entry;
-    gFat.ticks = ticks;
+    gFatLayer.ticks = ticks;
 }
 
-u32 FatTicks() { return gFat.ticks ? gFat.ticks() : ClockMilliseconds(); }
+u32 FatTicks() { return gFatLayer.ticks ? gFatLayer.ticks() : ClockMilliseconds(); }
 
 void FatStampNow(u16* date, u16* time) {
-    const FatDateTime& t = gFat.dateTime;
+    const FatDateTime& t = gFatLayer.dateTime;
     u16 year = t.year < 1980 ? 1980 : (t.year > 2107 ? 2107 : t.year);
     u16 month = (t.month >= 1 && t.month <= 12) ? t.month : 1;
     u16 day = (t.day >= 1 && t.day <= 31) ? t.day : 1;
@@ -47,5 +61,5 @@ void FatStampNow(u16* date, u16* time) {
 
 i16 FatGetLastError() {
     tFatEntry entry;
-    return i16(gFat.lastError);
+    return i16(gFatLayer.lastError);
 }

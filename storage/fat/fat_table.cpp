@@ -73,7 +73,7 @@ u32 SearchFree(FatVolume* v, u32 from, u32 to, bool* failed) {
 }
 
 void Remember(u32 first, u32 length, u32 follower) {
-    FatExtentCache& cache = gFat.extents;
+    FatExtentCache& cache = FatDrive().extents;
     int keep = cache.count < kFatExtentCacheSize ? cache.count : kFatExtentCacheSize - 1;
     std::memmove(&cache.entries[1], &cache.entries[0], sizeof(FatExtent) * keep);
     cache.entries[0] = FatExtent{first, length, follower};
@@ -82,7 +82,7 @@ void Remember(u32 first, u32 length, u32 follower) {
 
 } // namespace
 
-void FatClearExtents() { gFat.extents.count = 0; }
+void FatClearExtents() { FatDrive().extents.count = 0; }
 
 bool FatFlushWindow(FatVolume* v) {
     if (!v->windowDirty) return true;
@@ -187,7 +187,7 @@ u32 FatNextCluster(FatVolume* v, u32 cluster) {
 u32 FatRunLength(FatVolume* v, u32 cluster, u32* next, u32 wanted) {
     if (wanted == 0) wanted = 1;
     if (!v->windowDirty) {
-        const FatExtentCache& cache = gFat.extents;
+        const FatExtentCache& cache = FatDrive().extents;
         for (int i = 0; i < cache.count; ++i) {
             const FatExtent& e = cache.entries[i];
             if (cluster < e.first || cluster - e.first >= e.length) continue;

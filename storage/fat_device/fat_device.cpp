@@ -61,13 +61,14 @@ i32 tFATDevice::OpenSlotsTotal() { return gOpenSlots.load(); }
 tFATDevice::tFATDevice(u16 instance, u16 deviceNumber, u32 type) : tDevice(instance, deviceNumber), path_(*this) {
     deviceType = type;
     blockSize = u16(kUnitBytes);
-    if (deviceNumber == 0) FatBindDevice(0, &path_);
+    // Each slot that can hold a FAT card has its own drive of the FAT layer.
+    if (deviceNumber < kFatDriveCount) FatBindDevice(Drive(), &path_);
 }
 
 tFATDevice::~tFATDevice() {
-    if (FatGetDevice(0) == &path_) {
-        FatDetachDrive(0);
-        FatBindDevice(0, nullptr);
+    if (FatGetDevice(Drive()) == &path_) {
+        FatDetachDrive(Drive());
+        FatBindDevice(Drive(), nullptr);
     }
     DropFileList();
 }
@@ -110,9 +111,9 @@ void tFATDevice::Mount() {
     // package reports, block count x block size, is the medium's.
     blockCount = unitCount_;
     bool mounted = false;
-    if (FatGetDevice(0) == &path_) {
-        FatUnmountDrive(0);
-        for (int i = 0; i < 3 && !mounted; ++i) mounted = FatMountDrive(0);
+    if (FatGetDevice(Drive()) == &path_) {
+        FatUnmountDrive(Drive());
+        for (int i = 0; i < 3 && !mounted; ++i) mounted = FatMountDrive(Drive());
     }
     SyncLatch();
     if (mounted) {
@@ -128,9 +129,9 @@ void tFATDevice::Mount() {
 }
 
 void tFATDevice::Flush() {
-    if (fatMode_ && FatGetDevice(0) == &path_) {
+    if (fatMode_ && FatGetDevice(Drive()) == &path_) {
         for (tFileEntry& e : files_) CloseEntrySlot(e);
-        FatDetachDrive(0);
+        FatDetachDrive(Drive());
     }
 }
 
@@ -179,7 +180,7 @@ void tFATDevice::ScanVolume() {
             ScanFolder(path, false, scan);
         }
     }
-    freeBytes = FatGetFreeBytes(0);
+    freeBytes = FatGetFreeBytes(Drive());
 }
 
 void tFATDevice::ScanFolder(const tString& folder, bool descend, tScanState& scan) {
@@ -443,14 +444,16 @@ i32 tFATDevice::Format(const tString& volumeName) {
         for (u32 u = 0; u < 2 * tables_.TableUnits(); ++u) WriteUnit(u, zero.data());
         status = 0;
     }
-    if (!FatFormatDrive(0)) {
+    // Only the device bound to its drive formats it (another device's volume is not ours).
+    if (FatGetDevice(Drive()) != &path_ || !FatFormatDrive(Drive())) {
         SyncLatch();
         return 6;
     }
     FatSetDateTime(ToFatDate(0));
     i32 result = 0;
-    FatMountDrive(0); // the label goes onto the new volume
-    if (!FatSetVolumeLabel(0, tUtf8(volumeName).text)) result = FatGetLastError() == kFatErrNotFound ? 5 : 6;
+    FatMountDrive(Drive()); // the label goes onto the new volume
+    // Stored in upper case, blanks kept ("Card 1" becomes "CARD 1").
+    if (!FatSetVolumeLabel(Drive(), tUtf8(volumeName).text)) result = FatGetLastError() == kFatErrNotFound ? 5 : 6;
     Mount();
     return result;
 }
@@ -467,7 +470,7 @@ i32 tFATDevice::FormatBrenmoor(const tString& volumeName) {
     tables_ = MakeEmptyUnitTables(unitCount_, count, name, u32(n));
     fatMode_ = false;
     if (!WriteUnitTables()) return 2;
-    if (FatGetDevice(0) == &path_) FatUnmountDrive(0);
+    if (FatGetDevice(Drive()) == &path_) FatUnmountDrive(Drive());
     Mount();
     return status ? 0 : 2;
 }
@@ -483,7 +486,7 @@ i32 tFATDevice::RenameDevice(const tString& name) {
         WriteUnitTables();
         return 0;
     }
-    if (FatSetVolumeLabel(0, tUtf8(name).text)) {
+    if (FatSetVolumeLabel(Drive(), tUtf8(name).text)) {
         std::memset(volumeName_, 0, sizeof volumeName_);
         name.ToUtf8(reinterpret_cast<char*>(volumeName_), 30);
         return 0;
@@ -501,7 +504,7 @@ i32 tFATDevice::DeleteFile(u16 handle) {
             SyncLatch();
             return FatGetLastError() == kFatErrRefused ? 3 : 2;
         }
-        freeBytes = FatGetFreeBytes(0);
+        freeBytes = FatGetFreeBytes(Drive());
         CloseEntrySlot(e);
         e = tFileEntry{};
         return 0;
@@ -620,7 +623,7 @@ i32 tFATDevice::CreateFile(u32 fileId, const tString& name, const tCreateAttribu
         }
     }
     SyncLatch();
-    freeBytes = FatGetFreeBytes(0);
+    freeBytes = FatGetFreeBytes(Drive());
     return result;
 }
 
@@ -647,7 +650,7 @@ u32 tFATDevice::GetWriteUnit() {
     // A cluster, but never less than 64 KiB: a unit per small cluster would cost a pass
     // through the whole write path, and a medium write, for every 512 bytes of a file.
     constexpr u32 kLeastWriteUnit = 64 * 1024;
-    u32 cluster = FatGetBytesPerCluster(0);
+    u32 cluster = FatGetBytesPerCluster(Drive());
     return cluster > kLeastWriteUnit ? cluster : kLeastWriteUnit;
 }
 
@@ -719,7 +722,7 @@ bool tFATDevice::SetFileLength(u16 handle, u32 length) {
         CloseEntrySlot(e);
     }
     SyncLatch();
-    freeBytes = FatGetFreeBytes(0);
+    freeBytes = FatGetFreeBytes(Drive());
     e.size = i32(length);
     return ok;
 }
@@ -800,7 +803,7 @@ bool tFATDevice::WriteFileBytes(u16 handle, u32 position, const u8* data, u32 by
               HostFileWrite(e.slot, data, i32(bytes)) == i32(bytes);
     if (!ok) e.writeFailed = true;
     SyncLatch();
-    freeBytes = FatGetFreeBytes(0);
+    freeBytes = FatGetFreeBytes(Drive());
     return ok;
 }
 

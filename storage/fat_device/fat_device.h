@@ -108,6 +108,8 @@ private:
     };
 
     bool ValidHandle(u16 handle) const { return handle < fileHandleCount; }
+    // The FAT layer's drive of this device: its slot.
+    i16 Drive() const { return i16(deviceNumber); }
     bool EntryInUse(u16 handle) const;
     bool HoldsUnits(u16 handle) const;
     tString DrivePrefix() const;

@@ -39,6 +39,7 @@ public:
     i32 RenameDevice(const tString&) override { return 2; }
     i32 DeleteFile(u16) override { return 3; }
     i32 RenameFile(u16, const tString&) override { return 3; }
+    bool ChangesFiles() override { return false; }
     i32 CreateFile(u32, const tString&, const tCreateAttributes&, u16* handle) override {
         *handle = kNoFileHandle;
         return kDeviceRefused;

@@ -122,6 +122,9 @@ public:
     // The host folder this device's file names start with; empty when it names its files
     // plainly (every kind but the host folder).
     virtual void GetRootFolder(tString& out) { out.Clear(); }
+    // False for a device that refuses every rename and delete of its files (its DeleteFile
+    // and RenameFile always answer 3), so that windows offer neither.
+    virtual bool ChangesFiles() { return true; }
 
     // Locked wrappers: each takes the file-system lock around its operation.
     i32 LockedGetFileSize(u16 handle);

@@ -119,6 +119,7 @@ i32 tInterfaceFlash::GetDeviceRecord(u16 device, tFlashDeviceInfo& out) {
     out.usedBytes = d.chartFlag || d.freeBytes > out.totalBytes ? out.totalBytes : out.totalBytes - d.freeBytes;
     out.blockSize = u16(d.GetBlockSize());
     out.fileHandleCount = d.fileHandleCount;
+    out.filesFixed = d.ChangesFiles() ? 0 : 1;
     if (d.present) {
         d.GetDeviceDetails(out.details);
         out.hasDetails = 1;

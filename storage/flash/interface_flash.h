@@ -35,6 +35,8 @@ struct tFlashDeviceInfo {
     u64 usedBytes = 0;
     u16 blockSize = 0;
     u16 fileHandleCount = 0;
+    // 1 when the device refuses every rename and delete of its files.
+    u8 filesFixed = 0;
     u8 hasDetails = 0;
     tDeviceDetails details;
 };

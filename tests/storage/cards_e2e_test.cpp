@@ -443,11 +443,11 @@ TEST(CardToolAtaRaw, ReadOnlyLoopDriveServesSlotZeroAndRefusesWrites) {
     EXPECT_NE(cardtool("format 0", &out), 0) << out;
     EXPECT_NE(cardtool("label 0 DRIVE", &out), 0) << out;
 
-    // Behind another slot the FAT layer does not serve the drive: present, but no volume
-    // and no unit layout, and nothing may be laid out on it.
+    // Behind another slot the drive is served as well, as its own FAT drive, and still
+    // refuses every write.
     ASSERT_EQ(Shell("mkdir -p " + Q(dir / "Maps0")), 0);
     ASSERT_EQ(cardtool("devices", &out, "folder,"), 0) << out;
-    EXPECT_NE(out.find("1 type=7 present=1 status=0 "), std::string::npos) << out;
+    EXPECT_NE(out.find("1 type=7 present=1 status=1 total=33554432 "), std::string::npos) << out;
     EXPECT_NE(cardtool("format-unit 1", &out, "folder,"), 0) << out;
     EXPECT_NE(cardtool("put 1 " + Q(dir / "LOG.SLG") + " NEW.SLG", &out, "folder,"), 0) << out;
     EXPECT_EQ(Shell("cmp " + Q(image) + " " + Q(dir / "before.img"), &out), 0) << "the image changed: " << out;

@@ -33,8 +33,8 @@ std::string Text(const tString& s) {
 
 class tFatCard : public tFATDevice {
 public:
-    explicit tFatCard(tFatTestDevice& sectors, u32 type = kDeviceTypeMmc)
-        : tFATDevice(0, 0, type), sectors_(sectors) {}
+    explicit tFatCard(tFatTestDevice& sectors, u32 type = kDeviceTypeMmc, u16 slot = 0)
+        : tFATDevice(0, slot, type), sectors_(sectors) {}
     u32 GetCapacity() override { return sectors_.present ? sectors_.GetSectorCount() : 0; }
     bool ReadSectors(u32 first, u32 count, u8* out) override { return sectors_.ReadSectors(first, count, out); }
     u32 WriteSectors(u32 first, u32 count, const u8* data) override {
@@ -225,6 +225,47 @@ TEST_F(FatDeviceFatMode, ChartFilesGoToTheChartFolderAndStayProtected) {
     ASSERT_TRUE(card_.SetFileLength(h, 0));
     std::vector<u8> back;
     EXPECT_TRUE(GetFile("A:\\ChartLib\\Charts\\x.nv2", &back));
+}
+
+// Cards in slots 0 and 1 at once: each mounts its own volume and formats only its own
+// card, with the name a format gives ("Card N") as its label.
+TEST(FatDeviceSlots, EachSlotMountsAndFormatsItsOwnCard) {
+    BuildFlashServer();
+    FatInstallHostFileOps();
+    tFatTestDevice first(kDeviceTypeMmc, kCardSectors), second(kDeviceTypeMmc, kCardSectors);
+    tFatCard a(first, kDeviceTypeMmc, 0), b(second, kDeviceTypeMmc, 1);
+    a.Mount();
+    b.Mount();
+    EXPECT_EQ(a.Format(tString("Card 1")), 0);
+    EXPECT_TRUE(a.IsFatMode());
+    EXPECT_TRUE(FatQueryPath(2, "A:\\CARD 1"));
+    ASSERT_TRUE(PutFile("A:\\KEEP.SLG", Pattern(9000, 3)));
+    const std::vector<u8> firstBefore = first.Memory();
+
+    EXPECT_EQ(b.Format(tString("Card 2")), 0);
+    EXPECT_TRUE(b.IsFatMode());
+    EXPECT_EQ(b.status, 1);
+    EXPECT_TRUE(FatQueryPath(2, "B:\\CARD 2"));
+    EXPECT_TRUE(first.Memory() == firstBefore) << "formatting slot 1 wrote to slot 0's card";
+    ASSERT_TRUE(PutFile("B:\\NEW.SLG", Pattern(100, 4)));
+
+    // Each lists its own files, by its own drive letter.
+    a.Mount();
+    b.Mount();
+    auto names = [](tFATDevice& card) {
+        std::set<std::string> found;
+        for (u16 h = 0; h < card.fileHandleCount; ++h) {
+            tString n;
+            if (card.IsValidFile(h)) found.insert(Text(card.GetFileName(h, n)));
+        }
+        return found;
+    };
+    EXPECT_EQ(names(a), std::set<std::string>{"Keep.slg"});
+    EXPECT_EQ(names(b), std::set<std::string>{"New.slg"});
+    EXPECT_GT(b.freeBytes, a.freeBytes);
+    a.Flush();
+    b.Flush();
+    FatRemoveHostFileOps();
 }
 
 TEST(FatDeviceMount, NoMediumLeavesTheDeviceAbsent) {

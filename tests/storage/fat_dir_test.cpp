@@ -109,7 +109,9 @@ TEST(FatDir, PathWalk) {
         }
     }
     FatWalk w;
-    EXPECT_FALSE(FatWalkPath("B:\\FILE", false, &w));
+    EXPECT_FALSE(FatWalkPath("B:\\FILE", false, &w)); // no card on drive 1
+    EXPECT_EQ(FatGetLastError(), kFatErrTransfer);
+    EXPECT_FALSE(FatWalkPath("F:\\FILE", false, &w)); // past the last drive
     EXPECT_EQ(FatGetLastError(), kFatErrBadDrive);
     ASSERT_TRUE(FatWalkPath("A:\\DIR\\SUB\\..", false, &w));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(w.entry.raw), 11), "DIR        ");
@@ -269,9 +271,18 @@ TEST(FatDir, VolumeLabel) {
     EXPECT_TRUE(FatQueryPath(2, "A:\\FISH_01"));
     const std::vector<u8>& m = card.device.Memory();
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&m[32 * 512 + 43]), 11), "FISH_01    ");
-    EXPECT_FALSE(FatSetVolumeLabel(0, "BAD LABEL"));
-    EXPECT_EQ(FatGetLastError(), kFatErrNotFound);
+    // A blank inside a label is kept; one in front, or a dot, is refused.
+    ASSERT_TRUE(FatSetVolumeLabel(0, "Card 12"));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&m[32 * 512 + 43]), 11), "CARD 12    ");
+    EXPECT_TRUE(FatQueryPath(2, "A:\\CARD 12"));
+    for (const char* refused : {" LEAD", "BAD.LABEL"}) {
+        EXPECT_FALSE(FatSetVolumeLabel(0, refused)) << refused;
+        EXPECT_EQ(FatGetLastError(), kFatErrNotFound) << refused;
+    }
+    // Drive 1 has no card; there is no drive past the last.
     EXPECT_FALSE(FatSetVolumeLabel(1, "X"));
+    EXPECT_EQ(FatGetLastError(), kFatErrTransfer);
+    EXPECT_FALSE(FatSetVolumeLabel(kFatDriveCount, "X"));
     EXPECT_EQ(FatGetLastError(), kFatErrBadDrive);
 }
 

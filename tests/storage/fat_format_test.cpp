@@ -106,7 +106,9 @@ TEST(FatFormat, RefusalsWriteNothing) {
     tFatTestDevice dev(kFatDeviceTypeMmc, 65536);
     DetachOnExit detach;
     FatBindDevice(0, &dev);
-    EXPECT_FALSE(FatFormatDrive(1));
+    EXPECT_FALSE(FatFormatDrive(1)); // no card on drive 1
+    EXPECT_EQ(FatGetLastError(), kFatErrTransfer);
+    EXPECT_FALSE(FatFormatDrive(kFatDriveCount));
     EXPECT_EQ(FatGetLastError(), kFatErrBadDrive);
     dev.present = false;
     EXPECT_FALSE(FatFormatDrive(0));

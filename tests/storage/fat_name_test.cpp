@@ -175,7 +175,9 @@ TEST(FatName, LabelTextIsCheckedAndPadded) {
     EXPECT_TRUE(FatValidLabelText("A_^$~!#%&-{", label));
     EXPECT_TRUE(FatValidLabelText("}'`()@", label));
     EXPECT_FALSE(FatValidLabelText("TWELVE_CHARS", label));
-    EXPECT_FALSE(FatValidLabelText("MY CARD", label));
+    ASSERT_TRUE(FatValidLabelText("My card", label)); // a blank inside is kept
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(label), 11), "MY CARD    ");
+    EXPECT_FALSE(FatValidLabelText(" CARD", label)); // but none in front
     EXPECT_FALSE(FatValidLabelText("A.B", label));
     EXPECT_FALSE(FatValidLabelText("A*", label));
 }

@@ -151,15 +151,73 @@ TEST_F(FatVolumeTest, SectorZeroIsTheVolumeWhenItIsABootSector) {
     }
 }
 
-TEST_F(FatVolumeTest, OnlyDriveZeroAndFatCapableKinds) {
+// Two cards on drives 0 and 4 at once: each has its own volume, files, handles and
+// format; an open file on one keeps working while the other is formatted.
+TEST_F(FatVolumeTest, TwoDrivesServeTwoCardsAtOnce) {
+    tFatTestDevice a(kFatDeviceTypeMmc, 65536), e(kFatDeviceTypeAta, 20000);
+    ASSERT_TRUE(FatBindDevice(0, &a));
+    ASSERT_TRUE(FatBindDevice(4, &e));
+    ASSERT_TRUE(FatFormatDrive(0));
+    ASSERT_TRUE(FatFormatDrive(4));
+    ASSERT_TRUE(FatMountDrive(0));
+    ASSERT_TRUE(FatMountDrive(4));
+    ASSERT_TRUE(PutFile("A:\\ONE.BIN", Pattern(3000, 1)));
+    ASSERT_TRUE(PutFile("E:\\TWO.BIN", Pattern(5000, 2)));
+    std::vector<u8> data;
+    EXPECT_FALSE(GetFile("A:\\TWO.BIN", &data));
+    EXPECT_FALSE(GetFile("E:\\ONE.BIN", &data));
+    ASSERT_TRUE(GetFile("E:\\TWO.BIN", &data));
+    EXPECT_EQ(data, Pattern(5000, 2));
+    EXPECT_LT(FatGetFreeBytes(4), FatGetFreeBytes(0));
+
+    // A handle on each drive, used in turn.
+    const i16 ha = FatOpen("A:\\ONE.BIN", kFatOpenRead);
+    const i16 he = FatOpen("E:\\TWO.BIN", kFatOpenReadWrite);
+    ASSERT_GE(ha, 0);
+    ASSERT_GE(he, 0);
+    EXPECT_NE(ha, he);
+    u8 x[4] = {}, y[4] = {};
+    EXPECT_EQ(FatRead(ha, x, 4), 4);
+    EXPECT_EQ(FatRead(he, y, 4), 4);
+    const std::vector<u8> one = Pattern(3000, 1), two = Pattern(5000, 2);
+    EXPECT_EQ(std::vector<u8>(x, x + 4), std::vector<u8>(one.begin(), one.begin() + 4));
+    EXPECT_EQ(std::vector<u8>(y, y + 4), std::vector<u8>(two.begin(), two.begin() + 4));
+
+    // Formatting drive 0 leaves drive 4's volume and open file as they were.
+    EXPECT_EQ(FatClose(ha), 0);
+    ASSERT_TRUE(FatFormatDrive(0));
+    ASSERT_TRUE(FatMountDrive(0));
+    EXPECT_FALSE(GetFile("A:\\ONE.BIN", &data));
+    EXPECT_EQ(FatWrite(he, "abcd", 4), 4);
+    EXPECT_EQ(FatClose(he), 0);
+    ASSERT_TRUE(GetFile("E:\\TWO.BIN", &data));
+    ASSERT_EQ(data.size(), 5000u);
+    EXPECT_EQ(std::string(data.begin() + 4, data.begin() + 8), "abcd");
+    EXPECT_EQ(FatSetCurrentDrive(4), true);
+    EXPECT_TRUE(GetFile("TWO.BIN", &data)); // no letter: the current drive
+    EXPECT_TRUE(FatSetCurrentDrive(0));
+
+    // A rename stays on its drive.
+    EXPECT_FALSE(FatRename("E:\\TWO.BIN", "A:\\TWO.BIN"));
+    FatDetachDrive(4);
+    FatBindDevice(4, nullptr);
+}
+
+TEST_F(FatVolumeTest, OnlyTheLayersDrivesAndFatCapableKinds) {
     VolumeShape s{4000, 1, 1, 2, 512, 12, false};
     tFatTestDevice dev(kFatDeviceTypeMmc, BuildVolume(s));
     DetachOnExit detachDev;
     ASSERT_TRUE(Attach(&dev));
+    // Drive 1 has no device; F: is past the last drive.
     EXPECT_FALSE(FatMountDrive(1));
     EXPECT_EQ(FatGetLastError(), kFatErrBadDrive);
     EXPECT_EQ(FatOpen("B:\\X.TXT", kFatOpenWrite), -1);
+    EXPECT_EQ(FatGetLastError(), kFatErrTransfer);
+    EXPECT_FALSE(FatMountDrive(kFatDriveCount));
     EXPECT_EQ(FatGetLastError(), kFatErrBadDrive);
+    EXPECT_EQ(FatOpen("F:\\X.TXT", kFatOpenWrite), -1);
+    EXPECT_EQ(FatGetLastError(), kFatErrBadDrive);
+    EXPECT_FALSE(FatBindDevice(-1, &dev));
     Detach();
     for (u16 type : {u16(2), u16(5), u16(7), u16(3)}) {
         dev.type_ = type;

@@ -6,6 +6,7 @@
 #include "support/card_image.h"
 #include "support/file_bytes.h"
 #include "support/journey.h"
+#include "support/slgtool.h"
 
 #include <filesystem>
 #include <string>
@@ -49,6 +50,16 @@ inline bool MakeFolderCard(const tUnitFolder& unit, const std::vector<tCardFile>
     for (const tCardFile& f : files)
         if (!WriteFileBytes(unit.Path("Maps0/" + f.name), f.bytes)) return false;
     return true;
+}
+
+// The bytes of a 20-record sonar log slgtool writes (flat bottom), made in the unit's
+// folder under `name` and removed again; empty when slgtool failed.
+inline std::vector<u8> SonarLogBytes(const tUnitFolder& unit, const std::string& name) {
+    const std::string path = unit.Path(name);
+    if (!SlgtoolWrite(path, "20 --profile flat")) return {};
+    std::vector<u8> bytes = FileBytes(path);
+    std::filesystem::remove(path);
+    return bytes;
 }
 
 // A journey's options (trace on, virtual clock) with the unit's slots in the

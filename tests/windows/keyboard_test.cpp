@@ -14,6 +14,8 @@
 #include "windows/keyboard/keyboard_navigation.h"
 #include "windows/popup_box/popup_box.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,37 +62,67 @@ TEST(KeyGridTest, TheFiftyCellsInTheFourModes) {
     EXPECT_EQ(KeyMode(0, 0), kModeQwertyLower);
 }
 
-TEST(KeyGridTest, TheHighlightLeavesAKeyOnlyWhereItsMaskAllows) {
+// Every key and command slot with where Up, Down, Left and Right take the highlight (-1:
+// it stays). Left and Right wrap round a grid row; Down from the last row goes to the
+// command key below; Up from the top row stays.
+TEST(KeyGridTest, TheArrowsFromEveryKeyInEveryDirection) {
+    constexpr i32 C = kFirstCommandSlot, X = kNoKeyMove;
+    const i32 shift = C + kCommandShift, space = C + kCommandSpace, back = C + kCommandBackspace,
+              clear = C + kCommandClear, left = C + kCommandCursorLeft, right = C + kCommandCursorRight,
+              layout = C + kCommandLayout, accept = C + kCommandAccept, cancel = C + kCommandCancel;
     struct tCase {
         i32 from;
-        u8 direction;
-        i32 to;
+        i32 up, down, left, right;
     };
-    const i32 space = kFirstCommandSlot + kCommandSpace;
     const tCase cases[] = {
-        {3, kFocusLeft, kNoKeyMove},    // "," has no key on its left
-        {3, kFocusRight, 4},
-        {7, kFocusRight, kNoKeyMove},   // "+" ends the row
-        {3, kFocusUp, kNoKeyMove},
-        {3, kFocusDown, 13},
-        {10, kFocusUp, kNoKeyMove},     // "1": nothing above
-        {12, kFocusUp, 3},              // "3": the nearest key above
-        {10, kFocusLeft, 19},           // round the digit row
-        {19, kFocusRight, 10},
-        {29, kFocusDown, kNoKeyMove},   // the last key of row 3 has a blank below
-        {38, kFocusRight, 30},          // round row 4
-        {40, kFocusLeft, kNoKeyMove},
-        {40, kFocusDown, kNoKeyMove},
-        {42, kFocusDown, space},        // the one way down to the command keys
-        {46, kFocusRight, kNoKeyMove},
-        {space, kFocusUp, 42},
-        {space, kFocusDown, kFirstCommandSlot + kCommandLayout},
-        {kFirstCommandSlot + kCommandShift, kFocusLeft, kNoKeyMove},
-        {kFirstCommandSlot + kCommandClear, kFocusUp, 46},
-        {kFirstCommandSlot + kCommandCancel, kFocusRight, kNoKeyMove},
-        {0, kFocusDown, kNoKeyMove},    // a blank cell has no key to leave
+        // Punctuation row.
+        {3, X, 13, 7, 4}, {4, X, 14, 3, 5}, {5, X, 15, 4, 6}, {6, X, 16, 5, 7}, {7, X, 17, 6, 3},
+        // Digits: up to the nearest punctuation key (the left one on a tie).
+        {10, 3, 20, 19, 11}, {11, 3, 21, 10, 12}, {12, 3, 22, 11, 13}, {13, 3, 23, 12, 14},
+        {14, 4, 24, 13, 15}, {15, 5, 25, 14, 16}, {16, 6, 26, 15, 17}, {17, 7, 27, 16, 18},
+        {18, 7, 28, 17, 19}, {19, 7, 29, 18, 10},
+        // Row 3: its last key goes down to the nearest key of row 4.
+        {20, 10, 30, 29, 21}, {21, 11, 31, 20, 22}, {22, 12, 32, 21, 23}, {23, 13, 33, 22, 24},
+        {24, 14, 34, 23, 25}, {25, 15, 35, 24, 26}, {26, 16, 36, 25, 27}, {27, 17, 37, 26, 28},
+        {28, 18, 38, 27, 29}, {29, 19, 38, 28, 20},
+        // Row 4: the keys past the end of row 5 go down to its last key.
+        {30, 20, 40, 38, 31}, {31, 21, 41, 30, 32}, {32, 22, 42, 31, 33}, {33, 23, 43, 32, 34},
+        {34, 24, 44, 33, 35}, {35, 25, 45, 34, 36}, {36, 26, 46, 35, 37}, {37, 27, 46, 36, 38},
+        {38, 28, 46, 37, 30},
+        // Row 5 (alphabetic T..Z: "U" is cell 41): every key goes down to the command key
+        // below it.
+        {40, 30, shift, 46, 41}, {41, 31, shift, 40, 42}, {42, 32, space, 41, 43}, {43, 33, space, 42, 44},
+        {44, 34, space, 43, 45}, {45, 35, back, 44, 46}, {46, 36, back, 45, 40},
+        // The command rows.
+        {shift, 40, left, X, space}, {space, 42, layout, shift, back}, {back, 45, accept, space, clear},
+        {clear, 46, cancel, back, X}, {left, shift, X, X, right}, {right, shift, X, left, layout},
+        {layout, space, X, right, accept}, {accept, space, X, layout, cancel}, {cancel, back, X, accept, X},
     };
-    for (const tCase& c : cases) EXPECT_EQ(KeyMove(c.from, c.direction), c.to) << c.from << " " << int(c.direction);
+    i32 keys = 0;
+    for (i32 cell = 0; cell < kKeyGridCells; ++cell) keys += CellHasKey(cell);
+    ASSERT_EQ(std::size(cases), size_t(keys + kCommandCount)) << "every key and command has its row";
+    for (const tCase& c : cases) {
+        const i32 to[4] = {c.up, c.down, c.left, c.right};
+        for (u8 d = 0; d < 4; ++d) EXPECT_EQ(KeyMove(c.from, d), to[d]) << "from " << c.from << " direction " << int(d);
+    }
+    // Blank cells have no key to leave.
+    for (i32 cell : {0, 1, 2, 8, 9, 39, 47, 48, 49})
+        for (u8 d = 0; d < 4; ++d) EXPECT_EQ(KeyMove(cell, d), X) << cell;
+    // From every key the arrows reach every other.
+    for (const tCase& start : cases) {
+        std::vector<i32> seen{start.from}, todo{start.from};
+        while (!todo.empty()) {
+            const i32 at = todo.back();
+            todo.pop_back();
+            for (u8 d = 0; d < 4; ++d) {
+                const i32 to = KeyMove(at, d);
+                if (to == X || std::find(seen.begin(), seen.end(), to) != seen.end()) continue;
+                seen.push_back(to);
+                todo.push_back(to);
+            }
+        }
+        EXPECT_EQ(seen.size(), std::size(cases)) << "from " << start.from;
+    }
 }
 
 class KeyboardTest : public FullScreenWindowTest {

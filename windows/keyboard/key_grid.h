@@ -2,10 +2,11 @@
 // its character in the four modes, a four-bit border mask and run-time words. A cell
 // whose character is a blank has no key.
 //
-// The border mask says in which directions the highlight may leave the key: bit 0 left,
-// bit 1 right, bit 2 up, bit 3 down. Left and Right go to the nearest key of the row and
-// wrap round it; Up and Down go to the nearest key of the row above or below, and Down
-// from the last row to the command keys.
+// The border mask (bit 0 left, bit 1 right, bit 2 up, bit 3 down) is kept as the record
+// holds it; the highlight does not follow it, as some masks would leave keys stuck (no
+// way down from most of the last row). Left and Right go to the nearest key of the row
+// and wrap round it; Up and Down go to the nearest key of the row above or below, and
+// Down from the last row to the command keys (keyboard_navigation.h).
 #pragma once
 
 #include "kernel/types.h"

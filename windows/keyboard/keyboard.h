@@ -3,7 +3,7 @@
 // the entry line with its text cursor above it and the highlighted key's help text at the
 // bottom.
 //
-// Keys: the arrows move the highlight (the grid's border masks, key_grid.h); Enter presses
+// Keys: the arrows move the highlight between neighbouring keys (keyboard_navigation.h); Enter presses
 // the highlighted key; Exit cancels; MENU asks in a question box whether to accept or
 // reject the text (Exit on that box goes back to typing).
 //

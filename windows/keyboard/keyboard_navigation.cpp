@@ -44,9 +44,9 @@ i32 CommandAt(i32 row, i32 column) {
     return kNoKeyMove;
 }
 
+// Every key leaves in every direction where there is a key to go to, so the arrows reach
+// each key from every other: Up from the top row is the only way that stays.
 i32 GridMove(i32 cell, u8 direction) {
-    static constexpr u8 kBits[4] = {kBorderUp, kBorderDown, kBorderLeft, kBorderRight};
-    if (!(KeyGrid()[cell].border & kBits[direction & 3])) return kNoKeyMove;
     const i32 row = cell / kKeyGridColumns, column = cell % kKeyGridColumns;
     switch (direction) {
     case 0: return row > 0 ? NearestInRow(row - 1, column) : kNoKeyMove;

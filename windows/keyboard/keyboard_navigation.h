@@ -1,5 +1,5 @@
-// The highlight's moves between the keyboard's keys: from the grid's border masks and the
-// two command rows below it. Positions are cells of the grid (0..49) or command slots
+// The highlight's moves between the keyboard's keys: the grid's rows and the two command
+// rows below it, so that the arrows reach every key from every other. Positions are cells of the grid (0..49) or command slots
 // (kFirstCommandSlot + command).
 #pragma once
 

@@ -193,6 +193,18 @@ u32 tMenuState::GetMenuArgument() {
     return argument_;
 }
 
+void tMenuState::KeepChosenLevel() {
+    tMutexGuard lock(mutex_);
+    keepChosenLevel_ = true;
+}
+
+bool tMenuState::TakeKeepChosenLevel() {
+    tMutexGuard lock(mutex_);
+    const bool keep = keepChosenLevel_;
+    keepChosenLevel_ = false;
+    return keep;
+}
+
 void tMenuState::SetChosenSelection(i32 selection) {
     tMutexGuard lock(mutex_);
     chosenSelection_ = selection;

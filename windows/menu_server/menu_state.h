@@ -83,6 +83,11 @@ public:
     u32 MenuOwnerValue();
     void SetMenuArgument(u32 argument);
     u32 GetMenuArgument();
+    // A row whose action opened a window over the menus keeps its level open, so that the
+    // level has the focus again when that window closes: the action asks for it, the row
+    // takes the request (clearing it) once the action returned.
+    void KeepChosenLevel();
+    bool TakeKeepChosenLevel();
     // The selection a drop-down row chose, for the owner's OnDialogResult to hand on
     // (-1 when the row has none).
     void SetChosenSelection(i32 selection);
@@ -107,6 +112,7 @@ private:
     tString text_;
     u8 editLock_ = 0;
     i32 chosenSelection_ = -1;
+    bool keepChosenLevel_ = false;
 };
 
 // The one menu state (built by BuildMenuState, an initializer entry; tests build it too).

@@ -104,9 +104,12 @@ void tWndMenuItem::Choose(u32 code) {
         // Held across the answer: closing this level may release the menu's reference.
         tWindowRef owner(MenuOwner());
         const i16 depth = menus.GetDepth();
+        menus.TakeKeepChosenLevel();
         if (owner) owner->OnDialogResult(row_.item, code);
-        // A sub-menu opened over this level keeps it; any other choice closes it.
-        if (menus.GetDepth() == depth) menus.PopMenu();
+        // A sub-menu opened over this level keeps it, and so does a window opened from the
+        // row (the level has the focus again when it closes); any other choice closes it.
+        const bool kept = menus.TakeKeepChosenLevel();
+        if (menus.GetDepth() == depth && !kept) menus.PopMenu();
         return;
     }
     if (tSelectableControl* c = toggle_) c->Press(0);

@@ -2,6 +2,7 @@
 // and the hook through which MENU opens a window's context menu.
 #include "windows/menus/window_menu.h"
 
+#include "windows/group_manager/interface_group_manager.h"
 #include "windows/menu_server/menu_state.h"
 #include "windows/menus/menu_item_records.h"
 #include "windows/window/window.h"
@@ -55,6 +56,11 @@ void CloseEveryMenu() {
     menus.CloseAllMenus();
     menus.ClearMenuItemEntries();
     menus.ClearMenuEntries();
+}
+
+void OpenWindowFromMenuRow(const tWindowIdentity& window) {
+    MenuState().KeepChosenLevel();
+    tInterfaceGroupManager().OpenWindow(window);
 }
 
 void AddStandardContextMenuEntries() {

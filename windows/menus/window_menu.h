@@ -5,6 +5,7 @@
 #include "kernel/types.h"
 
 class tWindow;
+struct tWindowIdentity;
 
 // The menu id of a window's context menu (its title is the window's).
 inline constexpr u32 kContextMenuId = 1;
@@ -22,9 +23,12 @@ void OpenWindowMenu(tWindow& window);
 // Installs OpenWindowMenu as the window hook (keeping the other hooks).
 void InstallWindowMenuHook();
 // Closes every open menu and empties both entry lists (and the edit lock), so the next
-// menu starts from its own entries: MENU in a menu, and the rows that open a window or the
-// page again.
+// menu starts from its own entries: MENU in a menu, the rows that open a window standing
+// alone or the page again, and what starts a replay.
 void CloseEveryMenu();
+// From a row's action: opens the window over the menus and keeps the row's level open,
+// so that the level has the focus again when the window closes.
+void OpenWindowFromMenuRow(const tWindowIdentity& window);
 // From a pane's OpenContextMenu: (4, 5036) "Overlay data" at 360, a separator at 370 and
 // (4, 5038) "Settings" at 380 into entry list A.
 void AddStandardContextMenuEntries();

@@ -8,6 +8,7 @@
 #include "windows/digit_entry/digit_entry_window.h"
 #include "windows/group_manager/interface_group_manager.h"
 #include "windows/menus/menu_item_records.h"
+#include "windows/menus/window_menu.h"
 #include "windows/settings_menus/restore_defaults.h"
 #include "windows/settings_menus/settings_menu_hooks.h"
 #include "windows/settings_menus/sub_menus.h"
@@ -42,13 +43,13 @@ i32 FillUnits(void*, tMenuCall& call) {
 
 // ---- Browse files --------------------------------------------------------------------------
 i32 ChooseBrowseFiles(void*, tMenuCall&) {
-    tInterfaceGroupManager().OpenWindow({kBrowseFilesWindowGroup, kBrowseFilesWindowType});
+    OpenWindowFromMenuRow({kBrowseFilesWindowGroup, kBrowseFilesWindowType});
     return 1;
 }
 
 // ---- Language ------------------------------------------------------------------------------
 i32 ChooseLanguage(void*, tMenuCall&) {
-    tInterfaceGroupManager().OpenWindow({kLanguageWindowGroup, kLanguageWindowType});
+    OpenWindowFromMenuRow({kLanguageWindowGroup, kLanguageWindowType});
     return 1;
 }
 

@@ -33,8 +33,11 @@ TEST_F(AboutBox, ShowsTheSoftwareInformationLinesWithOneOkButton) {
         EXPECT_EQ(Utf8Of(box->Text()), c.text);
         ASSERT_EQ(box->Buttons().count, 1u);
         EXPECT_EQ(Utf8Of(box->Buttons().labels[0]), "OK");
-        ASSERT_TRUE(unit.Click("ENTER"));
+        // OK: back in System, where About was chosen.
+        ASSERT_TRUE(unit.Click("ENTER") && unit.RunFor(100));
         EXPECT_EQ(FocusedPopupBox(), nullptr);
+        ASSERT_NE(Focused(), nullptr);
+        EXPECT_EQ(Utf8Of(Focused()->title), "System");
         EXPECT_FALSE(unit.PoweredOff());
         unit.ShutDown();
     }

@@ -210,7 +210,8 @@ TEST_F(BrowseFilesWindow, ListsTheLowerReadyCardWithUnsignedSizesAndItsCaption) 
     EXPECT_EQ(r.bottom, 474);
     // Slot 0 is the demo device; slots 1 and 2 are ready cards: the lower one is listed.
     EXPECT_EQ(w.ShownCard(), 1);
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"a.b.slg|600 bytes", "notes.txt|1.5KB", "big.slg|3072MB",
+    // In name order (case-blind), not the card's.
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"a.b.slg|600 bytes", "big.slg|3072MB", "notes.txt|1.5KB",
                                                  "README|1024 bytes", "x.guf|1KB"}));
     EXPECT_EQ(Caption(), "Free: 1.5MB Size: 30MB");
     ASSERT_EQ(w.FileRowCount(), 5u);
@@ -238,14 +239,13 @@ TEST_F(BrowseFilesWindow, ListsTheLowerReadyCardWithUnsignedSizesAndItsCaption) 
 
     // Enter on a row opens the file window on the row's file; leaving it comes back here.
     ASSERT_TRUE(Tap("DOWN"));
-    ASSERT_TRUE(Tap("DOWN"));
     ASSERT_TRUE(Tap("ENTER") && unit->RunFor(100));
     ASSERT_NE(Focused(), nullptr);
     ASSERT_EQ(Utf8Of(Focused()->title), "File Information");
     EXPECT_EQ(Utf8Of(static_cast<tWndFile*>(Focused())->File().name), "big.slg");
     for (int i = 0; i < 3 && Browse() == nullptr; ++i) ASSERT_TRUE(Tap("EXIT") && unit->RunFor(100));
     ASSERT_EQ(Browse(), &w);
-    EXPECT_EQ(w.List()->GetSelectedRow(), 2);
+    EXPECT_EQ(w.List()->GetSelectedRow(), 1);
 
     // Exit ends the list's edit and closes the window.
     ASSERT_TRUE(Tap("EXIT"));
@@ -292,15 +292,28 @@ TEST_F(BrowseFilesWindow, TheListFollowsErasedAndNewFilesAndAnotherCard) {
     }));
     ASSERT_EQ(written, 0);
     ASSERT_TRUE(unit->RunFor(200));
-    std::vector<std::string> rows = Rows();
-    EXPECT_EQ(std::set<std::string>(rows.begin(), rows.end()).count("new.txt|3 bytes"), 1u);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"a.b.slg|600 bytes", "big.slg|3072MB", "new.txt|3 bytes",
+                                                 "notes.txt|1.5KB", "README|1024 bytes"}));
     EXPECT_EQ(w->FileRowCount(), 5u);
+
+    // A file in the middle erased: the Flash file table moves its last entry into the gap,
+    // the list stays in name order.
+    const u32 middle = FileIdOf("big.slg");
+    ASSERT_NE(middle, 0xFFFFFFFF);
+    ASSERT_TRUE(unit->RunOnTask([&] { erased = tPackageFlash().EraseFile(middle); }));
+    ASSERT_EQ(erased, 0);
+    ASSERT_TRUE(unit->RunFor(200));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"a.b.slg|600 bytes", "new.txt|3 bytes", "notes.txt|1.5KB",
+                                                 "README|1024 bytes"}));
+    for (u32 row = 0; row < w->FileRowCount(); ++row) {
+        EXPECT_EQ(NameAt(w->FileIndexOfRow(row)), Utf8Of(w->FullNameOfRow(row))) << row;
+    }
 
     // Another card in the slot (the double's media switched): its files replace them.
     gCards[0]->Hold({{"trip.slg", 2048}, {"ice.slg", 1048577}});
     gCards[0]->media = 2;
     ASSERT_TRUE(unit->RunFor(1500));
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"trip.slg|2KB", "ice.slg|1MB"}));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"ice.slg|1MB", "trip.slg|2KB"}));
     EXPECT_EQ(w->List()->GetSelectedRow(), 1);
 
     // A card without files: the one row says so, and Enter opens nothing.
@@ -324,7 +337,7 @@ TEST_F(BrowseFilesWindow, TheZoomKeySequenceRefreshesAtOnceAndAWrongKeyStartsItO
     const std::string before = Utf8Of(w->FullNameOfRow(0));
     // Renamed behind the Flash package's back: nothing tells the window.
     const std::string old = gCards[0]->files[handle].name;
-    gCards[0]->files[handle].name = "renamed.slg";
+    gCards[0]->files[handle].name = "aa.slg"; // still the first by name
     auto press = [&](u8 code) { return Tap(code == kZoomInKeyCode ? "ZIN" : "ZOUT"); };
 
     for (u32 i = 0; i < 2; ++i) ASSERT_TRUE(press(kBrowseSequence[i]));
@@ -338,7 +351,7 @@ TEST_F(BrowseFilesWindow, TheZoomKeySequenceRefreshesAtOnceAndAWrongKeyStartsItO
 
     ASSERT_TRUE(press(kBrowseSequence[kBrowseSequenceLength - 1]));
     EXPECT_EQ(w->SequencePosition(), 0u);
-    EXPECT_EQ(Utf8Of(w->FullNameOfRow(0)), "renamed.slg");
+    EXPECT_EQ(Utf8Of(w->FullNameOfRow(0)), "aa.slg");
     gCards[0]->files[handle].name = old;
 }
 

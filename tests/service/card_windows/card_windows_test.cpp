@@ -160,9 +160,8 @@ TEST_F(CardWindows, FormatFlashAsksThenFormatsWithTheNextCardName) {
     ASSERT_TRUE(unit.RunFor(300));
     EXPECT_EQ(Focused(), page);
     EXPECT_EQ(Card().status, 1);
-    // "Card 7" holds a blank, which no FAT label may: the card is formatted and keeps the
-    // format's own label (the format answers 5, and this window shows no box for it).
-    EXPECT_EQ(CardName(), "Zurudu");
+    // "Card 7" becomes the label "CARD 7" (the blank kept), shown as the card's name.
+    EXPECT_EQ(CardName(), "Card 7");
     EXPECT_EQ(Counter(), 1008u);
 }
 

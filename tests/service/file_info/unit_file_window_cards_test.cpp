@@ -1,8 +1,8 @@
 // The file window on real cards in one unit: a FAT card image that cardtool filled (slot
 // 0) and a host folder standing for a card (slot 1), each with a sonar log "a.b.slg"
 // slgtool wrote, "b.slg", a 1536-byte "notes.txt", "README" and "x.guf". Play names the
-// log in the replay setting and closes the window and its list; the folder card refuses
-// renames and deletes; the FAT card renames and deletes for real.
+// log in the replay setting and closes the window and its list; the folder card offers
+// no rename nor delete; the FAT card renames and deletes for real.
 #include "host/startup/executable_name.h"
 #include "lib/datetime.h"
 #include "service/file_info/file_window.h"
@@ -140,27 +140,35 @@ TEST_F(FileWindowOnCards, PlayNamesTheLogAndClosesBothWindowsThenItReadsStop) {
     }
 }
 
-TEST_F(FileWindowOnCards, TheFolderCardRefusesRenameAndDelete) {
+TEST_F(FileWindowOnCards, TheFolderCardOffersNoRenameNorDelete) {
+    // The folder card refuses both: the name and Delete are off from the start, and the
+    // keys never reach them.
     ASSERT_NE(OpenOn("b.slg", kFolderSlot), nullptr);
-    // Rename: UP to the name, ENTER, "C" typed, accepted.
-    ASSERT_TRUE(EditName());
-    TypeAndAccept("C");
-    ASSERT_NE(Box(), nullptr);
-    EXPECT_EQ(Utf8Of(Box()->title), "Error");
-    EXPECT_EQ(Utf8Of(Box()->Text()), "Cannot rename this file");
-    ASSERT_TRUE(Tap("ENTER"));
-    // Delete: RIGHT to Delete, ENTER, LEFT to Yes, ENTER.
-    ASSERT_NE(File(), nullptr);
-    ASSERT_TRUE(Keys({"DOWN", "RIGHT", "ENTER"}));
-    ASSERT_NE(Box(), nullptr);
-    EXPECT_EQ(Utf8Of(Box()->title), "b.slg");
-    ASSERT_TRUE(Keys({"LEFT", "ENTER"}));
-    ASSERT_NE(Box(), nullptr);
-    EXPECT_EQ(Utf8Of(Box()->Text()), "Cannot erase read-only file");
-    ASSERT_TRUE(Tap("ENTER"));
-    EXPECT_NE(File(), nullptr);
+    EXPECT_FALSE(Enabled(W::kNameEdit));
+    EXPECT_FALSE(Enabled(W::kDeleteButton));
+    EXPECT_TRUE(Enabled(W::kActionButton));
+    EXPECT_EQ(File()->FocusedIndex(), W::kCloseButton);
+    for (const char* key : {"UP", "RIGHT", "RIGHT", "DOWN", "LEFT"}) {
+        ASSERT_TRUE(Tap(key));
+        EXPECT_NE(File()->FocusedIndex(), W::kNameEdit) << key;
+        EXPECT_NE(File()->FocusedIndex(), W::kDeleteButton) << key;
+    }
+    // UP from Close stays there (the name is off): ENTER closes the window, and nothing
+    // was asked.
+    ASSERT_TRUE(Keys({"UP"}));
+    EXPECT_EQ(File()->FocusedIndex(), W::kCloseButton);
+    ASSERT_TRUE(Keys({"ENTER"}));
+    EXPECT_EQ(Keyboard(), nullptr);
+    EXPECT_EQ(Box(), nullptr);
+    EXPECT_EQ(File(), nullptr);
     EXPECT_TRUE(std::filesystem::exists(unit->Folder() + "/Maps2/b.slg"));
     EXPECT_GE(IndexOf("b.slg", kFolderSlot), 0);
+    ASSERT_TRUE(Keys({"EXIT"}));
+
+    // The FAT card renames and deletes: both on.
+    ASSERT_NE(OpenOn("a.b.slg", kFatSlot), nullptr);
+    EXPECT_TRUE(Enabled(W::kNameEdit));
+    EXPECT_TRUE(Enabled(W::kDeleteButton));
 }
 
 TEST_F(FileWindowOnCards, TheFatCardDeletesByYes) {

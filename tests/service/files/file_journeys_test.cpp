@@ -32,10 +32,8 @@ const std::vector<std::string> kMenusOnTheWay = {"menu \"\" opened", "menu \"Set
                                                  "menu \"System\" opened"};
 
 std::vector<u8> SonarLog(const tUnitFolder& unit, const std::string& name) {
-    const std::string path = unit.Path(name);
-    EXPECT_TRUE(SlgtoolWrite(path, "20 --profile flat")) << name;
-    std::vector<u8> bytes = FileBytes(path);
-    std::remove(path.c_str());
+    std::vector<u8> bytes = SonarLogBytes(unit, name);
+    EXPECT_FALSE(bytes.empty()) << name;
     return bytes;
 }
 
@@ -77,6 +75,39 @@ TEST(FileJourneys, DeletingAFileOfAFatCardByKeysLeavesACleanVolume) {
     EXPECT_EQ(listing.find("b.slg"), std::string::npos) << listing;
     EXPECT_EQ(listing.find("B.SLG"), std::string::npos) << listing;
     ExpectFsckClean(card, unit.Path("volume.img"), "after the delete");
+}
+
+// Four logs on a FAT card, the second deleted by keys: the list is the one a card made
+// with the other three shows (in name order, the same row selected), and the volume is
+// clean.
+TEST(FileJourneys, AfterADeleteTheFatCardsListStaysInNameOrder) {
+    tUnitFolder unit(kModel);
+    ASSERT_TRUE(unit.Ok());
+    const std::vector<u8> log = SonarLog(unit, "log.slg");
+    const std::string card = unit.Path("card.img");
+    ASSERT_EQ(MakeFatCard(card, 8, {{"a.slg", log}, {"b.slg", log}, {"c.slg", log}, {"d.slg", log}}), "");
+    // DOWN to b.slg, ENTER opens it, RIGHT to Delete, ENTER asks, LEFT to Yes, ENTER.
+    const tJourneyRun r = RunJourney(unit,
+                                     kStart + kToBrowse +
+                                         "click DOWN\nclick ENTER\nidle\n"
+                                         "click RIGHT\nclick ENTER\nidle\nclick LEFT\nclick ENTER\nidle\n"
+                                         "shot lcd f2_deleted.png\nquit\n",
+                                     WithSlots("mmc:" + card));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string listing = FatCardListing(card);
+    EXPECT_EQ(listing.find("b.slg"), std::string::npos) << listing;
+    ExpectFsckClean(card, unit.Path("volume.img"), "after the delete");
+
+    tUnitFolder other(kModel);
+    ASSERT_TRUE(other.Ok());
+    const std::string three = other.Path("card.img");
+    ASSERT_EQ(MakeFatCard(three, 8, {{"a.slg", log}, {"c.slg", log}, {"d.slg", log}}), "");
+    const tJourneyRun s = RunJourney(other, kStart + kToBrowse + "click DOWN\nidle\nshot lcd f2_three.png\nquit\n",
+                                     WithSlots("mmc:" + three));
+    ASSERT_EQ(s.status, 0) << s.output;
+    const tShot deleted = ReadShot(unit, "f2_deleted");
+    ASSERT_EQ(deleted.w, 480);
+    EXPECT_TRUE(deleted == ReadShot(other, "f2_three")) << "the list after the delete is not a, c, d";
 }
 
 // A folder card names its files by host path.

@@ -5,11 +5,14 @@
 #include "storage/flash/device.h"
 #include "storage/flash/interface_flash.h"
 #include "storage/flash/slot_table.h"
+#include "service/card_windows/format_flash_window.h"
+#include "support/card_image.h"
 #include "support/random_card.h"
 #include "support/service_window_fixture.h"
 #include "support/temp_folder.h"
 
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -72,6 +75,47 @@ TEST_F(UnknownCard, ARandomCardShowsOneBoxPerInsertionAndAFreshImageNone) {
     std::filesystem::rename(away, card);
     ASSERT_TRUE(unit.RunFor(1500));
     EXPECT_EQ(BoxesOpen(), 1u);
+}
+
+// FAT card images in slots 0 and 1: both come up with their volumes and no box; the
+// format a user asks for on slot 1 ("Card N") formats that card, labels it, and leaves
+// slot 0's card as it was.
+TEST_F(UnknownCard, AFatCardInSlotOneComesUpAndFormatsItself) {
+    const std::string first = cards / "first.img", second = cards / "second.img";
+    for (const std::string& image : {first, second}) {
+        std::string out;
+        ASSERT_EQ(fftest::FatToolShell("truncate -s 8M '" + image + "' && mkfs.fat '" + image + "'", &out), 0) << out;
+    }
+    std::string out;
+    ASSERT_EQ(fftest::FatToolShell("echo kept > '" + (cards / "kept.txt") + "' && mcopy -i " +
+                                       fftest::MtoolsVolume(first) + " '" + (cards / "kept.txt") + "' ::/KEPT.TXT",
+                                   &out),
+              0)
+        << out;
+    ASSERT_EQ(fftest::FatToolShell("cp '" + first + "' '" + (cards / "before.img") + "'", &out), 0) << out;
+    SetSlotSpecOverride(("mmc:" + first + ",mmc:" + second).c_str());
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(unit.RunFor(300));
+    for (u16 slot : {u16(0), u16(1)}) {
+        const tFlashDeviceInfo card = Device(slot);
+        EXPECT_EQ(card.deviceType, kDeviceTypeMmc) << slot;
+        EXPECT_EQ(card.present, 1) << slot;
+        EXPECT_EQ(card.status, 1) << slot;
+    }
+    EXPECT_EQ(Find(kUnknownFormatWindow), nullptr);
+    EXPECT_EQ(BoxesOpen(), 0u);
+
+    i32 result = -1;
+    ASSERT_TRUE(unit.RunOnTask([&] { result = tPackageFlash().FormatDevice(1, CardVolumeName(3)); }));
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(unit.RunFor(300));
+    EXPECT_EQ(Device(1).status, 1);
+    ASSERT_EQ(fftest::FatToolShell("cmp '" + first + "' '" + (cards / "before.img") + "'", &out), 0)
+        << "formatting slot 1 changed slot 0's card: " << out;
+    fftest::ExpectFsckClean(second, cards / "volume.img", "after the format");
+    std::string label;
+    fftest::FatToolShell("mlabel -s -i " + fftest::MtoolsVolume(second) + " ::", &label);
+    EXPECT_NE(label.find("CARD 3"), std::string::npos) << label;
 }
 
 } // namespace
