@@ -27,6 +27,8 @@ void tButton::Draw(u8 focusedLook) {
     s.SetFont(font);
     s.SaveState();
     s.SetSchemeColor(kSlotText, focusedLook && focused ? kColorValueTextFocused : kColorValueText);
+    // Over the focus dots the caption takes the colour that stands out from dots and face.
+    if (focusedLook && focused) s.SetSchemeColor(kSlotHighlight, kColorFocusedCaption);
     s.DrawText((i32(left) + right) / 2, (i32(top) + bottom) / 2, flags, 0, text);
     s.RestoreState();
     s.SetSchemeColor(kSlotText, kColorText);

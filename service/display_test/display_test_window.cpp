@@ -80,6 +80,7 @@ void tWndDisplayTest::CreateControls() {
 }
 
 void tWndDisplayTest::OnOpen() {
+    RememberDisplay();
     SetupKeyRepeat();
     SetLcdContrast(kLcdContrastForTest);
     if (tSlider* slider = ContrastSlider(*this)) {
@@ -89,6 +90,38 @@ void tWndDisplayTest::OnOpen() {
     }
     const u32 frequency = HasProductDownLookingSonar() ? kDownLookingFrequency : 0;
     tInterfaceSonar().SetPingParameters(WindowPingParameters(0, 0, frequency, 0, 0, 12, 0, 0, 20, 100));
+}
+
+void tWndDisplayTest::RememberDisplay() {
+    tInterfaceGraphics graphics;
+    graphics.GetInvert(&invertBefore_);
+    tDisplayOptions options;
+    graphics.GetDisplayOptions(&options);
+    optionsContrastBefore_ = options.words[tDisplayOptions::kContrast];
+    lcdContrastBefore_ = GetLcdSettings().contrast;
+    displayOwed_ = 1;
+}
+
+void tWndDisplayTest::RestoreDisplay() {
+    if (!displayOwed_) return;
+    displayOwed_ = 0;
+    tInterfaceGraphics graphics;
+    graphics.SetInvert(&invertBefore_);
+    // The trim wrote its own contrast into the display options: the one before comes back.
+    tDisplayOptions options;
+    graphics.GetDisplayOptions(&options);
+    if (options.words[tDisplayOptions::kContrast] != optionsContrastBefore_) {
+        options.words[tDisplayOptions::kContrast] = optionsContrastBefore_;
+        const u32 apply = 1;
+        graphics.SetDisplayOptions(&options, &apply);
+    }
+    // The opening set the LCD's contrast past the options.
+    SetLcdContrast(u16(lcdContrastBefore_));
+}
+
+void tWndDisplayTest::Close() {
+    RestoreDisplay();
+    tWindow::Close();
 }
 
 void tWndDisplayTest::SetupKeyRepeat() {

@@ -4,7 +4,9 @@
 // Left and Right ("Contrast Pot" read-out and slider). Enter inverts the display.
 //
 // Made by the window factory it shows pattern 3 and Exit only closes it; opened as the
-// first step of the factory test page it also opens the page's next step.
+// first step of the factory test page it also opens the page's next step. Closing it puts
+// the display back as it found it: the inversion, the LCD contrast and the contrast of the
+// display options.
 //
 // Where the files are: display_test_window.cpp (construction, keys, trim),
 // display_patterns.cpp (the drawing by pattern); the arithmetic in stripe_image and
@@ -42,6 +44,8 @@ public:
     void OnCommand(u32 eventId, u32 word) override;
     // Result 1 starts the unit in demo mode, as the special modes do.
     void OnPopupResult(u32 button) override;
+    // Puts the display back as the opening found it, then closes.
+    void Close() override;
 
     // The pattern draws over the whole screen: no frame.
     void DrawFrame() override {}
@@ -70,6 +74,8 @@ private:
     void DrawCross();
     void DrawContrastPot(u32 flags);
     void DrawStripes(i32 offset);
+    void RememberDisplay();
+    void RestoreDisplay();
 
     i32 pattern_ = kStartDisplayPattern;
     u8 advance_ = 0;
@@ -77,6 +83,11 @@ private:
     // Down and Menu act on a release whose press this window saw.
     u8 downPressed_ = 0;
     u8 menuPressed_ = 0;
+    // The display as the opening found it, owed back until the window closes.
+    u8 displayOwed_ = 0;
+    u8 invertBefore_ = 0;
+    i16 lcdContrastBefore_ = 0;
+    u16 optionsContrastBefore_ = 0;
 };
 
 tWindow* MakeDisplayTest(const tWindowMaking& making);

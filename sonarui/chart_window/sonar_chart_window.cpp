@@ -1,5 +1,6 @@
 #include "sonarui/chart_window/sonar_chart_window.h"
 
+#include "graphics/server/graphics_server.h"
 #include "host/identity/model.h"
 #include "services/overlay/overlay_state.h"
 #include "services/overlay/overlay_store.h"
@@ -84,15 +85,20 @@ i16 tWndSonarSonar::GetZoomLevel() const {
 void tWndSonarSonar::OnOpen() {
     chartRows_ = i16(h);
     keyStep_ = 4;
+    ApplyChartColours();
+    tInterfaceSonar().SetChannelAlternate(Type() == kSonarChartSplitFrequencyType ? 1 : 0, 0);
+    // Nothing else asks for the keys' repeat.
+    SetupKeyRepeat();
+}
+
+void tWndSonarSonar::ApplyChartColours() {
+    chartColoursScheme_ = GraphicsServerBuilt() ? GraphicsServer().ActiveScheme() : 0;
     u32 preset = 0;
     tInterfaceSonar::GetRecord108(&preset);
     // Writing record 12 back makes the sonar redraw its charts in the current colours.
     tSonarColourTable colours;
     tInterfaceSonar::GetColourTable(preset, &colours);
     tInterfaceSonar::SetColourTable(preset, colours);
-    tInterfaceSonar().SetChannelAlternate(Type() == kSonarChartSplitFrequencyType ? 1 : 0, 0);
-    // Nothing else asks for the keys' repeat.
-    SetupKeyRepeat();
 }
 
 void tWndSonarSonar::ReadRecords() {
@@ -114,6 +120,8 @@ void tWndSonarSonar::LoadViewRecords() {
 
 void tWndSonarSonar::OnGroupEvent() {
     ReadRecords();
+    // Night mode switched on or off: the history shows in the new scheme at once.
+    if (GraphicsServerBuilt() && GraphicsServer().ActiveScheme() != chartColoursScheme_) ApplyChartColours();
     LoadOverlayArray(overlaySet_, GetOverlayInstance());
     overlayRect_ = OverlayRectOf(overlaySet_);
     SetOverlaySwitch(IsOverlayEnabled());

@@ -71,6 +71,8 @@ private:
     void RebuildChartViews();
     void ReadRecords();
     void LoadViewRecords();
+    // Writes record 12 back: the sonar draws its charts again in the active scheme.
+    void ApplyChartColours();
     u32 Type() const { return Identity().type; }
     bool SplitType() const;
     const tHandle& View(i32 which) const { return views_[which & 1]; }
@@ -163,6 +165,7 @@ private:
     u8 viewsValid_ = 0;
     u8 ready_ = 0;
     u8 rangeFollow_ = 0;
+    u32 chartColoursScheme_ = 0; // the colour scheme the charts were last drawn in
     f32 previousRangeEnd_ = 0;
     i32 historyColumns_ = 0;  // the views' width
     i32 cursorLimit_ = 0;     // the cursor column's highest value

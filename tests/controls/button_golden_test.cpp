@@ -58,9 +58,14 @@ TEST_F(ButtonGolden, Buttons) {
         EXPECT_EQ(Pixel(b.right + 2, b.top + 10), frame ? Grey(kColorFocus) : Grey(kColorWindowBack));
         EXPECT_EQ(Pixel(b.left - 3, b.top - 3), Grey(kColorWindowBack));
         EXPECT_EQ(Pixel(b.left, b.top) == Grey(kColorFocus), frame) << "the dot screen's first dot";
-        // The caption's ink: highlighted when focused, engraved (slot 3) when inactive,
-        // else the button's text colour.
-        const u8 ink = c.focused ? Grey(kColorHighlightText) : c.active ? Grey(kColorValueText) : Grey(kColorShade);
+        // The caption's ink: over the focus dots the focused caption's colour (white by
+        // day, black at night), highlighted when focused without them, engraved (slot 3)
+        // when inactive, else the button's text colour.
+        const u8 ink = frame       ? Grey(kColorFocusedCaption)
+                       : c.focused ? Grey(kColorHighlightText)
+                       : c.active  ? Grey(kColorValueText)
+                                   : Grey(kColorShade);
+        EXPECT_EQ(Grey(kColorFocusedCaption), c.scheme == kNightScheme ? 0 : 15);
         i32 inkPixels = 0;
         for (i32 y = b.top + 4; y <= b.bottom - 4; ++y)
             for (i32 x = b.left + 20; x <= b.right - 20; ++x) inkPixels += Pixel(x, y) == ink;

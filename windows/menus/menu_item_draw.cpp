@@ -20,7 +20,7 @@ constexpr i32 kToggleTextGap = 6;
 // The text colour of a row: an off row's is dimmed.
 u32 RowTextColor(bool selected, bool enabled) {
     if (enabled) return selected ? kColorHighlightText : kColorText;
-    return selected ? kColorLight : kColorBarShadow;
+    return selected ? kColorMenuBandOffText : kColorBarShadow;
 }
 } // namespace
 
@@ -32,7 +32,7 @@ void tWndMenuItem::Redraw() {
     const tMenuRowBoxes boxes = MenuRowBoxes(x, y, w, h);
     s.SaveState();
     s.SetClipRect(rowRect);
-    s.SetSchemeColor(kSlotFill, selected_ ? kColorShade : kColorListBack);
+    s.SetSchemeColor(kSlotFill, selected_ ? kColorMenuBand : kColorListBack);
     s.DrawBox(rowRect.left, rowRect.top, rowRect.right, rowRect.bottom, kFillStyle);
     if (!selectable_) {
         s.SetSchemeColor(0, kColorInk);

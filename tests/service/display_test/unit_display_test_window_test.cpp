@@ -128,6 +128,59 @@ TEST_F(DisplayTestTest, EnterFlipsTheInversionOnEachRelease) {
     }
 }
 
+TEST_F(DisplayTestTest, LeavingPutsTheDisplayBackAsTheOpeningFoundIt) {
+    // The user's contrast 14 (the LCD shows it), the inversion as given; inside the test
+    // ENTER flips the inversion, RIGHT trims (the options' contrast becomes 10).
+    const struct {
+        const char* name;
+        u8 invertedBefore;
+        int enters;
+        bool trim;
+        const char* leaveKey;
+        bool testPage; // the first step of the test page rather than the factory's window
+    } cases[] = {
+        {"enter, exit", 0, 1, false, "EXIT", false},
+        {"enter, trim, pages", 0, 1, true, "PAGES", false},
+        {"inverted before, enter, exit", 1, 1, false, "EXIT", false},
+        {"enter twice, trim, exit", 0, 2, true, "EXIT", false},
+        {"test page step: enter, trim, exit", 0, 1, true, "EXIT", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Boot());
+        ASSERT_TRUE(StoreDisplayOptionWord(unit, tDisplayOptions::kContrast, 14));
+        ASSERT_TRUE(unit.RunOnTask([&] { tInterfaceGraphics().SetInvert(&c.invertedBefore); }));
+        ASSERT_EQ(GetLcdSettings().contrast, 14);
+        if (c.testPage) {
+            ASSERT_EQ(unit.OpenWindow(kTestPageWindow.group, kTestPageWindow.type), kHarnessWindowOpened);
+            ASSERT_TRUE(unit.RunFor(200));
+        } else {
+            ASSERT_TRUE(Open());
+        }
+        tWndDisplayTest* w = Window();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->Advances(), c.testPage);
+        EXPECT_EQ(GetLcdSettings().contrast, 10);
+        for (int i = 0; i < c.enters; ++i) ASSERT_TRUE(Tap("ENTER"));
+        if (c.trim) {
+            ASSERT_TRUE(Tap("RIGHT"));
+            EXPECT_EQ(StoredDisplayOptions(unit).words[tDisplayOptions::kContrast], 10);
+        }
+        EXPECT_EQ(GetLcdSettings().inverted, c.enters % 2 ? !c.invertedBefore : c.invertedBefore);
+
+        ASSERT_TRUE(Tap(c.leaveKey));
+        ASSERT_TRUE(unit.RunFor(200));
+        EXPECT_EQ(Window(), nullptr);
+        u8 inverted = 9;
+        ASSERT_TRUE(unit.RunOnTask([&] { tInterfaceGraphics().GetInvert(&inverted); }));
+        EXPECT_EQ(inverted, c.invertedBefore);
+        EXPECT_EQ(GetLcdSettings().inverted, c.invertedBefore);
+        EXPECT_EQ(GetLcdSettings().contrast, 14);
+        EXPECT_EQ(StoredDisplayOptions(unit).words[tDisplayOptions::kContrast], 14);
+        unit.ShutDown();
+    }
+}
+
 TEST_F(DisplayTestTest, ThePulseMovesTheAnimationWhileTheWindowIsOpen) {
     ASSERT_TRUE(Boot());
     ASSERT_TRUE(Open());

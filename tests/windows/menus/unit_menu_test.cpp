@@ -12,6 +12,8 @@
 #include "graphics/server/graphics_server.h"
 #include "storage/settings/interface_data_storage.h"
 #include "lib/text_table.h"
+#include "support/lcd_contrast.h"
+#include "support/stored_display_options.h"
 #include "support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
@@ -19,6 +21,8 @@
 #include "windows/menus/menu_geometry.h"
 #include "windows/window/window_layer.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -212,12 +216,45 @@ TEST_F(UnitMenuTest, SettingsMenuGolden) {
     EXPECT_EQ(m.y, 133);
     EXPECT_EQ(m.h, 213);
     // Row 0 (selected) at y 158..185, row 1 at 186..213; a pixel left of the titles.
-    EXPECT_EQ(unit.LcdPixel(70, 160), Grey(kColorShade));
+    EXPECT_EQ(unit.LcdPixel(70, 160), Grey(kColorMenuBand));
     EXPECT_EQ(unit.LcdPixel(70, 188), Grey(kColorListBack));
     // The sub-menu mark of row 1: right edge x 417, mark from 417 - 8 - 6 = 403, its
     // middle row (y = 186 + 14) filled at columns 4..6 (x 407..409), empty at column 0.
     EXPECT_EQ(unit.LcdPixel(408, 200), Grey(kColorText));
     EXPECT_EQ(unit.LcdPixel(403, 200), Grey(kColorListBack));
+}
+
+// In every colour scheme the selected row's bar stands out from the other rows and its
+// title from the bar; the night scheme's menu is a golden.
+TEST_F(UnitMenuTest, TheSelectedRowStandsOutInEveryScheme) {
+    for (u16 scheme : {u16(0), u16(1), u16(2)}) {
+        SCOPED_TRACE(scheme);
+        ASSERT_TRUE(StoreDisplayOptionWord(unit, tDisplayOptions::kScheme, scheme));
+        Key("MENU");
+        Key("DOWN");
+        Key("ENTER");
+        ASSERT_NE(Menu(), nullptr);
+        if (scheme == 2) {
+            EXPECT_TRUE(unit.LcdMatchesGolden("menu_settings_night"));
+        }
+        // Row 0 (selected, "System") at y 158..185, row 1 at 186..213, as in the day's
+        // golden; left of the titles only the bars show.
+        const u8 band = unit.LcdPixel(70, 160), row = unit.LcdPixel(70, 188);
+        EXPECT_EQ(band, Grey(kColorMenuBand));
+        EXPECT_EQ(row, Grey(kColorListBack));
+        EXPECT_GE(fftest::LcdContrast(band, row), 96) << int(band) << " beside " << int(row);
+        // The title's ink on the bar: the grey of most of the pixels that are not the bar.
+        std::map<u8, int> ink;
+        for (i32 y = 160; y <= 183; ++y)
+            for (i32 x = 93; x <= 200; ++x)
+                if (const u8 p = unit.LcdPixel(x, y); p != band) ++ink[p];
+        ASSERT_FALSE(ink.empty());
+        const auto most = std::max_element(ink.begin(), ink.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        EXPECT_EQ(most->first, Grey(kColorHighlightText));
+        EXPECT_GE(fftest::LcdContrast(most->first, band), 96) << int(most->first) << " on " << int(band);
+        while (Menu()) Key("EXIT");
+    }
 }
 
 TEST_F(UnitMenuTest, DropDownRowEditsUnderTheEditLockAndEnterDeliversItsSelection) {
