@@ -190,8 +190,8 @@ int RunEmulator(int argc, char** argv, const tEmulatorSetup& setup) {
     }
 
     // Signals first, so that every thread made from here on (the trace copy writer an
-    // entry may start, for one) leaves them to the signal thread, which does nothing until
-    // the unit link is set.
+    // entry may start, for one) leaves them to the signal thread, which keeps a request
+    // until the unit link is set.
     StartShutDownSignalThread();
     // Without a display there is nothing to start: the user asked for a window.
     if (!options.headless && !StartWindowSystem(error)) {
@@ -202,6 +202,7 @@ int RunEmulator(int argc, char** argv, const tEmulatorSetup& setup) {
     // The global objects, once, on the main thread before any thread of the unit exists.
     if (setup.runInitializers) setup.runInitializers();
     SetUnitLink(setup.link);
+    ServeShutDownSignals();
     for (u32 mode : TestModesFromArguments(options.words)) {
         if (setup.link.setTestMode) setup.link.setTestMode(mode);
         if (setup.link.setAlarmsOn) setup.link.setAlarmsOn(false);

@@ -3,12 +3,26 @@
 #include "host/frontend/unit_link.h"
 #include "kernel/trace.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <pthread.h>
 #include <signal.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
+
+// Set once the unit link is in place; a request that came earlier waits for it.
+struct tUnitReady {
+    std::mutex mutex;
+    std::condition_variable set;
+    bool ready = false;
+};
+
+tUnitReady& Ready() {
+    static tUnitReady* ready = new tUnitReady; // never destroyed: the thread outlives main
+    return *ready;
+}
 
 void SignalThread(sigset_t set) {
     pthread_setname_np(pthread_self(), "Signals");
@@ -22,6 +36,13 @@ void SignalThread(sigset_t set) {
             _exit(1);
         }
         DbgPrintf("%s: shut-down requested", signal == SIGINT ? "SIGINT" : "SIGTERM");
+        {
+            // Kept while the unit is still being set up; a further signal meanwhile stays
+            // pending and is counted once this one is handed on.
+            tUnitReady& r = Ready();
+            std::unique_lock<std::mutex> lock(r.mutex);
+            r.set.wait(lock, [&] { return r.ready; });
+        }
         // The same request as the close box, entered as an interrupt like the window does.
         CallUnit([](const tUnitLink& link) {
             if (link.shutDown) link.shutDown();
@@ -38,4 +59,13 @@ void StartShutDownSignalThread() {
     sigaddset(&set, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     std::thread(&SignalThread, set).detach();
+}
+
+void ServeShutDownSignals() {
+    tUnitReady& r = Ready();
+    {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        r.ready = true;
+    }
+    r.set.notify_all();
 }
