@@ -17,8 +17,10 @@ bool EncodePngRgb(const u8* rgb, int width, int height, int stride, std::vector<
 bool EncodePngRgba(const u8* rgba, int width, int height, int stride, std::vector<u8>& png,
                    tPngSpeed speed = tPngSpeed::kSmallFile);
 
-// Writes the PNG to path through a temporary file and a rename, so that a reader never
-// sees half a picture. False (and errno-style text in *error when given) on failure.
+// Writes the PNG to what path names (host/files/output_file.h): a regular file through a
+// temporary file and a rename, so that a reader never sees half a picture; a FIFO or a
+// character device in place; symbolic links followed. False (and the reason in *error
+// when given) on failure.
 bool WritePngRgbFile(const std::string& path, const u8* rgb, int width, int height, int stride,
                      std::string* error = nullptr, tPngSpeed speed = tPngSpeed::kSmallFile);
 bool WritePngRgbaFile(const std::string& path, const u8* rgba, int width, int height, int stride,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace e2e_headless_test {
 
@@ -243,12 +244,14 @@ TEST(HeadlessEndToEnd, AShotThatCannotBeWrittenNamesTheLinePathAndReason) {
         {"missing/screen.png", "No such file or directory"},
         {"s.txt/screen.png", "Not a directory"},
         {"folder", "Is a directory"},
+        {"fifo", "a FIFO that nobody reads"}, // refused at once, neither waited on nor replaced
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         tUnitFolder unit;
         ASSERT_TRUE(unit.Ok());
         std::filesystem::create_directory(unit.Path("folder"));
+        ASSERT_EQ(::mkfifo(unit.Path("fifo").c_str(), 0644), 0);
         const tRun run = RunScript(unit, std::string("idle\n\nshot lcd ") + c.path + "\nshot lcd never.png\nquit\n",
                                    {"--virtual-time"});
         EXPECT_EQ(run.status, 1);
@@ -257,6 +260,7 @@ TEST(HeadlessEndToEnd, AShotThatCannotBeWrittenNamesTheLinePathAndReason) {
             << run.output;
         EXPECT_NE(run.output.find("power off"), std::string::npos) << run.output;
         EXPECT_FALSE(std::filesystem::exists(unit.Path("never.png")));
+        EXPECT_TRUE(std::filesystem::is_fifo(unit.Path("fifo")));
     }
 }
 
