@@ -43,8 +43,9 @@ bool EncodePngRgba(const u8* rgba, int width, int height, int stride, std::vecto
 }
 
 bool WritePngRgbFile(const std::string& path, const u8* rgb, int width, int height, int stride,
-                     std::string* error, tPngSpeed speed) {
-    std::vector<u8> png;
+                     std::string* error, tPngSpeed speed, std::vector<u8>* buffer) {
+    std::vector<u8> own;
+    std::vector<u8>& png = buffer ? *buffer : own;
     if (!EncodePngRgb(rgb, width, height, stride, png, speed)) {
         if (error) *error = "cannot encode the picture";
         return false;
@@ -53,8 +54,9 @@ bool WritePngRgbFile(const std::string& path, const u8* rgb, int width, int heig
 }
 
 bool WritePngRgbaFile(const std::string& path, const u8* rgba, int width, int height, int stride,
-                      std::string* error, tPngSpeed speed) {
-    std::vector<u8> png;
+                      std::string* error, tPngSpeed speed, std::vector<u8>* buffer) {
+    std::vector<u8> own;
+    std::vector<u8>& png = buffer ? *buffer : own;
     if (!EncodePngRgba(rgba, width, height, stride, png, speed)) {
         if (error) *error = "cannot encode the picture";
         return false;
