@@ -32,13 +32,11 @@ std::string VersionText(const tVersionTriple& v) {
 } // namespace
 
 tEmulatorSetup MakeEmulatorSetup() {
-    static const std::string version =
-        VersionText(kProductVersion) + " (VarnelOS " + VersionText(kSystemVersion) + ")";
     tEmulatorSetup setup;
     setup.packages = kPackageTable;
     setup.packageCount = kPackageTableRows;
     setup.runInitializers = &RunGlobalInitializers;
     setup.link = MakeUnitLink();
-    setup.version = version.c_str();
+    setup.version = VersionText(kProductVersion) + " (VarnelOS " + VersionText(kSystemVersion) + ")";
     return setup;
 }

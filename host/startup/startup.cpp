@@ -214,7 +214,7 @@ int RunEmulator(int argc, char** argv, const tEmulatorSetup& setup) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (options.version) {
-        std::printf("%s %s\n", GetExeFileName(), setup.version ? setup.version : "(no version)");
+        std::printf("%s %s\n", GetExeFileName(), setup.version.empty() ? "(no version)" : setup.version.c_str());
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (MatchModelRow(GetExeFileName()) < 0) {

@@ -49,7 +49,7 @@ struct tEmulatorSetup {
     void (*runInitializers)() = nullptr;
     tUnitLink link;
     // What --version prints after the executable's name.
-    const char* version = nullptr;
+    std::string version;
 };
 
 // The line standard error shows when the executable's name is no model's: which unit

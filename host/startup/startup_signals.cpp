@@ -3,8 +3,7 @@
 #include "host/frontend/unit_link.h"
 #include "kernel/trace.h"
 
-#include <condition_variable>
-#include <mutex>
+#include <atomic>
 #include <pthread.h>
 #include <signal.h>
 #include <thread>
@@ -13,16 +12,7 @@
 namespace {
 
 // Set once the unit link is in place; a request that came earlier waits for it.
-struct tUnitReady {
-    std::mutex mutex;
-    std::condition_variable set;
-    bool ready = false;
-};
-
-tUnitReady& Ready() {
-    static tUnitReady* ready = new tUnitReady; // never destroyed: the thread outlives main
-    return *ready;
-}
+constinit std::atomic<bool> gUnitReady{false};
 
 void SignalThread(sigset_t set) {
     pthread_setname_np(pthread_self(), "Signals");
@@ -36,13 +26,9 @@ void SignalThread(sigset_t set) {
             _exit(1);
         }
         DbgPrintf("%s: shut-down requested", signal == SIGINT ? "SIGINT" : "SIGTERM");
-        {
-            // Kept while the unit is still being set up; a further signal meanwhile stays
-            // pending and is counted once this one is handed on.
-            tUnitReady& r = Ready();
-            std::unique_lock<std::mutex> lock(r.mutex);
-            r.set.wait(lock, [&] { return r.ready; });
-        }
+        // Kept while the unit is still being set up; a further signal meanwhile stays
+        // pending and is counted once this one is handed on.
+        gUnitReady.wait(false, std::memory_order_acquire);
         // The same request as the close box, entered as an interrupt like the window does.
         CallUnit([](const tUnitLink& link) {
             if (link.shutDown) link.shutDown();
@@ -62,10 +48,6 @@ void StartShutDownSignalThread() {
 }
 
 void ServeShutDownSignals() {
-    tUnitReady& r = Ready();
-    {
-        std::lock_guard<std::mutex> lock(r.mutex);
-        r.ready = true;
-    }
-    r.set.notify_all();
+    gUnitReady.store(true, std::memory_order_release);
+    gUnitReady.notify_all();
 }
