@@ -3,9 +3,12 @@
 #include "app/initializers.h"
 #include "app/package_table.h"
 #include "kernel/interrupt.h"
+#include "service/tests_package.h"
 #include "services/alarms/alarms_package.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/key_server/key_server.h"
+
+#include <string>
 
 tUnitLink MakeUnitLink() {
     tUnitLink link;
@@ -20,11 +23,20 @@ tUnitLink MakeUnitLink() {
     return link;
 }
 
+namespace {
+
+std::string VersionText(const tVersionTriple& v) {
+    return std::to_string(v.part[0]) + "." + std::to_string(v.part[1]) + "." + std::to_string(v.part[2]);
+}
+
+} // namespace
+
 tEmulatorSetup MakeEmulatorSetup() {
     tEmulatorSetup setup;
     setup.packages = kPackageTable;
     setup.packageCount = kPackageTableRows;
     setup.runInitializers = &RunGlobalInitializers;
     setup.link = MakeUnitLink();
+    setup.version = VersionText(kProductVersion) + " (VarnelOS " + VersionText(kSystemVersion) + ")";
     return setup;
 }

@@ -42,6 +42,11 @@ struct tVersionTriple {
     u16 part[3] = {};
 };
 
+// The unit's software versions, as the About box and the software information show them:
+// the system ("VarnelOS Version") and the product.
+inline constexpr tVersionTriple kSystemVersion{{1, 42, 3}};
+inline constexpr tVersionTriple kProductVersion{{2, 6, 0}};
+
 class tTestsServer {
 public:
     // The 5 ms timer's supply reading (hundredths of a volt) and its mode: 0 average,

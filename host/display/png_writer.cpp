@@ -1,6 +1,7 @@
 #include "host/display/png_writer.h"
 
 #include "host/files/fd_io.h"
+#include "host/files/output_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -31,30 +32,6 @@ bool EncodePng(const u8* pixels, int width, int height, int stride, png_uint_32 
     return ok;
 }
 
-bool WritePngFile(const std::string& path, const std::vector<u8>& png, std::string* error) {
-    std::string temp = path + ".part";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (error) *error = std::strerror(errno);
-        return false;
-    }
-    bool ok = WriteAll(fd, png.data(), png.size());
-    int savedErrno = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        if (error) *error = std::strerror(savedErrno);
-    }
-    return ok;
-}
-
 } // namespace
 
 bool EncodePngRgb(const u8* rgb, int width, int height, int stride, std::vector<u8>& png, tPngSpeed speed) {
@@ -66,23 +43,25 @@ bool EncodePngRgba(const u8* rgba, int width, int height, int stride, std::vecto
 }
 
 bool WritePngRgbFile(const std::string& path, const u8* rgb, int width, int height, int stride,
-                     std::string* error, tPngSpeed speed) {
-    std::vector<u8> png;
+                     std::string* error, tPngSpeed speed, std::vector<u8>* buffer) {
+    std::vector<u8> own;
+    std::vector<u8>& png = buffer ? *buffer : own;
     if (!EncodePngRgb(rgb, width, height, stride, png, speed)) {
         if (error) *error = "cannot encode the picture";
         return false;
     }
-    return WritePngFile(path, png, error);
+    return WriteOutputFile(path, png.data(), png.size(), error);
 }
 
 bool WritePngRgbaFile(const std::string& path, const u8* rgba, int width, int height, int stride,
-                      std::string* error, tPngSpeed speed) {
-    std::vector<u8> png;
+                      std::string* error, tPngSpeed speed, std::vector<u8>* buffer) {
+    std::vector<u8> own;
+    std::vector<u8>& png = buffer ? *buffer : own;
     if (!EncodePngRgba(rgba, width, height, stride, png, speed)) {
         if (error) *error = "cannot encode the picture";
         return false;
     }
-    return WritePngFile(path, png, error);
+    return WriteOutputFile(path, png.data(), png.size(), error);
 }
 
 bool DecodePngRgb(const u8* data, size_t size, std::vector<u8>& rgb, int& width, int& height) {

@@ -17,12 +17,18 @@ bool EncodePngRgb(const u8* rgb, int width, int height, int stride, std::vector<
 bool EncodePngRgba(const u8* rgba, int width, int height, int stride, std::vector<u8>& png,
                    tPngSpeed speed = tPngSpeed::kSmallFile);
 
-// Writes the PNG to path through a temporary file and a rename, so that a reader never
-// sees half a picture. False (and errno-style text in *error when given) on failure.
+// Writes the PNG to what path names (host/files/output_file.h): a regular file through a
+// temporary file and a rename, so that a reader never sees half a picture; a FIFO or a
+// character device in place; symbolic links followed. False (and the reason in *error
+// when given) on failure.
+// A caller that writes many pictures may pass a buffer of its own for the PNG (its
+// contents are replaced), kept from call to call.
 bool WritePngRgbFile(const std::string& path, const u8* rgb, int width, int height, int stride,
-                     std::string* error = nullptr, tPngSpeed speed = tPngSpeed::kSmallFile);
+                     std::string* error = nullptr, tPngSpeed speed = tPngSpeed::kSmallFile,
+                     std::vector<u8>* buffer = nullptr);
 bool WritePngRgbaFile(const std::string& path, const u8* rgba, int width, int height, int stride,
-                      std::string* error = nullptr, tPngSpeed speed = tPngSpeed::kSmallFile);
+                      std::string* error = nullptr, tPngSpeed speed = tPngSpeed::kSmallFile,
+                      std::vector<u8>* buffer = nullptr);
 
 // Decodes a PNG (any colour type) into packed RGB. False when it is not a readable PNG.
 bool DecodePngRgb(const u8* data, size_t size, std::vector<u8>& rgb, int& width, int& height);

@@ -30,3 +30,15 @@ std::vector<tShapeRect> ShapeRectangles(const u8* mask, int width, int height) {
     }
     return rects;
 }
+
+void ScaleShapeMask(const u8* mask, int width, int height, int toWidth, int toHeight, std::vector<u8>& scaled) {
+    scaled.assign(toWidth > 0 && toHeight > 0 ? size_t(toWidth) * size_t(toHeight) : 0, 0);
+    if (!mask || width <= 0 || height <= 0 || scaled.empty()) return;
+    std::vector<int> column(static_cast<size_t>(toWidth));
+    for (int x = 0; x < toWidth; ++x) column[size_t(x)] = int(i64(x) * width / toWidth);
+    for (int y = 0; y < toHeight; ++y) {
+        const u8* from = mask + size_t(i64(y) * height / toHeight) * size_t(width);
+        u8* to = &scaled[size_t(y) * size_t(toWidth)];
+        for (int x = 0; x < toWidth; ++x) to[x] = from[column[size_t(x)]];
+    }
+}

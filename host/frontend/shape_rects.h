@@ -16,3 +16,7 @@ struct tShapeRect {
 // rectangles cover exactly the shown pixels and do not overlap, ordered by their top row,
 // then left to right.
 std::vector<tShapeRect> ShapeRectangles(const u8* mask, int width, int height);
+
+// The mask scaled to toWidth x toHeight as the stretched window scales the picture: a
+// pixel (x, y) takes the mask's pixel (x * width / toWidth, y * height / toHeight).
+void ScaleShapeMask(const u8* mask, int width, int height, int toWidth, int toHeight, std::vector<u8>& scaled);

@@ -30,9 +30,7 @@ constexpr u32 kClickHoldMs = 100;
 class tHeadlessDriver {
 public:
     tHeadlessDriver(const std::string& scriptPath, bool virtualTime)
-        : core_(0, 0, false), scriptPath_(scriptPath), virtualTime_(virtualTime) {
-        skinLoaded_ = skin_.Load();
-    }
+        : core_(0, 0, false), scriptPath_(scriptPath), virtualTime_(virtualTime) {}
 
     int Run(const std::vector<tScriptStep>& steps) {
         for (const tScriptStep& step : steps) {
@@ -96,24 +94,34 @@ private:
         }
     }
 
-    // The screen as RGB, or the whole skin as RGBA with its outside transparent.
+    // The skin pictures, decoded at the first skin shot: a run that takes none (most
+    // journeys) does not wait for them.
+    bool SkinLoaded() {
+        if (!skinTried_) {
+            skinTried_ = true;
+            skinLoaded_ = skin_.Load();
+        }
+        return skinLoaded_;
+    }
+
+    // The screen as RGB, or the whole skin as RGBA with its outside transparent. The
+    // picture and its PNG are made in buffers kept from shot to shot.
     bool Shot(const tScriptStep& step, bool wholeSkin) {
         tLcdPicture lcd;
         ReadLcdFrame(lcd);
-        std::vector<u8> pixels;
         std::string error;
         bool ok;
         if (wholeSkin) {
             bool pressed[kSkinKeyCount];
             for (int k = 0; k < kSkinKeyCount; ++k) pressed[k] = core_.KeyPressed(k);
-            skin_.ComposeRgba(pressed, lcd, pixels);
-            ok = WritePngRgbaFile(step.text, pixels.data(), kSkinWidth, kSkinHeight, kSkinWidth * 4, &error,
-                                  tPngSpeed::kFast);
+            skin_.ComposeRgba(pressed, lcd, pixels_);
+            ok = WritePngRgbaFile(step.text, pixels_.data(), kSkinWidth, kSkinHeight, kSkinWidth * 4, &error,
+                                  tPngSpeed::kFast, &png_);
         } else {
-            pixels.resize(size_t(kLcdWidth) * kLcdHeight * 3);
-            ComposeLcdRgb(lcd.pixels, lcd.palette, pixels.data(), kLcdWidth * 3);
-            ok = WritePngRgbFile(step.text, pixels.data(), kLcdWidth, kLcdHeight, kLcdWidth * 3, &error,
-                                 tPngSpeed::kFast);
+            pixels_.resize(size_t(kLcdWidth) * kLcdHeight * 3);
+            ComposeLcdRgb(lcd.pixels, lcd.palette, pixels_.data(), kLcdWidth * 3);
+            ok = WritePngRgbFile(step.text, pixels_.data(), kLcdWidth, kLcdHeight, kLcdWidth * 3, &error,
+                                 tPngSpeed::kFast, &png_);
         }
         if (!ok) {
             StepFailed(step, "cannot write " + step.text + ": " + error);
@@ -152,7 +160,7 @@ private:
         case tStepKind::kCopy: core_.Command(kCommandScreenCopy); break;
         case tStepKind::kShotLcd: return Shot(step, false);
         case tStepKind::kShotSkin:
-            if (!skinLoaded_) {
+            if (!SkinLoaded()) {
                 StepFailed(step, "the skin pictures are missing");
                 return false;
             }
@@ -185,7 +193,8 @@ private:
 
     tFrontEndCore core_;
     tSkinPicture skin_;
-    bool skinLoaded_ = false;
+    bool skinTried_ = false, skinLoaded_ = false;
+    std::vector<u8> pixels_, png_;
     std::string scriptPath_;
     bool virtualTime_;
 };

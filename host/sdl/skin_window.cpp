@@ -136,15 +136,18 @@ private:
     enum class tShapeRoute { kNone, kX11, kSdl };
 
     // What the shape depends on besides the skin: the popups that may reach into the
-    // outside.
+    // outside, and the stretched window's size.
     struct tShapeState {
         bool menu = false;
         int menuX = 0, menuY = 0;
         bool help = false;
+        int width = kSkinWidth, height = kSkinHeight;
         bool operator==(const tShapeState&) const = default;
     };
     tShapeState CurrentShapeState() const {
-        return {core_.MenuOpen(), core_.MenuX(), core_.MenuY(), core_.HelpVisible()};
+        tShapeState state{core_.MenuOpen(), core_.MenuX(), core_.MenuY(), core_.HelpVisible()};
+        if (stretch_ && window_) SDL_GetWindowSize(window_, &state.width, &state.height);
+        return state;
     }
 
     static bool OnX11() {
@@ -194,7 +197,9 @@ private:
             DbgPrintf("Cannot draw into the window: %s", SDL_GetError());
             return false;
         }
-        if (!stretch_ && route_ == tShapeRoute::kNone && OnX11()) {
+        // The stretched window is shaped too (to the skin scaled to its size), so that the
+        // desktop shows around the unit as around the skin window.
+        if (route_ == tShapeRoute::kNone && OnX11()) {
             shapeState_ = CurrentShapeState();
             tX11ShapeResult result = SetX11WindowShape(window_, SkinShapeRects());
             if (result == tX11ShapeResult::kShaped) {
@@ -204,8 +209,9 @@ private:
                           result == tX11ShapeResult::kNotX11 ? "not an X11 window" : "the X server refused it");
             }
         }
-        DbgPrintf("Window at %d,%d: %s", core_.WindowX(), core_.WindowY(),
-                  stretch_ ? "stretched" : route_ != tShapeRoute::kNone ? "shaped skin" : "plain skin");
+        DbgPrintf("Window at %d,%d: %s%s", core_.WindowX(), core_.WindowY(), stretch_ ? "stretched" : "",
+                  stretch_ ? (route_ != tShapeRoute::kNone ? ", shaped" : "")
+                           : route_ != tShapeRoute::kNone ? "shaped skin" : "plain skin");
         SDL_ShowWindow(window_);
         if (route_ == tShapeRoute::kSdl) {
             // SDL's shaped window starts off screen; move it only once it is shown, and
@@ -227,9 +233,28 @@ private:
         window_ = nullptr;
     }
 
+    // The skin's shape with its popups; the stretched window's scaled to its size (a
+    // window pixel is shown when the skin pixel ToSkin maps it to is).
     std::vector<tShapeRect> SkinShapeRects() {
         skin_.ShapeMask(core_, shapeMask_);
-        return ShapeRectangles(shapeMask_.data(), kSkinWidth, kSkinHeight);
+        if (!stretch_) return ShapeRectangles(shapeMask_.data(), kSkinWidth, kSkinHeight);
+        int w = kSkinWidth, h = kSkinHeight;
+        SDL_GetWindowSize(window_, &w, &h);
+        std::vector<u8> scaled;
+        ScaleShapeMask(shapeMask_.data(), kSkinWidth, kSkinHeight, w, h, scaled);
+        return ShapeRectangles(scaled.data(), w, h);
+    }
+
+    // The stretched window may have no shape (not on X11): its outside is drawn black, and
+    // black is what scaling blends into the skin's edge, rather than the skin's key colour.
+    void BlackenOutside(u32* pixels, int pitch) {
+        skin_.ShapeMask(core_, shapeMask_);
+        for (int y = 0; y < kSkinHeight; ++y) {
+            u32* row = pixels + ptrdiff_t(y) * pitch;
+            const u8* shown = &shapeMask_[size_t(y) * kSkinWidth];
+            for (int x = 0; x < kSkinWidth; ++x)
+                if (!shown[x]) row[x] = 0xFF000000u;
+        }
     }
 
     bool ApplySdlShape() {
@@ -420,6 +445,7 @@ private:
             if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
             skin_.Compose(pressed, lcd_, static_cast<u32*>(pixels), pitch / 4);
             skin_.ComposeOverlays(core_, static_cast<u32*>(pixels), pitch / 4);
+            if (stretch_) BlackenOutside(static_cast<u32*>(pixels), pitch / 4);
         } else {
             // Only the screen changed: write just its opening.
             SDL_Rect r = {kLcdLeft, kLcdTop, kLcdWidth, kLcdHeight};

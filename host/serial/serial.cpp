@@ -4,6 +4,7 @@
 #include "kernel/global_object.h"
 
 #include "host/serial/serial_line.h"
+#include "host/startup/executable_name.h"
 #include "kernel/clock.h"
 #include "kernel/heap.h"
 #include "kernel/heap_object.h"
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <poll.h>
@@ -36,6 +38,14 @@ constexpr u32 kCloseStepMs = 50;
 
 constinit std::atomic<void (*)()> gUnitEnter{InterruptEnter};
 constinit std::atomic<void (*)()> gUnitExit{InterruptExit};
+
+// The user is told once per port (the unit may try again and again) on standard error,
+// as well as in the trace.
+void ReportOpenFailure(i16 port, const std::string& path, int error) {
+    static std::atomic<bool> told[4];
+    if (port < 0 || port > 3 || told[port].exchange(true)) return;
+    std::fprintf(stderr, "%s: %s\n", GetExeFileName(), SerialOpenFailureText(port, path, error).c_str());
+}
 
 // MemFree reports a null pointer; blocks here are often absent.
 void FreeBytes(u8* data) {
@@ -300,7 +310,9 @@ void tSerialPort::Run() {
     }
     fd_ = SerialLineOpen(path.c_str(), speed);
     if (fd_ < 0) {
-        DbgPrintf("COM%d: cannot open %s: %s", number_ + 1, path.c_str(), std::strerror(errno));
+        const int error = errno;
+        DbgPrintf("COM%d: cannot open %s: %s", number_ + 1, path.c_str(), std::strerror(error));
+        ReportOpenFailure(number_, path, error);
     } else {
         SetUpLine(speed);
     }

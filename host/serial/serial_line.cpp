@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -53,6 +54,18 @@ std::string SerialDevicePath(i16 port) {
 }
 
 bool IsSerialPortDisabled(i16 port) { return SerialDevicePath(port) == "none"; }
+
+std::string SerialOpenFailureText(i16 port, const std::string& path, int error) {
+    const std::string variable = "FISHFINDER_COM" + std::to_string(port);
+    const char* set = std::getenv(variable.c_str());
+    std::string text = "COM" + std::to_string(port + 1) + " cannot be opened: ";
+    if (set && *set) {
+        text += variable + "=" + path;
+    } else {
+        text += path + " (" + variable + " is not set; it names the device, or none)";
+    }
+    return text + ": " + std::strerror(error);
+}
 
 bool IsSupportedSerialSpeed(u32 bitsPerSecond) {
     speed_t code;

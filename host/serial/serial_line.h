@@ -14,6 +14,10 @@
 std::string SerialDevicePath(i16 port);
 // True when $FISHFINDER_COM<port> is "none": the port stays closed.
 bool IsSerialPortDisabled(i16 port);
+// What standard error says when port's device could not be opened (error an errno
+// value): the unit's name of the port, the device and the variable that chose it, or
+// that would choose another.
+std::string SerialOpenFailureText(i16 port, const std::string& path, int error);
 
 // True for the speeds a line can be set to: 300 to 921600 bits per second in the usual
 // steps.

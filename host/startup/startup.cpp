@@ -8,6 +8,7 @@
 #include "host/startup/init_task.h"
 #include "host/display/screen_buffer.h"
 #include "host/host_globals.h"
+#include "host/identity/model.h"
 #include "host/sdl/skin_window.h"
 #include "host/startup/startup_signals.h"
 #include "kernel/component_server.h"
@@ -19,13 +20,18 @@
 #include "kernel/trace.h"
 #include "kernel/virtual_clock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
 
-const char kUsage[] = "usage: %s [TEST|LCDTEST|TUNINGTEST] [--headless --script FILE [--virtual-time] [--seed N]]\n";
+const char* const kTestWords[] = {"TEST", "LCDTEST", "TUNINGTEST"};
+
+const char kUsage[] = "usage: %s [TEST|LCDTEST|TUNINGTEST] [--headless --script FILE [--virtual-time] [--seed N]]\n"
+                      "       %s --help | --version\n";
 // After the usage line: the options, the test words, the script steps and the environment.
 const char kHelp[] =
     "\n"
@@ -34,12 +40,14 @@ const char kHelp[] =
     "\n"
     "Options:\n"
     "  -h, --help         print this help and exit\n"
+    "  --version          print the unit's software version and exit\n"
     "  --headless         run without a window, driven by the script\n"
     "  --script FILE      the script to run (- reads standard input)\n"
     "  --virtual-time     run the unit on the virtual clock (deterministic, fast)\n"
     "  --seed N           seed the unit's random generator with N (0 to 4294967295)\n"
     "  TEST, LCDTEST, TUNINGTEST\n"
-    "                     start the factory test modes\n"
+    "                     start the factory test modes (in capitals; no other word\n"
+    "                     is taken)\n"
     "\n"
     "Script steps, one a line (# starts a comment):\n"
     "  wait MS                         let MS milliseconds pass\n"
@@ -54,26 +62,34 @@ const char kHelp[] =
     "  close                           the window's close box\n"
     "  quit                            turn the unit off and end (also the script's end)\n"
     "\n"
+    "The executable's name chooses the model (the names of the links beside it); a\n"
+    "name that is no model's starts a unit without a model, as standard error says.\n"
+    "\n"
     "Exit status: 0 after power-off, 1 when the unit did not power off within 20 s of\n"
-    "quit or a step failed, 2 for bad options, a bad script or no display without\n"
-    "--headless.\n"
+    "quit or a step failed, 2 for bad options, an unknown word, a bad script or no\n"
+    "display without --headless.\n"
     "\n"
     "Environment: FISHFINDER_TRACE=1 copies the debug trace to standard error;\n"
-    "FISHFINDER_COMn, FISHFINDER_SLOTS, FISHFINDER_REMOVABLE and FISHFINDER_ATA_DRIVE\n"
+    "FISHFINDER_COMn (the device of COM n+1; a port that cannot be opened is named on\n"
+    "standard error), FISHFINDER_SLOTS, FISHFINDER_REMOVABLE and FISHFINDER_ATA_DRIVE\n"
     "are described in the README.\n";
 
 } // namespace
 
+std::string NoModelLine(const char* baseName) {
+    std::string line = std::string("no model is named \"") + baseName +
+                       "\" (or a name it begins with): the unit starts without a model, with the "
+                       "defaults (no sonar); the models are";
+    for (int i = 0; i < kModelRowCount; ++i) line += std::string(i ? ", " : " ") + GetModelTable()[i].name;
+    return line;
+}
+
 std::vector<u32> TestModesFromArguments(const std::vector<std::string>& arguments) {
-    static const struct {
-        const char* word;
-        u32 mode;
-    } kWords[] = {{"TEST", 1}, {"LCDTEST", 2}, {"TUNINGTEST", 3}};
     std::vector<u32> modes;
-    for (const auto& w : kWords) {
+    for (u32 mode = 1; mode <= 3; ++mode) {
         for (const std::string& a : arguments) {
-            if (a == w.word) {
-                modes.push_back(w.mode);
+            if (a == kTestWords[mode - 1]) {
+                modes.push_back(mode);
                 break;
             }
         }
@@ -88,6 +104,10 @@ bool ParseEmulatorOptions(int argc, const char* const* argv, tEmulatorOptions& o
         std::string a = argv[i] ? argv[i] : "";
         if (a == "--help" || a == "-h") {
             options.help = true; // whatever else the line holds
+            return true;
+        }
+        if (a == "--version") {
+            options.version = true; // as --help
             return true;
         }
         if (a == "--headless") {
@@ -126,9 +146,18 @@ bool ParseEmulatorOptions(int argc, const char* const* argv, tEmulatorOptions& o
         } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
             return false;
-        } else {
+        } else if (std::find_if(std::begin(kTestWords), std::end(kTestWords),
+                                [&](const char* w) { return a == w; }) != std::end(kTestWords)) {
             options.words.push_back(a);
+        } else {
+            options.unknownWord = a;
         }
+    }
+    // After the loop, so that --help and --version still answer.
+    if (!options.unknownWord.empty()) {
+        error = "unknown word '" + options.unknownWord +
+                "': the words are TEST, LCDTEST and TUNINGTEST, in capitals ('--help' lists the options)";
+        return false;
     }
     if (options.headless && (!haveScript || options.script.empty())) {
         error = "--headless needs --script FILE";
@@ -174,14 +203,22 @@ int RunEmulator(int argc, char** argv, const tEmulatorSetup& setup) {
     std::string error;
     if (!ParseEmulatorOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "%s: %s\n", GetExeFileName(), error.c_str());
-        std::fprintf(stderr, kUsage, GetExeFileName());
+        if (!options.unknownWord.empty()) return 2; // the one line names what is taken
+        std::fprintf(stderr, kUsage, GetExeFileName(), GetExeFileName());
         std::fprintf(stderr, "'%s --help' lists the options and script steps.\n", GetExeFileName());
         return 2;
     }
     if (options.help) {
-        std::printf(kUsage, GetExeFileName());
+        std::printf(kUsage, GetExeFileName(), GetExeFileName());
         std::fputs(kHelp, stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (options.version) {
+        std::printf("%s %s\n", GetExeFileName(), setup.version.empty() ? "(no version)" : setup.version.c_str());
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (MatchModelRow(GetExeFileName()) < 0) {
+        std::fprintf(stderr, "%s: %s\n", GetExeFileName(), NoModelLine(GetExeFileName()).c_str());
     }
     std::vector<tScriptStep> steps;
     if (options.headless && !LoadHeadlessScript(options.script, steps, error)) {
@@ -190,8 +227,8 @@ int RunEmulator(int argc, char** argv, const tEmulatorSetup& setup) {
     }
 
     // Signals first, so that every thread made from here on (the trace copy writer an
-    // entry may start, for one) leaves them to the signal thread, which does nothing until
-    // the unit link is set.
+    // entry may start, for one) leaves them to the signal thread, which keeps a request
+    // until the unit link is set.
     StartShutDownSignalThread();
     // Without a display there is nothing to start: the user asked for a window.
     if (!options.headless && !StartWindowSystem(error)) {
@@ -202,6 +239,7 @@ int RunEmulator(int argc, char** argv, const tEmulatorSetup& setup) {
     // The global objects, once, on the main thread before any thread of the unit exists.
     if (setup.runInitializers) setup.runInitializers();
     SetUnitLink(setup.link);
+    ServeShutDownSignals();
     for (u32 mode : TestModesFromArguments(options.words)) {
         if (setup.link.setTestMode) setup.link.setTestMode(mode);
         if (setup.link.setAlarmsOn) setup.link.setAlarmsOn(false);

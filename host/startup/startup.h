@@ -21,9 +21,12 @@ struct tEmulatorOptions {
     bool seeded = false;     // --seed N: the random generator seeded with `seed` first
     u32 seed = 0;
     bool help = false;       // --help or -h: print the usage and exit
-    std::vector<std::string> words; // every argument that is not an option
+    bool version = false;    // --version: print the software version and exit
+    std::vector<std::string> words; // the test words given (TEST, LCDTEST, TUNINGTEST)
+    std::string unknownWord;        // a word that is none of them (refused)
 };
-// Parses argv[1..]. False with a message for unknown options and missing values.
+// Parses argv[1..]. False with a message for unknown options, missing values and a word
+// that is no test word (then unknownWord holds it and the message is one whole line).
 bool ParseEmulatorOptions(int argc, const char* const* argv, tEmulatorOptions& options, std::string& error);
 
 // The host files beside the executable: settings image, window position, first card.
@@ -45,7 +48,13 @@ struct tEmulatorSetup {
     size_t packageCount = 0;
     void (*runInitializers)() = nullptr;
     tUnitLink link;
+    // What --version prints after the executable's name.
+    std::string version;
 };
+
+// The line standard error shows when the executable's name is no model's: which unit
+// starts instead, and the names that are models'.
+std::string NoModelLine(const char* baseName);
 
 // The whole program: options, initializers, test words, start-up, then the window or the
 // headless script. Returns the process's exit status: 0 after power-off, 1 when the unit

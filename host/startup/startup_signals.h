@@ -5,5 +5,9 @@
 
 // Blocks the two signals on the calling thread (call it on the main thread before any
 // other thread exists, so that every thread inherits the mask) and starts the thread
-// that waits for them.
+// that waits for them. A signal that comes before ServeShutDownSignals is kept, not lost.
 void StartShutDownSignalThread();
+
+// The unit link is set: the requests go to the unit from now on, a kept one first (the
+// unit takes it as soon as its first task runs).
+void ServeShutDownSignals();

@@ -8,8 +8,6 @@ namespace {
 
 constexpr u32 kSoftwareInfoA = 99;
 constexpr u32 kSoftwareInfoB = 0;
-constexpr tVersionTriple kSystemVersion{{1, 42, 3}};
-constexpr tVersionTriple kProductVersion{{2, 6, 0}};
 constexpr const char* kBuildDate = "Sep 14 2010";
 constexpr const char* kBuildTime = "14:21:52";
 

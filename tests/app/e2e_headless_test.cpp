@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace e2e_headless_test {
 
@@ -243,12 +244,14 @@ TEST(HeadlessEndToEnd, AShotThatCannotBeWrittenNamesTheLinePathAndReason) {
         {"missing/screen.png", "No such file or directory"},
         {"s.txt/screen.png", "Not a directory"},
         {"folder", "Is a directory"},
+        {"fifo", "a FIFO that nobody reads"}, // refused at once, neither waited on nor replaced
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         tUnitFolder unit;
         ASSERT_TRUE(unit.Ok());
         std::filesystem::create_directory(unit.Path("folder"));
+        ASSERT_EQ(::mkfifo(unit.Path("fifo").c_str(), 0644), 0);
         const tRun run = RunScript(unit, std::string("idle\n\nshot lcd ") + c.path + "\nshot lcd never.png\nquit\n",
                                    {"--virtual-time"});
         EXPECT_EQ(run.status, 1);
@@ -257,6 +260,7 @@ TEST(HeadlessEndToEnd, AShotThatCannotBeWrittenNamesTheLinePathAndReason) {
             << run.output;
         EXPECT_NE(run.output.find("power off"), std::string::npos) << run.output;
         EXPECT_FALSE(std::filesystem::exists(unit.Path("never.png")));
+        EXPECT_TRUE(std::filesystem::is_fifo(unit.Path("fifo")));
     }
 }
 
@@ -273,13 +277,57 @@ TEST(HeadlessEndToEnd, HelpOnStandardOutput) {
         for (const char* word : {"--headless", "--script FILE", "--virtual-time", "--seed N", "--help", "TEST", "LCDTEST",
                                  "TUNINGTEST", "wait MS", "idle", "press|release|click KEY", "WAYPOINT",
                                  "key down|up NAME", "mouse down|move|up|double X Y", "copy", "shot lcd|skin FILE",
-                                 "close", "quit", "FISHFINDER_TRACE"}) {
+                                 "close", "quit", "FISHFINDER_TRACE", "--version"}) {
             EXPECT_NE(out.find(word), std::string::npos) << help << ": no " << word << " in\n" << out;
         }
         std::string errors = Shell("cd '" + unit.Path("") + "' && ./fishfinder " + help + " 2>&1 >/dev/null");
         EXPECT_EQ(errors, "") << help;
     }
     EXPECT_FALSE(access(unit.Path("fishfinder.dat").c_str(), F_OK) == 0); // nothing was started
+}
+
+// A word that is no test word is refused with one line naming those that are, before
+// anything starts; --version prints the software's version.
+TEST(HeadlessEndToEnd, UnknownWordsAreRefusedAndVersionIsPrinted) {
+    tUnitFolder unit;
+    ASSERT_TRUE(unit.Ok());
+    for (const char* word : {"test", "help", "foo", "TEST Lcdtest"}) {
+        int status = -1;
+        const std::string out =
+            Shell("cd '" + unit.Path("") + "' && ./fishfinder " + word + " 2>&1 >/dev/null", &status);
+        const std::string last = std::string(word).substr(std::string(word).rfind(' ') + 1);
+        EXPECT_EQ(status, 2) << word;
+        EXPECT_EQ(out, "fishfinder: unknown word '" + last +
+                           "': the words are TEST, LCDTEST and TUNINGTEST, in capitals ('--help' lists the options)\n");
+    }
+    int status = -1;
+    EXPECT_EQ(Shell("cd '" + unit.Path("") + "' && ./fishfinder --version 2>&1", &status),
+              "fishfinder 2.6.0 (VarnelOS 1.42.3)\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(access(unit.Path("fishfinder.dat").c_str(), F_OK) == 0); // nothing was started
+}
+
+// Standard error tells what the trace alone told before: a name that is no model's
+// starts a unit without one, and a COM port that cannot be opened, named with the
+// variable that chose its device.
+TEST(HeadlessEndToEnd, AnUnknownModelAndAPortThatCannotOpenAreNamedOnStandardError) {
+    tUnitFolder unit("Trawler");
+    ASSERT_TRUE(unit.Ok());
+    WriteFile(unit.Path("s.txt"), "idle\nquit\n");
+    tProcess p;
+    ASSERT_TRUE(p.Start({unit.Exe(), "--headless", "--script", "s.txt", "--virtual-time"},
+                        {"FISHFINDER_COM0=" + unit.Path("no-such-tty")}, unit.Path("out.txt"), unit.Path("")));
+    EXPECT_EQ(p.Wait(60000), 0);
+    const std::string out = p.Output();
+    EXPECT_NE(out.find("Trawler: no model is named \"Trawler\" (or a name it begins with): the unit starts "
+                       "without a model, with the defaults (no sonar); the models are Fishfinder, FF210DX, "),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Trawler: COM1 cannot be opened: FISHFINDER_COM0=" + unit.Path("no-such-tty") +
+                       ": No such file or directory\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("COM1 cannot"), out.rfind("COM1 cannot")) << "once:\n" << out;
 }
 
 TEST(HeadlessEndToEnd, TestWordsAndTheEndOfTheScript) {

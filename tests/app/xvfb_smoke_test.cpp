@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace xvfb_smoke_test {
@@ -98,7 +100,7 @@ private:
 std::string FindWindowAt(const tVirtualDisplay& x, const std::string& position, std::string* geometry) {
     std::string id;
     Eventually([&] {
-        std::string ids = x.X("xdotool search --onlyvisible --name 'fishfinder Emulator'");
+        std::string ids = x.X("xdotool search --onlyvisible --name '^fishfinder Emulator'");
         while (!ids.empty() && ids.back() == '\n') ids.pop_back();
         id = ids.substr(ids.find_last_of('\n') + 1);
         *geometry = id.empty() ? "" : x.X("xdotool getwindowgeometry " + id);
@@ -289,6 +291,128 @@ TEST(XvfbSmoke, WindowKeysCopyAndPosition) {
     EXPECT_NE(geometry.find("Position: 200,150"), std::string::npos) << geometry << again.Output();
     kill(again.pid, SIGTERM);
     EXPECT_EQ(again.Wait(60000), 0) << again.Output();
+}
+
+// The window of a name on screen, mapped, with its position and size ("" when none).
+std::string FindWindowNamed(const tVirtualDisplay& x, const std::string& name, int& left, int& top, int& width,
+                            int& height) {
+    std::string ids = x.X("xdotool search --onlyvisible --name '^" + name + "'");
+    while (!ids.empty() && ids.back() == '\n') ids.pop_back();
+    std::string id = ids.substr(ids.find_last_of('\n') + 1);
+    if (id.empty()) return "";
+    std::string geometry = x.X("xdotool getwindowgeometry " + id);
+    size_t at = geometry.find("Position: "), size = geometry.find("Geometry: ");
+    if (at == std::string::npos || size == std::string::npos) return "";
+    if (std::sscanf(geometry.c_str() + at, "Position: %d,%d", &left, &top) != 2 ||
+        std::sscanf(geometry.c_str() + size, "Geometry: %dx%d", &width, &height) != 2)
+        return "";
+    return id;
+}
+
+// What a screenshot shows of the stretched window at its place and size: magenta pixels
+// anywhere on the display, and how many of the window's pixels that should show the
+// case (the skin's shape, away from the screen, the keys and the edges, where scaling
+// blends) do show it within a small tolerance, out of how many.
+struct tStretchedShot {
+    size_t magenta = 0, caseShown = 0, caseChecked = 0;
+};
+tStretchedShot LookAtStretched(tXConnection& xc, const tExpectedSkin& want, int left, int top, int width,
+                               int height) {
+    tStretchedShot r;
+    std::vector<u8> rgb;
+    int w = 0, h = 0;
+    if (!xc.RootShot(rgb, w, h)) return r;
+    for (size_t i = 0; i < rgb.size(); i += 3) r.magenta += IsMagenta(&rgb[i]);
+    for (int y = 0; y < height; y += 3) {
+        for (int x = 0; x < width; x += 3) {
+            const int sx = int(i64(x) * kSkinWidth / width), sy = int(i64(y) * kSkinHeight / height);
+            bool flat = sx >= 4 && sy >= 4 && sx < kSkinWidth - 4 && sy < kSkinHeight - 4;
+            for (int dy = -4; flat && dy <= 4; dy += 4) {
+                for (int dx = -4; flat && dx <= 4; dx += 4) {
+                    const size_t j = size_t(sy + dy) * kSkinWidth + size_t(sx + dx);
+                    flat = want.mask[j] && std::memcmp(&want.rgb[j * 3], &want.rgb[(size_t(sy) * kSkinWidth + size_t(sx)) * 3], 3) == 0;
+                }
+            }
+            const bool key = sx >= kLcdLeft - 4 && sy >= kLcdTop - 4; // the screen and the keys right of it
+            if (!flat || key || left + x >= w || top + y >= h) continue;
+            ++r.caseChecked;
+            const u8* shown = &rgb[(size_t(top + y) * size_t(w) + size_t(left + x)) * 3];
+            const u8* skin = &want.rgb[(size_t(sy) * kSkinWidth + size_t(sx)) * 3];
+            bool near = true;
+            for (int c = 0; c < 3; ++c) near = near && std::abs(int(shown[c]) - int(skin[c])) <= 8;
+            r.caseShown += near;
+        }
+    }
+    return r;
+}
+
+// The stretched window (a name holding "Stretch", or a double click on the skin) shows the
+// skin scaled to its size and, as the shaped window, nothing of the skin's outside: no
+// magenta at its first size, after a resize, and after a double click into it.
+TEST(XvfbSmoke, TheStretchedWindowShowsNoMagentaAtAnySize) {
+    tVirtualDisplay x;
+    ASSERT_TRUE(x.Start());
+    tXConnection xc(x.Name());
+    ASSERT_TRUE(xc.Ok());
+    tFrontEndCore noPopup(0, 0, false);
+    tExpectedSkin skin;
+    ASSERT_TRUE(skin.Load(noPopup));
+    std::vector<std::string> env = {"FISHFINDER_TRACE=1", "DISPLAY=" + x.Name()};
+
+    // Looks until the window shows the case at about the width asked for (0: any)
+    // without magenta; the last look is reported.
+    auto check = [&](const std::string& name, int wantWidth, const std::string& what, const tProcess& p) {
+        std::string id;
+        int left = 0, top = 0, width = 0, height = 0;
+        tStretchedShot shot;
+        const bool ok = Eventually([&] {
+            id = FindWindowNamed(x, name, left, top, width, height);
+            // The height asked for is the aspect's; the width may then move by a pixel.
+            if (id.empty() || (wantWidth && std::abs(width - wantWidth) > 2)) return false;
+            shot = LookAtStretched(xc, skin, left, top, width, height);
+            return shot.magenta == 0 && shot.caseChecked > 1000 && shot.caseShown * 100 >= shot.caseChecked * 95;
+        }, 60000);
+        EXPECT_TRUE(ok) << what << ": window " << id << " " << width << "x" << height << "+" << left << "+" << top
+                        << ", " << shot.magenta << " magenta pixels, case shown at " << shot.caseShown << " of "
+                        << shot.caseChecked << "\n" << p.Output();
+        std::vector<u8> mask;
+        tShapeExtents extents;
+        EXPECT_TRUE(xc.BoundingShape(std::strtoul(id.c_str(), nullptr, 10), width, height, mask, extents)) << what;
+        return id;
+    };
+
+    {
+        tUnitFolder unit("FishfinderStretch");
+        ASSERT_TRUE(unit.Ok());
+        tProcess p;
+        ASSERT_TRUE(p.Start({unit.Exe()}, env, unit.Path("out.txt"), unit.Path("")));
+        EXPECT_TRUE(Eventually([&] { return p.Output().find("stretched, shaped") != std::string::npos; }))
+            << p.Output();
+        std::string id = check("FishfinderStretch Emulator", kSkinWidth, "at the skin's size", p);
+        // Larger and smaller: the window keeps the skin's aspect (the height follows).
+        x.X("xdotool windowsize --sync " + id + " 1200 900");
+        check("FishfinderStretch Emulator", 1200, "at 1200 wide", p);
+        x.X("xdotool windowsize --sync " + id + " 500 900");
+        check("FishfinderStretch Emulator", 500, "at 500 wide", p);
+        kill(p.pid, SIGTERM);
+        EXPECT_EQ(p.Wait(60000), 0) << p.Output();
+    }
+
+    // A double click on the case turns the shaped skin window into the stretched one.
+    tUnitFolder unit;
+    ASSERT_TRUE(unit.Ok());
+    tProcess p;
+    ASSERT_TRUE(p.Start({unit.Exe()}, env, unit.Path("out.txt"), unit.Path("")));
+    ASSERT_TRUE(Eventually([&] { return p.Output().find("shaped skin") != std::string::npos; })) << p.Output();
+    std::string geometry;
+    EXPECT_TRUE(Eventually([&] {
+        std::string id = FindWindowAt(x, "316,111", &geometry);
+        x.X("xdotool mousemove --window " + id + " 400 60 click --repeat 2 --delay 80 1");
+        return Eventually([&] { return p.Output().find("stretched, shaped") != std::string::npos; }, 5000);
+    })) << p.Output();
+    check("fishfinder Emulator", 0, "after the double click", p);
+    kill(p.pid, SIGTERM);
+    EXPECT_EQ(p.Wait(60000), 0) << p.Output();
 }
 
 // Without a sound device (SDL's ALSA driver on an ALSA set-up that has none) the window

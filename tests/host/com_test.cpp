@@ -279,3 +279,19 @@ TEST_F(ComPortTest, ClosingFromTheReceiveCallBackEndsThePort) {
 }
 
 } // namespace
+
+namespace {
+
+// Standard error names the unit's port, the device and the variable that chose it (or
+// the one that would choose another device).
+TEST(ComPortOpenFailure, NamesThePortTheDeviceAndTheVariable) {
+    ::setenv("FISHFINDER_COM2", "/dev/gone", 1);
+    EXPECT_EQ(SerialOpenFailureText(2, SerialDevicePath(2), ENOENT),
+              "COM3 cannot be opened: FISHFINDER_COM2=/dev/gone: No such file or directory");
+    ::unsetenv("FISHFINDER_COM2");
+    EXPECT_EQ(SerialOpenFailureText(2, SerialDevicePath(2), EACCES),
+              "COM3 cannot be opened: /dev/ttyS2 (FISHFINDER_COM2 is not set; it names the device, or none): "
+              "Permission denied");
+}
+
+} // namespace

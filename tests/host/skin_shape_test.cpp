@@ -71,6 +71,31 @@ TEST(SkinShape, RowRunsJoinedIntoRectangles) {
     EXPECT_TRUE(ShapeRectangles(&one, 0, 1).empty());
 }
 
+// The stretched window's shape: the mask scaled as the window scales the skin (a window
+// pixel takes the mask pixel its coordinates map down to).
+TEST(SkinShape, ScaledToTheStretchedWindow) {
+    const std::vector<std::string> skin = {"..#", "###"};
+    const struct {
+        int width, height;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {3, 2, {"..#", "###"}},
+        {6, 4, {"....##", "....##", "######", "######"}},
+        {4, 3, {"...#", "...#", "####"}}, // columns 0,0,1,2 and rows 0,0,1
+        {2, 1, {".."}},                   // columns 0 and 1 of row 0
+        {1, 1, {"."}},
+    };
+    const std::vector<u8> mask = Mask(skin);
+    for (const auto& c : cases) {
+        std::vector<u8> scaled;
+        ScaleShapeMask(mask.data(), 3, 2, c.width, c.height, scaled);
+        EXPECT_EQ(scaled, Mask(c.rows)) << c.width << "x" << c.height;
+    }
+    std::vector<u8> scaled = {1};
+    ScaleShapeMask(mask.data(), 3, 2, 0, 5, scaled);
+    EXPECT_TRUE(scaled.empty());
+}
+
 // The window's shape is the skin without its magenta outside: the screen's opening and
 // every key are shown, the corners are not, and the rounded outline needs only a few
 // hundred rectangles.

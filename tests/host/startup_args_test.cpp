@@ -66,6 +66,13 @@ TEST(StartupArgs, Options) {
     ASSERT_TRUE(ParseEmulatorOptions(2, plain, o, error));
     EXPECT_FALSE(o.seeded);
 
+    // --version answers as --help does, whatever else the line holds.
+    const char* version[] = {"ff", "foo", "--version", "--bogus"};
+    ASSERT_TRUE(ParseEmulatorOptions(4, version, o, error)) << error;
+    EXPECT_TRUE(o.version);
+    ASSERT_TRUE(ParseEmulatorOptions(2, plain, o, error));
+    EXPECT_FALSE(o.version);
+
     const char* stdinScript[] = {"ff", "--headless", "--script=-"};
     ASSERT_TRUE(ParseEmulatorOptions(3, stdinScript, o, error));
     EXPECT_EQ(o.script, "-");
@@ -91,6 +98,17 @@ TEST(StartupArgs, Options) {
     for (const auto& b : bad) {
         EXPECT_FALSE(ParseEmulatorOptions(int(b.argv.size()), b.argv.data(), o, error));
         EXPECT_EQ(error, b.error);
+        EXPECT_EQ(o.unknownWord, "");
+    }
+
+    // A word that is no test word (in capitals) is refused, not ignored.
+    for (std::vector<const char*> argv : std::vector<std::vector<const char*>>{
+             {"ff", "test"}, {"ff", "help"}, {"ff", "foo"}, {"ff", "TEST", "Lcdtest"}, {"ff", "TESTS", "TEST"}}) {
+        const std::string word = argv[1] == std::string("TEST") ? argv[2] : argv[1];
+        EXPECT_FALSE(ParseEmulatorOptions(int(argv.size()), argv.data(), o, error)) << word;
+        EXPECT_EQ(o.unknownWord, word);
+        EXPECT_EQ(error, "unknown word '" + word +
+                             "': the words are TEST, LCDTEST and TUNINGTEST, in capitals ('--help' lists the options)");
     }
 }
 

@@ -325,6 +325,21 @@ TEST_F(GroupManagerTaskTest, PowerHeldShutsDownAndATapOpensThePowerWindow) {
     EXPECT_EQ(PowerOffs(), 1);
 }
 
+// The close box, SIGTERM or a script's quit may come while the unit still starts, before
+// the task has its mailbox: the request waits for it and the unit then powers off once.
+TEST_F(GroupManagerTaskTest, AShutDownAskedBeforeTheTaskRunsPowersOffOnceItDoes) {
+    ASSERT_EQ(GroupManager().Mailbox(), kNoMailbox);
+    StartGroupManager([] {
+        PostGroupManagerShutDown();
+        PostGroupManagerShutDown(); // twice: still one power-off
+    });
+    EXPECT_EQ(PowerOffs(), 1);
+    EXPECT_EQ(TraceCount("shut down"), 1u);
+    // Once running, a request goes straight to the mailbox (and is not kept for later).
+    RunFor(1000);
+    EXPECT_EQ(PowerOffs(), 1);
+}
+
 TEST_F(GroupManagerTaskTest, ThreeDeferredRequestsMakeOneRedrawAndScope1WithFourOverlaidIsDeferred) {
     StartGroupManager([] { StorePage(0, "Main", 0, 0, {kPaneA}); });
     Send<tMsgGMOpenFirstGroup>();

@@ -50,9 +50,20 @@ tMailboxId tPackageGroupManager::Mailbox() const {
     return mailbox_;
 }
 
-void tPackageGroupManager::SetMailbox(tMailboxId id) {
+bool tPackageGroupManager::SetMailbox(tMailboxId id) {
     tKernelLockGuard lock;
     mailbox_ = id;
+    const bool early = shutDownBeforeMailbox_;
+    shutDownBeforeMailbox_ = false;
+    return early;
+}
+
+bool tPackageGroupManager::KeepShutDownUntilMailbox(tMailboxId& mailbox) {
+    tKernelLockGuard lock;
+    mailbox = mailbox_;
+    if (mailbox_ != kNoMailbox) return false;
+    shutDownBeforeMailbox_ = true;
+    return true;
 }
 
 tHandle tPackageGroupManager::Screen() const { return core_ ? core_->Screen() : tHandle(); }
@@ -78,6 +89,7 @@ void tPackageGroupManager::ResetForTests() {
     copyRedrawPosted_ = false;
     keyTestFlag_ = 0;
     mailbox_ = kNoMailbox;
+    shutDownBeforeMailbox_ = false;
     // A task of an earlier kernel may still point at its state: it is left to it.
     core_ = nullptr;
 }
@@ -89,13 +101,17 @@ void GroupManagerTask() {
         DbgPrintf("GroupManager: no memory for its mailbox");
         return;
     }
-    gGroupManager.SetMailbox(mailbox->Id());
+    const bool shutDownAsked = gGroupManager.SetMailbox(mailbox->Id());
     gGroupManager.SetCore(core);
+    // The request waits in the mailbox behind nothing: the task serves it once started.
+    if (shutDownAsked) PostGroupManagerShutDown();
     core->Start();
     core->Serve();
 }
 
 void PostGroupManagerShutDown() {
+    tMailboxId mailbox;
+    if (GroupManager().KeepShutDownUntilMailbox(mailbox)) return;
     tMessageRef<tMsgGMShutDown> message;
-    if (NewMessage(message)) tMailboxRegistry::Post(GroupManager().Mailbox(), message, kPostTimeoutMs);
+    if (NewMessage(message)) tMailboxRegistry::Post(mailbox, message, kPostTimeoutMs);
 }

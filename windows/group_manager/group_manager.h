@@ -66,8 +66,12 @@ public:
 
     void ResetForTests();
 
-    // Task side.
-    void SetMailbox(tMailboxId id);
+    // A shut-down asked for before the task has its mailbox is kept here (and true is
+    // returned) until SetMailbox hands it on; else the caller posts it to `mailbox`.
+    bool KeepShutDownUntilMailbox(tMailboxId& mailbox);
+
+    // Task side. True when a shut-down was asked for before the mailbox existed.
+    bool SetMailbox(tMailboxId id);
     void SetCore(tGroupManagerCore* core) { core_ = core; }
 
 private:
@@ -75,6 +79,7 @@ private:
     u32 pendingRequest_ = 0;
     bool copyRedrawPosted_ = false;
     tMailboxId mailbox_ = kNoMailbox;
+    bool shutDownBeforeMailbox_ = false;
     tGroupManagerCore* core_ = nullptr;
     std::atomic<u8> keyTestFlag_{0};
 };
@@ -85,5 +90,7 @@ tPackageGroupManager& GroupManager();
 void GroupManagerTask();
 
 // Posts a tMsgGMShutDown to the GroupManager (the window's close box, File > Exit,
-// SIGINT, SIGTERM). The caller is inside interrupt enter and exit or a task.
+// SIGINT, SIGTERM). The caller is inside interrupt enter and exit or a task. A request
+// made while the unit still starts, before the task has its mailbox, is posted by the
+// task itself once it has one: a shut-down is never lost.
 void PostGroupManagerShutDown();
