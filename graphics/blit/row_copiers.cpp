@@ -430,10 +430,42 @@ void CopyMapped(const tPixelPlane& dst, const tPixelPlane& src, const tCopyRect&
     }
 }
 
+namespace {
+
+// 8 bpp onto 4 bpp where every value has its grey (the chart's canvas onto the screen):
+// two source bytes make a destination byte, without the skip tests of a mapped copy.
+void GreyRows(const tPixelPlane& dst, const tPixelPlane& src, const tCopyRect& r, const tPaletteGreys* palette) {
+    u8 grey[256];
+    for (u32 v = 0; v < 256; ++v) grey[v] = u8((palette ? palette->grey[v] : v) & 0x0F);
+    tPreemptionPacer pacer;
+    for (i32 row = 0; row < r.h; ++row) {
+        u32 dn = dst.Index(r.dx, r.dy + row);
+        const u8* in = src.data + src.Index(r.sx, r.sy + row);
+        i32 w = r.w;
+        if (dn & 1) {
+            tByteMatrix::PutNibble(dst.data, dn, grey[*in]);
+            ++dn;
+            ++in;
+            --w;
+        }
+        u8* __restrict out = dst.data + dn / 2;
+        const i32 bytes = w / 2;
+        for (i32 i = 0; i < bytes; ++i) out[i] = u8((grey[in[2 * i]] << 4) | grey[in[2 * i + 1]]);
+        if (w & 1) tByteMatrix::PutNibble(dst.data, dn + u32(2 * bytes), grey[in[2 * bytes]]);
+        pacer.Row(u32(r.w));
+    }
+}
+
+} // namespace
+
 void CopyPlain(const tPixelPlane& dst, const tPixelPlane& src, const tCopyRect& r,
                const tPaletteGreys* palette) {
     if (r.w <= 0 || r.h <= 0) return;
     tPreemptionPacer pacer;
+    if (src.bpp8 && !dst.bpp8) {
+        GreyRows(dst, src, r, palette);
+        return;
+    }
     if (dst.bpp8 != src.bpp8) {
         tValueMap map;
         MapDepth(map, src.bpp8, dst.bpp8, palette);
