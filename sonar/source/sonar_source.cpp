@@ -69,7 +69,7 @@ void tSonarSource::OnNewDepth(const tMsgSNNewDepth& m) {
         channelC_ = m.channelC;
     }
     if (!m.valid) {
-        if (SonarStopped()) WithdrawOwn(kDataDepth, 0);
+        if (OwnValueValid(kDataDepth, 0) && SonarStopped()) WithdrawOwn(kDataDepth, 0);
         return;
     }
     StoreOwn(kDataDepth, 0, CalibratedDepth(m.depth, Installation()));
