@@ -430,10 +430,85 @@ void CopyMapped(const tPixelPlane& dst, const tPixelPlane& src, const tCopyRect&
     }
 }
 
+namespace {
+
+// Greys of 8-bit values, 64 at a time, made into 32 destination bytes, where the
+// processor has 64-byte lanes with byte permutes (AVX-512 VBMI): each lane of the table
+// serves 64 values, the two halves of the value range are chosen by its top bit, and
+// each pair of greys joins into one byte. Returns the bytes made (a multiple of 32).
+#if defined(__x86_64__)
+using tByteLanes = u8 __attribute__((vector_size(64)));
+using tWordLanes = u16 __attribute__((vector_size(64)));
+using tHalfByteLanes = u8 __attribute__((vector_size(32)));
+
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) u32 GreyBytesVbmi(u8* out, const u8* in, u32 bytes,
+                                                                         const u8 (&grey)[256]) {
+    tByteLanes t0;
+    tByteLanes t1;
+    tByteLanes t2;
+    tByteLanes t3;
+    std::memcpy(&t0, grey, 64);
+    std::memcpy(&t1, grey + 64, 64);
+    std::memcpy(&t2, grey + 128, 64);
+    std::memcpy(&t3, grey + 192, 64);
+    u32 done = 0;
+    for (; done + 32 <= bytes; done += 32) {
+        tByteLanes v;
+        std::memcpy(&v, in + 2 * done, 64);
+        const tByteLanes low = __builtin_shuffle(t0, t1, v);
+        const tByteLanes high = __builtin_shuffle(t2, t3, v);
+        const tByteLanes g = v >= 128 ? high : low;
+        tWordLanes pairs;
+        std::memcpy(&pairs, &g, 64);
+        const tHalfByteLanes o = __builtin_convertvector(((pairs & 0x0F) << 4) | (pairs >> 8), tHalfByteLanes);
+        std::memcpy(out + done, &o, 32);
+    }
+    return done;
+}
+
+inline u32 GreyBytesWide(u8* out, const u8* in, u32 bytes, const u8 (&grey)[256]) {
+    static const bool vbmi = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
+    return vbmi && bytes >= 32 ? GreyBytesVbmi(out, in, bytes, grey) : 0;
+}
+#else
+inline u32 GreyBytesWide(u8*, const u8*, u32, const u8 (&)[256]) { return 0; }
+#endif
+
+// 8 bpp onto 4 bpp where every value has its grey (the chart's canvas onto the screen):
+// two source bytes make a destination byte, without the skip tests of a mapped copy.
+void GreyRows(const tPixelPlane& dst, const tPixelPlane& src, const tCopyRect& r, const tPaletteGreys* palette) {
+    u8 grey[256];
+    for (u32 v = 0; v < 256; ++v) grey[v] = u8((palette ? palette->grey[v] : v) & 0x0F);
+    tPreemptionPacer pacer;
+    for (i32 row = 0; row < r.h; ++row) {
+        u32 dn = dst.Index(r.dx, r.dy + row);
+        const u8* in = src.data + src.Index(r.sx, r.sy + row);
+        i32 w = r.w;
+        if (dn & 1) {
+            tByteMatrix::PutNibble(dst.data, dn, grey[*in]);
+            ++dn;
+            ++in;
+            --w;
+        }
+        u8* __restrict out = dst.data + dn / 2;
+        const i32 bytes = w / 2;
+        for (i32 i = i32(GreyBytesWide(out, in, u32(bytes), grey)); i < bytes; ++i)
+            out[i] = u8((grey[in[2 * i]] << 4) | grey[in[2 * i + 1]]);
+        if (w & 1) tByteMatrix::PutNibble(dst.data, dn + u32(2 * bytes), grey[in[2 * bytes]]);
+        pacer.Row(u32(r.w));
+    }
+}
+
+} // namespace
+
 void CopyPlain(const tPixelPlane& dst, const tPixelPlane& src, const tCopyRect& r,
                const tPaletteGreys* palette) {
     if (r.w <= 0 || r.h <= 0) return;
     tPreemptionPacer pacer;
+    if (src.bpp8 && !dst.bpp8) {
+        GreyRows(dst, src, r, palette);
+        return;
+    }
     if (dst.bpp8 != src.bpp8) {
         tValueMap map;
         MapDepth(map, src.bpp8, dst.bpp8, palette);

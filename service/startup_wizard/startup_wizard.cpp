@@ -24,6 +24,8 @@ void ApplyUnits(i32 preset) {
     ApplyUnitsPreset(applied, preset, record);
     SaveUnitsSettings(applied);
     QueueSave(kUnitsRecord);
+    // The pages behind the questions show the new units at once.
+    tInterfaceGroupManager().OptionsChanged();
 }
 
 void SetIceFishing(u8 on) {

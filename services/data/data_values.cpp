@@ -23,6 +23,7 @@ class tDataValueRegistry {
 public:
     bool Store(const tDeviceDataIdent& source, f64 value, u32 now);
     bool SetUnavailable(const tDeviceDataIdent& source, bool unavailable);
+    bool Withdraw(const tDeviceDataIdent& source);
     bool Get(tDataValue& out, tDeviceIdent* device, const tDeviceDataIdent& ident, u32 selector, u32 now);
     bool Resolve(tDeviceDataIdent& ident, u32 now);
     void ResetWaterDistance();
@@ -141,6 +142,15 @@ bool tDataValueRegistry::SetUnavailable(const tDeviceDataIdent& source, bool una
     return true;
 }
 
+bool tDataValueRegistry::Withdraw(const tDeviceDataIdent& source) {
+    tRegistryScope scope(mutex_);
+    if (!scope.Held()) return false;
+    tEntry* e = Find(source);
+    if (!e || !e->stored) return false;
+    e->stored = false;
+    return true;
+}
+
 bool tDataValueRegistry::Get(tDataValue& out, tDeviceIdent* device, const tDeviceDataIdent& ident, u32 selector,
                              u32 now) {
     if (device) *device = tDeviceIdent{};
@@ -205,6 +215,10 @@ bool HasOwnDepthSource() { return GetModelCapabilityByte(1) != 0; }
 bool StoreDataValue(const tDeviceDataIdent& source, f64 value) {
     if (source.data.datatype == kDataDepth && !HasOwnDepthSource()) return false;
     return gRegistry->Store(source, value, GetMilliseconds());
+}
+
+bool WithdrawDataValue(const tDeviceDataIdent& source) {
+    return gRegistry->Withdraw(source);
 }
 
 bool SetDataUnavailable(const tDeviceDataIdent& source, bool unavailable) {

@@ -34,6 +34,9 @@ enum : u32 {
 // the entry is made on the first store. False when refused (interrupt, registry full,
 // type 5 without an own depth source).
 bool StoreDataValue(const tDeviceDataIdent& source, f64 value);
+// Ends a data item's validity now, as if its 10 s had run out: it reads as not valid
+// (its last value kept) until its next store. False when refused or never stored.
+bool WithdrawDataValue(const tDeviceDataIdent& source);
 // Marks a data item of a device as unavailable (kDataFlagUnavailable) or available again.
 bool SetDataUnavailable(const tDeviceDataIdent& source, bool unavailable);
 

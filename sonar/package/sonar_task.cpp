@@ -81,9 +81,14 @@ void OnSimulateColumn(const tMessage&) {
     if (next.stop) StopSimulation(s);
 }
 
+// The replay's readings while the sonar is stopped: the stopped sonar measures nothing,
+// so they are dropped (the stop itself published the readings as not valid).
+bool SonarStopped(const tSonarServer& s) { return s.record7.sonarOn == 0; }
+
 void OnSpeedUpdate(const tMessage& m) {
     tSonarServer& s = SonarServer();
     tMutexGuard hold(s.Mutex());
+    if (SonarStopped(s)) return;
     const auto& update = static_cast<const tMsgSNSpeedUpdate&>(m);
     s.PublishWaterSpeed({update.speed, update.valid});
 }
@@ -91,12 +96,14 @@ void OnSpeedUpdate(const tMessage& m) {
 void OnTemperatureUpdate(const tMessage& m) {
     tSonarServer& s = SonarServer();
     tMutexGuard hold(s.Mutex());
+    if (SonarStopped(s)) return;
     s.PublishTemperature(static_cast<const tMsgSNTemperatureUpdate&>(m).temperatures);
 }
 
 void OnDepthUpdate(const tMessage& m) {
     tSonarServer& s = SonarServer();
     tMutexGuard hold(s.Mutex());
+    if (SonarStopped(s)) return;
     const auto& update = static_cast<const tMsgSNDepthUpdate&>(m);
     // Only the replay posts depth updates: the newest is the simulator's bottom.
     s.NoteSimulatedDepth(update.depth, update.valid);

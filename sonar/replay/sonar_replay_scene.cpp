@@ -1,6 +1,7 @@
 // The built-in scene's columns.
 #include "sonar/replay/sonar_replay.h"
 
+#include "kernel/kernel_lock.h"
 #include "kernel/random.h"
 #include "lib/trig_int.h"
 #include "sonar/replay/sonar_replay_posts.h"
@@ -8,7 +9,13 @@
 
 tReplayNext tSonarReplay::NextFromScene(const tReplayColumnContext& ctx) {
     sceneCounter_ = NextSceneColumn(sceneCounter_);
-    MakeSceneColumn(sceneCounter_, profile_, ctx.midwaterBand, GlobalRandom(), sceneColumn_);
+    {
+        // The column's two thousand draws of the shared generator each take the kernel
+        // lock: held once around them, each draw only nests in it. The column is short
+        // work that never blocks.
+        tKernelLockGuard draws;
+        MakeSceneColumn(sceneCounter_, profile_, ctx.midwaterBand, GlobalRandom(), sceneColumn_);
+    }
     PlaceReplayColumn(ctx, sceneColumn_, kSceneSamples, tColumnRange{0.0f, kSceneRangeEnd});
 
     const f32 depth = f32(profile_.depth[sceneCounter_]) * kSceneRangeEnd / f32(kSceneSamples);

@@ -1,6 +1,6 @@
 // Record 7 applied: the range and chart speed. A new range rescales the primary views
 // (only the bottom moved away from a top of 0) or clears them, then every derived view
-// is drawn again.
+// is drawn again. A stopped sonar publishes its readings as not valid.
 #include "graphics/stream/graphic_stream.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/trace.h"
@@ -103,5 +103,12 @@ void tSonarServer::ApplyRangeSettings(const tSonarRecord7& wanted) {
             processing.simulatedBottom.shown = 0;
         }
         PublishDepth(processing.simulatedBottom.depth, 0, record5.b);
+        // Nor are the temperatures and the water speed measured while stopped.
+        tSonarTemperatures temperatures = readings.Temperatures();
+        for (tSonarReading& pair : temperatures.pairs) pair.valid = 0;
+        PublishTemperature(temperatures);
+        tSonarReading speed = readings.Speed();
+        speed.valid = 0;
+        PublishWaterSpeed(speed);
     }
 }

@@ -25,6 +25,9 @@ bool OwnValueValid(u32 type, u8 modifier) {
     return GetDataValue(value, DeviceDataIdentWithModifier(type, modifier), kDataThisDevice) && value.IsValid();
 }
 
+// The unit's own data item no longer serves as valid (until the next store).
+void WithdrawOwn(u32 type, u8 modifier) { WithdrawDataValue(DeviceDataIdentWithModifier(type, modifier)); }
+
 // A calibration that is not a number counts as none, so a damaged record cannot spoil
 // the readings.
 f64 FiniteOrZero(f32 v) { return std::isfinite(v) ? f64(v) : 0.0; }
@@ -66,7 +69,10 @@ void tSonarSource::OnNewDepth(const tMsgSNNewDepth& m) {
         channelC_ = m.channelC;
     }
     WatchShallowWater(m);
-    if (!m.valid) return;
+    if (!m.valid) {
+        if (OwnValueValid(kDataDepth, 0) && SonarStopped()) WithdrawOwn(kDataDepth, 0);
+        return;
+    }
     StoreOwn(kDataDepth, 0, CalibratedDepth(m.depth, Installation()));
     // The range is the transducer's: it follows the depth below it.
     FollowDepth(m.depth);
@@ -78,7 +84,11 @@ void tSonarSource::OnNewTemperature(const tMsgSNNewTemperature& m) {
         readings_.temperatures = m.temperatures;
     }
     const tSonarReading& water = m.temperatures.pairs[0];
-    if (water.valid) StoreOwn(kDataTemperature, kTemperatureWater, CalibratedWaterTemperature(water.value, Installation()));
+    if (water.valid) {
+        StoreOwn(kDataTemperature, kTemperatureWater, CalibratedWaterTemperature(water.value, Installation()));
+    } else if (OwnValueValid(kDataTemperature, kTemperatureWater) && SonarStopped()) {
+        WithdrawOwn(kDataTemperature, kTemperatureWater);
+    }
 }
 
 void tSonarSource::OnNewWaterSpeed(const tMsgSNNewWaterSpeed& m) {
@@ -86,7 +96,11 @@ void tSonarSource::OnNewWaterSpeed(const tMsgSNNewWaterSpeed& m) {
         tMutexGuard guard(lock_);
         readings_.speed = {m.speed, m.valid};
     }
-    if (m.valid) StoreOwn(kDataSpeed, kSpeedWater, CalibratedWaterSpeed(m.speed, Installation()));
+    if (m.valid) {
+        StoreOwn(kDataSpeed, kSpeedWater, CalibratedWaterSpeed(m.speed, Installation()));
+    } else if (OwnValueValid(kDataSpeed, kSpeedWater) && SonarStopped()) {
+        WithdrawOwn(kDataSpeed, kSpeedWater);
+    }
 }
 
 void tSonarSource::OnRangeCells(const tMsgSNRangeCellUpdate& m) {

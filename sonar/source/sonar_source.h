@@ -3,7 +3,8 @@
 // those notices into what the rest of the unit reads of the live sonar:
 //   - depth, water temperature and water speed into the data values (5/0 feet, 4/0
 //     degrees Celsius, 3/1 knots; services/data/data_values.h), valid readings only,
-//     with the installation's calibrations (record 10) applied;
+//     with the installation's calibrations (record 10) applied; a reading that is not
+//     valid while the sonar is stopped withdraws its data value at once;
 //   - channel 0's range cells, with the latest readings, to the sonar log recorder;
 //   - the sonar data source (latest column per frequency, sensitivity per frequency and
 //     pane variant, keel offset) and the sonar source status (latest column per channel
@@ -13,7 +14,8 @@
 // handed, makes the two primary chart views (one per channel) that every column is drawn
 // into, turns each chart update into the windows' redraw event, and runs the automatic
 // range: a valid depth below the transducer moves the range end along the ladder of the
-// user's depth unit. It raises the shallow-water alarm (shallow_alarm.h) on the depths.
+// user's depth unit, while the sonar runs. It raises the shallow-water alarm
+// (shallow_alarm.h) on the depths.
 //
 // It lives in the sonar layer and joins the EventGenerator through its hooks
 // (InstallSonarSource); the notices arrive on the EventGenerator task.
@@ -131,6 +133,8 @@ private:
     void OnNewSensitivity(const tMsgSNNewSensitivity& m);
     void StoreSensitivities(const tSonarSensitivities& sensitivities);
     void OnChartUpdate();
+    // Record 7 of the preset says the sonar is stopped ("Stop sonar").
+    bool SonarStopped();
     // The automatic range for a valid depth in feet (record 7 of the preset and record 4).
     void FollowDepth(f32 depthFeet);
     // The shallow-water alarm (record 9) over a depth notice, the sonar's running state

@@ -49,12 +49,21 @@ void tSonarSource::OnChartUpdate() {
     events.BroadcastEvent(lastChartEvent_);
 }
 
+bool tSonarSource::SonarStopped() {
+    u32 preset = 0;
+    tInterfaceSonar::GetRecord108(&preset);
+    tSonarRecord7 range;
+    tInterfaceSonar::GetRecord7(preset, &range);
+    return range.sonarOn == 0;
+}
+
 void tSonarSource::FollowDepth(f32 depthFeet) {
     u32 preset = 0;
     tInterfaceSonar::GetRecord108(&preset);
     tSonarRecord7 range;
     tInterfaceSonar::GetRecord7(preset, &range);
-    if (range.flag == 0 || range.rangeStart != 0.0f) return;
+    // A stopped sonar's picture stands still: its range stays.
+    if (range.flag == 0 || range.rangeStart != 0.0f || range.sonarOn == 0) return;
     UnitsSettings units;
     LoadUnitsSettings(units);
     f32 end = 0;

@@ -5,6 +5,7 @@
 #include "graphics/server/graphics_server.h"
 #include "kernel/interrupt.h"
 
+#include <algorithm>
 #include <cstring>
 
 tViewPixels::tViewPixels(tCanvas* canvas) {
@@ -22,10 +23,12 @@ void tViewPixels::FillColumn(i32 x, i32 y, i32 rows, u8 value) const {
     x = WrapColumn(x);
     y = WrapRow(y);
     if (rows > height_) rows = height_;
-    for (i32 i = 0; i < rows; ++i) {
-        data_[stride_ * u32(y) + u32(x)] = value;
-        if (++y == height_) y = 0;
-    }
+    // Down to the canvas's last row, then on from its first.
+    const i32 first = std::min(rows, height_ - y);
+    u8* p = data_ + stride_ * u32(y) + u32(x);
+    for (i32 i = 0; i < first; ++i, p += stride_) *p = value;
+    p = data_ + u32(x);
+    for (i32 i = first; i < rows; ++i, p += stride_) *p = value;
 }
 
 void tViewPixels::Fill(u8 value) const {

@@ -61,6 +61,8 @@ public:
     bool ViewsValid() const { return viewsValid_ != 0; }
     i16 KeyStep() const { return keyStep_; }
     u16 ExitPresses() const { return exitPresses_; }
+    // The range's bottom in the display unit, as the depth scale shows it.
+    f64 ShownRangeBottom() const { return rangeBottom_; }
     // The effective zoom level (0 with zoom off; at least 1 in a split-zoom window).
     i16 GetZoomLevel() const;
     // "Stopped" shows while the sonar is off, except beside the flasher (its page shows it).

@@ -59,11 +59,11 @@ protected:
     void TearDown() override { unit.ShutDown(); }
 
     // The unit's own depth data value, read on a task.
-    tDataValue DepthValue() {
+    tDataValue DepthValue() { return OwnValue(kDataDepth, 0); }
+    tDataValue OwnValue(u32 type, u8 modifier) {
         tDataValue v;
         EXPECT_TRUE(unit.RunOnTask([&] {
-            tDeviceDataIdent ident = DeviceDataIdentOf(kDataDepth, 0, 0);
-            GetDataValue(v, ident, kDataAnyDevice);
+            GetDataValue(v, DeviceDataIdentWithModifier(type, modifier), kDataAnyDevice);
         }));
         return v;
     }
@@ -199,6 +199,57 @@ TEST_F(SonarDemo, StandbyStopsAndResumesTheColumns) {
     ASSERT_TRUE(unit.RunFor(1400));
     const std::vector<tNotice> depths = unit.Notices(kMsgSNPackageId, kMsgSNNewDepth);
     EXPECT_NEAR(double(depths.size()), 1400 / 70.0, 2.0);
+}
+
+// "Stop sonar" (the chart's MENU, fourth row down, ENTER) stops the readings with the
+// chart: no valid depth or temperature reaches the subscribers, the depth and water
+// temperature read as not valid at once, and the automatic range keeps the frozen
+// picture's range and its pixels while the scene's depth runs on (55 -> 19 -> 54 ft,
+// several range changes in 30 s). Ticked again, the readings come back.
+TEST_F(SonarDemo, StopSonarStopsTheReadingsAndTheAutomaticRange) {
+    auto toggleStopSonar = [&] {
+        for (const char* key : {"MENU", "DOWN", "DOWN", "DOWN", "DOWN", "ENTER", "EXIT"}) ASSERT_TRUE(unit.Click(key));
+    };
+    auto record7 = [&] {
+        tSonarRecord7 r;
+        EXPECT_TRUE(unit.RunOnTask([&] {
+            u32 preset = 0;
+            tInterfaceSonar::GetRecord108(&preset);
+            tInterfaceSonar::GetRecord7(preset, &r);
+        }));
+        return r;
+    };
+    ASSERT_TRUE(unit.RunFor(5000));
+    ASSERT_TRUE(DepthValue().IsValid());
+    ASSERT_TRUE(OwnValue(kDataTemperature, kTemperatureWater).IsValid());
+    ASSERT_NE(record7().flag, 0) << "auto range";
+
+    toggleStopSonar();
+    const tSonarRecord7 stopped = record7();
+    ASSERT_EQ(stopped.sonarOn, 0);
+    EXPECT_FALSE(DepthValue().IsValid());
+    EXPECT_FALSE(OwnValue(kDataTemperature, kTemperatureWater).IsValid());
+    const int primary = unit.PrimaryChartView(0);
+    ASSERT_GE(primary, 0);
+    const tGoldenPicture frozen = unit.ChartViewPicture(primary);
+    unit.ClearNotices();
+
+    ASSERT_TRUE(unit.RunFor(30000));
+    int validReadings = 0;
+    for (const tNotice& n : unit.Notices(kMsgSNPackageId, kMsgSNNewDepth)) validReadings += Depth(n).valid;
+    for (const tNotice& n : unit.Notices(kMsgSNPackageId, kMsgSNNewTemperature))
+        validReadings += static_cast<const tMsgSNNewTemperature&>(*n.message).temperatures.pairs[0].valid;
+    EXPECT_EQ(validReadings, 0);
+    EXPECT_FALSE(DepthValue().IsValid());
+    EXPECT_FALSE(OwnValue(kDataTemperature, kTemperatureWater).IsValid());
+    EXPECT_EQ(record7().rangeEnd, stopped.rangeEnd);
+    EXPECT_TRUE(unit.ChartViewPicture(primary).rgb == frozen.rgb) << "the stopped chart was redrawn";
+
+    toggleStopSonar();
+    ASSERT_EQ(record7().sonarOn, 1);
+    ASSERT_TRUE(unit.RunFor(1000));
+    EXPECT_TRUE(DepthValue().IsValid());
+    EXPECT_TRUE(OwnValue(kDataTemperature, kTemperatureWater).IsValid());
 }
 
 } // namespace

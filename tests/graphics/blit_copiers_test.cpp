@@ -161,6 +161,35 @@ TEST(BlitCopiers, MappedEightBitRowsOntoFourBitMatchPixelByPixel) {
             }
 }
 
+// A plain copy of 8 bpp onto 4 bpp takes each value's grey from the palette (the low 4
+// bits without one), at every parity and width (short rows, and rows long enough for the
+// 64-pixel steps of wide lanes with the remainder after them), and touches nothing
+// outside the rectangle.
+TEST(BlitCopiers, PlainEightBitRowsOntoFourBitTakeThePalettesGreys) {
+    tPaletteGreys palette;
+    for (u32 v = 0; v < 256; ++v) palette.grey[v] = u8((v * 7 + 3) % 16);
+    constexpr i32 kPitch = 264, kRows = 3;
+    std::vector<u8> s(size_t(kPitch) * kRows);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = u8(i * 53 + 7);
+    const tPixelPlane src{s.data(), kPitch, kPitch, kRows, true};
+    for (const tPaletteGreys* greys : {static_cast<const tPaletteGreys*>(&palette), static_cast<const tPaletteGreys*>(nullptr)})
+        for (i32 dx = 0; dx < 2; ++dx)
+            for (i32 sx = 0; sx < 2; ++sx)
+                for (i32 w : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 63, 64, 65, 66, 67, 127, 128, 129, 200, 261}) {
+                    std::vector<u8> d(size_t(kPitch / 2) * kRows, 0x5A);
+                    const tPixelPlane dst{d.data(), kPitch, kPitch, kRows, false};
+                    std::vector<u8> expect = d;
+                    const tPixelPlane ref{expect.data(), kPitch, kPitch, kRows, false};
+                    for (i32 y = 0; y < 2; ++y)
+                        for (i32 x = 0; x < w; ++x) {
+                            const u8 v = src.Get(sx + x, y);
+                            ref.Put(dx + x, 1 + y, greys ? greys->grey[v] : u8(v & 0x0F));
+                        }
+                    CopyPlain(dst, src, tCopyRect{dx, 1, sx, 0, w, 2}, greys);
+                    ASSERT_EQ(d, expect) << (greys != nullptr) << " " << dx << " " << sx << " " << w;
+                }
+}
+
 TEST(BlitCopiers, WrappedRectanglesSplitAtTheRightAndBottomEdges) {
     const struct {
         i64 x, y, w, h;

@@ -229,7 +229,9 @@ void tGroupManagerCore::HandleOwn(tMessageRef<>& message) {
         settings.GetLanguage(language);
         TakeLanguage(language);
         settings.GetToolTipOptions(toolTips_);
-        MarkGroupEvent();
+        // The windows reload the options now, so that the redraw asked for shows them.
+        SendGroupEvent();
+        OnRedrawRequest(kRedrawWholeScreen);
         break;
     }
     case kMsgGMSetKeyRepeat: {

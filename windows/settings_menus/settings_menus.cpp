@@ -25,8 +25,11 @@ tMenuCallback Callback(tMenuCallbackFunction function) { return {function, nullp
 i32 ChooseSubMenu(void*, tMenuCall& call) { return OpenSubMenu(call.owner, call.item) ? 1 : 0; }
 
 // ---- Units rows --------------------------------------------------------------------------
+// The open windows show the new units at once: their settings reload reads record 4.
 i32 ChooseUnits(void*, tMenuCall& call) {
-    return call.selection >= 0 && ChooseUnitsRowEntry(call.item, u32(call.selection)) ? 1 : 0;
+    if (call.selection < 0 || !ChooseUnitsRowEntry(call.item, u32(call.selection))) return 0;
+    tInterfaceGroupManager().OptionsChanged();
+    return 1;
 }
 
 i32 FillUnits(void*, tMenuCall& call) {

@@ -135,6 +135,25 @@ TEST_F(DataValues, ValidForTenSecondsAfterTheLastStore) {
     EXPECT_EQ(Get(Pattern(4, 0, 0)).value, 20.0);
 }
 
+// A withdrawn item reads as its 10 s had run out (its last value kept, another source of
+// the item serving instead) until its next store; one never stored cannot be withdrawn.
+TEST_F(DataValues, AWithdrawnItemIsNotValidUntilItsNextStore) {
+    const tDeviceDataIdent t = Own(kDataTemperature);
+    EXPECT_FALSE(WithdrawDataValue(t));
+    StoreDataValue(t, 10.5);
+    ASSERT_TRUE(WithdrawDataValue(t));
+    tDataValue v = Get(t, kDataThisDevice);
+    EXPECT_FALSE(v.IsValid());
+    EXPECT_EQ(v.value, 10.5);
+    StoreDataValue(Other(2, kDataTemperature), 20.0);
+    EXPECT_EQ(Get(Pattern(4, 0, 0)).value, 20.0);
+    Wait(100);
+    StoreDataValue(t, 11.0);
+    v = Get(t, kDataThisDevice);
+    EXPECT_TRUE(v.IsValid());
+    EXPECT_EQ(v.value, 11.0);
+}
+
 TEST_F(DataValues, UnavailableItems) {
     const tDeviceDataIdent t = Other(1, kDataSpeed, kSpeedPitot);
     StoreDataValue(t, 4.0);

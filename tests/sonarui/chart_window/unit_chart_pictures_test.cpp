@@ -132,6 +132,14 @@ TEST_F(UnitChartPictures, Stopped) {
     for (int y = 60; y < 440; ++y)
         for (int x = 200; x < 480; ++x) changed += unit.LcdPixel(x, y) != before[i++];
     EXPECT_EQ(changed, 0);
+    // The stopped sonar measures nothing: the depth box (top left) reads the "no value"
+    // form, two dashes low in its value line with no digit above them.
+    int ink = 0;
+    for (int y = 22; y < 38; ++y)
+        for (int x = 6; x < 50; ++x) ink += unit.LcdPixel(x, y) == kBlack;
+    EXPECT_EQ(ink, 0);
+    EXPECT_EQ(unit.LcdPixel(10, 42), kBlack);
+    EXPECT_EQ(unit.LcdPixel(40, 42), kBlack);
     EXPECT_TRUE(unit.LcdMatchesGolden("stopped"));
 }
 
