@@ -467,7 +467,8 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) u32 GreyBytesVbmi(u8* out
 }
 
 inline u32 GreyBytesWide(u8* out, const u8* in, u32 bytes, const u8 (&grey)[256]) {
-    static const bool vbmi = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
+    // Asked each time, as the shift above does: a function-local static would need a guard.
+    const bool vbmi = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
     return vbmi && bytes >= 32 ? GreyBytesVbmi(out, in, bytes, grey) : 0;
 }
 #else
