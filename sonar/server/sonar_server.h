@@ -116,6 +116,15 @@ public:
     // One locked column of a channel through its detector: stored, with alarms when the
     // switch is on. Rows are clamped to the column.
     void DetectFish(u32 channel, const u8* column, u8 gain, i32 surfaceRow, i32 bottomRow, u32 columnNumber);
+    // The column number the channel's next column takes in its primary view, which the
+    // fish found in it keep (its processed count while it has no primary view).
+    u32 NextColumnNumber(u32 channel) const;
+    // Both detectors take the units per row, the range top, the keel offset and the
+    // show-depth switch (record 5's e) now in force.
+    void ApplyFishGeometry();
+    // The keel offset of record 10 and the user's depth unit, for the depths shown.
+    void ReadFishDepthSettings();
+    void ReadFishDepthUnit();
     // Server start: the symbols' drawn sizes and the stored record 9.
     void StartFishDetection();
     // --- Chart streams and the drawing of new columns (sonar/stream/) -------------

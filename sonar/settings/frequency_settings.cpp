@@ -21,6 +21,7 @@ void tSonarServer::ApplyFrequencySettings(const tSonarRecord5& value) {
         frequencyIndex = TableIndex(value.b, 5);
     }
     SettleCurrentChannel(*this);
+    if (value.e != old.e) ApplyFishGeometry(); // the depths shown with the fish or not
     if (value.b == value.c) {
         tKernelLockGuard tickSees;
         views.settings.dualFrequency = 0;

@@ -92,6 +92,7 @@ void tSonarServer::ApplyRangeSettings(const tSonarRecord7& wanted) {
         SettleCurrentChannel(*this);
         StoreRange(*this, v);
         RescaleUnitsPerRow(*this);
+        ApplyFishGeometry();
         RedrawAllDerivedViews(*this);
     }
 
