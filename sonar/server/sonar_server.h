@@ -156,8 +156,9 @@ public:
     void ForEachPrimaryView(tPrimaryViewOperation operation);
     // Resamples a primary view's rows from views.rescaleOldEnd to views.rescaleNewEnd.
     void RescaleViewRows(tGraphicStream& stream, tSonarChart* view);
-    // Fills a primary view's canvas with the current channel's background colour.
-    void ClearView(tGraphicStream& stream, tSonarChart* view);
+    // Moves a primary view's rows and column records from the range views.rangeMove
+    // comes from to the one it goes to, so that each row shows the same depth as before.
+    void MoveViewRange(tGraphicStream& stream, tSonarChart* view);
     // Channel 1's canvases stop (off != 0) or resume drawing.
     void EnableSecondChannelViews(u8 off);
     // The column number of column record i of the view's parent (-1 none); the index of
