@@ -3,6 +3,7 @@
 #include "../views/views_fixture.h"
 
 #include "sonar/gain/sensitivity_gain.h"
+#include "support/fish_records.h"
 
 #include <cmath>
 #include <limits>
@@ -191,10 +192,18 @@ TEST_F(ChannelSettingsTest, PrimaryViewsExchangeOnlyWhenTheFrequenciesSwap) {
     server.ApplyFrequencySettings(r);
     EXPECT_EQ(Chart(first)->EntryAt(0).id, 16u);
     EXPECT_EQ(Chart(second)->EntryAt(0).id, 1000u);
+    fftest::StoreFishAt(server.FishTracker(0), 300, 20);
+    fftest::StoreFishAt(server.FishTracker(1), 300, 1010);
 
     std::swap(r.b, r.c);
     server.ApplyFrequencySettings(r);
     EXPECT_EQ(server.frequencyIndex, 2u);
+    const auto newestFish = [&](u32 c) {
+        const tFishTracker& t = server.FishTracker(c);
+        return t.Record(u16(t.Head())).column;
+    };
+    EXPECT_EQ(newestFish(0), 1010u) << "the fish go with the charts";
+    EXPECT_EQ(newestFish(1), 20u);
     tSonarChart* a = Chart(first);
     tSonarChart* b = Chart(second);
     EXPECT_EQ(a->EntryAt(15).id, 1015u) << "channel 0's view holds channel 1's chart";
