@@ -3,6 +3,7 @@
 // across its ring's wrap) shows the symbols whole, as a view drawn afresh does.
 #include "views_fixture.h"
 
+#include "lib/units.h"
 #include "services/event_generator/package_event_generator.h"
 #include "support/fish_records.h"
 
@@ -66,6 +67,20 @@ TEST_F(ChartViewTest, TheFishDetectorsTakeTheRangeTheKeelAndTheFishIdSwitch) {
     EXPECT_EQ(t.RecordCount(), 1) << "the fish stay with the columns they were found in";
     ASSERT_EQ(t.ReadFish(&depth, nullptr, 1, 0), 1u);
     EXPECT_FLOAT_EQ(depth, 30.0f);
+
+    // The depths are shown in the user's unit, read again when a window makes its views
+    // (as it does after an options change).
+    EXPECT_EQ(server.fish.depthUnit, kDepthFeet);
+    UnitsSettings units;
+    LoadUnitsSettings(units);
+    const UnitsSettings kept = units;
+    units.choice[kUnitsDepth] = kDepthMetres;
+    SaveUnitsSettings(units);
+    tHandle primary = MakePrimary(16, 120);
+    tHandle view;
+    EXPECT_EQ(MakeDerived(8, 60, 2, 0, &view), 0);
+    EXPECT_EQ(server.fish.depthUnit, kDepthMetres);
+    SaveUnitsSettings(kept);
 }
 
 // Fish close at the newest column as the columns come in, then the view follows: what it
