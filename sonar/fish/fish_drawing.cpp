@@ -20,6 +20,23 @@ constexpr i32 kDepthLeftOfSymbol = 10;
 
 bool Usable(f32 v) { return std::isfinite(v) && v > 0; }
 
+i32 IntoRing(i32 v, i32 size) {
+    if (size <= 0) return v;
+    v %= size;
+    return v < 0 ? v + size : v;
+}
+
+// Runs draw at the point and, on a ring canvas, again one ring's width to the left and
+// one ring's height up, so that what runs past the right or bottom edge comes in at the
+// left or the top (the canvas clips what falls outside).
+template <class Draw> void AtRingPoint(tIntPoint at, const tFishDrawArea& area, Draw draw) {
+    const i32 x = IntoRing(at.x, area.ringWidth);
+    const i32 y = IntoRing(at.y, area.ringHeight);
+    for (i32 dy = 0; dy < (area.ringHeight > 0 ? 2 : 1); ++dy)
+        for (i32 dx = 0; dx < (area.ringWidth > 0 ? 2 : 1); ++dx)
+            draw(tIntPoint{x - dx * area.ringWidth, y - dy * area.ringHeight});
+}
+
 } // namespace
 
 void tFishTracker::DrawFish(tGraphicStream& stream, const tFishDrawArea& area) {
@@ -39,22 +56,23 @@ void tFishTracker::DrawFish(tGraphicStream& stream, const tFishDrawArea& area) {
         const i32 symbol = i32(record.sizeClass > 3 ? 3 : record.sizeClass) + i32(symbolOffset);
         const i32 x = area.origin.x - symbolSizes_[symbol].width / 2 + i32(record.column - area.firstColumn);
         if (row >= 0 && row < area.heightRows) {
-            stream.DrawGroupImage({x, area.origin.y + row}, symbol);
+            AtRingPoint({x, area.origin.y + row}, area, [&](tIntPoint at) { stream.DrawGroupImage(at, symbol); });
             record.drawn = 1;
         }
         if (showDepth_ && row - kDepthAboveSymbol >= 0 && row - kDepthAboveSymbol < area.heightRows)
-            DrawDepth(stream, record, {x - kDepthLeftOfSymbol, area.origin.y + row - kDepthAboveSymbol},
-                      area.depthUnit);
+            DrawDepth(stream, record, {x - kDepthLeftOfSymbol, area.origin.y + row - kDepthAboveSymbol}, area);
         if (i == head_) break;
     }
     stream.RestoreState();
 }
 
-void tFishTracker::DrawDepth(tGraphicStream& stream, const tFishRecord& record, tIntPoint at, i32 depthUnit) const {
+void tFishTracker::DrawDepth(tGraphicStream& stream, const tFishRecord& record, tIntPoint at,
+                             const tFishDrawArea& area) const {
     const f64 feet = f64(record.depth) + f64(firstOffset_) + f64(secondOffset_);
-    const i32 shown = RoundToInt(feet * DepthUnitFactor(depthUnit));
+    const i32 shown = RoundToInt(feet * DepthUnitFactor(area.depthUnit));
     stream.SetFont(kDepthFont);
     stream.SetSchemeColor(1, kDepthTextColour);
     stream.SetSchemeColor(2, kDepthHaloColour);
-    stream.DrawTextAtPoint(at, tString(shown, false));
+    const tString text(shown, false);
+    AtRingPoint(at, area, [&](tIntPoint point) { stream.DrawTextAtPoint(point, text); });
 }

@@ -51,7 +51,16 @@ struct tFishDrawArea {
     u32 symbolOffset = 0;      // 0 or 2: the symbol of row class + offset
     f32 verticalScale = 1.0f;  // display rows per canvas row
     i32 depthUnit = 0;         // record 4's depth unit: 0 feet, 1 fathoms, 2 metres
+    // The canvas's columns and rows when it is a ring (a chart view's): what is drawn
+    // past an edge comes in at the other. 0: no ring in that direction.
+    i32 ringWidth = 0;
+    i32 ringHeight = 0;
 };
+
+// How far right of its column a fish's symbol or depth reaches (and left, as far): a
+// column drawn again must have the fish of this many columns either side drawn again
+// over it.
+inline constexpr i32 kFishDrawReach = 24;
 
 // Where fish alarms go: tInterfaceAlarms::RaiseWithSound unless a test replaced it
 // (null puts it back).
@@ -96,6 +105,10 @@ public:
     i16 Head() const { return head_; }
     i16 Tail() const { return tail_; }
     const tFishSymbolSize& SymbolSize(i32 i) const { return symbolSizes_[i]; }
+    f32 UnitsPerRow() const { return unitsPerRow_; }
+    f32 FirstOffset() const { return firstOffset_; }
+    f32 SecondOffset() const { return secondOffset_; }
+    u8 ShowDepth() const { return showDepth_; }
     // Added to the visible column count where the drawing walk ends.
     void SetColumnOffset(i32 offset) { columnOffset_ = offset; }
 
@@ -104,7 +117,7 @@ private:
     void CloseUnseen(u32 columnNumber, bool store, bool alarm);
     void RemoveTarget(i32 i);
     void StoreFish(u32 columnNumber, u32 sizeClass, i16 topRow);
-    void DrawDepth(tGraphicStream& stream, const tFishRecord& record, tIntPoint at, i32 depthUnit) const;
+    void DrawDepth(tGraphicStream& stream, const tFishRecord& record, tIntPoint at, const tFishDrawArea& area) const;
 
     tFishSymbolSize symbolSizes_[kFishSymbolCount];
     tFishTarget targets_[kFishMaxTargets];

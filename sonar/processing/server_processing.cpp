@@ -147,7 +147,7 @@ void tSonarServer::ProcessColumn() {
             std::memcpy(drawing, display, kSonarDisplayRows);
             if (!column.scoreView && (record5.d || record5.e))
                 sampleHistory[c][0].SuppressNoiseFloor(drawing, ch.gain, locked ? bottomRow : kSonarDisplayRows);
-            if (locked) DetectFish(c, drawing, ch.gain, surfaceRow, bottomRow, ch.processed);
+            if (locked) DetectFish(c, drawing, ch.gain, surfaceRow, bottomRow, NextColumnNumber(c));
             DrawNewColumn(surfaceRow, bottomRow);
 
             ++ch.processed;

@@ -64,6 +64,8 @@ void tSonarServer::RebuildCharts() {
     for (u32 channel = 0; channel < 2; ++channel)
         for (tSampleHistory& history : sampleHistory[channel])
             SetupSampleHistory(history, rangePerSample, record7, record6[channel], record5);
+    ReadFishDepthSettings();
+    ApplyFishGeometry();
     RebuildChartStreams();
 }
 

@@ -116,6 +116,15 @@ public:
     // One locked column of a channel through its detector: stored, with alarms when the
     // switch is on. Rows are clamped to the column.
     void DetectFish(u32 channel, const u8* column, u8 gain, i32 surfaceRow, i32 bottomRow, u32 columnNumber);
+    // The column number the channel's next column takes in its primary view, which the
+    // fish found in it keep (its processed count while it has no primary view).
+    u32 NextColumnNumber(u32 channel) const;
+    // Both detectors take the units per row, the range top, the keel offset and the
+    // show-depth switch (record 5's e) now in force.
+    void ApplyFishGeometry();
+    // The keel offset of record 10 and the user's depth unit, for the depths shown.
+    void ReadFishDepthSettings();
+    void ReadFishDepthUnit();
     // Server start: the symbols' drawn sizes and the stored record 9.
     void StartFishDetection();
     // --- Chart streams and the drawing of new columns (sonar/stream/) -------------
@@ -147,8 +156,9 @@ public:
     void ForEachPrimaryView(tPrimaryViewOperation operation);
     // Resamples a primary view's rows from views.rescaleOldEnd to views.rescaleNewEnd.
     void RescaleViewRows(tGraphicStream& stream, tSonarChart* view);
-    // Fills a primary view's canvas with the current channel's background colour.
-    void ClearView(tGraphicStream& stream, tSonarChart* view);
+    // Moves a primary view's rows and column records from the range views.rangeMove
+    // comes from to the one it goes to, so that each row shows the same depth as before.
+    void MoveViewRange(tGraphicStream& stream, tSonarChart* view);
     // Channel 1's canvases stop (off != 0) or resume drawing.
     void EnableSecondChannelViews(u8 off);
     // The column number of column record i of the view's parent (-1 none); the index of

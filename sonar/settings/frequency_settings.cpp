@@ -4,6 +4,8 @@
 #include "sonar/settings/primary_view_exchange.h"
 #include "sonar/settings/settings_steps.h"
 
+#include <utility>
+
 namespace {
 
 tSonarChart* PrimaryView(const tSonarServer& s, u32 channel) {
@@ -21,6 +23,7 @@ void tSonarServer::ApplyFrequencySettings(const tSonarRecord5& value) {
         frequencyIndex = TableIndex(value.b, 5);
     }
     SettleCurrentChannel(*this);
+    if (value.e != old.e) ApplyFishGeometry(); // the depths shown with the fish or not
     if (value.b == value.c) {
         tKernelLockGuard tickSees;
         views.settings.dualFrequency = 0;
@@ -34,6 +37,8 @@ void tSonarServer::ApplyFrequencySettings(const tSonarRecord5& value) {
     tSonarChart* second = PrimaryView(*this, 1);
     if (swapped && first && second) {
         ExchangePrimaryViews(*this, *first, *second);
+        // The fish found in the charts go with them.
+        std::swap(fish.tracker[0], fish.tracker[1]);
         RedrawAllDerivedViews(*this);
     }
 }

@@ -1,6 +1,7 @@
 // Record 7 applied: the range and chart speed. A new range rescales the primary views
-// (only the bottom moved away from a top of 0) or clears them, then every derived view
-// is drawn again. A stopped sonar publishes its readings as not valid.
+// (only the bottom moved away from a top of 0) or moves their rows to the new range's
+// depths, then every derived view is drawn again. A stopped sonar publishes its readings
+// as not valid.
 #include "graphics/stream/graphic_stream.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/trace.h"
@@ -86,12 +87,15 @@ void tSonarServer::ApplyRangeSettings(const tSonarRecord7& wanted) {
             ForEachPrimaryView(&tSonarServer::RescaleViewRows);
             RescaleScaledTopRows(*this, old.rangeEnd, v.rangeEnd);
         } else {
-            for (u32 c = 0; c < 2; ++c) FishTracker(c).DropBefore(processing.channel[c].processed);
-            ForEachPrimaryView(&tSonarServer::ClearView);
+            // The stored columns show what they hold of the new range; the fish stay
+            // with them (their depths follow the new top below).
+            views.rangeMove = {old.rangeStart, old.rangeEnd, v.rangeStart, v.rangeEnd};
+            ForEachPrimaryView(&tSonarServer::MoveViewRange);
         }
         SettleCurrentChannel(*this);
         StoreRange(*this, v);
         RescaleUnitsPerRow(*this);
+        ApplyFishGeometry();
         RedrawAllDerivedViews(*this);
     }
 

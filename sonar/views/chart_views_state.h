@@ -20,6 +20,15 @@ struct tChartViewsState {
     // RescaleViewRows (set by ApplyRangeSettings just before it runs).
     f32 rescaleOldEnd = 0;
     f32 rescaleNewEnd = 0;
+    // Any other change of range, for MoveViewRange (set by ApplyRangeSettings just
+    // before it runs).
+    struct tRangeMove {
+        f32 oldTop = 0;
+        f32 oldEnd = 0;
+        f32 newTop = 0;
+        f32 newEnd = 0;
+    };
+    tRangeMove rangeMove;
     // The channel, range and frequency settings' own state.
     tChannelSettingsState settings;
 };

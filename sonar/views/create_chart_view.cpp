@@ -102,6 +102,7 @@ i32 tInterfaceSonar::CreateChartView(const tSonarChartViewRequest& r, tHandle* v
         BuildViewFishSymbols();
     } else {
         chart->SetParent(parent);
+        s.ReadFishDepthUnit(); // a window makes its views again when the options change
     }
     if (!s.charts.Add(chart)) {
         out.Release();

@@ -50,7 +50,7 @@ void tSonarServer::RedrawViewColumns(tSonarChart* view, i16 topRow, tGraphicStre
 
     const i32 firstColumn = anchor.id - offset - count + 1;
     if (record5.d && anchor.id >= 0 && firstColumn >= 0) {
-        DrawViewFish(*this, *view, stream, firstColumn, shape.scaledFlag ? 0 : count,
+        DrawViewFish(*this, *view, stream, firstColumn, count,
                      area.newestDestination - count + 1, area.canvasTop, shape.height - kDerivedMarginRows);
     }
 }

@@ -1,12 +1,16 @@
 // What a range change does to the primary views, channel 1's drawing switch and the
 // handle forms of the history lookups.
 #include "graphics/stream/graphic_stream.h"
+#include "kernel/array.h"
+#include "kernel/interrupt.h"
 #include "lib/math_round.h"
 #include "sonar/server/sonar_server.h"
 #include "sonar/views/view_conversion.h"
+#include "sonar/views/range_row_map.h"
 #include "sonar/views/view_pixels.h"
 
 #include <algorithm>
+#include <cmath>
 
 void tSonarServer::ForEachPrimaryView(tPrimaryViewOperation operation) {
     for (u16 i = 0; i < charts.Count(); ++i) {
@@ -38,12 +42,39 @@ void tSonarServer::RescaleViewRows(tGraphicStream& stream, tSonarChart* view) {
     }
 }
 
-void tSonarServer::ClearView(tGraphicStream& stream, tSonarChart* view) {
+void tSonarServer::MoveViewRange(tGraphicStream&, tSonarChart* view) {
     if (!view) return;
-    const u8 background = ChannelBackground(channelIndex);
-    stream.SetColor(5, background);
-    tServerLockGuard graphics(GraphicsLock());
-    tViewPixels::Of(view->Canvas()).Fill(background);
+    const tChartViewsState::tRangeMove& move = views.rangeMove;
+    const i32 h = view->Shape().height;
+    const tRangeRowMap rows = tRangeRowMap::Of(move.oldTop, move.oldEnd, move.newTop, move.newEnd, h);
+    const tRangeRowMap samples = tRangeRowMap::Of(move.oldTop, move.oldEnd, move.newTop, move.newEnd, kSonarDisplayRows);
+    const u8 background = ChannelBackground(view->Channel());
+    tArray<u8> column;
+    if (h <= 0 || !column.Allocate(u32(h))) return;
+    {
+        tServerLockGuard graphics(GraphicsLock());
+        const tViewPixels pixels = tViewPixels::Of(view->Canvas());
+        if (!pixels.Valid()) return;
+        // Each row takes the old row at its depth: no echo above the old range's top,
+        // the background below its end (as a rescale leaves it).
+        for (i32 x = 0; x < pixels.Width(); ++x) {
+            u8* old = column.At(0);
+            for (i32 y = 0; y < h; ++y) old[y] = *pixels.At(x, y);
+            for (i32 y = 0; y < h; ++y) {
+                const f64 from = std::floor(rows.OldRow(f64(y)) + 1e-6);
+                *pixels.At(x, y) = from < 0 ? u8(0) : (from >= h ? background : old[i32(from)]);
+            }
+            PreemptionPoint();
+        }
+    }
+    if (!view->HasColumnRecords()) return;
+    for (i32 i = 0; i < view->Size(); ++i) {
+        tChartViewEntry& r = view->EntryAt(i);
+        if (r.bottomCanvasRow <= 0) continue;
+        r.surfaceRow = i16(std::clamp(samples.NewRowCeil(r.surfaceRow), 0, 32767));
+        if (r.bottomRow != 0) r.bottomRow = i16(std::clamp(samples.NewRowCeil(r.bottomRow), 1, 32767));
+        r.bottomCanvasRow = i16(std::clamp(rows.NewRowCeil(r.bottomCanvasRow), 0, h));
+    }
 }
 
 void tSonarServer::EnableSecondChannelViews(u8 off) {

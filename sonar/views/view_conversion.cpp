@@ -43,18 +43,24 @@ tColumnConversion ViewColumnConversion(const tSonarServer& s, const tSonarChart&
 
 void DrawViewFish(tSonarServer& s, const tSonarChart& view, tGraphicStream& stream, i32 firstColumn, i32 count,
                   i32 originX, i32 originY, i32 rows) {
-    const tChartShape& shape = view.Shape();
+    if (count <= 0) return;
+    // The fish of the columns either side whose symbols or depths reach into these
+    // columns are drawn again over them.
+    const i32 before = std::min(firstColumn, kFishDrawReach);
     tFishDrawArea area;
-    area.firstColumn = u32(firstColumn);
-    area.columnCount = u32(count > 0 ? count : shape.shownWidth);
-    area.origin = {originX, originY};
+    area.firstColumn = u32(firstColumn - before);
+    area.columnCount = u32(count + before + kFishDrawReach);
+    area.origin = {originX - before, originY};
     area.topRow = view.TopRow();
     area.heightRows = rows;
     area.unitsPerRow = view.RowScale();
     area.symbolOffset = u32(std::clamp<i32>(view.Level(), 0, kMaxViewLevel));
+    // Every view draws its rows at its own units per row (a scaled view's too), and so
+    // do its fish.
     area.verticalScale = 1.0f;
-    if (shape.scaledFlag && view.History() && shape.shownHeight > 0)
-        area.verticalScale = f32(view.History()->Shape().shownHeight) / f32(4 * shape.shownHeight);
+    area.depthUnit = s.fish.depthUnit;
+    area.ringWidth = view.Shape().width;
+    area.ringHeight = view.Shape().height;
     s.FishTracker(view.Channel()).DrawFish(stream, area);
 }
 

@@ -15,9 +15,10 @@ struct tChartViewEntry;
 tColumnConversion ViewColumnConversion(const tSonarServer& server, const tSonarChart& view, const tChartViewEntry& r,
                                        i32 sourceTop, i32 shift);
 
-// The fish symbols of the columns from `firstColumn` on (`count` of them; 0: the shown
-// width) over the view: that column at canvas column `originX`, the area's top at canvas
-// row `originY`, `rows` rows high.
+// The fish symbols of the `count` columns from `firstColumn` on over the view: that
+// column at canvas column `originX`, the area's top at canvas row `originY`, `rows` rows
+// high; the canvas is a ring both ways. The fish just outside the columns are drawn
+// again too, so that columns drawn anew keep the parts of symbols that reach into them.
 void DrawViewFish(tSonarServer& server, const tSonarChart& view, tGraphicStream& stream, i32 firstColumn, i32 count,
                   i32 originX, i32 originY, i32 rows);
 

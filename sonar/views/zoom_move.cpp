@@ -47,7 +47,7 @@ void tInterfaceSonar::MoveZoomView(const tHandle& handle, i16 newTop) {
 
     const i32 firstColumn = anchor.id - shape.shownWidth + 1;
     if (s.record5.d && anchor.id >= 0 && firstColumn >= 0) {
-        DrawViewFish(s, *view, stream, firstColumn, shape.scaledFlag ? 0 : shape.shownWidth,
+        DrawViewFish(s, *view, stream, firstColumn, shape.shownWidth,
                      area.newestDestination - shape.shownWidth + 1, area.canvasTop, shown);
     }
 }

@@ -4,27 +4,13 @@
 
 #include "graphics/images/image_groups.h"
 #include "graphics/stream/graphic_stream.h"
+#include "support/fish_records.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace {
-
-// Stores a fish of class 0 whose top row is `top` closing at column `column`.
-void StoreFishAt(tFishTracker& tracker, i32 top, u32 column) {
-    std::vector<u8> bytes(1920, 0);
-    tracker.ProcessColumn(bytes.data(), 0, 0, 1900, column - 6, true, false);
-    for (i32 i = 0; i < 5; ++i) {
-        bytes.assign(1920, 0);
-        bytes[size_t(top)] = 215;
-        tracker.ProcessColumn(bytes.data(), 0, 0, 1900, column - 5 + u32(i), true, false);
-    }
-    bytes.assign(1920, 0);
-    tracker.ProcessColumn(bytes.data(), 0, 0, 1900, column, true, false);
-}
-
-} // namespace
+using fftest::StoreFishAt;
 
 TEST(FishSymbols, SixSymbolsGrowingInSizeAtHalfTheArt) {
     tFishSymbolSize previous{};

@@ -3,9 +3,11 @@
 #include "../views/views_fixture.h"
 
 #include "sonar/gain/sensitivity_gain.h"
+#include "support/fish_records.h"
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace channel_settings_test {
 
@@ -128,12 +130,46 @@ TEST_F(ChannelSettingsTest, ANewBottomUnderATopOfZeroRescalesTheViews) {
         EXPECT_EQ(*tViewPixels::Of(p->Canvas()).At(3, 100), server.ChannelBackground(0)) << "freed rows";
     }
 
-    server.ApplyRangeSettings(Range(10, 120)); // a new top: the charts start again
-    {
-        tServerLockGuard graphics(GraphicsLock());
-        EXPECT_EQ(*tViewPixels::Of(p->Canvas()).At(3, 10), server.ChannelBackground(0));
-    }
+    server.ApplyRangeSettings(Range(10, 120)); // a new top
     EXPECT_FLOAT_EQ(Chart(scaled)->RowScale(), p->RowScale());
+}
+
+// A range with a top moves every stored column's rows to the depths they show: 0..60 ft
+// on 120 rows (2 rows a foot) to 10..40 ft (4 rows a foot) and back.
+TEST_F(ChannelSettingsTest, ARangeWithATopShowsWhatTheStoredColumnsHoldAtItsDepths) {
+    server.ApplyRangeSettings(Range(0, 60));
+    tHandle primary = MakePrimary(16, 120);
+    Feed(primary, 16);
+    tSonarChart* p = Chart(primary);
+    tChartViewEntry& e = p->EntryAt(3);
+    e.surfaceRow = 64;   // 2 ft of 1920 rows
+    e.bottomRow = 960;   // 30 ft
+    e.bottomCanvasRow = 120;
+    const u32 id = e.id;
+    tHandle view;
+    ASSERT_EQ(MakeDerived(8, 60, 2, 0, &view), 0);
+    const auto pixel = [&](i32 y) {
+        tServerLockGuard graphics(GraphicsLock());
+        return *tViewPixels::Of(p->Canvas()).At(3, y);
+    };
+    const u8 background = server.ChannelBackground(0);
+
+    server.ApplyRangeSettings(Range(10, 40));
+    for (i32 y = 0; y < 120; ++y) ASSERT_EQ(pixel(y), Sample(id, 20 + y / 2)) << "row " << y;
+    EXPECT_EQ(e.surfaceRow, 0) << "the surface lies above the range";
+    EXPECT_EQ(e.bottomRow, 1280) << "30 ft of 10..40 on 1920 rows";
+    EXPECT_EQ(e.bottomCanvasRow, 120) << "the image reaches past the range's end";
+    EXPECT_FLOAT_EQ(p->RowScale(), 0.25f);
+    const std::vector<u8> shown = Shown(view);
+    EXPECT_EQ(shown, FreshShown(view));
+    EXPECT_GE(std::set<u8>(shown.begin(), shown.end()).size(), 4u) << "the columns' echoes, not one flat colour";
+
+    server.ApplyRangeSettings(Range(0, 60));
+    for (i32 y = 0; y < 20; ++y) ASSERT_EQ(pixel(y), 0) << "no echo above 10 ft, row " << y;
+    for (i32 y = 20; y < 80; ++y) ASSERT_EQ(pixel(y), Sample(id, y)) << "the rows back where they were, row " << y;
+    for (i32 y = 80; y < 120; ++y) ASSERT_EQ(pixel(y), background) << "nothing below 40 ft, row " << y;
+    EXPECT_EQ(e.bottomRow, 960);
+    EXPECT_EQ(e.bottomCanvasRow, 80) << "the image ends at 40 ft";
 }
 
 TEST_F(ChannelSettingsTest, WithTheSonarOffTheDepthIsNoLongerLocked) {
@@ -156,10 +192,18 @@ TEST_F(ChannelSettingsTest, PrimaryViewsExchangeOnlyWhenTheFrequenciesSwap) {
     server.ApplyFrequencySettings(r);
     EXPECT_EQ(Chart(first)->EntryAt(0).id, 16u);
     EXPECT_EQ(Chart(second)->EntryAt(0).id, 1000u);
+    fftest::StoreFishAt(server.FishTracker(0), 300, 20);
+    fftest::StoreFishAt(server.FishTracker(1), 300, 1010);
 
     std::swap(r.b, r.c);
     server.ApplyFrequencySettings(r);
     EXPECT_EQ(server.frequencyIndex, 2u);
+    const auto newestFish = [&](u32 c) {
+        const tFishTracker& t = server.FishTracker(c);
+        return t.Record(u16(t.Head())).column;
+    };
+    EXPECT_EQ(newestFish(0), 1010u) << "the fish go with the charts";
+    EXPECT_EQ(newestFish(1), 20u);
     tSonarChart* a = Chart(first);
     tSonarChart* b = Chart(second);
     EXPECT_EQ(a->EntryAt(15).id, 1015u) << "channel 0's view holds channel 1's chart";
