@@ -39,12 +39,10 @@ tSonarColourTable DefaultColourTable() {
     return v;
 }
 
-// The offsets start at 0: automatic sensitivity as measured, as the adjust dialog shows a
-// fresh unit (an offset of 95 held every automatic sensitivity at 100).
 tSonarRecord77 DefaultRecord77() {
     const u16 level = SonarModelFlag() == 1 ? 100 : 95;
     tSonarRecord77 v;
-    for (int i = 0; i < 6; ++i) v.sensitivity[i] = level;
+    for (int i = 0; i < 6; ++i) v.offset[i] = v.sensitivity[i] = level;
     return v;
 }
 

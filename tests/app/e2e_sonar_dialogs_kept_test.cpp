@@ -3,7 +3,8 @@
 // dialog reached from the Full Sonar Chart's menu and driven by keys, the unit started
 // again on the same folder; the screenshots and, after quit, the settings image.
 //
-// Adjust: a fresh unit shows +0%; LEFT to -40% and Close; reopened at once, and after a
+// Adjust: a fresh unit shows +40% (its offset, 95, at the dialog's limit); LEFT to -40%
+// and Close; reopened at once, and after a
 // restart, it shows -40%, and record 77 holds -40.
 // Installation: a keel offset of 1'0" saved; reopened, RIGHT twelve times shows 2'0";
 // EXIT, and the dialog opened again shows 1'0" as saved, which record 10 still holds.
@@ -67,7 +68,7 @@ constexpr tArea kAdjustLabel{258, 215, 393, 233};
 bool SameLabel(const std::vector<bool>& a, const std::vector<bool>& b) { return Differing(a, b) < Count(a) / 10; }
 
 const std::string kAdjustFirstRun = "wait 2000\n" + kOpenAdjust + "shot lcd a0_fresh.png\n" +
-                                    Repeat("click LEFT\n", 45) + "idle\nshot lcd a1_set.png\n" +
+                                    Repeat("click LEFT\n", 85) + "idle\nshot lcd a1_set.png\n" +
                                     "click DOWN\nclick ENTER\nwait 3000\n" + kOpenAdjust +
                                     "shot lcd a2_reopened.png\nclick EXIT\nidle\nquit\n";
 const std::string kAdjustSecondRun = "wait 2000\n" + kOpenAdjust + "shot lcd a3_restarted.png\nclick EXIT\nidle\nquit\n";
@@ -85,7 +86,7 @@ TEST(SonarDialogsKept, AdjustShowsTheOffsetSetWhenReopenedAndAfterARestart) {
     ASSERT_FALSE(fresh.rgb.empty() || set.rgb.empty() || reopened.rgb.empty() || restarted.rgb.empty());
     const std::vector<bool> shown = InkIn(set, kAdjustLabel);
     EXPECT_GT(Count(shown), 50) << "-40% written in ink";
-    EXPECT_GT(Differing(InkIn(fresh, kAdjustLabel), shown), Count(shown) / 2) << "+0% at first";
+    EXPECT_GT(Differing(InkIn(fresh, kAdjustLabel), shown), Count(shown) / 2) << "+40% at first";
     EXPECT_TRUE(SameLabel(shown, InkIn(reopened, kAdjustLabel))) << "reopened at once";
     EXPECT_TRUE(SameLabel(shown, InkIn(restarted, kAdjustLabel))) << "after a restart";
 

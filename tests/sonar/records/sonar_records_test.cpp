@@ -18,10 +18,9 @@ tBytesOf Record12(u32 a, u32 b) {
     for (int i = 0; i < 3; ++i) out.U32(a).U32(b);
     return out;
 }
-// Offset 0 (automatic sensitivity as measured), the sensitivity at the model's level.
 tBytesOf Record77(u32 level) {
     tBytesOf out;
-    for (int i = 0; i < 6; ++i) out.U16(0).U16(level).U16(0);
+    for (int i = 0; i < 6; ++i) out.U16(level).U16(level).U16(0);
     return out;
 }
 

@@ -140,8 +140,11 @@ TEST_F(AdjustSonarTest, TheOffsetShownAtCloseIsShownAtReopeningAndAfterARestart)
     OpenAdjust();
     ASSERT_NE(Adjust(), nullptr);
     ASSERT_TRUE(Adjust()->AutoSensitivity());
-    EXPECT_EQ(Text(Adjust()->SensitivitySlider()->text), "+0%") << "a fresh unit";
+    // A fresh unit's offset (95) shows at the dialog's limit.
+    EXPECT_EQ(Text(Adjust()->SensitivitySlider()->text), "+40%") << "a fresh unit";
     for (int i = 0; i < 45; ++i) Key("LEFT");
+    EXPECT_EQ(Text(Adjust()->SensitivitySlider()->text), "-5%");
+    for (int i = 0; i < 40; ++i) Key("LEFT");
     EXPECT_EQ(Text(Adjust()->SensitivitySlider()->text), "-40%");
     Key("DOWN");
     Key("ENTER");
