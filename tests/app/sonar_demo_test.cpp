@@ -2,6 +2,7 @@
 // feature): the built-in scene runs from the start, its readings reach the notice
 // subscribers and the data values, the demo sonar log replaces it on request, and
 // standby stops and resumes the columns.
+#include "support/current_range_record.h"
 #include "support/unit_harness.h"
 #include "emulator_process.h"
 
@@ -210,15 +211,7 @@ TEST_F(SonarDemo, StopSonarStopsTheReadingsAndTheAutomaticRange) {
     auto toggleStopSonar = [&] {
         for (const char* key : {"MENU", "DOWN", "DOWN", "DOWN", "DOWN", "ENTER", "EXIT"}) ASSERT_TRUE(unit.Click(key));
     };
-    auto record7 = [&] {
-        tSonarRecord7 r;
-        EXPECT_TRUE(unit.RunOnTask([&] {
-            u32 preset = 0;
-            tInterfaceSonar::GetRecord108(&preset);
-            tInterfaceSonar::GetRecord7(preset, &r);
-        }));
-        return r;
-    };
+    auto record7 = [&] { return CurrentRecord7(unit); };
     ASSERT_TRUE(unit.RunFor(5000));
     ASSERT_TRUE(DepthValue().IsValid());
     ASSERT_TRUE(OwnValue(kDataTemperature, kTemperatureWater).IsValid());

@@ -9,6 +9,7 @@
 #include "sonarui/records/sonar_display_flags.h"
 #include "sonarui/records/sonar_view_options.h"
 #include "storage/flash/interface_flash.h"
+#include "support/current_range_record.h"
 #include "support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
@@ -17,16 +18,6 @@
 #include <functional>
 #include <string>
 
-// Record 7 of the current preset, read on the probe task.
-inline tSonarRecord7 CurrentRecord7(tUnitHarness& unit) {
-    tSonarRecord7 r;
-    EXPECT_TRUE(unit.RunOnTask([&] {
-        u32 preset = 0;
-        tInterfaceSonar::GetRecord108(&preset);
-        tInterfaceSonar::GetRecord7(preset, &r);
-    }));
-    return r;
-}
 
 class UnitChartTest : public ::testing::Test {
 protected:

@@ -3,7 +3,7 @@
 // state from before the change or the one after it. The record being changed carries
 // image objects in its content, one of them a well-formed object of another record, at
 // page starts: no byte of a content may ever be taken for an object.
-#include "image_test_support.h"
+#include "settings_image_run.h"
 #include "settings_workload.h"
 #include "storage/settings/data_store.h"
 
@@ -45,25 +45,7 @@ std::vector<u8> CarrierContent() {
     return content;
 }
 
-// One run of the unit over the image.
-struct tUnit {
-    explicit tUnit(tMemoryImageFileSystem& fs) : store(image) {
-        store.SetImage(fs, kPath);
-        store.EnsureLoaded();
-    }
-    std::vector<u8> Read(u32 record) {
-        u8 buffer[tDataStore::kMaxContent];
-        u32 n = 0;
-        if (store.ReadItem(record, 0, buffer, sizeof buffer, &n) != 0) return {};
-        return std::vector<u8>(buffer, buffer + n);
-    }
-    u32 Save(u32 record, const std::vector<u8>& content) {
-        const u32 written = store.WriteItem(record, 0, content.data(), static_cast<u32>(content.size()));
-        return written != 0 ? written : store.SaveItem(record, 0);
-    }
-    tPersistant image;
-    tDataStore store;
-};
+using tUnit = tSettingsRun;
 
 struct tScenario {
     const char* name;

@@ -2,9 +2,8 @@
 // length must not hide the whole objects at the page starts within the length it claims,
 // neither at load nor when a compaction later erases its block. The image is checked with
 // a parser of this test's own, independent of the store's scan.
-#include "image_test_support.h"
+#include "settings_image_run.h"
 #include "settings_workload.h"
-#include "storage/settings/data_store.h"
 
 #include <gtest/gtest.h>
 
@@ -34,20 +33,7 @@ std::set<std::pair<u32, u32>> WholeRecordObjects(const std::vector<u8>& image) {
     return found;
 }
 
-struct tUnit {
-    explicit tUnit(tMemoryImageFileSystem& fs) : store(image) {
-        store.SetImage(fs, kPath);
-        store.EnsureLoaded();
-    }
-    std::vector<u8> Read(u32 record) {
-        u8 buffer[tDataStore::kMaxContent];
-        u32 n = 0;
-        if (store.ReadItem(record, 0, buffer, sizeof buffer, &n) != 0) return {};
-        return std::vector<u8>(buffer, buffer + n);
-    }
-    tPersistant image;
-    tDataStore store;
-};
+using tUnit = tSettingsRun;
 
 const std::vector<u8> kSecond(40, 0x22);
 const std::vector<u8> kThird(60, 0x33);
@@ -84,8 +70,7 @@ TEST(DamagedObject, AFlippedLengthBitLosesOnlyItsOwnRecordAtLoadAndAfterCompacti
         u32 saves = 0;
         while (unit.image.Tail() < kImageBlockSize && saves < 20000) {
             filler[0] = static_cast<u8>(saves); // a changed value is written anew
-            ASSERT_EQ(unit.store.WriteItem(4, 0, filler.data(), static_cast<u32>(filler.size())), 0u);
-            ASSERT_EQ(unit.store.SaveItem(4, 0), 0u);
+            ASSERT_EQ(unit.Save(4, filler), 0u);
             ++saves;
         }
         ASSERT_GE(unit.image.Tail(), kImageBlockSize) << "no compaction after " << saves << " saves";
