@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+namespace unit_startup_wizard_test {
 namespace {
 
 // The settings the wizard touches, as stored.
@@ -223,3 +224,4 @@ TEST_F(StartupWizard, TheLanguageWindowsFirstCloseLeadsThroughTheChainToAComplet
 }
 
 } // namespace
+} // namespace unit_startup_wizard_test
