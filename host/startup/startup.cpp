@@ -1,4 +1,5 @@
 #include "host/startup/startup.h"
+#include "host/startup/unit_host_cpu.h"
 
 #include "host/display/clipboard.h"
 #include "host/frontend/decimal_text.h"
@@ -178,6 +179,7 @@ bool StartUnit(const tPackageRow* rows, size_t count, bool virtualTime) {
     SetPackageTable(rows, count);
     if (virtualTime) UseVirtualClock(); // before the kernel starts: time starts at 0
     InstallComponentRegistry();         // packages find each other from the first task on
+    KeepUnitOnThisHostCpu();            // before the unit's first thread is made
     SetKernelRunning();
     tTask* init = new tTask(kInitializationPriority, &InitializationTask, nullptr, kInitializationStackBytes,
                             "Initialization");

@@ -36,7 +36,8 @@ struct tHostFileNames {
 tHostFileNames HostFileNames();
 
 // Starts the unit: the kernel-running flag, the Initialization task as the first task
-// (it starts the package table) and the system timer. With virtualTime the system runs
+// (it starts the package table) and the system timer. The calling thread and the unit's
+// threads then share the host CPU it runs on (unit_host_cpu.h). With virtualTime the system runs
 // on the virtual clock, driven by the headless script. False when the kernel could not
 // start.
 bool StartUnit(const tPackageRow* rows, size_t count, bool virtualTime);

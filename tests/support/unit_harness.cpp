@@ -14,6 +14,7 @@
 #include "host/startup/exit_flag.h"
 #include "host/startup/init_task.h"
 #include "host/startup/startup.h"
+#include "host/startup/unit_host_cpu.h"
 #include "kernel/clock.h"
 #include "kernel/component_server.h"
 #include "kernel/global_object.h"
@@ -65,6 +66,7 @@ constexpr u32 kProbeStackBytes = 8192;
 
 struct tUnitHarness::tState {
     std::unique_ptr<tTempFolder> folder;
+    tHostCpus hostCpus; // the CPUs this thread had before the unit started
     tHarnessOptions options;
     tFrontEndCore core{0, 0, false};
 
@@ -210,6 +212,8 @@ tUnitHarness::~tUnitHarness() { ShutDown(); }
     }
     SetTraceSink(&CaptureTrace);
     booted_ = true;
+    // Start-up binds this thread to one host CPU with the unit; the next test gets it back.
+    state_->hostCpus = KeepUnitOnThisHostCpu();
     if (!StartUnit(kPackageTable, kPackageTableRows, true)) return ::testing::AssertionFailure() << "the unit did not start";
     if (!RunUntilIdle()) return ::testing::AssertionFailure() << "the unit did not become idle after its start";
     return ::testing::AssertionSuccess();
@@ -248,6 +252,7 @@ void tUnitHarness::ShutDown() {
         // Fresh globals for whatever runs next in this program, named after the program.
         BuildFreshGlobals(nullptr);
         ClearKernelRunningForTests();
+        RestoreHostCpus(state_->hostCpus);
         booted_ = false;
     }
     state_.reset();
