@@ -25,7 +25,8 @@ const char kJourney[] =
     "click ENTER\nclick ENTER\nclick DOWN\nclick RIGHT\n"
     // 0006.0 becomes 0036.0: the tens digit up three times.
     "click RIGHT\nclick RIGHT\nclick UP\nclick UP\nclick UP\nidle\nshot lcd f0_entry.png\n"
-    "click ENTER\nclick EXIT\nclick EXIT\nclick EXIT\nidle\nshot lcd f1_deep.png\n"
+    // Back in the Shallow menu: EXIT four times closes it, Alarms, Settings and the menu.
+    "click ENTER\nclick EXIT\nclick EXIT\nclick EXIT\nclick EXIT\nidle\nshot lcd f1_deep.png\n"
     "wait 15000\nidle\nshot lcd f2_shallow.png\n"
     "click EXIT\nidle\nshot lcd f3_exit.png\n"
     "click MENU\nidle\nshot lcd f4_menu.png\n"

@@ -8,6 +8,7 @@
 #include "windows/digit_entry/digit_entry_window.h"
 #include "windows/group_manager/interface_group_manager.h"
 #include "windows/menus/menu_item_records.h"
+#include "windows/menu_server/menu_state.h"
 #include "windows/menus/window_menu.h"
 #include "windows/settings_menus/restore_defaults.h"
 #include "windows/settings_menus/settings_menu_hooks.h"
@@ -122,7 +123,10 @@ i32 ChooseShallowDepth(void*, tMenuCall& call) {
     request.title = tString(MenuRowText(kTextMenuShallowDepth, call.owner->language));
     request.feet = alarm.depthFeet;
     request.accept = &AcceptShallowDepth;
-    return OpenDigitEntry(*call.owner, request) ? 1 : 0;
+    if (!OpenDigitEntry(*call.owner, request)) return 0;
+    // The entry gives the focus back to the Shallow menu it was opened from.
+    MenuState().KeepChosenLevel();
+    return 1;
 }
 
 i32 ShallowDepthText(void*, tMenuCall& call) {

@@ -99,6 +99,18 @@ TEST_F(MenuLevelsUnit, ExitAndLeftGoBackOneLevelToTheRowThatOpenedTheSubMenu) {
     EXPECT_EQ(Top(), nullptr);
 }
 
+TEST_F(MenuLevelsUnit, TheShallowDepthEntryGivesTheFocusBackToShallowWhenItCloses) {
+    Keys({"MENU", "UP", "ENTER", "DOWN", "ENTER", "ENTER", "DOWN"});
+    ExpectLevel("Shallow", "Depth", 4, "Depth selected");
+    for (const char* closing : {"ENTER", "EXIT"}) {
+        SCOPED_TRACE(closing);
+        Key("ENTER"); // the digit entry opens over the menus
+        EXPECT_EQ(Top(), nullptr) << "the entry has the keys";
+        Key(closing);
+        ExpectLevel("Shallow", "Depth", 4, "the entry closed");
+    }
+}
+
 TEST_F(MenuLevelsUnit, AToggleOrAValueChosenClosesOnlyItsOwnLevel) {
     Keys({"MENU", "UP", "ENTER", "ENTER", "DOWN", "DOWN", "DOWN"});
     ExpectLevel("System", "Advanced mode", 3, "System");
