@@ -392,9 +392,9 @@ TEST(HeadlessJourneys, ADepthTooLargeShowsItsBoxAloneAndTheEntryComesBackAsItWas
     EXPECT_EQ(box.bottom, 299);
     EXPECT_EQ(shots["e08_too_large"].At(102, 240), kChartGround);
     EXPECT_EQ(shots["e08_too_large"].At(376, 240), kChartGround);
-    // OK: the entry as it was; EXIT: Alarms with Shallow selected.
+    // OK: the entry as it was; EXIT: the Shallow menu it was opened from, Depth selected.
     EXPECT_TRUE(shots["e09_ok"] == shots["e07_digit"]);
-    EXPECT_TRUE(shots["e10_exit"] == shots["e01_alarms"]);
+    EXPECT_TRUE(shots["e10_exit"] == shots["e03_depth"]);
 }
 
 } // namespace

@@ -41,8 +41,9 @@ TEST_F(DigitEntryBoxUnit, TheTooLargeBoxShowsAloneAndLeavesTheEntryAsItWas) {
     ASSERT_EQ(Top()->Identity(), kDigitEntryIdentity);
     EXPECT_TRUE(unit.Lcd().rgb == entry.rgb);
 
-    // The same box opened over the page, every menu and the entry closed.
-    Keys({"EXIT", "EXIT", "EXIT", "EXIT"});
+    // The same box opened over the page, the entry and every menu (Shallow, Alarms,
+    // Settings, the page's menu) closed.
+    Keys({"EXIT", "EXIT", "EXIT", "EXIT", "EXIT"});
     ASSERT_EQ(GroupManager().Core()->OverlaidCount(), 0);
     ASSERT_TRUE(unit.RunOnTask([&] {
         tOwnerLockGuard lock(GroupManager().OwnerLock());
