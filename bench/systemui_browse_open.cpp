@@ -11,7 +11,7 @@
 #include "freetype_text_baseline.h"
 #include "ratio.h"
 
-#include "service/browse_files/browse_files_window.h"
+#include "systemui/browse_files/browse_files_window.h"
 #include "storage/flash/device.h"
 #include "storage/flash/device_factory.h"
 #include "storage/flash/flash_server.h"

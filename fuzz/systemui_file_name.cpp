@@ -9,9 +9,9 @@
 #include "fuzz/fuzz_input.h"
 #include "kernel/heap.h"
 #include "lib/string.h"
-#include "service/file_info/file_date_text.h"
-#include "service/file_info/file_name_parts.h"
-#include "service/files/card_file_name.h"
+#include "systemui/file_info/file_date_text.h"
+#include "systemui/file_info/file_name_parts.h"
+#include "systemui/files/card_file_name.h"
 
 namespace {
 

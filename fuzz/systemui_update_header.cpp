@@ -9,8 +9,8 @@
 // buffer holds.
 #include "fuzz_input.h"
 
-#include "service/service_screen.h"
-#include "service/software_update/software_update_window.h"
+#include "factory/service_screen.h"
+#include "systemui/software_update/software_update_window.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "service/backlight_test/sound_level_steps.h"
+#include "factory/backlight_test/sound_level_steps.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "service/burn_in/burn_in_window.h"
+#include "factory/burn_in/burn_in_window.h"
 
 #include "graphics/colors/color_ids.h"
 #include "graphics/interface/interface_graphics.h"
@@ -6,7 +6,7 @@
 #include "graphics/text/text_flags.h"
 #include "kernel/random.h"
 #include "lib/text_table.h"
-#include "service/service_screen.h"
+#include "factory/service_screen.h"
 #include "services/event_generator/event_generator_server.h"
 
 namespace {

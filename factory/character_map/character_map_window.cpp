@@ -1,4 +1,4 @@
-#include "service/character_map/character_map_window.h"
+#include "factory/character_map/character_map_window.h"
 
 #include "controls/labels/label.h"
 #include "graphics/canvas/font_table.h"
@@ -6,7 +6,7 @@
 #include "graphics/fonts/font_names.h"
 #include "graphics/text/text_flags.h"
 #include "lib/text_table.h"
-#include "service/service_screen.h"
+#include "factory/service_screen.h"
 #include "windows/window/window_layer.h"
 #include "windows/window/window_requests.h"
 

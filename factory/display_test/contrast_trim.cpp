@@ -1,4 +1,4 @@
-#include "service/display_test/contrast_trim.h"
+#include "factory/display_test/contrast_trim.h"
 
 namespace {
 constexpr u16 kFirstStep = 3;

@@ -6,8 +6,8 @@
 #include "graphics/text/text_flags.h"
 #include "host/display/screen_buffer.h"
 #include "lib/text_table.h"
-#include "service/display_test/display_test_window.h"
-#include "service/display_test/stripe_image.h"
+#include "factory/display_test/display_test_window.h"
+#include "factory/display_test/stripe_image.h"
 #include "windows/window/control_slots.h"
 #include "windows/window/label_keep_out.h"
 

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "service/display_test/contrast_trim.h"
+#include "factory/display_test/contrast_trim.h"
 #include "windows/window/window.h"
 #include "windows/window/window_making.h"
 

@@ -1,4 +1,4 @@
-#include "service/display_test/stripe_image.h"
+#include "factory/display_test/stripe_image.h"
 
 #include "graphics/interface/interface_graphics.h"
 #include "graphics/images/raw_image.h"

@@ -1,4 +1,4 @@
-#include "service/emi_test/emi_memory_test.h"
+#include "factory/emi_test/emi_memory_test.h"
 
 #include "kernel/heap.h"
 #include "kernel/heap_poison.h"

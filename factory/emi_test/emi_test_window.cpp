@@ -1,4 +1,4 @@
-#include "service/emi_test/emi_test_window.h"
+#include "factory/emi_test/emi_test_window.h"
 
 #include "controls/base/control_type_ids.h"
 #include "controls/buttons/check_box.h"
@@ -7,9 +7,9 @@
 #include "graphics/server/graphics_server.h"
 #include "host/identity/model.h"
 #include "lib/text_table.h"
-#include "service/emi_test/emi_memory_test.h"
-#include "service/service_screen.h"
-#include "service/tests_package.h"
+#include "factory/emi_test/emi_memory_test.h"
+#include "factory/service_screen.h"
+#include "factory/tests_package.h"
 #include "services/audio/audio_package.h"
 #include "sonar/records/interface_sonar.h"
 #include "windows/group_manager/interface_group_manager.h"

@@ -1,4 +1,4 @@
-#include "service/key_test/key_indicators.h"
+#include "factory/key_test/key_indicators.h"
 
 #include "host/frontend/skin_keys.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "service/key_test/key_indicators.h"
+#include "factory/key_test/key_indicators.h"
 #include "windows/window/window.h"
 
 inline constexpr tWindowIdentity kKeyTestWindow{1, 12};

@@ -1,10 +1,10 @@
-#include "service/mmc_test/mmc_test_window.h"
+#include "factory/mmc_test/mmc_test_window.h"
 
 #include "controls/labels/label.h"
 #include "kernel/resource_object.h"
 #include "lib/text_table.h"
-#include "service/service_screen.h"
-#include "service/test_page/test_page.h"
+#include "factory/service_screen.h"
+#include "factory/test_page/test_page.h"
 #include "windows/window/window_layer.h"
 
 namespace {

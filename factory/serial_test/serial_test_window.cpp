@@ -1,4 +1,4 @@
-#include "service/serial_test/serial_test_window.h"
+#include "factory/serial_test/serial_test_window.h"
 
 #include "controls/labels/label.h"
 #include "graphics/interface/interface_graphics.h"
@@ -7,8 +7,8 @@
 #include "kernel/trace.h"
 #include "lib/math_round.h"
 #include "lib/text_table.h"
-#include "service/test_page/test_step_window.h"
-#include "service/test_page/test_steps.h"
+#include "factory/test_page/test_step_window.h"
+#include "factory/test_page/test_steps.h"
 #include "services/event_generator/event_generator_server.h"
 #include "services/event_generator/package_event_generator.h"
 #include "services/serial/package_serial_server.h"

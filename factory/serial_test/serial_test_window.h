@@ -9,7 +9,7 @@
 
 #include "kernel/types.h"
 #include "lib/string.h"
-#include "service/test_page/test_step_window.h"
+#include "factory/test_page/test_step_window.h"
 
 inline constexpr tWindowIdentity kSerialTestWindow{1, 15};
 

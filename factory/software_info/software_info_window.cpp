@@ -1,4 +1,4 @@
-#include "service/software_info/software_info_window.h"
+#include "factory/software_info/software_info_window.h"
 
 #include "graphics/colors/color_ids.h"
 #include "graphics/interface/interface_graphics.h"
@@ -6,9 +6,9 @@
 #include "graphics/text/text_flags.h"
 #include "host/identity/model.h"
 #include "lib/text_table.h"
-#include "service/test_page/test_step_window.h"
-#include "service/test_page/test_steps.h"
-#include "service/tests_package.h"
+#include "factory/test_page/test_step_window.h"
+#include "factory/test_page/test_steps.h"
+#include "factory/tests_package.h"
 #include "windows/window/window_layer.h"
 #include "windows/window/window_layout.h"
 

@@ -1,9 +1,9 @@
-#include "service/special_modes/special_modes_window.h"
+#include "factory/special_modes/special_modes_window.h"
 
 #include "lib/text_table.h"
-#include "service/special_modes/start_mode_switch.h"
-#include "service/test_page/test_step_window.h"
-#include "service/test_page/test_steps.h"
+#include "factory/special_modes/start_mode_switch.h"
+#include "factory/test_page/test_step_window.h"
+#include "factory/test_page/test_steps.h"
 
 #include <iterator>
 

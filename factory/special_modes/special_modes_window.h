@@ -4,7 +4,7 @@
 // powers off (start_mode_switch.h). Exit or Pages, released, goes on to the next step.
 #pragma once
 
-#include "service/test_page/test_step_window.h"
+#include "factory/test_page/test_step_window.h"
 
 inline constexpr tWindowIdentity kSpecialModesWindow{1, 16};
 

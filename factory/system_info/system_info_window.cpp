@@ -1,4 +1,4 @@
-#include "service/system_info/system_info_window.h"
+#include "factory/system_info/system_info_window.h"
 
 #include "controls/buttons/check_box.h"
 #include "controls/frame/frame.h"
@@ -12,8 +12,8 @@
 #include "kernel/mailbox_registry.h"
 #include "kernel/trace.h"
 #include "lib/text_table.h"
-#include "service/service_screen.h"
-#include "service/tests_package.h"
+#include "factory/service_screen.h"
+#include "factory/tests_package.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "service/test_page/factory_state.h"
+#include "factory/test_page/factory_state.h"
 
 #include "host/identity/model.h"
 #include "lib/units.h"

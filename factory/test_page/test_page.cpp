@@ -1,10 +1,10 @@
-#include "service/test_page/test_page.h"
+#include "factory/test_page/test_page.h"
 
 #include "host/identity/model.h"
-#include "service/service_screen.h"
-#include "service/test_page/factory_state.h"
-#include "service/test_page/sonar_test_step.h"
-#include "service/test_page/test_steps.h"
+#include "factory/service_screen.h"
+#include "factory/test_page/factory_state.h"
+#include "factory/test_page/sonar_test_step.h"
+#include "factory/test_page/test_steps.h"
 #include "storage/flash/interface_flash.h"
 
 tWndTestPage::tWndTestPage(const tWindowMaking& making)

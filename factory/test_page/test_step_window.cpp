@@ -1,7 +1,7 @@
-#include "service/test_page/test_step_window.h"
+#include "factory/test_page/test_step_window.h"
 
 #include "controls/labels/label.h"
-#include "service/service_screen.h"
+#include "factory/service_screen.h"
 
 tTestStepWindow::tTestStepWindow(tWindow& parent, const tWindowIdentity& identity)
     : tWindow(parent, identity, 0, kServiceFullScreenSize, 0, 1) {}

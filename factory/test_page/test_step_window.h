@@ -4,7 +4,7 @@
 #pragma once
 
 #include "lib/string.h"
-#include "service/test_page/test_page.h"
+#include "factory/test_page/test_page.h"
 #include "windows/window/window.h"
 
 class tLabel;

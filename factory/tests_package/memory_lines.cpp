@@ -1,9 +1,9 @@
-#include "service/tests_package/memory_lines.h"
+#include "factory/tests_package/memory_lines.h"
 
 #include "kernel/heap.h"
 #include "kernel/heap_poison.h"
 #include "kernel/kernel_lock.h"
-#include "service/tests_package.h"
+#include "factory/tests_package.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // tPackageTests: the client object's operations, each run by the server at once.
-#include "service/tests_package/tests_state.h"
+#include "factory/tests_package/tests_state.h"
 
 #include "host/startup/executable_name.h"
 #include "kernel/idle.h"

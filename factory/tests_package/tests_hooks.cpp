@@ -1,6 +1,6 @@
 // What the GroupManager asks the Tests package: the status bar's battery box and whether
 // the unit is in burn-in mode (record 97).
-#include "service/tests_package/tests_state.h"
+#include "factory/tests_package/tests_state.h"
 
 #include "windows/group_manager/group_manager_hooks.h"
 

@@ -1,6 +1,6 @@
 // Records 0, 97 and 154 of the Tests package. A byte record that is missing or empty
 // reads 0 and stores it; record 0's text reads empty when missing.
-#include "service/tests_package/tests_state.h"
+#include "factory/tests_package/tests_state.h"
 
 #include "lib/packed_options.h"
 #include "storage/settings/interface_data_storage.h"

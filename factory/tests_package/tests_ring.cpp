@@ -1,7 +1,7 @@
 // The ring of one-second samples: one chain of EventGenerator call-backs, each carrying
 // the cookie the server expects next; a call-back with another cookie belongs to a dead
 // chain and is dropped.
-#include "service/tests_package/tests_state.h"
+#include "factory/tests_package/tests_state.h"
 
 #include "kernel/heap.h"
 #include "kernel/mailbox_registry.h"

@@ -1,6 +1,6 @@
 // The Tests server: its state, the supply-voltage monitor, the tone test, power off and
 // the small accessors.
-#include "service/tests_package/tests_state.h"
+#include "factory/tests_package/tests_state.h"
 
 #include "host/identity/board.h"
 #include "host/startup/exit_flag.h"

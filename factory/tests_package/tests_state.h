@@ -8,7 +8,7 @@
 #include "kernel/mailbox_id.h"
 #include "kernel/mutex.h"
 #include "lib/moving_average.h"
-#include "service/tests_package.h"
+#include "factory/tests_package.h"
 
 #include <atomic>
 

@@ -1,8 +1,8 @@
-#include "service/about/about_box.h"
+#include "systemui/about/about_box.h"
 
 #include "host/identity/model.h"
 #include "lib/text_table.h"
-#include "service/software_info/software_info_window.h"
+#include "factory/software_info/software_info_window.h"
 #include "windows/menu_server/menu_state.h"
 #include "windows/menus/menu_item_records.h"
 #include "windows/popup_box/popup_box.h"

@@ -1,11 +1,11 @@
-#include "service/browse_files/browse_files_window.h"
+#include "systemui/browse_files/browse_files_window.h"
 
 #include "controls/list_view/list_view.h"
 #include "lib/text_table.h"
-#include "service/files/card_file_name.h"
-#include "service/files/card_size_text.h"
-#include "service/files/file_window_opener.h"
-#include "service/service_screen.h"
+#include "systemui/files/card_file_name.h"
+#include "systemui/files/card_size_text.h"
+#include "systemui/files/file_window_opener.h"
+#include "factory/service_screen.h"
 #include "storage/flash/interface_flash.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "service/card_windows/card_layout.h"
+#include "systemui/card_windows/card_layout.h"
 
 #include "lib/text_table.h"
 

@@ -1,8 +1,8 @@
-#include "service/card_windows/copy_file_window.h"
+#include "systemui/card_windows/copy_file_window.h"
 
 #include "controls/progress/progress.h"
 #include "lib/text_table.h"
-#include "service/card_windows/card_layout.h"
+#include "systemui/card_windows/card_layout.h"
 #include "services/event_generator/event_generator_server.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "service/card_windows/device_window.h"
+#include "systemui/card_windows/device_window.h"
 
 #include "controls/text_edit/text_edit.h"
 #include "lib/text_table.h"
-#include "service/card_windows/card_layout.h"
+#include "systemui/card_windows/card_layout.h"
 #include "storage/flash/interface_flash.h"
 #include "windows/popup_box/popup_box.h"
 

@@ -1,4 +1,4 @@
-#include "service/card_windows/format_flash_window.h"
+#include "systemui/card_windows/format_flash_window.h"
 
 #include "lib/packed_options.h"
 #include "lib/text_table.h"

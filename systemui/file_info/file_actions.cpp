@@ -1,4 +1,4 @@
-#include "service/file_info/file_actions.h"
+#include "systemui/file_info/file_actions.h"
 
 #include "lib/text_table.h"
 

@@ -1,4 +1,4 @@
-#include "service/file_info/file_date_text.h"
+#include "systemui/file_info/file_date_text.h"
 
 #include "lib/datetime.h"
 #include "lib/time_of_day.h"

@@ -1,4 +1,4 @@
-#include "service/file_info/file_name_parts.h"
+#include "systemui/file_info/file_name_parts.h"
 
 tFileNameParts SplitFileName(const tString& name) {
     tFileNameParts parts;

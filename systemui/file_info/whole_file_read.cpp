@@ -1,4 +1,4 @@
-#include "service/file_info/whole_file_read.h"
+#include "systemui/file_info/whole_file_read.h"
 
 #include "storage/flash/file_read.h"
 #include "storage/flash/flash_messages.h"

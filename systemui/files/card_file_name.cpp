@@ -1,4 +1,4 @@
-#include "service/files/card_file_name.h"
+#include "systemui/files/card_file_name.h"
 
 #include "storage/flash/interface_flash.h"
 

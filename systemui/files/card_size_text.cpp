@@ -1,4 +1,4 @@
-#include "service/files/card_size_text.h"
+#include "systemui/files/card_size_text.h"
 
 #include "lib/text_table.h"
 

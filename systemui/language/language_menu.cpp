@@ -1,4 +1,4 @@
-#include "service/language/language_menu.h"
+#include "systemui/language/language_menu.h"
 
 #include "lib/text_table.h"
 #include "windows/menu_server/interface_menu_server.h"

@@ -8,7 +8,7 @@
 
 #include "kernel/types.h"
 #include "lib/text_language.h"
-#include "service/startup_wizard/startup_wizard.h"
+#include "systemui/startup_wizard/startup_wizard.h"
 #include "windows/group_manager/interface_group_manager.h"
 #include "windows/window/window.h"
 #include "windows/window/window_making.h"

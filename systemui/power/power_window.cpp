@@ -1,4 +1,4 @@
-#include "service/power/power_window.h"
+#include "systemui/power/power_window.h"
 
 #include "controls/base/control_cast.h"
 #include "controls/buttons/button.h"

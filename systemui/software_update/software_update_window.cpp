@@ -1,4 +1,4 @@
-#include "service/software_update/software_update_window.h"
+#include "systemui/software_update/software_update_window.h"
 
 #include "controls/base/control_cast.h"
 #include "controls/buttons/button.h"
@@ -11,8 +11,8 @@
 #include "graphics/text/text_flags.h"
 #include "host/startup/executable_name.h"
 #include "lib/text_table.h"
-#include "service/service_screen.h"
-#include "service/software_update/software_update_opener.h"
+#include "factory/service_screen.h"
+#include "systemui/software_update/software_update_opener.h"
 #include "services/event_generator/event_generator_server.h"
 #include "sonar/source/sonar_source.h"
 #include "windows/group_manager/interface_group_manager.h"

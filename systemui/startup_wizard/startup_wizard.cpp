@@ -1,4 +1,4 @@
-#include "service/startup_wizard/startup_wizard.h"
+#include "systemui/startup_wizard/startup_wizard.h"
 
 #include "host/identity/model.h"
 #include "lib/text_table.h"

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "service/startup_wizard/wizard_steps.h"
+#include "systemui/startup_wizard/wizard_steps.h"
 #include "windows/window/window.h"
 #include "windows/window/window_making.h"
 

@@ -1,4 +1,4 @@
-#include "service/startup_wizard/wizard_steps.h"
+#include "systemui/startup_wizard/wizard_steps.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "service/unknown_format/unknown_format_window.h"
+#include "systemui/unknown_format/unknown_format_window.h"
 
 #include "controls/base/layout_values.h"
 #include "graphics/colors/color_ids.h"

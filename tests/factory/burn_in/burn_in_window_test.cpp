@@ -1,6 +1,6 @@
 // The burn-in page: its picture's steps by table, and the page on a booted unit, redrawn
 // by the redraw pulse.
-#include "service/burn_in/burn_in_window.h"
+#include "factory/burn_in/burn_in_window.h"
 
 #include "support/service_window_fixture.h"
 

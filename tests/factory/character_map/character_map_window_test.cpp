@@ -1,6 +1,6 @@
 // The character map on a booted unit: its grid, the block and font bounds, and a font id
 // without a font.
-#include "service/character_map/character_map_window.h"
+#include "factory/character_map/character_map_window.h"
 
 #include "support/service_window_fixture.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "host/display/screen_buffer.h"
-#include "service/display_test/display_test_window.h"
+#include "factory/display_test/display_test_window.h"
 #include "support/service_window_fixture.h"
 
 class DisplayTestTest : public ServiceWindowTest {

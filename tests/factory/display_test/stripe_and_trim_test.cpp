@@ -1,7 +1,7 @@
 // The display test's arithmetic: the rows of the stripe image and the contrast trim's
 // steps and limits.
-#include "service/display_test/contrast_trim.h"
-#include "service/display_test/stripe_image.h"
+#include "factory/display_test/contrast_trim.h"
+#include "factory/display_test/stripe_image.h"
 
 #include <gtest/gtest.h>
 

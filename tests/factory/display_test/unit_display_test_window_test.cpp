@@ -5,7 +5,7 @@
 #include "controls/slider/slider.h"
 #include "graphics/interface/interface_graphics.h"
 #include "kernel/mutex.h"
-#include "service/test_page/test_page.h"
+#include "factory/test_page/test_page.h"
 #include "services/demo_mode/demo_mode.h"
 #include "sonar/server/sonar_server.h"
 #include "support/stored_display_options.h"

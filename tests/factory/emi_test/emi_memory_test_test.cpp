@@ -1,7 +1,7 @@
 // The EMI memory test on a small region of host memory through buses that fail on
 // purpose: where it looks, what it reports, and that it leaves the region's words as it
 // found them.
-#include "service/emi_test/emi_memory_test.h"
+#include "factory/emi_test/emi_memory_test.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The EMI page on a booted unit, driven by its keys: which switches a model has, what the
 // switches write, the slider's one step per release, and the memory test on redraws.
-#include "service/emi_test/emi_test_window.h"
+#include "factory/emi_test/emi_test_window.h"
 
 #include "controls/buttons/check_box.h"
 #include "controls/slider/slider.h"
 #include "graphics/server/graphics_server.h"
 #include "kernel/kernel_lock.h"
-#include "service/emi_test/emi_memory_test.h"
+#include "factory/emi_test/emi_memory_test.h"
 #include "sonar/records/interface_sonar.h"
 #include "support/service_window_fixture.h"
 #include "support/stored_display_options.h"

@@ -1,7 +1,7 @@
 // The key test's screen on the LCD of a unit without the demo feature, UP held: the
 // window's face around the indicators, and the held key's indicator the only one that
 // differs from the picture with no key held.
-#include "service/key_test/key_test_window.h"
+#include "factory/key_test/key_test_window.h"
 #include "support/factory_test_walk.h"
 
 namespace unit_key_test_pictures_test {

@@ -1,8 +1,8 @@
 // The key test on a whole unit, reached by walking the factory test page: each held key
 // lights its own indicator, the MODE label, the key echo flag refusing to leave, and
 // leaving with Exit or Pages.
-#include "service/key_test/key_indicators.h"
-#include "service/key_test/key_test_window.h"
+#include "factory/key_test/key_indicators.h"
+#include "factory/key_test/key_test_window.h"
 #include "support/factory_test_walk.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/key_server/key_server.h"

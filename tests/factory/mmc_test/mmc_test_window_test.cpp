@@ -1,6 +1,6 @@
 // The memory-card test window opened over a page: its polling line, the arrows' request
 // record, and leaving it.
-#include "service/mmc_test/mmc_test_window.h"
+#include "factory/mmc_test/mmc_test_window.h"
 
 #include "support/service_window_fixture.h"
 

@@ -1,13 +1,13 @@
 // The serial port test on a unit booted by the unit harness: its lines by the model's
 // port enables, the supply check of units without sonar, its keys and the port 0
 // evidence of a command the serial command channel received.
-#include "service/serial_test/serial_test_window.h"
+#include "factory/serial_test/serial_test_window.h"
 
 #include "graphics/interface/interface_graphics.h"
 #include "host/identity/board.h"
 #include "lib/text_table.h"
-#include "service/software_info/software_info_window.h"
-#include "service/test_page/test_steps.h"
+#include "factory/software_info/software_info_window.h"
+#include "factory/test_page/test_steps.h"
 #include "services/event_generator/package_event_generator.h"
 #include "support/lcd_ink_box.h"
 #include "support/string_text.h"

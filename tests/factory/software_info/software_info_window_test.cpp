@@ -1,10 +1,10 @@
 // The software information on a unit booted by the unit harness: its lines, where they
 // stand with and without the serial line, its pictures and how it is left.
-#include "service/software_info/software_info_window.h"
+#include "factory/software_info/software_info_window.h"
 
 #include "graphics/interface/interface_graphics.h"
 #include "graphics/text/text_extent.h"
-#include "service/test_page/test_steps.h"
+#include "factory/test_page/test_steps.h"
 #include "support/lcd_ink_box.h"
 #include "support/string_text.h"
 #include "support/test_step_windows.h"

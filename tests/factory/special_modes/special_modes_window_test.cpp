@@ -1,10 +1,10 @@
 // The special modes on a unit booted by the unit harness: what each mode leaves in the
 // settings image when the unit has powered off, how the next start follows it, the blink
 // before the power-off, and that no other save lands in the image after the mode's own.
-#include "service/special_modes/special_modes_window.h"
+#include "factory/special_modes/special_modes_window.h"
 
 #include "lib/packed_options.h"
-#include "service/test_page/test_steps.h"
+#include "factory/test_page/test_steps.h"
 #include "services/demo_mode/demo_mode.h"
 #include "storage/settings/interface_data_storage.h"
 #include "support/lcd_ink_box.h"

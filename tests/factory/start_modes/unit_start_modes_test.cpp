@@ -1,8 +1,8 @@
 // The factory start modes on a booted unit: TEST brings the test page alone and sets
 // burn-in mode for the next start, LCDTEST the display test over the first page; record
 // 154 makes any start a TEST start; the mode in force is traced once.
-#include "service/test_page/test_page.h"
-#include "service/tests_package.h"
+#include "factory/test_page/test_page.h"
+#include "factory/tests_package.h"
 #include "sonarui/sonar_test/open_tuning_form.h"
 #include "storage/settings/data_store.h"
 #include "storage/settings/interface_data_storage.h"

@@ -1,6 +1,6 @@
 // The internal system information page: its unlock order and history columns by table,
 // and the page on a booted unit, opened by its hidden key sequence.
-#include "service/system_info/system_info_window.h"
+#include "factory/system_info/system_info_window.h"
 
 #include "controls/buttons/check_box.h"
 #include "controls/list_box/list_box.h"
@@ -8,7 +8,7 @@
 #include "kernel/cpu_stats.h"
 #include "kernel/heap.h"
 #include "kernel/trace.h"
-#include "service/tests_package.h"
+#include "factory/tests_package.h"
 #include "support/service_window_fixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The step windows that end their step the plain way: Exit or Pages, on its release only,
 // asks the page for the next step and closes the window.
-#include "service/serial_test/serial_test_window.h"
-#include "service/software_info/software_info_window.h"
-#include "service/special_modes/special_modes_window.h"
-#include "service/test_page/test_steps.h"
+#include "factory/serial_test/serial_test_window.h"
+#include "factory/software_info/software_info_window.h"
+#include "factory/special_modes/special_modes_window.h"
+#include "factory/test_page/test_steps.h"
 #include "support/test_step_windows.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // state; its steps open in order, the sonar step (the tuning form) only on a model with
 // sonar, and the index wraps after the special modes.
 #include "lib/units.h"
-#include "service/test_page/sonar_test_step.h"
-#include "service/test_page/test_page.h"
-#include "service/tests_package.h"
+#include "factory/test_page/sonar_test_step.h"
+#include "factory/test_page/test_page.h"
+#include "factory/tests_package.h"
 #include "services/audio/audio_package.h"
 #include "services/event_generator/package_event_generator.h"
 #include "sonar/records/interface_sonar.h"

@@ -1,10 +1,10 @@
 // The address and data line test: on a small region through buses with injected faults
 // (the region must come back as it was in every case), and on the heap arena itself.
-#include "service/tests_package/memory_lines.h"
+#include "factory/tests_package/memory_lines.h"
 
 #include "kernel/heap.h"
 #include "kernel/heap_poison.h"
-#include "service/tests_package.h"
+#include "factory/tests_package.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // booted unit with two card doubles (the first ready card listed with its sizes and
 // caption, the picture, the list following media changes, new and erased files, the
 // sequence refreshing it) and with no card or a host folder card.
-#include "service/browse_files/browse_files_window.h"
+#include "systemui/browse_files/browse_files_window.h"
 
 #include "controls/list_view/list_view.h"
-#include "service/file_info/file_window.h"
+#include "systemui/file_info/file_window.h"
 #include "storage/flash/device_factory.h"
 #include "storage/flash/interface_flash.h"
 #include "storage/flash/slot_table.h"

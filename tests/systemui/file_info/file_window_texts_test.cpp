@@ -3,9 +3,9 @@
 // of day in its modes, and the type names at the table's ends.
 #include "lib/datetime.h"
 #include "lib/text_table.h"
-#include "service/file_info/file_actions.h"
-#include "service/file_info/file_date_text.h"
-#include "service/file_info/file_name_parts.h"
+#include "systemui/file_info/file_actions.h"
+#include "systemui/file_info/file_date_text.h"
+#include "systemui/file_info/file_name_parts.h"
 #include "support/string_text.h"
 
 #include <gtest/gtest.h>

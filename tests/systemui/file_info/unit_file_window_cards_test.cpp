@@ -5,7 +5,7 @@
 // no rename nor delete; the FAT card renames and deletes for real.
 #include "host/startup/executable_name.h"
 #include "lib/datetime.h"
-#include "service/file_info/file_window.h"
+#include "systemui/file_info/file_window.h"
 #include "sonar/records/interface_sonar.h"
 #include "sonar/records/sonar_records.h"
 #include "storage/settings/data_store.h"

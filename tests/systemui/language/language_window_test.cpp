@@ -1,6 +1,6 @@
 // The language window on a booted unit: the list it opens on, the language each way of
 // leaving it stores, the start-up wizard after it, and the name table's fallbacks.
-#include "service/language/language_window.h"
+#include "systemui/language/language_window.h"
 
 #include "controls/list_box/list_box.h"
 #include "lib/packed_options.h"

@@ -6,7 +6,7 @@
 #include "controls/buttons/check_box.h"
 #include "controls/slider/slider.h"
 #include "lib/packed_options.h"
-#include "service/power/power_window.h"
+#include "systemui/power/power_window.h"
 #include "storage/settings/data_store.h"
 #include "storage/settings/interface_data_storage.h"
 #include "support/service_window_fixture.h"

@@ -1,6 +1,6 @@
 // What the software update window reads of an update file's header and shows for each
 // state of the download's status block.
-#include "service/software_update/software_update_window.h"
+#include "systemui/software_update/software_update_window.h"
 
 #include "support/string_text.h"
 

@@ -2,8 +2,8 @@
 // that shows, closes the other windows, silences the sonar source and waits for a
 // download; the texts follow the status block at a 100 ms pace while one is received;
 // opened for a loaded update file it takes what the buffer holds.
-#include "service/software_update/software_update_opener.h"
-#include "service/software_update/software_update_window.h"
+#include "systemui/software_update/software_update_opener.h"
+#include "systemui/software_update/software_update_window.h"
 
 #include "controls/progress/progress.h"
 #include "services/alarms/alarms_package.h"

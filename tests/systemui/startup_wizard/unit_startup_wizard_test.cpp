@@ -1,11 +1,11 @@
 // The start-up wizard on a booted unit, answered by keys as a user answers it: the
 // questions each kind of model asks in each language, what the answers leave in the
 // settings and the flash image, and a box closed by Exit taken as "No".
-#include "service/startup_wizard/startup_wizard.h"
+#include "systemui/startup_wizard/startup_wizard.h"
 
 #include "lib/packed_options.h"
 #include "lib/units.h"
-#include "service/language/language_window.h"
+#include "systemui/language/language_window.h"
 #include "sonar/records/interface_sonar.h"
 #include "sonar/records/sonar_records.h"
 #include "storage/settings/data_store.h"

@@ -1,6 +1,6 @@
 // The start-up wizard's chain as a table: every path through the questions of each kind
 // of model, what each answer sets and which button the next question focuses.
-#include "service/startup_wizard/wizard_steps.h"
+#include "systemui/startup_wizard/wizard_steps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // A card the unit cannot read brings up the unrecognised-card box once per insertion; a
 // card image the unit makes afresh is an empty card of its own, never an unknown one.
-#include "service/unknown_format/unknown_format_window.h"
+#include "systemui/unknown_format/unknown_format_window.h"
 
 #include "storage/flash/device.h"
 #include "storage/flash/interface_flash.h"
 #include "storage/flash/slot_table.h"
-#include "service/card_windows/format_flash_window.h"
+#include "systemui/card_windows/format_flash_window.h"
 #include "support/card_image.h"
 #include "support/random_card.h"
 #include "support/service_window_fixture.h"

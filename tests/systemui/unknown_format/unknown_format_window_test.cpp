@@ -1,6 +1,6 @@
 // The unrecognised-card box: its edges from the wrapped message, its picture, the English
 // (UK) text, and Exit.
-#include "service/unknown_format/unknown_format_window.h"
+#include "systemui/unknown_format/unknown_format_window.h"
 
 #include "support/lcd_ink_box.h"
 #include "support/service_window_fixture.h"
