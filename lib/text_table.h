@@ -484,7 +484,7 @@ enum tTextId : u16 {
     kTextLanguageCancelAndExitHelp,
     kTextLanguageNameFirst,
     kTextLanguageNameLast = kTextLanguageNameFirst + 27,
-    // The file information window (service/file_info/): captions, buttons, help texts,
+    // The file information window (systemui/file_info/): captions, buttons, help texts,
     // its boxes' texts, the size units and the 48 file type names (by file type).
     kTextFileInfoTitle,
     kTextFileInfoName,
@@ -511,8 +511,8 @@ enum tTextId : u16 {
     kTextFileSizeBytes,
     kTextFileTypeFirst,
     kTextFileTypeLast = kTextFileTypeFirst + 47,
-    // The unrecognised card box and the card and file windows (service/unknown_format/,
-    // service/card_windows/).
+    // The unrecognised card box and the card and file windows (systemui/unknown_format/,
+    // systemui/card_windows/).
     kTextUnknownCardFormat,
     kTextCardQuestionTitle,
     kTextCardWarningTitle,

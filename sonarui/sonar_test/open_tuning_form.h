@@ -1,6 +1,6 @@
 // Who opens the sonar tuning form (the sonar test window in tuning mode): the factory test
 // page as its sonar step, and the TUNINGTEST start mode over the first page shown (both
-// in service/).
+// in factory/).
 #pragma once
 
 #include "kernel/handle.h"

@@ -3,7 +3,7 @@
 // key flutters the GroupManager gives are counted.
 #pragma once
 
-#include "service/test_page/test_page.h"
+#include "factory/test_page/test_page.h"
 #include "support/service_window_fixture.h"
 #include "windows/group_manager/group_manager_hooks.h"
 

@@ -4,8 +4,8 @@
 // on-screen keyboard as a user does.
 #pragma once
 
-#include "service/file_info/file_window.h"
-#include "service/files/file_window_opener.h"
+#include "systemui/file_info/file_window.h"
+#include "systemui/files/file_window_opener.h"
 #include "storage/flash/interface_flash.h"
 #include "storage/flash/slot_table.h"
 #include "support/string_text.h"

@@ -3,7 +3,7 @@
 // the page builds it (without walking the steps before it).
 #pragma once
 
-#include "service/test_page/test_page.h"
+#include "factory/test_page/test_page.h"
 #include "support/service_window_fixture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // start-up wizard's metric answer made it, and the automatic range then moves along the
 // new unit's ladder.
 #include "lib/units.h"
-#include "service/startup_wizard/startup_wizard.h"
+#include "systemui/startup_wizard/startup_wizard.h"
 #include "sonar/range/range_scales.h"
 #include "support/unit_harness.h"
 #include "../unit_chart_fixture.h"

@@ -1,5 +1,5 @@
 // The TUNINGTEST start mode on a booted unit: the sonar tuning form over the first page,
-// once (the other start modes: tests/service/start_modes).
+// once (the other start modes: tests/factory/start_modes).
 #include "sonarui/sonar_test/open_tuning_form.h"
 #include "sonarui/sonar_test/sonar_test_port.h"
 #include "support/screen_windows.h"
