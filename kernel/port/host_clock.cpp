@@ -3,7 +3,6 @@
 #include "kernel/global_object.h"
 #include "kernel/kernel_globals.h"
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -41,8 +40,6 @@ private:
 constinit tGlobal<tRealClock> gReal{"real clock"};
 inline tRealClock& Real() { return *gReal; }
 
-constinit std::atomic<tClock*> gActive{nullptr};
-
 } // namespace
 
 void BuildRealClock() { gReal.Build(); }
@@ -50,19 +47,3 @@ void BuildRealClock() { gReal.Build(); }
 tClock& RealClock() { return Real(); }
 
 u64 RealClockMicroseconds() { return Real().NowUs(); }
-
-tClock& ActiveClock() {
-    tClock* c = gActive.load(std::memory_order_acquire);
-    return c ? *c : Real();
-}
-
-void SetActiveClock(tClock* clock) { gActive.store(clock, std::memory_order_release); }
-
-u32 ClockMilliseconds() { return ActiveClock().NowMs(); }
-
-void ClockSleepMs(u32 ms) {
-    tClock& c = ActiveClock();
-    c.SleepUntil(c.NowMs() + ms);
-}
-
-void ClockSleepUntil(u32 deadlineMs) { ActiveClock().SleepUntil(deadlineMs); }
