@@ -2,7 +2,7 @@
 // the stack of its own task (none for packages served by the Initialization task).
 #pragma once
 
-#include "host/startup/package_row.h"
+#include "kernel/package_row.h"
 
 inline constexpr size_t kPackageTableRows = 17;
 extern const tPackageRow kPackageTable[kPackageTableRows];

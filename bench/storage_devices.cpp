@@ -18,10 +18,10 @@
 #include "ratio.h"
 
 #include "host/startup/executable_name.h"
-#include "host/startup/package_row.h"
 #include "host/startup/startup.h"
 #include "kernel/component_server.h"
 #include "kernel/idle.h"
+#include "kernel/package_row.h"
 #include "storage/devices/device_kinds.h"
 #include "storage/fat_device/fat_device.h"
 #include "storage/flash/file_read.h"

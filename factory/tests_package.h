@@ -8,9 +8,9 @@
 // lock and the voltage average and puts every field back to its start.
 #pragma once
 
-#include "host/startup/package_row.h"
 #include "kernel/mailbox_id.h"
 #include "kernel/message.h"
+#include "kernel/package_row.h"
 #include "kernel/types.h"
 #include "lib/string.h"
 

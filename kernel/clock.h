@@ -22,7 +22,7 @@ protected:
 tClock& ActiveClock();
 // Chooses the clock. Only before the kernel starts (or after a test reset).
 void SetActiveClock(tClock* clock);
-// The real monotonic clock.
+// The real monotonic clock, the host's (kernel/port/host_clock.cpp).
 tClock& RealClock();
 
 // Microseconds of the real clock on the same time line as its milliseconds (for

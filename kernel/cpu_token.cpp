@@ -1,8 +1,8 @@
 #include "kernel/cpu_token.h"
 
 #include "kernel/global_object.h"
-#include "kernel/host_thread.h"
 #include "kernel/kernel_globals.h"
+#include "kernel/port/host_thread.h"
 #include "kernel/scheduler_internal.h"
 
 #include <atomic>

@@ -1,8 +1,8 @@
 #include "kernel/heap.h"
 
 #include "kernel/heap_core.h"
-#include "kernel/heap_host.h"
 #include "kernel/kernel_lock.h"
+#include "kernel/port/heap_host.h"
 #include "kernel/trace.h"
 
 #include <atomic>

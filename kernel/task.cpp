@@ -1,9 +1,9 @@
 #include "kernel/task.h"
 
 #include "kernel/cpu_token.h"
-#include "kernel/host_thread.h"
 #include "kernel/interrupt.h"
 #include "kernel/kernel_lock.h"
+#include "kernel/port/host_thread.h"
 #include "kernel/scheduler.h"
 #include "kernel/scheduler_internal.h"
 #include "kernel/trace.h"

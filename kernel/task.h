@@ -6,7 +6,7 @@
 #pragma once
 
 #include "kernel/heap_object.h"
-#include "kernel/host_thread.h"
+#include "kernel/port/host_thread.h"
 #include "kernel/types.h"
 
 #include <condition_variable>

@@ -4,9 +4,9 @@
 #include "kernel/kernel_globals.h"
 
 #include "kernel/clock.h"
-#include "kernel/host_thread.h"
 #include "kernel/interrupt.h"
 #include "kernel/mailbox_registry.h"
+#include "kernel/port/host_thread.h"
 #include "kernel/scheduler.h"
 #include "kernel/scheduler_internal.h"
 #include "kernel/virtual_clock.h"

@@ -3,7 +3,7 @@
 // mailbox only makes it known in the component registry.
 #pragma once
 
-#include "host/startup/package_row.h"
+#include "kernel/package_row.h"
 
 inline constexpr u32 kGraphicsPackageId = 9;
 

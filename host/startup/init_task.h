@@ -3,7 +3,7 @@
 // registered for the slot each message was posted to.
 #pragma once
 
-#include "host/startup/package_row.h"
+#include "kernel/package_row.h"
 
 inline constexpr u8 kInitializationPriority = 250;
 inline constexpr u32 kInitializationStackBytes = 10240;

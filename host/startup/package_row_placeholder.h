@@ -3,9 +3,9 @@
 // tMessageError (so no client waits out its time-out) and release every other message.
 #pragma once
 
-#include "host/startup/package_row.h"
 #include "kernel/mailbox_id.h"
 #include "kernel/message.h"
+#include "kernel/package_row.h"
 #include "kernel/types.h"
 
 // The error code a placeholder answers requests with.

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "host/frontend/unit_link.h"
-#include "host/startup/package_row.h"
+#include "kernel/package_row.h"
 #include "kernel/types.h"
 
 #include <string>

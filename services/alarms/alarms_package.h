@@ -11,7 +11,7 @@
 // whose first capability byte is 0.
 #pragma once
 
-#include "host/startup/package_row.h"
+#include "kernel/package_row.h"
 #include "services/alarms/alarm_messages.h"
 
 class tPackageAlarms {

@@ -12,10 +12,10 @@
 // sentences the output mask selects.
 #pragma once
 
-#include "host/startup/package_row.h"
 #include "kernel/mailbox_id.h"
 #include "kernel/message.h"
 #include "kernel/mutex.h"
+#include "kernel/package_row.h"
 #include "kernel/types.h"
 #include "services/serial/nmea_line_builder.h"
 #include "services/serial/serial_port_settings.h"

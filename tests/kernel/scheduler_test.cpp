@@ -3,9 +3,9 @@
 #include "kernel_fixture.h"
 
 #include "kernel/cpu_token.h"
-#include "kernel/host_thread.h"
 #include "kernel/mailbox.h"
 #include "kernel/mailbox_registry.h"
+#include "kernel/port/host_thread.h"
 
 #include <atomic>
 #include <thread>

@@ -20,11 +20,11 @@
 //   A NAME is matched without regard to case; one that several files answer to is refused
 //   and the files are listed, to be named by their ids.
 #include "host/startup/executable_name.h"
-#include "host/startup/package_row.h"
 #include "host/startup/startup.h"
 #include "kernel/component_server.h"
 #include "kernel/idle.h"
 #include "kernel/mailbox.h"
+#include "kernel/package_row.h"
 #include "kernel/task.h"
 #include "lib/datetime.h"
 #include "storage/storage_globals.h"

@@ -2,9 +2,9 @@
 // from the front end and passes each to its listeners as a message.
 #pragma once
 
-#include "host/startup/package_row.h"
 #include "kernel/mailbox_id.h"
 #include "kernel/message.h"
+#include "kernel/package_row.h"
 #include "kernel/types.h"
 
 inline constexpr u32 kKeyServerPackageId = 11;

@@ -3,7 +3,7 @@
 // mailbox, so that it is found in the registry.
 #pragma once
 
-#include "host/startup/package_row.h"
+#include "kernel/package_row.h"
 
 inline constexpr u32 kMenuServerPackageId = 13;
 

@@ -4,7 +4,7 @@
 // message sent to package 12 is served.
 #pragma once
 
-#include "host/startup/package_row.h"
+#include "kernel/package_row.h"
 
 inline constexpr u32 kModeServerPackageId = 12;
 

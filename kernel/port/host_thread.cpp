@@ -1,4 +1,4 @@
-#include "kernel/host_thread.h"
+#include "kernel/port/host_thread.h"
 
 #include <atomic>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "kernel/heap_host.h"
+#include "kernel/port/heap_host.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
