@@ -4,6 +4,7 @@
 // time.
 #pragma once
 
+#include "tests/support/beside_program.h"
 #include "tests/support/temp_folder.h"
 
 #include <benchmark/benchmark.h>
@@ -27,14 +28,7 @@ extern char** environ;
 namespace ffbench {
 
 // build/<preset>/bench/bench_<name> -> build/<preset>/app/fishfinder
-inline std::string EmulatorPath() {
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "";
-    self[n] = 0;
-    std::string dir(self);
-    return dir.substr(0, dir.find_last_of('/')) + "/../app/fishfinder";
-}
+using fftest::EmulatorPath;
 
 inline void WriteScript(const std::string& path, const char* text) {
     FILE* f = std::fopen(path.c_str(), "w");

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "host/display/png_writer.h"
+#include "tests/support/beside_program.h"
+#include "tests/support/run_command.h"
 #include "tests/support/temp_folder.h"
 
 #include <csignal>
@@ -20,17 +22,6 @@
 extern char** environ;
 
 namespace fftest {
-
-// build/<preset>/tests/app_tests -> build/<preset>/app/fishfinder
-inline std::string EmulatorPath() {
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "";
-    self[n] = 0;
-    std::string dir(self);
-    dir = dir.substr(0, dir.find_last_of('/'));
-    return dir + "/../app/fishfinder";
-}
 
 inline std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -143,15 +134,9 @@ struct tProcess {
 
 // Runs a shell command and returns its standard output (status in *status).
 inline std::string Shell(const std::string& command, int* status = nullptr) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int rc = pclose(p);
-    if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return out;
+    tRun run = RunCommand(command);
+    if (status) *status = run.status;
+    return std::move(run.output);
 }
 
 // socat joining two addresses (pseudo-terminals made as links in the unit's folder, a

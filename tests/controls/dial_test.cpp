@@ -3,8 +3,8 @@
 
 #include "controls/dial/dial.h"
 #include "controls/gauge/gauge_presets.h"
-#include "kernel/trace.h"
 #include "lib/trig_int.h"
+#include "tests/support/trace_capture.h"
 
 #include <string>
 
@@ -227,29 +227,24 @@ TEST_F(DialTest, SmallDialsAndNoCanvas) {
         dial = nullptr;
     }
     // A 0-size dial gets no image: Draw traces once and draws nothing outside.
-    static int traces = 0;
-    traces = 0;
-    SetTraceSink([](const char* line) {
-        if (std::string(line).find("Dial") != std::string::npos) ++traces;
-    });
+    fftest::tTraceCapture trace;
     NewDial(0, 0);
     dial->SetDescription(tGaugeDescription(1, *GaugePreset(0)));
     EXPECT_FALSE(dial->HasImage());
     MakeCanvas(16, 16);
     dial->Draw(tPoint16{4, 4}, 1);
     dial->Draw(tPoint16{4, 4}, 1);
-    EXPECT_LE(traces, 1);
+    EXPECT_LE(trace.CountHolding("Dial"), 1);
     // Over the canvas budget: no image either; the needle is still drawn.
     delete dial;
     NewDial(30000, 30000);
-    traces = 0;
+    trace.Clear();
     dial->SetDescription(tGaugeDescription(1, *GaugePreset(0)));
     EXPECT_FALSE(dial->HasImage());
     MakeCanvas(480, 480);
     dial->Draw(tPoint16{0, 0}, 1);
     dial->Draw(tPoint16{0, 0}, 1);
-    EXPECT_EQ(traces, 1);
-    SetTraceSink(nullptr);
+    EXPECT_EQ(trace.CountHolding("Dial"), 1);
 }
 
 namespace {

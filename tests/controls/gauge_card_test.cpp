@@ -203,7 +203,7 @@ TEST(GaugeCard, HandwrittenFilePutByCardToolReadsThroughTheFlashPackageAndDraws)
     out = CardTool(image, dir / "unit", "put 0 " + Q(kGaugeFiles + "depth.xml") + " depth.xml",
                    &status);
     ASSERT_EQ(status, 0) << out;
-    status = Shell(std::string(kCardChildEnv) + "=" + Q(image) + " " + Q(fattest::SelfPath()) +
+    status = Shell(std::string(kCardChildEnv) + "=" + Q(image) + " " + Q(fftest::ThisProgramPath()) +
                        " --gtest_filter=GaugeCardChild.HandwrittenFileFromTheCardDrawsItsGolden",
                    &out);
     EXPECT_EQ(status, 0) << out;

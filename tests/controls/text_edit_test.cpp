@@ -2,10 +2,9 @@
 // accepts or cancels), the companion told through the value link, and no keyboard.
 #include "controls/text_edit/text_edit.h"
 #include "kernel/ref.h"
-#include "kernel/trace.h"
+#include "tests/support/trace_capture.h"
 #include "masked_edit_support.h"
 
-#include <cstring>
 
 namespace text_edit_test {
 
@@ -23,11 +22,6 @@ public:
     tKeyboardRequest request;
 };
 
-i32 gKeyboardTraces = 0;
-void CountKeyboardTraces(const char* line) {
-    if (std::strstr(line, "keyboard")) ++gKeyboardTraces;
-}
-
 class TextEdit : public MaskedEditTest {
 protected:
     void SetUp() override {
@@ -36,7 +30,6 @@ protected:
     }
     void TearDown() override {
         InstallKeyboardPort(nullptr);
-        SetTraceSink(nullptr);
         MaskedEditTest::TearDown();
     }
     tFakeKeyboard keyboard;
@@ -117,12 +110,11 @@ TEST_F(TextEdit, KeyboardCancelsTheText) {
 
 TEST_F(TextEdit, WithoutAKeyboardEnterTracesOnceAndLeavesEditMode) {
     InstallKeyboardPort(nullptr);
-    gKeyboardTraces = 0;
-    SetTraceSink(&CountKeyboardTraces);
+    fftest::tTraceCapture trace;
     tTextEdit edit({10, 10}, {150, 20}, *stream, &companion, 0);
     EXPECT_EQ(edit.SetEditMode(1), 0);
     EXPECT_EQ(edit.editMode, 0);
-    EXPECT_EQ(gKeyboardTraces, 1);
+    EXPECT_EQ(trace.CountHolding("keyboard"), 1);
     EXPECT_EQ(companion.editingCalls, 0);
     EXPECT_EQ(companion.applied, 0);
 }

@@ -6,7 +6,7 @@
 #include "graphics/canvas/font_table.h"
 #include "graphics/text/pen_step.h"
 #include "key_driver.h"
-#include "kernel/trace.h"
+#include "tests/support/trace_capture.h"
 
 #include <string>
 #include <vector>
@@ -199,22 +199,14 @@ TEST_F(ViewBox, UpAtTheEndRightAfterClearDividesByNothing) {
     EXPECT_LT(b.vScroll, b.contentHeight);
 }
 
-std::vector<std::string>* gTraceLines = nullptr;
-void CollectTrace(const char* line) {
-    if (gTraceLines) gTraceLines->push_back(line);
-}
-
 // Mended: contentHeight (i16) wrapped past 32,767 pixels, turning negative. Lines beyond
 // are dropped, with one trace line.
 TEST_F(ViewBox, ContentStopsAtTheHeightLimitWithOneTraceLine) {
-    std::vector<std::string> lines;
-    gTraceLines = &lines;
-    SetTraceSink(CollectTrace);
+    fftest::tTraceCapture trace;
     tViewBox& b = Make(200, 100);
     const i32 fitting = kViewBoxMaxContentHeight / b.lineHeight;
     AddLines(fitting + 50);
-    SetTraceSink(nullptr);
-    gTraceLines = nullptr;
+    const std::vector<std::string> lines = trace.Lines();
     EXPECT_EQ(b.contentHeight, fitting * b.lineHeight);
     EXPECT_EQ(b.Items().Count(), fitting);
     EXPECT_EQ(lines.size(), 1u);

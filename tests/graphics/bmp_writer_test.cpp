@@ -5,6 +5,7 @@
 #include "graphics/files/bmp_writer.h"
 #include "graphics_fixture.h"
 #include "host/display/screen_buffer.h"
+#include "support/run_command.h"
 #include "support/temp_folder.h"
 
 #include <cstdio>
@@ -19,13 +20,8 @@ namespace {
 
 // identify's "width height depth-of-file" line, or "" when it cannot read the file.
 std::string Identify(const std::string& path) {
-    std::string cmd = "identify -format '%w %h' '" + path + "' 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return "";
-    char buf[256] = {};
-    std::string out;
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    return ::pclose(p) == 0 ? out : "";
+    const tRun run = RunCommand("identify -format '%w %h' '" + path + "' 2>&1");
+    return run.status == 0 ? run.output : "";
 }
 
 struct tBmpCase {

@@ -6,11 +6,10 @@
 #include "graphics/interface/interface_graphics.h"
 #include "graphics/server/graphics_server.h"
 #include "host/display/screen_buffer.h"
-#include "kernel/trace.h"
+#include "tests/support/trace_capture.h"
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,20 +18,11 @@ protected:
     void SetUp() override {
         GraphicsServer().Reset();
         CreateScreenBuffer();
-        Lines().clear();
-        SetTraceSink(&Catch);
-    }
-    void TearDown() override { SetTraceSink(nullptr); }
-
-    static std::vector<std::string> TraceLines() {
-        std::lock_guard<std::mutex> guard(LinesLock());
-        return Lines();
+        trace_.Clear();
     }
 
-    static void ClearTraceLines() {
-        std::lock_guard<std::mutex> guard(LinesLock());
-        Lines().clear();
-    }
+    std::vector<std::string> TraceLines() const { return trace_.Lines(); }
+    void ClearTraceLines() { trace_.Clear(); }
 
     // A canvas the test owns (no handle); released by the caller with delete.
     static tCanvas* MakeCanvas(i32 width, i32 height, bool bpp8 = false, i32 kind = 0,
@@ -41,16 +31,5 @@ protected:
     }
 
 private:
-    static std::vector<std::string>& Lines() {
-        static std::vector<std::string> lines;
-        return lines;
-    }
-    static std::mutex& LinesLock() {
-        static std::mutex lock;
-        return lock;
-    }
-    static void Catch(const char* line) {
-        std::lock_guard<std::mutex> guard(LinesLock());
-        Lines().push_back(line);
-    }
+    fftest::tTraceCapture trace_;
 };

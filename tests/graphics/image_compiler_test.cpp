@@ -125,14 +125,9 @@ TEST_F(ImageCompiler, RepeatedImagesAndAliasesNameTheirLines) {
 }
 
 TEST_F(ImageCompiler, AWrongCommandLineIsStatusTwo) {
-    FILE* pipe = popen((std::string("'") + FF_IMAGE_COMPILER + "' 2>&1").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[256];
-    std::string output;
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int status = pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_NE(output.find("usage: image_compiler MANIFEST OUTPUT.cpp"), std::string::npos);
+    const tRun run = RunCommand(std::string("'") + FF_IMAGE_COMPILER + "' 2>&1");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("usage: image_compiler MANIFEST OUTPUT.cpp"), std::string::npos);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "host/serial/serial_line.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/trace.h"
+#include "tests/support/trace_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -51,16 +52,11 @@ protected:
         ::setenv("FISHFINDER_COM0", slaveName_[0].c_str(), 1);
         ::setenv("FISHFINDER_COM1", slaveName_[1].c_str(), 1);
         received_.clear();
-        {
-            std::lock_guard<std::mutex> lock(traceMutex_);
-            traces_.clear();
-        }
-        SetTraceSink(CollectTrace);
+        trace_.Clear();
     }
     void TearDown() override {
         serial_.Close();
         EXPECT_EQ(CountTraces("Null pointer"), 0); // no stray frees of absent blocks
-        SetTraceSink(nullptr);
         for (int fd : master_) {
             if (fd >= 0) ::close(fd);
         }
@@ -73,10 +69,6 @@ protected:
         auto* self = static_cast<ComPortTest*>(context);
         std::lock_guard<std::mutex> lock(self->mutex_);
         self->received_.append(reinterpret_cast<char*>(data), count);
-    }
-    static void CollectTrace(const char* line) {
-        std::lock_guard<std::mutex> lock(traceMutex_);
-        traces_.push_back(line);
     }
 
     // Reads from the far end until `n` bytes came or the bound passed.
@@ -105,12 +97,7 @@ protected:
         std::lock_guard<std::mutex> lock(mutex_);
         return received_;
     }
-    int CountTraces(const char* text) {
-        std::lock_guard<std::mutex> lock(traceMutex_);
-        int n = 0;
-        for (const auto& line : traces_) n += line.find(text) != std::string::npos;
-        return n;
-    }
+    int CountTraces(const char* text) const { return trace_.CountHolding(text); }
     bool WaitClosed(i16 port) {
         return WaitUntil([&] { return !serial_.IsOpen(port); });
     }
@@ -120,13 +107,12 @@ protected:
         return cond();
     }
 
+    fftest::tTraceCapture trace_; // outlives the port's threads
     tSerial serial_;
     int master_[2] = {-1, -1};
     std::string slaveName_[2];
     std::mutex mutex_;
     std::string received_;
-    static inline std::mutex traceMutex_;
-    static inline std::vector<std::string> traces_;
 };
 
 TEST_F(ComPortTest, BytesFlowBothWaysAtSeveralSpeeds) {

@@ -2,13 +2,11 @@
 // unit once its link is set, rather than going to a link that does not exist yet.
 #include "host/frontend/unit_link.h"
 #include "host/startup/startup_signals.h"
-#include "kernel/trace.h"
+#include "tests/support/trace_capture.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstring>
 #include <signal.h>
 #include <thread>
 #include <unistd.h>
@@ -16,12 +14,6 @@
 namespace startup_signals_test {
 
 namespace {
-
-std::atomic<bool> gSignalTaken{false};
-
-void WatchTrace(const char* line) {
-    if (std::strstr(line, "SIGTERM: shut-down requested")) gSignalTaken = true;
-}
 
 template <class F> bool Within(int ms, F cond) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -33,10 +25,10 @@ template <class F> bool Within(int ms, F cond) {
 // In the child: exit status 0 when the unit was asked to shut down, 2 when the signal
 // thread never took the signal, 1 when the request was lost.
 void SignalBeforeTheLinkInChild() {
-    SetTraceSink(&WatchTrace);
+    fftest::tTraceCapture trace;
     StartShutDownSignalThread();
     kill(getpid(), SIGTERM);
-    if (!Within(10000, [] { return gSignalTaken.load(); })) _exit(2);
+    if (!Within(10000, [&] { return trace.Contains("SIGTERM: shut-down requested"); })) _exit(2);
     tUnitLink link;
     link.shutDown = [] { _exit(0); };
     SetUnitLink(link);

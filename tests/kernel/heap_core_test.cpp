@@ -1,6 +1,6 @@
 #include "heap_test_arena.h"
 
-#include "kernel/trace.h"
+#include "tests/support/trace_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,22 +18,7 @@ i32 TagOf(const void* p) {
     return tag;
 }
 
-std::vector<std::string>* gLines = nullptr;
-void Capture(const char* line) {
-    if (gLines) gLines->push_back(line);
-}
-
-struct tCaptureTrace {
-    tCaptureTrace() {
-        gLines = &lines;
-        SetTraceSink(Capture);
-    }
-    ~tCaptureTrace() {
-        SetTraceSink(nullptr);
-        gLines = nullptr;
-    }
-    std::vector<std::string> lines;
-};
+using fftest::tTraceCapture;
 
 } // namespace
 
@@ -195,7 +180,7 @@ TEST(HeapCore, ReallocateInPlaceAndMoved) {
 
 TEST(HeapCore, SizesThatWouldWrapAreRefused) {
     tTestArena arena(64 << 10);
-    tCaptureTrace trace;
+    tTraceCapture trace;
     for (size_t n : {SIZE_MAX, SIZE_MAX - 3, SIZE_MAX - 11, size_t(0xFFFFFFFF), size_t(0xFFFFFFF8),
                      arena.core.Capacity() + 1})
         EXPECT_EQ(arena.core.Allocate(n), nullptr) << n;
@@ -206,8 +191,8 @@ TEST(HeapCore, SizesThatWouldWrapAreRefused) {
     EXPECT_EQ(arena.core.Reallocate(p, SIZE_MAX - 4), nullptr);
     EXPECT_TRUE(arena.core.IsBlockInUse(p));
     EXPECT_EQ(arena.core.BytesInUse(), 16u);
-    EXPECT_FALSE(trace.lines.empty());
-    EXPECT_EQ(trace.lines[0], "Malloc failure...");
+    EXPECT_FALSE(trace.Lines().empty());
+    EXPECT_EQ(trace.Lines()[0], "Malloc failure...");
 }
 
 TEST(HeapCore, ZeroedAllocationIsZero) {
@@ -248,11 +233,11 @@ TEST(HeapCore, BadFreesAreRefusedAndChangeNothing) {
 
 TEST(HeapCore, ExhaustionFailsCleanlyAndRecovers) {
     tTestArena arena(200 << 10);
-    tCaptureTrace trace;
+    tTraceCapture trace;
     std::vector<void*> held;
     while (void* p = arena.core.Allocate(3000)) held.push_back(p);
     EXPECT_GT(held.size(), 50u);
-    EXPECT_EQ(trace.lines.back(), "Malloc failure...");
+    EXPECT_EQ(trace.Lines().back(), "Malloc failure...");
     EXPECT_LE(arena.core.CommittedBytes(), arena.core.Capacity());
     // Small requests still find the end of the top.
     while (void* p = arena.core.Allocate(8)) held.push_back(p);

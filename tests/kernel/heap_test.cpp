@@ -1,6 +1,6 @@
 // The firmware heap's public calls over the real 12 MB arena.
 #include "kernel/heap.h"
-#include "kernel/trace.h"
+#include "tests/support/trace_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,27 +13,7 @@ namespace heap_test {
 
 namespace {
 
-std::vector<std::string>* gLines = nullptr;
-void Capture(const char* line) {
-    if (gLines) gLines->push_back(line);
-}
-
-struct tCaptureTrace {
-    tCaptureTrace() {
-        gLines = &lines;
-        SetTraceSink(Capture);
-    }
-    ~tCaptureTrace() {
-        SetTraceSink(nullptr);
-        gLines = nullptr;
-    }
-    int CountOf(const std::string& text) const {
-        int n = 0;
-        for (const std::string& line : lines) n += line == text;
-        return n;
-    }
-    std::vector<std::string> lines;
-};
+using fftest::tTraceCapture;
 
 const char* const kAskCache = "malloc failure --> Flash.Cache.FreeSomeMemory()";
 const char* const kGiveUp = "malloc failure --> returning 0!!";
@@ -96,7 +76,7 @@ TEST(Heap, BytesInUseReturnAndThePeakIsKept) {
 }
 
 TEST(Heap, BadFreesAreReportedAndIgnored) {
-    tCaptureTrace trace;
+    tTraceCapture trace;
     static int notOnTheHeap;
     u32 start = HeapBytesInUse();
     MemFree(nullptr);
@@ -110,19 +90,19 @@ TEST(Heap, BadFreesAreReportedAndIgnored) {
     MemFree(p);
     ArenaFree(p);
     EXPECT_EQ(ArenaRealloc(p, 10), nullptr);
-    ASSERT_EQ(trace.lines.size(), 5u);
-    EXPECT_NE(trace.lines[1].find("is not in the heap arena - ignored"), std::string::npos);
-    EXPECT_NE(trace.lines[2].find("MemFree"), std::string::npos);
-    EXPECT_NE(trace.lines[2].find("is not a block in use - ignored"), std::string::npos);
-    EXPECT_NE(trace.lines[3].find("ArenaFree"), std::string::npos);
-    EXPECT_NE(trace.lines[4].find("ArenaRealloc"), std::string::npos);
+    ASSERT_EQ(trace.Lines().size(), 5u);
+    EXPECT_NE(trace.Lines()[1].find("is not in the heap arena - ignored"), std::string::npos);
+    EXPECT_NE(trace.Lines()[2].find("MemFree"), std::string::npos);
+    EXPECT_NE(trace.Lines()[2].find("is not a block in use - ignored"), std::string::npos);
+    EXPECT_NE(trace.Lines()[3].find("ArenaFree"), std::string::npos);
+    EXPECT_NE(trace.Lines()[4].find("ArenaRealloc"), std::string::npos);
     MemFree(guard);
     EXPECT_EQ(HeapBytesInUse(), start);
     EXPECT_EQ(HeapCheck(), nullptr);
 }
 
 TEST(Heap, HugeRequestsReturnNullWithoutAskingTheCache) {
-    tCaptureTrace trace;
+    tTraceCapture trace;
     gHookCalls = 0;
     SetFreeSomeMemoryHook(FreeOneHeldBlock);
     EXPECT_EQ(MemAlloc(SIZE_MAX), nullptr);
@@ -143,13 +123,13 @@ TEST(Heap, ExhaustionAsksTheCacheWhileItFreesThenGivesUp) {
     u32 start = HeapBytesInUse();
     {
         // Without a relief hook the first failure gives up at once.
-        tCaptureTrace trace;
+        tTraceCapture trace;
         while (void* p = MemAlloc(kBlock)) held.push_back(p);
         ASSERT_GE(held.size(), 8u);
-        ASSERT_EQ(trace.lines.size(), 3u);
-        EXPECT_EQ(trace.lines[0], "Malloc failure...");
-        EXPECT_EQ(trace.lines[1], kAskCache);
-        EXPECT_EQ(trace.lines[2], kGiveUp);
+        ASSERT_EQ(trace.Lines().size(), 3u);
+        EXPECT_EQ(trace.Lines()[0], "Malloc failure...");
+        EXPECT_EQ(trace.Lines()[1], kAskCache);
+        EXPECT_EQ(trace.Lines()[2], kGiveUp);
     }
     // The last two big blocks are next to each other; small blocks use up the rest.
     releasable.push_back(held[held.size() - 2]);
@@ -163,7 +143,7 @@ TEST(Heap, ExhaustionAsksTheCacheWhileItFreesThenGivesUp) {
     gHookCalls = 0;
     SetFreeSomeMemoryHook(FreeOneHeldBlock);
     {
-        tCaptureTrace trace;
+        tTraceCapture trace;
         void* big = MemAlloc(kBlock + kBlock / 2);
         EXPECT_NE(big, nullptr);
         EXPECT_EQ(gHookCalls, 2);
@@ -173,12 +153,12 @@ TEST(Heap, ExhaustionAsksTheCacheWhileItFreesThenGivesUp) {
     }
     {
         // Nothing left to free: asked once, then null.
-        tCaptureTrace trace;
+        tTraceCapture trace;
         gHookCalls = 0;
         EXPECT_EQ(MemAlloc(2 * kBlock), nullptr);
         EXPECT_EQ(gHookCalls, 1);
-        ASSERT_EQ(trace.lines.size(), 3u);
-        EXPECT_EQ(trace.lines[2], kGiveUp);
+        ASSERT_EQ(trace.Lines().size(), 3u);
+        EXPECT_EQ(trace.Lines()[2], kGiveUp);
     }
     SetFreeSomeMemoryHook(nullptr);
     gReleasable = nullptr;

@@ -10,6 +10,7 @@
 #include "kernel/timer.h"
 #include "kernel/trace.h"
 #include "kernel/virtual_clock.h"
+#include "tests/support/trace_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +31,12 @@ protected:
         {
             std::lock_guard<std::mutex> g(logLock_);
             log_.clear();
-            trace_.clear();
         }
-        SetTraceSink(&KernelFixture::CaptureTrace);
+        trace_.Clear();
     }
 
     void TearDown() override {
         KernelResetForTests();
-        SetTraceSink(nullptr);
         Self() = nullptr;
         SetAbortOnKernelMisuse(kAbortByDefault);
     }
@@ -70,17 +69,9 @@ protected:
         return log_;
     }
 
-    std::vector<std::string> Traced() {
-        std::lock_guard<std::mutex> g(logLock_);
-        return trace_;
-    }
+    std::vector<std::string> Traced() { return trace_.Lines(); }
 
-    size_t TraceCount(const std::string& text) {
-        size_t n = 0;
-        for (const std::string& line : Traced())
-            if (line.find(text) != std::string::npos) ++n;
-        return n;
-    }
+    size_t TraceCount(const std::string& text) { return size_t(trace_.CountHolding(text)); }
 
     // Runs `work` as an interrupt on the calling (driver) thread.
     template <class F>
@@ -102,15 +93,9 @@ private:
         return self;
     }
     static void RunBody(void* body) { (*static_cast<std::function<void()>*>(body))(); }
-    static void CaptureTrace(const char* line) {
-        if (KernelFixture* f = Self()) {
-            std::lock_guard<std::mutex> g(f->logLock_);
-            f->trace_.push_back(line);
-        }
-    }
 
     std::vector<std::unique_ptr<std::function<void()>>> bodies_;
     std::mutex logLock_;
     std::vector<std::string> log_;
-    std::vector<std::string> trace_;
+    fftest::tTraceCapture trace_;
 };

@@ -1,5 +1,5 @@
 #include "kernel/kernel_lock.h"
-#include "kernel/trace.h"
+#include "tests/support/trace_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,6 @@
 namespace kernel_lock_test {
 
 namespace {
-
-std::vector<std::string>* gLines = nullptr;
-void Capture(const char* line) {
-    if (gLines) gLines->push_back(line);
-}
 
 std::atomic<int> gHookCalls{0};
 void CountHook() { gHookCalls.fetch_add(1); }
@@ -50,12 +45,9 @@ TEST(KernelLock, NestsAndCallsTheHookOnlyAtTheOuterUnlock) {
 
 TEST(KernelLock, UnlockWithoutHoldingIsReportedAndIgnored) {
     SetKernelRunning();
-    std::vector<std::string> lines;
-    gLines = &lines;
-    SetTraceSink(Capture);
+    fftest::tTraceCapture trace;
     KernelUnlock();
-    SetTraceSink(nullptr);
-    gLines = nullptr;
+    const std::vector<std::string> lines = trace.Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("not held"), std::string::npos);
     // The lock still works afterwards.

@@ -3,7 +3,7 @@
 #include "kernel/kernel_lock.h"
 #include "kernel/locked_counter.h"
 #include "kernel/ref.h"
-#include "kernel/trace.h"
+#include "tests/support/trace_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +19,6 @@ int gDeletes = 0;
 void CountingDelete(void* p) {
     ++gDeletes;
     DeletePlainBlock(p);
-}
-
-std::vector<std::string>* gLines = nullptr;
-void Capture(const char* line) {
-    if (gLines) gLines->push_back(line);
 }
 
 void Release(void* p, tDeleter deleter) {
@@ -80,14 +75,11 @@ TEST(Ref, PointersOutsideTheArenaPassThrough) {
 }
 
 TEST(Ref, ReleasingABlockWithoutReferencesIsReportedAndChangesNothing) {
-    std::vector<std::string> lines;
-    gLines = &lines;
-    SetTraceSink(Capture);
+    fftest::tTraceCapture trace;
     void* p = MemAlloc(16);
     gDeletes = 0;
     Release(p, CountingDelete);
-    SetTraceSink(nullptr);
-    gLines = nullptr;
+    const std::vector<std::string> lines = trace.Lines();
     EXPECT_EQ(gDeletes, 0);
     EXPECT_EQ(static_cast<const i32*>(p)[-1], -1); // not 0, which would read as a count
     ASSERT_EQ(lines.size(), 1u);

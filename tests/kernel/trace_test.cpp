@@ -1,4 +1,5 @@
 #include "kernel/trace.h"
+#include "tests/support/trace_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string>* gSeen = nullptr;
-void Collect(const char* line) {
-    if (gSeen) gSeen->push_back(line);
-}
 
 std::string RingLine(int index) {
     char line[kTraceLineBytes];
@@ -35,9 +31,7 @@ std::string ReadAll(int fd) {
 }
 
 TEST(TraceTest, LineFeedIsDroppedAndLongLinesAreCut) {
-    std::vector<std::string> seen;
-    gSeen = &seen;
-    SetTraceSink(Collect);
+    fftest::tTraceCapture trace;
     DbgPrintf("abc\n");
     EXPECT_EQ(RingLine(Previous(TraceRingWriteIndex())), "abc");
 
@@ -48,8 +42,7 @@ TEST(TraceTest, LineFeedIsDroppedAndLongLinesAreCut) {
     EXPECT_EQ(stored, std::string(kTraceLineBytes - 1, 'x'));
     // The cut line did not spill into the next ring line.
     EXPECT_EQ(RingLine(TraceRingWriteIndex()).find(std::string(10, 'x')), std::string::npos);
-    SetTraceSink(nullptr);
-    gSeen = nullptr;
+    const std::vector<std::string> seen = trace.Lines();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], "abc");
     EXPECT_EQ(seen[1].size(), size_t(kTraceLineBytes - 1));

@@ -5,9 +5,9 @@
 #include "tests/services/sonar_log_streams.h"
 #include "tests/storage/fat_test_support.h"
 #include "tests/storage/flash_test_support.h"
+#include "tests/support/trace_capture.h"
 
 #include "kernel/scheduler.h"
-#include "kernel/trace.h"
 #include "storage/devices/device_kinds.h"
 #include "storage/fat_device/fat_device.h"
 #include "storage/flash/file_read.h"
@@ -15,31 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<std::string>& TraceLines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-std::mutex& TraceLock() {
-    static std::mutex lock;
-    return lock;
-}
-void CatchTrace(const char* line) {
-    std::lock_guard<std::mutex> guard(TraceLock());
-    TraceLines().push_back(line);
-}
-
-int LinesWith(const std::string& text) {
-    std::lock_guard<std::mutex> guard(TraceLock());
-    int n = 0;
-    for (const std::string& l : TraceLines()) n += l.find(text) != std::string::npos;
-    return n;
-}
 
 // Column i: its samples and readings follow i, so every record can be told apart.
 struct tColumnMaker {
@@ -118,6 +97,7 @@ constexpr i32 kHeaderBytes = kSonarLogHeaderBytes;
 
 class SonarLogRecorderTest : public ::testing::Test {
 protected:
+    fftest::tTraceCapture trace; // first in, last out: it hears the recorder go
     void SetUp() override {
         KernelResetForTests(); // direct calls: no kernel runs in these tests
         flashtest::RegisterFakeKind();
@@ -126,14 +106,9 @@ protected:
         fake = flashtest::NextFake();
         ASSERT_NE(fake, nullptr);
         FlashServer().CheckDevices();
-        {
-            std::lock_guard<std::mutex> guard(TraceLock());
-            TraceLines().clear();
-        }
-        SetTraceSink(&CatchTrace);
+        trace.Clear();
     }
     void TearDown() override {
-        SetTraceSink(nullptr);
         recorder.reset();
         SetSlotSpecOverride(nullptr);
         FlashServerResetForTests();
@@ -220,13 +195,13 @@ TEST_F(SonarLogRecorderTest, EachStopLeavesOneTraceLineAndTheRecordsSoFar) {
             recorder->OnNotice(tMsgFLDeviceRemoved(tSonarLogRecorder::kFlashNoticeCode, 0));
         }
         EXPECT_FALSE(recorder->Recording());
-        EXPECT_EQ(LinesWith("Sonar log"), 1);
-        EXPECT_EQ(LinesWith(c.line), 1);
+        EXPECT_EQ(trace.CountHolding("Sonar log"), 1);
+        EXPECT_EQ(trace.CountHolding(c.line), 1);
         const u32 written = recorder->RecordsWritten();
         Feed(*recorder, c.columns, c.columns + 30); // nothing more is written
         EXPECT_EQ(recorder->RecordsWritten(), written);
         recorder->ApplySource(Source(false));
-        EXPECT_EQ(LinesWith("Sonar log"), 1);
+        EXPECT_EQ(trace.CountHolding("Sonar log"), 1);
         EXPECT_EQ(ReadBack(recorder->FileId()), c.kept);
     }
 }
@@ -245,13 +220,10 @@ TEST_F(SonarLogRecorderTest, AFailedWriteRightAfterACommitKeepsTheCommittedRecor
 TEST_F(SonarLogRecorderTest, APathWithoutADriveOrAFileStartsNothing) {
     for (const char* path : {"SONAR1.SLG", "", "A:", "A:\\", "Q:\\X.SLG", "5:\\X.SLG"}) {
         SCOPED_TRACE(path);
-        {
-            std::lock_guard<std::mutex> guard(TraceLock());
-            TraceLines().clear();
-        }
+        trace.Clear();
         recorder->ApplySource(Source(true, path));
         EXPECT_FALSE(recorder->Recording());
-        EXPECT_EQ(LinesWith("Sonar log not started"), 1);
+        EXPECT_EQ(trace.CountHolding("Sonar log not started"), 1);
     }
     tString name;
     i16 slot = -1;
@@ -264,6 +236,7 @@ TEST_F(SonarLogRecorderTest, APathWithoutADriveOrAFileStartsNothing) {
 // card is full.
 class SonarLogFullCardTest : public ::testing::Test {
 protected:
+    fftest::tTraceCapture trace;
     void SetUp() override {
         KernelResetForTests();
         RegisterStorageDeviceKinds();
@@ -275,10 +248,9 @@ protected:
         SetSlotSpecOverride(("mmc:" + image_).c_str());
         FlashServerResetForTests();
         FlashServer().CheckDevices();
-        SetTraceSink(&CatchTrace);
+        trace.Clear();
     }
     void TearDown() override {
-        SetTraceSink(nullptr);
         SetSlotSpecOverride(nullptr);
         FlashServerResetForTests();
     }
@@ -288,10 +260,7 @@ protected:
 };
 
 TEST_F(SonarLogFullCardTest, AFullCardKeepsTheCommittedRecords) {
-    {
-        std::lock_guard<std::mutex> guard(TraceLock());
-        TraceLines().clear();
-    }
+    trace.Clear();
     auto recorder = std::make_unique<tSonarLogRecorder>();
     recorder->ApplySource(Source(true));
     ASSERT_TRUE(recorder->Recording());
@@ -305,7 +274,7 @@ TEST_F(SonarLogFullCardTest, AFullCardKeepsTheCommittedRecords) {
     const u32 committed = recorder->RecordsCommitted();
     EXPECT_GT(committed, 400u); // about 1 MiB of records
     EXPECT_EQ(committed % tSonarLogRecorder::kCommitEvery, 0u);
-    EXPECT_EQ(LinesWith("Sonar log stopped (write failed)"), 1);
+    EXPECT_EQ(trace.CountHolding("Sonar log stopped (write failed)"), 1);
     recorder.reset();
     SetSlotSpecOverride(nullptr);
     FlashServerResetForTests(); // the card let go

@@ -3,13 +3,11 @@
 // the list when it goes; a broadcast holding its listener keeps its memory.
 #include "event_generator_fixture.h"
 
-#include "kernel/trace.h"
 #include "services/event_generator/window_listeners.h"
+#include "tests/support/trace_capture.h"
 #include "windows/window/window.h"
 #include "windows/window/window_hooks.h"
 
-#include <atomic>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -24,16 +22,10 @@ private:
     std::vector<u32>* heard_;
 };
 
-// Kernel lock misuse reported while the test ran (a reference dropped without the lock).
-std::atomic<int> gLockComplaints{0};
-void CountLockComplaints(const char* line) {
-    if (std::strstr(line, "KernelUnlock") || std::strstr(line, "ReleaseRef")) ++gLockComplaints;
-}
-
 TEST_F(EventGeneratorFixture, WindowsWithEventIdsHearTheBroadcastUntilTheyGo) {
     const tWindowHooks before = WindowHooks();
-    gLockComplaints = 0;
-    SetTraceSink(&CountLockComplaints);
+    // Kernel lock misuse reported while the test runs (a reference dropped without the lock).
+    fftest::tTraceCapture trace;
     InstallWindowListeners();
     StartWithEventGenerator();
     tMutex owner;
@@ -61,9 +53,8 @@ TEST_F(EventGeneratorFixture, WindowsWithEventIdsHearTheBroadcastUntilTheyGo) {
     EXPECT_EQ(heard, (std::vector<u32>{8, 17}));
     OnTask([&] { window.Reset(); });
     SetWindowHooks(before);
-    SetTraceSink(nullptr);
     // Holding and dropping the listeners' references took the kernel lock each time.
-    EXPECT_EQ(gLockComplaints.load(), 0);
+    EXPECT_EQ(trace.CountHolding("KernelUnlock") + trace.CountHolding("ReleaseRef"), 0);
 }
 
 } // namespace

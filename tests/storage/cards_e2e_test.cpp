@@ -43,7 +43,7 @@ std::string TodayIso() {
 }
 
 using fattest::CardToolPath;
-using fattest::SelfPath;
+using fftest::ThisProgramPath;
 
 struct tCardCase {
     const char* label;
@@ -588,7 +588,7 @@ TEST_F(CardPresenceChild, RenamingTheImageAwayAndBackRemovesAndBringsBackTheCard
 
 TEST(CardPresence, RenamingTheImageAwayAndBackRemovesAndBringsBackTheCard) {
     std::string out;
-    int status = Shell(std::string(kPresenceChildEnv) + "=1 " + Q(SelfPath()) +
+    int status = Shell(std::string(kPresenceChildEnv) + "=1 " + Q(ThisProgramPath()) +
                            " --gtest_filter=CardPresenceChild.RenamingTheImageAwayAndBackRemovesAndBringsBackTheCard",
                        &out);
     EXPECT_EQ(status, 0) << out;

@@ -257,7 +257,7 @@ TEST_F(DataStoreTest, LoadsOnceWhicheverThreadAsksFirst) {
     }
     for (auto& t : threads) t.join();
     EXPECT_EQ(found.load(), 4);
-    EXPECT_EQ(capture.Count("DS: NewDataAdd"), 1);
+    EXPECT_EQ(capture.CountHolding("DS: NewDataAdd"), 1);
 }
 
 TEST_F(DataStoreTest, ThousandsOfSavesKeepWorking) {

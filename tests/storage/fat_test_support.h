@@ -20,14 +20,6 @@ namespace fattest {
 // A path or word quoted for the shell commands of the tests (paths the tests make hold no ').
 inline std::string Q(const std::string& s) { return "'" + s + "'"; }
 
-// This test program's own path.
-inline std::string SelfPath() {
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "";
-    return std::string(self, size_t(n));
-}
-
 using fftest::CardToolPath;
 
 // Runs a shell command; returns its exit status and (optionally) its output.

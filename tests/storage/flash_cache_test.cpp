@@ -3,23 +3,15 @@
 #include "flash_test_support.h"
 
 #include "kernel/heap.h"
-#include "kernel/trace.h"
+#include "tests/support/trace_capture.h"
 #include "lib/byte_buffer_block.h"
 #include "storage/flash/flash_cache.h"
 
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::mutex gTraceLock;
-std::vector<std::string> gTrace;
-void Capture(const char* line) {
-    std::lock_guard<std::mutex> g(gTraceLock);
-    gTrace.push_back(line);
-}
 
 u8 BlockByte(tCache& cache, u16 device, u32 file, u32 block) {
     u8* b = cache.GetBlock(device, file, block);
@@ -106,23 +98,16 @@ TEST(FlashCache, EmptyCacheHalvesDownToEightBuckets) {
 }
 
 TEST(FlashCache, NoTableIsTraced) {
-    SetTraceSink(&Capture);
+    fftest::tTraceCapture trace;
     tCache cache;
     cache.bucketBits = 30; // a table that the heap cannot give
     cache.Initialize();
     ASSERT_FALSE(cache.HasTable());
     EXPECT_EQ(cache.GetBlock(0, 0, 1), nullptr);
     Store(cache, 0, 0, 1, 1);
-    SetTraceSink(nullptr);
-    std::lock_guard<std::mutex> g(gTraceLock);
-    auto has = [](const char* text) {
-        for (const std::string& l : gTrace)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    };
-    EXPECT_TRUE(has("xSlots==X_NULL in GetBlock"));
-    EXPECT_TRUE(has("xSlots==X_NULL in SetBlock"));
-    EXPECT_TRUE(has("tCache::Initialize (30)"));
+    EXPECT_TRUE(trace.Contains("xSlots==X_NULL in GetBlock"));
+    EXPECT_TRUE(trace.Contains("xSlots==X_NULL in SetBlock"));
+    EXPECT_TRUE(trace.Contains("tCache::Initialize (30)"));
 }
 
 TEST(FlashCache, ExhaustedHeapTakesBlocksBackFromTheCache) {

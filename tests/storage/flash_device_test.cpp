@@ -2,33 +2,19 @@
 // and the slot table; the demo device over map files; the internal flash image.
 #include "flash_test_support.h"
 
-#include "kernel/trace.h"
+#include "tests/support/trace_capture.h"
 #include "lib/byte_buffer_block.h"
 #include "storage/flash/demo_device.h"
 #include "storage/flash/flash_cache.h"
 #include "storage/flash/internal_device.h"
 
 #include <cstring>
-#include <mutex>
 
 namespace flash_device_test {
 
 using namespace flashtest;
 
 namespace {
-
-std::mutex gTraceLock;
-std::vector<std::string> gTrace;
-void Capture(const char* line) {
-    std::lock_guard<std::mutex> g(gTraceLock);
-    gTrace.push_back(line);
-}
-bool Traced(const char* text) {
-    std::lock_guard<std::mutex> g(gTraceLock);
-    for (const std::string& l : gTrace)
-        if (l.find(text) != std::string::npos) return true;
-    return false;
-}
 
 std::vector<u8> ReadRange(const std::string& path, std::streamoff at, size_t n) {
     std::ifstream in(path, std::ios::binary);
@@ -140,7 +126,7 @@ TEST(FlashDevice, FactoryAndSlotTable) {
     DeleteDevice(d);
     EXPECT_EQ(MakeDevice(3, 0), nullptr) << "no kind registered for MMC cards yet";
 
-    SetTraceSink(&Capture);
+    fftest::tTraceCapture trace;
     struct tSpec {
         const char* spec;
         std::vector<u32> types;
@@ -157,8 +143,7 @@ TEST(FlashDevice, FactoryAndSlotTable) {
         int n = ParseSlotSpec(s.spec, types);
         EXPECT_EQ(std::vector<u32>(types, types + n), s.types);
     }
-    EXPECT_TRUE(Traced("unknown device kind \"bogus\""));
-    SetTraceSink(nullptr);
+    EXPECT_TRUE(trace.Contains("unknown device kind \"bogus\""));
 
     setenv("FISHFINDER_SLOTS", "internal,demo", 1);
     ResetDeviceInstanceCounters();
@@ -230,7 +215,7 @@ TEST(FlashDemoDevice, MarkersAndCounts) {
         {"eleven entries cut to ten", eleven, true, 10, nullptr},
         {"unknown marker", junk, false, 1, nullptr},
     };
-    SetTraceSink(&Capture);
+    fftest::tTraceCapture trace;
     for (const tCase& c : cases) {
         SCOPED_TRACE(c.what);
         tScratch scratch;
@@ -241,7 +226,7 @@ TEST(FlashDemoDevice, MarkersAndCounts) {
         EXPECT_EQ(demo->present != 0, c.present);
         EXPECT_EQ(demo->fileHandleCount, c.files);
         if (c.trace) {
-            EXPECT_TRUE(Traced(c.trace));
+            EXPECT_TRUE(trace.Contains(c.trace));
         }
     }
     {
@@ -263,7 +248,6 @@ TEST(FlashDemoDevice, MarkersAndCounts) {
         EXPECT_TRUE(demo->present);
         EXPECT_EQ(demo->fileHandleCount, 3);
     }
-    SetTraceSink(nullptr);
 }
 
 // Internal flash ------------------------------------------------------------------------

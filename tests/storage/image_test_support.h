@@ -2,7 +2,7 @@
 #pragma once
 
 #include "host/files/image_file_memory.h"
-#include "kernel/trace.h"
+#include "tests/support/trace_capture.h"
 #include "storage/settings/persistant.h"
 
 #include <cstring>
@@ -39,30 +39,7 @@ inline std::vector<u8> KeyedData(u16 key, u32 fillerBytes, u8 filler = 0x11) {
     return d;
 }
 
-// Collects trace lines while alive.
-class tTraceCapture {
-public:
-    tTraceCapture() {
-        Lines().clear();
-        SetTraceSink([](const char* line) { Lines().push_back(line); });
-    }
-    ~tTraceCapture() { SetTraceSink(nullptr); }
-    static std::vector<std::string>& Lines() {
-        static std::vector<std::string> lines;
-        return lines;
-    }
-    bool Contains(const std::string& text) const {
-        for (const auto& l : Lines()) {
-            if (l.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (const auto& l : Lines()) n += l.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    }
-};
+using fftest::tTraceCapture;
 
 // Remembers what the scan reported, in order.
 struct tReported {

@@ -106,7 +106,7 @@ TEST_F(PersistantTest, FlippedBitMakesTheScanSkipTheObject) {
     EXPECT_EQ(s->objects[0].location, 0u);
     EXPECT_EQ(image->InvalidObjects(), 1u);
     EXPECT_EQ(image->ObjectFailures(), 1u);
-    EXPECT_EQ(trace.Count("Object Failed, retrying: 200"), 1);
+    EXPECT_EQ(trace.CountHolding("Object Failed, retrying: 200"), 1);
     EXPECT_TRUE(trace.Contains("DS: InvObjs = 1"));
     EXPECT_TRUE(trace.Contains("DS: ValObjs = 2"));
     // The damaged object counts as deleted space and new objects go after the last one.
@@ -342,7 +342,7 @@ TEST_F(PersistantTest, AFrozenImageStaysAsItIs) {
     image->CompactOldestBlock(nullptr);
     image->EraseAll();
     EXPECT_EQ(File(), frozen);
-    EXPECT_EQ(trace.Count("takes no more changes until exit"), 1);
+    EXPECT_EQ(trace.CountHolding("takes no more changes until exit"), 1);
 }
 
 TEST_F(PersistantTest, BadFilesTable) {
@@ -455,7 +455,7 @@ TEST_F(PersistantTest, HostWriteErrorFailsTheCommitOnceWithErrno) {
     auto image = Load();
     fs.SetIoError(kPath, 0, kImageBlockSize, EIO);
     EXPECT_EQ(Append(*image, 7, KeyedData(1, 10)), kNoLocation);
-    EXPECT_EQ(trace.Count("failed: Input/output error (errno 5)"), 1);
+    EXPECT_EQ(trace.CountHolding("failed: Input/output error (errno 5)"), 1);
     EXPECT_FALSE(trace.Contains("retrying"));
     fs.SetIoError(kPath, 0, 0, 0);
     EXPECT_EQ(Append(*image, 7, KeyedData(1, 10)), 512u);

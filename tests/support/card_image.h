@@ -3,6 +3,8 @@
 #pragma once
 
 #include "kernel/types.h"
+#include "tests/support/beside_program.h"
+#include "tests/support/run_command.h"
 
 #include <gtest/gtest.h>
 
@@ -18,26 +20,13 @@ namespace fftest {
 // Runs a shell command of the FAT tools (fsck.fat lives in sbin; mtools' geometry check
 // refuses images of odd sizes): the exit status, and the output with standard error.
 inline int FatToolShell(const std::string& command, std::string* output = nullptr) {
-    std::string full = "PATH=$PATH:/sbin:/usr/sbin MTOOLS_SKIP_CHECK=1 " + command + " 2>&1";
-    FILE* p = ::popen(full.c_str(), "r");
-    if (!p) return -1;
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int status = ::pclose(p);
-    if (output) *output = out;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    tRun run = RunCommand("PATH=$PATH:/sbin:/usr/sbin MTOOLS_SKIP_CHECK=1 " + command + " 2>&1");
+    if (output) *output = std::move(run.output);
+    return run.status;
 }
 
 // build/<preset>/tests/<folder>_tests -> build/<preset>/tools/cardtool/cardtool
-inline std::string CardToolPath() {
-    char self[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "";
-    const std::string path(self, size_t(n));
-    return path.substr(0, path.find_last_of('/')) + "/../tools/cardtool/cardtool";
-}
+inline std::string CardToolPath() { return BesideThisProgram("../tools/cardtool/cardtool"); }
 
 // Where the volume starts: behind the partition table the unit's format writes, else at 0.
 inline u64 CardVolumeOffset(const std::string& image) {

@@ -1,5 +1,5 @@
 // Runs a shell command line for a test and gives its exit status and what it printed
-// (standard output; add 2>&1 to the command for standard error too).
+// (standard output, byte for byte; add 2>&1 to the command for standard error too).
 #pragma once
 
 #include <cstdio>
@@ -15,8 +15,9 @@ inline tRun RunCommand(const std::string& command) {
     tRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
     const int status = ::pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;

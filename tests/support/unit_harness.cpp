@@ -31,6 +31,7 @@
 #include "kernel/virtual_clock.h"
 #include "sonar/records/interface_sonar.h"
 #include "support/temp_folder.h"
+#include "support/trace_capture.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/group_manager/group_manager_messages.h"
@@ -43,6 +44,7 @@
 #include <list>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 
 namespace {
@@ -70,8 +72,7 @@ struct tUnitHarness::tState {
     tHarnessOptions options;
     tFrontEndCore core{0, 0, false};
 
-    mutable std::mutex traceLock;
-    std::vector<std::string> trace;
+    std::optional<fftest::tTraceCapture> trace; // while the unit is booted
 
     // Written by the probe task before it first waits; read by the test thread once the
     // unit is idle.
@@ -97,17 +98,6 @@ struct tUnitHarness::tState {
 std::vector<tHandle>* HarnessChartViews(tUnitHarness::tState* state) { return state ? &state->chartViews : nullptr; }
 
 namespace {
-
-// The harness whose unit is booted (one at a time), for the trace sink.
-std::mutex gCurrentLock;
-tUnitHarness::tState* gCurrent = nullptr;
-
-void CaptureTrace(const char* line) {
-    std::lock_guard<std::mutex> g(gCurrentLock);
-    if (!gCurrent) return;
-    std::lock_guard<std::mutex> t(gCurrent->traceLock);
-    gCurrent->trace.push_back(line);
-}
 
 void ProbeTask(void* arg) {
     auto* s = static_cast<tUnitHarness::tState*>(arg);
@@ -206,11 +196,7 @@ tUnitHarness::~tUnitHarness() { ShutDown(); }
     }
     if (options.seeded) SeedGlobalRandom(options.seed);
     if (beforeStart_) beforeStart_();
-    {
-        std::lock_guard<std::mutex> g(gCurrentLock);
-        gCurrent = state_.get();
-    }
-    SetTraceSink(&CaptureTrace);
+    state_->trace.emplace();
     booted_ = true;
     // Start-up binds this thread to one host CPU with the unit; the next test gets it back.
     state_->hostCpus = KeepUnitOnThisHostCpu();
@@ -244,11 +230,7 @@ void tUnitHarness::ShutDown() {
         // References held by the test thread go while the heap still serves them.
         ClearNotices();
         ResetUnitState();
-        SetTraceSink(nullptr);
-        {
-            std::lock_guard<std::mutex> g(gCurrentLock);
-            gCurrent = nullptr;
-        }
+        state_->trace.reset();
         // Fresh globals for whatever runs next in this program, named after the program.
         BuildFreshGlobals(nullptr);
         ClearKernelRunningForTests();
@@ -359,9 +341,8 @@ bool tUnitHarness::WriteLcdPng(const std::string& path, std::string* error) cons
 }
 
 std::vector<std::string> tUnitHarness::Trace() const {
-    if (!state_) return {};
-    std::lock_guard<std::mutex> g(state_->traceLock);
-    return state_->trace;
+    if (!state_ || !state_->trace) return {};
+    return state_->trace->Lines();
 }
 
 size_t tUnitHarness::TraceCount(const std::string& text) const {
@@ -379,9 +360,7 @@ int tUnitHarness::TraceIndex(const std::string& text, int from) const {
 }
 
 void tUnitHarness::ClearTrace() {
-    if (!state_) return;
-    std::lock_guard<std::mutex> g(state_->traceLock);
-    state_->trace.clear();
+    if (state_ && state_->trace) state_->trace->Clear();
 }
 
 tMailboxId tUnitHarness::PackageMailbox(u32 package) const {

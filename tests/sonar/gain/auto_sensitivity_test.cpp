@@ -8,7 +8,7 @@
 
 #include "sonar/gain/channel_clip_table.h"
 #include "sonar/gain/sensitivity_gain.h"
-#include "tests/sonar/gain/trace_catcher.h"
+#include "tests/support/trace_capture.h"
 
 namespace {
 
@@ -254,28 +254,28 @@ TEST_F(AutoSensitivityTest, DriftCounterStaysWithinItsBounds) {
 }
 
 TEST_F(AutoSensitivityTest, RecommendationAveragesAndClipsAtOneHundred) {
-    gaintest::tTraceCatcher trace;
+    fftest::tTraceCapture trace;
     in.automaticLevel = 0; // quiet: r = 0 -> gain raised to the floor 1 -> 100
     EXPECT_EQ(Step().recommended, 100);
     for (int i = 0; i < 70; ++i) EXPECT_EQ(Step().recommended, 100);
     // Values are capped at 100 before the average: no clip line.
-    EXPECT_EQ(trace.Count("Recommend clip - 100"), 0);
+    EXPECT_EQ(trace.CountOf("Recommend clip - 100"), 0);
 
     // An average that holds more than 100 is refilled with 100 and says so.
     state.recommendation.Reset(150);
     EXPECT_EQ(Step().recommended, 100);
-    EXPECT_EQ(trace.Count("Recommend clip - 100"), 1);
+    EXPECT_EQ(trace.CountOf("Recommend clip - 100"), 1);
     EXPECT_EQ(state.recommendation.Sum(), 6000);
     EXPECT_EQ(Step().recommended, 100);
-    EXPECT_EQ(trace.Count("Recommend clip - 100"), 1);
+    EXPECT_EQ(trace.CountOf("Recommend clip - 100"), 1);
 
     tMovingAverage average(60, 100.0f);
     EXPECT_EQ(AverageRecommendation(average, 40), 40); // the first value fills it
     EXPECT_EQ(AverageRecommendation(average, 100), 41);
     EXPECT_EQ(AverageRecommendation(average, 3000), 90); // (2460 - 40 + 3000) / 60
-    EXPECT_EQ(trace.Count("Recommend clip - 100"), 1);
+    EXPECT_EQ(trace.CountOf("Recommend clip - 100"), 1);
     EXPECT_EQ(AverageRecommendation(average, 3000), 100); // 8380 / 60 = 139
-    EXPECT_EQ(trace.Count("Recommend clip - 100"), 2);
+    EXPECT_EQ(trace.CountOf("Recommend clip - 100"), 2);
 }
 
 TEST_F(AutoSensitivityTest, OutputSensitivityAndGain) {

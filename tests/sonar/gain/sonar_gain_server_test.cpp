@@ -7,7 +7,7 @@
 #include "sonar/gain/automatic_sensitivity_hook.h"
 #include "sonar/gain/channel_clip_table.h"
 #include "sonar/package/sonar_tick.h"
-#include "tests/sonar/gain/trace_catcher.h"
+#include "tests/support/trace_capture.h"
 
 namespace sonar_gain_server_test {
 
@@ -29,7 +29,7 @@ TEST_F(SonarGainServerTest, ServerStartsWithTheClipTableOfTheChannelLimits) {
 }
 
 TEST_F(SonarGainServerTest, CalculateTvgRebuildsTheCurrentChannelsRampWhenStale) {
-    gaintest::tTraceCatcher trace;
+    fftest::tTraceCapture trace;
     server.channelIndex = 1;
     server.record6[1].third = 3;
     server.record7.rangeStart = 0.0f;
@@ -39,14 +39,14 @@ TEST_F(SonarGainServerTest, CalculateTvgRebuildsTheCurrentChannelsRampWhenStale)
     EXPECT_EQ(server.TvgRamp(1)[1919], 0);
     EXPECT_EQ(server.TvgRamp(0)[0], 0); // the other channel is not touched
     server.CalculateTVG();
-    EXPECT_EQ(trace.Count("Calculating TVG RVG=0 (75,0)"), 1);
+    EXPECT_EQ(trace.CountOf("Calculating TVG RVG=0 (75,0)"), 1);
     EXPECT_EQ(trace.Lines().size(), 1u);
 
     // A shifted range: T = 75 - round(75 x 20 / 60).
     server.record7.rangeStart = 20.0f;
     server.CalculateTVG();
     EXPECT_EQ(server.TvgRamp(1)[0], 50);
-    EXPECT_EQ(trace.Count("Calculating TVG RVG=0 (50,0)"), 1);
+    EXPECT_EQ(trace.CountOf("Calculating TVG RVG=0 (50,0)"), 1);
     // A channel index out of range works on channel 0.
     server.channelIndex = 7;
     server.record6[0].third = 1;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/sonar/gain/trace_catcher.h"
+#include "tests/support/trace_capture.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ tTvgSettings Settings(u16 third, f32 top, f32 bottom) {
 }
 
 TEST(TvgRamp, ThirdValueThreeGivesARampFrom75ToZeroAndIsBuiltOnce) {
-    gaintest::tTraceCatcher trace;
+    fftest::tTraceCapture trace;
     tTvgRamp ramp;
     ASSERT_TRUE(UpdateTvgRamp(ramp, Settings(3, 0.0f, 60.0f)));
     EXPECT_EQ(ramp.rows[0], 75);
@@ -28,7 +28,7 @@ TEST(TvgRamp, ThirdValueThreeGivesARampFrom75ToZeroAndIsBuiltOnce) {
     EXPECT_EQ(ramp.rows[1895], 0);
     EXPECT_EQ(ramp.rows[1919], 0);
     for (i32 i = 1; i < kTvgRows; ++i) EXPECT_LE(ramp.rows[i], ramp.rows[i - 1]) << i;
-    EXPECT_EQ(trace.Count("Calculating TVG RVG=0 (75,0)"), 1);
+    EXPECT_EQ(trace.CountOf("Calculating TVG RVG=0 (75,0)"), 1);
 
     // The same settings (another bottom gives the same RVG with the stored tables).
     EXPECT_FALSE(UpdateTvgRamp(ramp, Settings(3, 0.0f, 60.0f)));
@@ -38,7 +38,7 @@ TEST(TvgRamp, ThirdValueThreeGivesARampFrom75ToZeroAndIsBuiltOnce) {
     // Mode 0: a flat ramp of 0.
     ASSERT_TRUE(UpdateTvgRamp(ramp, Settings(0, 0.0f, 60.0f)));
     for (u8 row : ramp.rows) ASSERT_EQ(row, 0);
-    EXPECT_EQ(trace.Count("Calculating TVG RVG=0 (0,0)"), 1);
+    EXPECT_EQ(trace.CountOf("Calculating TVG RVG=0 (0,0)"), 1);
 }
 
 TEST(TvgRamp, AShiftedRangeLosesThePartAboveItsTop) {
@@ -69,7 +69,7 @@ TEST(TvgRamp, AShiftedRangeLosesThePartAboveItsTop) {
         EXPECT_EQ(ends.rvg, 0);
     }
     tTvgRamp ramp;
-    gaintest::tTraceCatcher trace;
+    fftest::tTraceCapture trace;
     ASSERT_TRUE(UpdateTvgRamp(ramp, Settings(3, 30.0f, 60.0f)));
     EXPECT_EQ(ramp.rows[0], 37);
     EXPECT_EQ(ramp.rows[1919], 0);

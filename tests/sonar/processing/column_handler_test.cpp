@@ -4,7 +4,7 @@
 #include "tests/sonar/package/sonar_package_fixture.h"
 #include "tests/sonar/processing/synthetic_columns.h"
 
-#include "kernel/trace.h"
+#include "tests/support/trace_capture.h"
 
 #include <cstring>
 #include <string>
@@ -131,32 +131,25 @@ TEST_F(ColumnHandler, InSimulationTheReplayedBottomDecidesTheLock) {
     EXPECT_EQ(Channel().bottomRow, kSonarDisplayRows);
 }
 
-std::vector<std::string>& Traced() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
 TEST(Interference, ElevenHighChecksRaiseTheFlagAndTheFirstLowOneClearsIt) {
-    Traced().clear();
-    SetTraceSink([](const char* line) { Traced().push_back(line); });
+    fftest::tTraceCapture trace;
     tInterferenceState state;
     std::memset(state.samples, 200, sizeof state.samples); // sum 38000
     CheckInterferenceAt(state, 500); // within the first second: not counted
     EXPECT_EQ(state.counter, 0u);
     for (int k = 0; k < 10; ++k) CheckInterferenceAt(state, 2000);
     EXPECT_EQ(state.interference, 0);
-    EXPECT_TRUE(Traced().empty());
+    EXPECT_TRUE(trace.Lines().empty());
     CheckInterferenceAt(state, 2000);
     EXPECT_EQ(state.interference, 1);
     EXPECT_EQ(state.seen, 1);
-    ASSERT_EQ(Traced().size(), 1u);
-    EXPECT_NE(Traced()[0].find("***** Snr NumInt: 38000 > 36100, 11 ******"), std::string::npos);
+    ASSERT_EQ(trace.Lines().size(), 1u);
+    EXPECT_NE(trace.Lines()[0].find("***** Snr NumInt: 38000 > 36100, 11 ******"), std::string::npos);
     std::memset(state.samples, 190, sizeof state.samples); // 36100: not above
     CheckInterferenceAt(state, 2050);
     CheckInterferenceAt(state, 2100);
-    SetTraceSink(nullptr);
-    ASSERT_EQ(Traced().size(), 2u);
-    EXPECT_NE(Traced()[1].find("Snr NumInt: 36100 <= 36100"), std::string::npos);
+    ASSERT_EQ(trace.Lines().size(), 2u);
+    EXPECT_NE(trace.Lines()[1].find("Snr NumInt: 36100 <= 36100"), std::string::npos);
     EXPECT_EQ(state.interference, 0);
     EXPECT_EQ(state.seen, 1);
     EXPECT_EQ(state.counter, 0u);
