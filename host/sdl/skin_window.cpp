@@ -527,7 +527,9 @@ bool StartWindowSystem(std::string& why) {
 }
 
 int RunSkinWindow() {
-    DbgPrintf("Window system: %s", SDL_GetCurrentVideoDriver());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    DbgPrintf("Window system: %s", driver);
+    if (driver && std::strcmp(driver, "x11") == 0) LogX11ErrorsInsteadOfExiting();
     OpenWaveDevice(); // without it the unit runs silently
     std::string ini = ExeSiblingPath(".ini");
     std::optional<int> x, y;

@@ -6,6 +6,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
 
+#include "kernel/trace.h"
+
 #include <climits>
 
 namespace {
@@ -16,6 +18,14 @@ namespace {
 int gXErrors = 0;
 int CountXError(Display*, XErrorEvent*) {
     ++gXErrors;
+    return 0;
+}
+
+// Xlib calls the handler with its own state consistent; it may not make requests, and
+// this one makes none.
+int TraceXError(Display*, XErrorEvent* e) {
+    DbgPrintf("X error %u on request %u.%u (resource 0x%lx): ignored", unsigned(e->error_code),
+              unsigned(e->request_code), unsigned(e->minor_code), e->resourceid);
     return 0;
 }
 
@@ -55,3 +65,5 @@ tX11ShapeResult SetX11WindowShape(SDL_Window* window, const std::vector<tShapeRe
     if (gXErrors != 0 || !status || !boundingShaped) return tX11ShapeResult::kFailed;
     return tX11ShapeResult::kShaped;
 }
+
+void LogX11ErrorsInsteadOfExiting() { XSetErrorHandler(&TraceXError); }

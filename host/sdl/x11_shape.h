@@ -18,3 +18,9 @@ enum class tX11ShapeResult {
 // window coordinates, replacing any shape before. Checks with the server that the shape
 // is held.
 tX11ShapeResult SetX11WindowShape(SDL_Window* window, const std::vector<tShapeRect>& rects);
+
+// Xlib's default error handler ends the process. A request about a window that the
+// window system or SDL has just replaced (the switch to the stretched window makes a new
+// one) is no reason to turn the unit off: from here on an X error is written to the
+// trace and the window goes on.
+void LogX11ErrorsInsteadOfExiting();
