@@ -6,20 +6,23 @@
 
 static_assert(sizeof(tHostCpus::bits) == sizeof(cpu_set_t));
 
-tHostCpus KeepUnitOnThisHostCpu() {
-    tHostCpus before;
+tHostCpus ThisThreadHostCpus() {
+    tHostCpus cpus;
     cpu_set_t had;
     if (pthread_getaffinity_np(pthread_self(), sizeof had, &had) == 0) {
-        std::memcpy(before.bits, &had, sizeof had);
-        before.known = true;
+        std::memcpy(cpus.bits, &had, sizeof had);
+        cpus.known = true;
     }
+    return cpus;
+}
+
+void KeepUnitOnThisHostCpu() {
     const int cpu = sched_getcpu();
-    if (cpu < 0) return before;
+    if (cpu < 0) return;
     cpu_set_t one;
     CPU_ZERO(&one);
     CPU_SET(cpu, &one);
     pthread_setaffinity_np(pthread_self(), sizeof one, &one);
-    return before;
 }
 
 void RestoreHostCpus(const tHostCpus& cpus) {

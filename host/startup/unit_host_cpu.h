@@ -15,10 +15,12 @@ struct tHostCpus {
     bool known = false;
 };
 
+// The CPUs the calling thread may run on now.
+tHostCpus ThisThreadHostCpus();
+
 // Binds the calling thread to the host CPU it runs on now; the threads it and they make
-// from then on inherit the binding. Where the host refuses, nothing changes. Returns the
-// CPUs the thread could run on before.
-tHostCpus KeepUnitOnThisHostCpu();
+// from then on inherit the binding. Where the host refuses, nothing changes.
+void KeepUnitOnThisHostCpu();
 
 // Gives the calling thread the CPUs it had (a thread that outlives its unit).
 void RestoreHostCpus(const tHostCpus& cpus);

@@ -68,14 +68,18 @@ void tSonarSource::OnNewDepth(const tMsgSNNewDepth& m) {
         channelB_ = m.channelB;
         channelC_ = m.channelC;
     }
-    WatchShallowWater(m);
+    // Read once for the alarm, the stopped sonar's readings and the automatic range.
+    u32 preset = 0;
+    const tSonarRecord7 range = CurrentRange(&preset);
+    const bool stopped = range.sonarOn == 0;
+    WatchShallowWater(m, !stopped);
     if (!m.valid) {
-        if (OwnValueValid(kDataDepth, 0) && SonarStopped()) WithdrawOwn(kDataDepth, 0);
+        if (stopped && OwnValueValid(kDataDepth, 0)) WithdrawOwn(kDataDepth, 0);
         return;
     }
     StoreOwn(kDataDepth, 0, CalibratedDepth(m.depth, Installation()));
     // The range is the transducer's: it follows the depth below it.
-    FollowDepth(m.depth);
+    FollowDepth(m.depth, preset, range);
 }
 
 void tSonarSource::OnNewTemperature(const tMsgSNNewTemperature& m) {

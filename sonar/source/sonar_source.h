@@ -28,6 +28,7 @@
 #include "kernel/types.h"
 #include "services/event_generator/event_generator_records.h"
 #include "sonar/messages/sonar_messages.h"
+#include "sonar/records/sonar_records.h"
 #include "sonar/source/shallow_alarm.h"
 #include "sonar/source/sonar_data_source.h"
 #include "sonar/source/sonar_source_status.h"
@@ -133,13 +134,17 @@ private:
     void OnNewSensitivity(const tMsgSNNewSensitivity& m);
     void StoreSensitivities(const tSonarSensitivities& sensitivities);
     void OnChartUpdate();
+    // Record 7 of the current preset (record 108), the range and "Stop sonar"; `preset`
+    // gets the preset.
+    static tSonarRecord7 CurrentRange(u32* preset);
     // Record 7 of the preset says the sonar is stopped ("Stop sonar").
-    bool SonarStopped();
-    // The automatic range for a valid depth in feet (record 7 of the preset and record 4).
-    void FollowDepth(f32 depthFeet);
-    // The shallow-water alarm (record 9) over a depth notice, the sonar's running state
-    // read from its range record.
-    void WatchShallowWater(const tMsgSNNewDepth& m);
+    static bool SonarStopped();
+    // The automatic range for a valid depth in feet (the preset's record 7, as read for
+    // the depth notice, and record 4).
+    void FollowDepth(f32 depthFeet, u32 preset, tSonarRecord7 range);
+    // The shallow-water alarm (record 9) over a depth notice, with the sonar's running
+    // state as its range record gives it.
+    void WatchShallowWater(const tMsgSNNewDepth& m, bool sonarRunning);
     void StoreReadingsAgain();
 
     tMutex lock_; // the source object: readings, frequencies, records 9 and 10

@@ -49,19 +49,19 @@ void tSonarSource::OnChartUpdate() {
     events.BroadcastEvent(lastChartEvent_);
 }
 
-bool tSonarSource::SonarStopped() {
-    u32 preset = 0;
-    tInterfaceSonar::GetRecord108(&preset);
+tSonarRecord7 tSonarSource::CurrentRange(u32* preset) {
+    tInterfaceSonar::GetRecord108(preset);
     tSonarRecord7 range;
-    tInterfaceSonar::GetRecord7(preset, &range);
-    return range.sonarOn == 0;
+    tInterfaceSonar::GetRecord7(*preset, &range);
+    return range;
 }
 
-void tSonarSource::FollowDepth(f32 depthFeet) {
+bool tSonarSource::SonarStopped() {
     u32 preset = 0;
-    tInterfaceSonar::GetRecord108(&preset);
-    tSonarRecord7 range;
-    tInterfaceSonar::GetRecord7(preset, &range);
+    return CurrentRange(&preset).sonarOn == 0;
+}
+
+void tSonarSource::FollowDepth(f32 depthFeet, u32 preset, tSonarRecord7 range) {
     // A stopped sonar's picture stands still: its range stays.
     if (range.flag == 0 || range.rangeStart != 0.0f || range.sonarOn == 0) return;
     UnitsSettings units;

@@ -2,7 +2,7 @@
 #include "services/alarms/interface_alarms.h"
 #include "sonar/source/sonar_source.h"
 
-void tSonarSource::WatchShallowWater(const tMsgSNNewDepth& m) {
+void tSonarSource::WatchShallowWater(const tMsgSNNewDepth& m, bool sonarRunning) {
     tShallowAlarmReading reading;
     tSonarInstallation installation;
     {
@@ -10,11 +10,10 @@ void tSonarSource::WatchShallowWater(const tMsgSNNewDepth& m) {
         reading = ShallowAlarmSetting(alarms_);
         installation = installation_;
     }
-    // The stores are asked only while the alarm is on.
     if (reading.enabled) {
         reading.depthKnown = m.valid != 0;
         reading.depthFeet = CalibratedDepth(m.depth, installation);
-        reading.sonarRunning = !SonarStopped();
+        reading.sonarRunning = sonarRunning;
     }
     if (shallow_.Update(reading)) tInterfaceAlarms::RaiseWithSound(kShallowAlarmId);
 }

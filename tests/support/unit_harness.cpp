@@ -199,7 +199,7 @@ tUnitHarness::~tUnitHarness() { ShutDown(); }
     state_->trace.emplace();
     booted_ = true;
     // Start-up binds this thread to one host CPU with the unit; the next test gets it back.
-    state_->hostCpus = KeepUnitOnThisHostCpu();
+    state_->hostCpus = ThisThreadHostCpus();
     if (!StartUnit(kPackageTable, kPackageTableRows, true)) return ::testing::AssertionFailure() << "the unit did not start";
     if (!RunUntilIdle()) return ::testing::AssertionFailure() << "the unit did not become idle after its start";
     return ::testing::AssertionSuccess();
