@@ -1,7 +1,7 @@
 #include "app/host_file_ports.h"
 
 #include "host/files/host_file.h"
-#include "lib/xml_file_port.h"
+#include "lib/xml/xml_file_port.h"
 
 namespace {
 

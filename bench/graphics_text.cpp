@@ -12,7 +12,7 @@
 #include "graphics/text/pen_step.h"
 #include "graphics/text/text_flags.h"
 #include "graphics/text/text_wrap.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "lib/datetime.h"
+#include "lib/time/datetime.h"
 #include "ratio.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // CRC-32 against zlib's crc32 over 64 KiB.
 #include "ratio.h"
 
-#include "lib/checksum.h"
+#include "lib/serialize/checksum.h"
 
 #include <random>
 #include <vector>

@@ -2,7 +2,7 @@
 // (UTF-8 -> UCS-2BE -> UTF-8), and integer formatting against std::to_chars.
 #include "ratio.h"
 
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 #include <charconv>
 #include <iconv.h>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "lib/xml_reader.h"
+#include "lib/xml/xml_reader.h"
 #include "ratio.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "ratio.h"
 #include "services/overlay/overlay_layout_file.h"
 #include "services/overlay/overlay_record.h"

@@ -4,7 +4,7 @@
 #include "ratio.h"
 
 #include "kernel/mailbox.h"
-#include "lib/byte_buffer_block.h"
+#include "lib/serialize/byte_buffer_block.h"
 #include "services/sonar_log/sonar_log_format.h"
 #include "sonar/replay/sonar_replay.h"
 #include "sonar/replay/wavelet_encoder.h"

@@ -3,7 +3,7 @@
 // same 47 grid lines and 476 bars on a 480 x 480 a8 image: "ratio noise_screen <value> vs
 // pixman_fill".
 #include "control_canvas.h"
-#include "lib/moving_average.h"
+#include "lib/math/moving_average.h"
 #include "ratio.h"
 #include "sonarui/sonar_test/noise_screen.h"
 

@@ -12,7 +12,7 @@
 #include "kernel/message.h"
 #include "kernel/package_row.h"
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 inline constexpr u32 kTestsPackageId = 20;
 

@@ -3,7 +3,7 @@
 // readers meet every refill boundary.
 #pragma once
 
-#include "lib/serialize.h"
+#include "lib/serialize/serialize.h"
 
 #include <cstddef>
 #include <vector>

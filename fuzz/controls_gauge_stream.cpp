@@ -8,7 +8,7 @@
 //  - no block of the heap arena is left behind.
 #include "fuzz/gauge_dial_check.h"
 #include "kernel/heap.h"
-#include "lib/serialize.h"
+#include "lib/serialize/serialize.h"
 
 #include <vector>
 

@@ -9,7 +9,7 @@
 #include "fuzz_input.h"
 
 #include "host/files/image_file_memory.h"
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "factory/tests_package.h"
 #include "storage/settings/data_store.h"
 #include "storage/settings/interface_data_storage.h"

@@ -2,7 +2,7 @@
 // and entries come from the input; mounting and reading every file must stay inside its
 // buffers whatever they say.
 #include "host/startup/executable_name.h"
-#include "lib/byte_buffer_block.h"
+#include "lib/serialize/byte_buffer_block.h"
 #include "storage/flash/demo_device.h"
 #include "storage/flash/flash_cache.h"
 #include "tests/support/temp_folder.h"

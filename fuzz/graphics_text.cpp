@@ -18,7 +18,7 @@
 #include "kernel/heap.h"
 #include "kernel/trace.h"
 #include "fuzz/fuzz_input.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 #include <climits>
 #include <cstdio>

@@ -5,8 +5,8 @@
 // Input: a capacity byte, then the buffer's bytes (a NUL among them ends the text).
 #include "fuzz_input.h"
 
-#include "lib/nmea.h"
-#include "lib/string.h"
+#include "lib/nmea/nmea.h"
+#include "lib/text/string.h"
 
 #include <cstring>
 #include <string>

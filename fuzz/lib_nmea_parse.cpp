@@ -6,8 +6,8 @@
 
 #include "fuzz/fuzz_input.h"
 #include "kernel/heap.h"
-#include "lib/nmea.h"
-#include "lib/string.h"
+#include "lib/nmea/nmea.h"
+#include "lib/text/string.h"
 
 namespace {
 

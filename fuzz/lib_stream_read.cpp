@@ -5,9 +5,9 @@
 #include "fuzz/chunked_stream.h"
 #include "fuzz/fuzz_input.h"
 #include "kernel/heap.h"
-#include "lib/byte_buffer.h"
-#include "lib/packed_options.h"
-#include "lib/string.h"
+#include "lib/serialize/byte_buffer.h"
+#include "lib/settings/packed_options.h"
+#include "lib/text/string.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,9 +4,9 @@
 // the heap arena is left behind.
 #include "fuzz/fuzz_input.h"
 #include "kernel/heap.h"
-#include "lib/packed_options.h"
-#include "lib/string.h"
-#include "lib/text_language.h"
+#include "lib/settings/packed_options.h"
+#include "lib/text/string.h"
+#include "lib/text/text_language.h"
 
 #include <cmath>
 #include <cstdio>

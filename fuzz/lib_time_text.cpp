@@ -8,11 +8,11 @@
 
 #include "fuzz/fuzz_input.h"
 #include "kernel/heap.h"
-#include "lib/calendar_rules.h"
-#include "lib/datetime.h"
-#include "lib/holidays.h"
-#include "lib/string.h"
-#include "lib/time_of_day.h"
+#include "lib/time/calendar_rules.h"
+#include "lib/time/datetime.h"
+#include "lib/time/holidays.h"
+#include "lib/text/string.h"
+#include "lib/time/time_of_day.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "fuzz/fuzz_input.h"
 #include "kernel/heap.h"
-#include "lib/decimal_value.h"
-#include "lib/xml_reader.h"
+#include "lib/xml/decimal_value.h"
+#include "lib/xml/xml_reader.h"
 
 namespace {
 

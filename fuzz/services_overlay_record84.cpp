@@ -6,7 +6,7 @@
 //  - no block of the heap arena is left behind.
 #include "fuzz/fuzz_input.h"
 #include "kernel/heap.h"
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "services/overlay/overlay_record.h"
 
 #include <cstring>

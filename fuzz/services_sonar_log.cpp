@@ -7,7 +7,7 @@
 #include "fuzz/chunked_stream.h"
 #include "fuzz/fuzz_input.h"
 #include "kernel/heap.h"
-#include "lib/byte_buffer_block.h"
+#include "lib/serialize/byte_buffer_block.h"
 #include "services/sonar_log/sonar_log_format.h"
 #include "storage/flash/file_read.h"
 

@@ -5,7 +5,7 @@
 // within the level's amplitude; no block of the heap arena is left behind.
 #include "fuzz/fuzz_input.h"
 #include "kernel/heap.h"
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "services/audio/tone_render.h"
 #include "services/audio/tone_sequence.h"
 

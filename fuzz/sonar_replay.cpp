@@ -13,7 +13,7 @@
 #include "fuzz/fuzz_input.h"
 #include "kernel/heap.h"
 #include "kernel/mailbox.h"
-#include "lib/byte_buffer_block.h"
+#include "lib/serialize/byte_buffer_block.h"
 #include "sonar/messages/sonar_messages.h"
 #include "sonar/replay/sonar_replay.h"
 

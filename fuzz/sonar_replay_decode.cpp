@@ -8,7 +8,7 @@
 // bytes of 0 or 8..255 only; no heap block is left behind.
 #include "fuzz/fuzz_input.h"
 #include "kernel/heap.h"
-#include "lib/byte_buffer_block.h"
+#include "lib/serialize/byte_buffer_block.h"
 #include "services/sonar_log/sonar_log_format.h"
 #include "sonar/replay/column_placement.h"
 #include "sonar/replay/compressed_record.h"

@@ -8,7 +8,7 @@
 // bit above f10's.
 #include "fuzz_input.h"
 
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "services/event_generator/event_generator_records.h"
 #include "sonar/records/sonar_records.h"
 #include "sonarui/records/flasher_options.h"

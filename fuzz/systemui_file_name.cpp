@@ -8,7 +8,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "kernel/heap.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "systemui/file_info/file_date_text.h"
 #include "systemui/file_info/file_name_parts.h"
 #include "systemui/files/card_file_name.h"

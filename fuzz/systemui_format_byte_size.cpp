@@ -4,8 +4,8 @@
 // read back lies within the rounding of the count in that unit. No heap block is left.
 #include "fuzz/fuzz_input.h"
 #include "kernel/heap.h"
-#include "lib/string.h"
-#include "lib/text_language.h"
+#include "lib/text/string.h"
+#include "lib/text/text_language.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include "fuzz_input.h"
 
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "sonar/records/sonar_records.h"
 #include "storage/settings/interface_data_storage.h"
 #include "support/unit_harness.h"

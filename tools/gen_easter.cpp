@@ -1,7 +1,7 @@
-// Writes lib/generated/easter_table.h: the month and day of Western (Gregorian) Easter
+// Writes lib/time/generated/easter_table.h: the month and day of Western (Gregorian) Easter
 // Sunday for every year the holiday table covers.
 //
-//   g++ -std=c++20 -O2 tools/gen_easter.cpp -o /tmp/gen_easter && /tmp/gen_easter > lib/generated/easter_table.h
+//   g++ -std=c++20 -O2 tools/gen_easter.cpp -o /tmp/gen_easter && /tmp/gen_easter > lib/time/generated/easter_table.h
 #include <cstdio>
 
 namespace {

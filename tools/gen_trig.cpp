@@ -1,7 +1,7 @@
-// Writes lib/generated/trig_tables.h: the cosine of whole degrees 0..90 in 16.16 fixed
+// Writes lib/math/generated/trig_tables.h: the cosine of whole degrees 0..90 in 16.16 fixed
 // point and the arctangent of i/512 (i = 0..512) in eighths of a degree.
 //
-//   g++ -std=c++20 -O2 tools/gen_trig.cpp -o /tmp/gen_trig && /tmp/gen_trig > lib/generated/trig_tables.h
+//   g++ -std=c++20 -O2 tools/gen_trig.cpp -o /tmp/gen_trig && /tmp/gen_trig > lib/math/generated/trig_tables.h
 #include <cmath>
 #include <cstdio>
 

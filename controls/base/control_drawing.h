@@ -2,7 +2,7 @@
 #pragma once
 
 #include "graphics/stream/graphic_stream.h"
-#include "lib/geometry_rect.h"
+#include "lib/math/geometry_rect.h"
 
 // Narrows the stream's clip rectangle to its overlap with `area`. False, changing
 // nothing, when they do not overlap (a canvas would put the edges of an inverted clip

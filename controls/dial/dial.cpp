@@ -8,7 +8,7 @@
 #include "graphics/text/text_extent.h"
 #include "graphics/text/text_flags.h"
 #include "kernel/interrupt.h"
-#include "lib/trig_int.h"
+#include "lib/math/trig_int.h"
 
 #include <cmath>
 

@@ -9,7 +9,7 @@
 #include "graphics/text/text_extent.h"
 #include "graphics/text/text_flags.h"
 #include "kernel/trace.h"
-#include "lib/trig_int.h"
+#include "lib/math/trig_int.h"
 
 namespace {
 

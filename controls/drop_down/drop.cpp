@@ -3,7 +3,7 @@
 #include "controls/base/layout_values.h"
 #include "controls/drop_down/drop_look.h"
 #include "graphics/text/text_flags.h"
-#include "lib/geometry_rect.h"
+#include "lib/math/geometry_rect.h"
 
 tDrop::tDrop(tPoint16 topLeft, tSize16 size, tGraphicStream& s, u8 option)
     : tEnterableControl(topLeft, size, s), dropOption(option) {

@@ -1,7 +1,7 @@
 #include "controls/drop_down/drop_down_symbols.h"
 
 #include "kernel/interrupt.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "controls/gauge/gauge_description.h"
 
 #include "controls/gauge/gauge_presets.h"
-#include "lib/decimal_value.h"
-#include "lib/serialize.h"
+#include "lib/xml/decimal_value.h"
+#include "lib/serialize/serialize.h"
 
 tGaugeDescription::tGaugeDescription(u16 presetKind, const tGaugePreset& p)
     : kind(presetKind),

@@ -1,7 +1,7 @@
 #include "controls/gauge/gauge_xml_reader.h"
 
 #include "kernel/heap.h"
-#include "lib/decimal_value.h"
+#include "lib/xml/decimal_value.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
 // Reading gauge descriptions from their XML form: a "dialinfo" root whose children set
-// the record's fields by the rules of lib/decimal_value.h (pairs and triples zero unless
+// the record's fields by the rules of lib/xml/decimal_value.h (pairs and triples zero unless
 // complete, booleans false only for "false", range-limited fields kept when out of
 // range). The three texts decode &lt;, &gt; and &amp;. Unknown elements are skipped.
 #pragma once
 
 #include "controls/gauge/gauge_description.h"
-#include "lib/xml_reader.h"
+#include "lib/xml/xml_reader.h"
 
 // The tag tree: one root row "dialinfo" (and the end row). The context is the record.
 const tXmlElement* GaugeXmlTree();

@@ -1,7 +1,7 @@
 #include "controls/gauge/gauge_xml_writer.h"
 
 #include "kernel/heap.h"
-#include "lib/byte_buffer.h"
+#include "lib/serialize/byte_buffer.h"
 #include "storage/fat/fat.h"
 #include "storage/fat_device/block_writer.h"
 

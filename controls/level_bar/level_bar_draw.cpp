@@ -3,7 +3,7 @@
 
 #include "graphics/canvas/canvas.h"
 #include "graphics/colors/color_ids.h"
-#include "lib/geometry_line.h"
+#include "lib/math/geometry_line.h"
 
 namespace {
 

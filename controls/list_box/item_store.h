@@ -11,7 +11,7 @@
 #include "kernel/counted_ref.h"
 #include "kernel/heap_object.h"
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 // Image ids from this one up name an image to show with the item (alias ids).
 inline constexpr u32 kListItemFirstImageId = 10000;

@@ -6,7 +6,7 @@
 #include "graphics/interface/interface_graphics.h"
 #include "graphics/text/text_extent.h"
 #include "graphics/text/text_flags.h"
-#include "lib/geometry_rect.h"
+#include "lib/math/geometry_rect.h"
 
 namespace {
 

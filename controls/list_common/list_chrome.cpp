@@ -3,7 +3,7 @@
 #include "controls/base/control_drawing.h"
 #include "graphics/colors/color_ids.h"
 #include "graphics/text/text_flags.h"
-#include "lib/geometry_rect.h"
+#include "lib/math/geometry_rect.h"
 
 #include <initializer_list>
 

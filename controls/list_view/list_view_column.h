@@ -7,7 +7,7 @@
 #include "kernel/counted_ref.h"
 #include "kernel/heap_object.h"
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 // A column's text for a row, and whether it is active (0 draws it engraved).
 using tListViewTextSource = void (*)(u32 context, i32 row, tString& text, u8& active);

@@ -5,7 +5,7 @@
 #include "graphics/blit/image_lookup.h"
 #include "graphics/colors/color_ids.h"
 #include "graphics/text/text_flags.h"
-#include "lib/geometry_rect.h"
+#include "lib/math/geometry_rect.h"
 
 namespace {
 

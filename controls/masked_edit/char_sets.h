@@ -8,7 +8,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 inline constexpr u32 kMaskCharSetCount = 28;
 inline constexpr u32 kMaskKindCount = 16;

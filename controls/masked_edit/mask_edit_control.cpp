@@ -7,7 +7,7 @@
 #include "graphics/text/text_extent.h"
 #include "graphics/text/text_flags.h"
 #include "kernel/interrupt.h"
-#include "lib/text_tables.h"
+#include "lib/text/text_tables.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "controls/base/control_drawing.h"
 #include "graphics/colors/color_ids.h"
 #include "graphics/text/text_flags.h"
-#include "lib/geometry_rect.h"
-#include "lib/text_tables.h"
+#include "lib/math/geometry_rect.h"
+#include "lib/text/text_tables.h"
 
 namespace {
 

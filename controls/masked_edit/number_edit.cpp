@@ -1,6 +1,6 @@
 #include "controls/masked_edit/number_edit.h"
 
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 
 #include <cmath>
 

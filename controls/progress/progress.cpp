@@ -1,6 +1,6 @@
 #include "controls/progress/progress.h"
 
-#include "lib/geometry_rect.h"
+#include "lib/math/geometry_rect.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "controls/slider/slider_scale.h"
 #include "graphics/colors/color_ids.h"
-#include "lib/geometry_rect.h"
+#include "lib/math/geometry_rect.h"
 
 namespace {
 

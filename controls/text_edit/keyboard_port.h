@@ -8,7 +8,7 @@
 
 #include "controls/value_link/value_link.h"
 #include "graphics/stream/graphic_stream.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 class tTextEditResult;
 

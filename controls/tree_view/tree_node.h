@@ -6,7 +6,7 @@
 
 #include "kernel/counted_ref.h"
 #include "kernel/ref_list.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 class tTreeNode : public tRefNode {
 public:

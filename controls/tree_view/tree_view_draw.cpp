@@ -3,7 +3,7 @@
 #include "controls/tree_view/tree_view.h"
 #include "graphics/colors/color_ids.h"
 #include "graphics/text/text_flags.h"
-#include "lib/geometry_rect.h"
+#include "lib/math/geometry_rect.h"
 
 namespace {
 

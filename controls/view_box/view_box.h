@@ -15,7 +15,7 @@
 #include "controls/base/enterable_control.h"
 #include "controls/scroll_bar/scroll_bar.h"
 #include "kernel/ref_list.h"
-#include "lib/geometry_rect.h"
+#include "lib/math/geometry_rect.h"
 
 // One text or image of a view box.
 class tViewItem : public tRefNode {

@@ -3,7 +3,7 @@
 #include "controls/slider/slider.h"
 #include "graphics/interface/interface_graphics.h"
 #include "host/display/screen_buffer.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "factory/backlight_test/sound_level_steps.h"
 #include "factory/service_screen.h"
 #include "factory/test_page/test_page.h"

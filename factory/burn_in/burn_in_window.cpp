@@ -5,7 +5,7 @@
 #include "graphics/text/text_extent.h"
 #include "graphics/text/text_flags.h"
 #include "kernel/random.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "factory/service_screen.h"
 #include "services/event_generator/event_generator_server.h"
 

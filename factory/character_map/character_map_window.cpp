@@ -5,7 +5,7 @@
 #include "graphics/colors/color_ids.h"
 #include "graphics/fonts/font_names.h"
 #include "graphics/text/text_flags.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "factory/service_screen.h"
 #include "windows/window/window_layer.h"
 #include "windows/window/window_requests.h"

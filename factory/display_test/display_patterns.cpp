@@ -5,7 +5,7 @@
 #include "graphics/interface/interface_graphics.h"
 #include "graphics/text/text_flags.h"
 #include "host/display/screen_buffer.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "factory/display_test/display_test_window.h"
 #include "factory/display_test/stripe_image.h"
 #include "windows/window/control_slots.h"

@@ -4,7 +4,7 @@
 #include "graphics/interface/interface_graphics.h"
 #include "host/display/screen_buffer.h"
 #include "host/identity/model.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "factory/service_screen.h"
 #include "factory/special_modes/start_mode_switch.h"
 #include "factory/test_page/test_page.h"

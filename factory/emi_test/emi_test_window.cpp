@@ -6,7 +6,7 @@
 #include "graphics/interface/interface_graphics.h"
 #include "graphics/server/graphics_server.h"
 #include "host/identity/model.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "factory/emi_test/emi_memory_test.h"
 #include "factory/service_screen.h"
 #include "factory/tests_package.h"

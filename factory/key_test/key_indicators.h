@@ -4,8 +4,8 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/geometry_rect.h"
-#include "lib/text_table.h"
+#include "lib/math/geometry_rect.h"
+#include "lib/text/text_table.h"
 
 // Indicator numbers by key operation.
 enum tKeyIndicator : i32 {

@@ -2,7 +2,7 @@
 
 #include "controls/labels/label.h"
 #include "kernel/resource_object.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "factory/service_screen.h"
 #include "factory/test_page/test_page.h"
 #include "windows/window/window_layer.h"

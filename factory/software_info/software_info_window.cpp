@@ -5,7 +5,7 @@
 #include "graphics/text/text_extent.h"
 #include "graphics/text/text_flags.h"
 #include "host/identity/model.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "factory/test_page/test_step_window.h"
 #include "factory/test_page/test_steps.h"
 #include "factory/tests_package.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "factory/test_page/test_step_window.h"
 
 inline constexpr tWindowIdentity kSoftwareInfoWindow{1, 17};

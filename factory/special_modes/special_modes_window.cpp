@@ -1,6 +1,6 @@
 #include "factory/special_modes/special_modes_window.h"
 
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "factory/special_modes/start_mode_switch.h"
 #include "factory/test_page/test_step_window.h"
 #include "factory/test_page/test_steps.h"

@@ -11,7 +11,7 @@
 #include "kernel/heap.h"
 #include "kernel/mailbox_registry.h"
 #include "kernel/trace.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "factory/service_screen.h"
 #include "factory/tests_package.h"
 

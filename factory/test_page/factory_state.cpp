@@ -1,7 +1,7 @@
 #include "factory/test_page/factory_state.h"
 
 #include "host/identity/model.h"
-#include "lib/units.h"
+#include "lib/settings/units.h"
 #include "services/audio/audio_package.h"
 #include "services/event_generator/package_event_generator.h"
 #include "sonar/records/interface_sonar.h"

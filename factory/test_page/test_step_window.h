@@ -3,7 +3,7 @@
 // step and closes the window. Built from the page, which it keeps as its parent.
 #pragma once
 
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "factory/test_page/test_page.h"
 #include "windows/window/window.h"
 

@@ -2,7 +2,7 @@
 // reads 0 and stores it; record 0's text reads empty when missing.
 #include "factory/tests_package/tests_state.h"
 
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "storage/settings/interface_data_storage.h"
 
 bool ReadStoredFlag(u32 record, u8* value) {

@@ -7,7 +7,7 @@
 #include "kernel/global_object.h"
 #include "kernel/mailbox_id.h"
 #include "kernel/mutex.h"
-#include "lib/moving_average.h"
+#include "lib/math/moving_average.h"
 #include "factory/tests_package.h"
 
 #include <atomic>

@@ -3,7 +3,7 @@
 #include "graphics/blit/canvas_planes.h"
 #include "graphics/blit/value_map.h"
 #include "kernel/interrupt.h"
-#include "lib/math_round.h"
+#include "lib/math/math_round.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include "graphics/boxes/curve.h"
 
 #include "graphics/boxes/clipped_segment.h"
-#include "lib/math_round.h"
+#include "lib/math/math_round.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // DrawRotatedTriangle: three points turned about an origin, filled and outlined.
 #include "graphics/boxes/clipped_segment.h"
 #include "graphics/boxes/triangle_rows.h"
-#include "lib/trig_int.h"
+#include "lib/math/trig_int.h"
 
 namespace {
 

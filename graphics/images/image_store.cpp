@@ -3,7 +3,7 @@
 #include "graphics/images/image_groups.h"
 #include "graphics/images/image_render.h"
 #include "graphics/server/graphics_server.h"
-#include "lib/checksum.h"
+#include "lib/serialize/checksum.h"
 
 namespace {
 

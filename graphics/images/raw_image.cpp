@@ -2,7 +2,7 @@
 
 #include "kernel/array.h"
 #include "kernel/heap.h"
-#include "lib/serialize.h"
+#include "lib/serialize/serialize.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "graphics/interface/display_records.h"
 
-#include "lib/math_round.h"
+#include "lib/math/math_round.h"
 
 #include <algorithm>
 

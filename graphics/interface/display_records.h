@@ -6,7 +6,7 @@
 #pragma once
 
 #include "graphics/server/graphics_server.h"
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 
 inline constexpr u32 kDisplayOptionsRecord = 1;
 inline constexpr u32 kDisplayBytesRecord = 2;

@@ -2,7 +2,7 @@
 // result is 1. A null argument is such a failure.
 #pragma once
 
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 namespace graphics_interface {
 

@@ -9,7 +9,7 @@
 #include "graphics/text/text_fit.h"
 #include "graphics/text/text_ink.h"
 #include "graphics/text/text_wrap.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 using graphics_interface::Failed;
 

@@ -3,7 +3,7 @@
 #include "graphics/canvas/canvas.h"
 #include "graphics/lines/segment_clip.h"
 #include "kernel/interrupt.h"
-#include "lib/geometry_line.h"
+#include "lib/math/geometry_line.h"
 
 #include <algorithm>
 

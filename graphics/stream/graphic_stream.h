@@ -17,7 +17,7 @@
 #include "kernel/handle.h"
 #include "kernel/heap_object.h"
 #include "kernel/types.h"
-#include "lib/geometry_rect.h"
+#include "lib/math/geometry_rect.h"
 
 struct tByteMatrix;
 class tCanvas;

@@ -6,7 +6,7 @@
 #include "graphics/fonts/font_records.h"
 #include "graphics/text/text_flags.h"
 #include "graphics/text/text_passes.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 namespace {
 

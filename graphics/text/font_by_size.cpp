@@ -4,7 +4,7 @@
 #include "graphics/fonts/font_records.h"
 #include "graphics/text/font_family.h"
 #include "graphics/text/text_extent.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 i32 FindFontBySize(i32 fontId, const tString& text, i32 wantedSize, i32 maxWidth, i32& outFontId) {
     outFontId = 0;

@@ -5,7 +5,7 @@
 #include "graphics/fonts/font_records.h"
 #include "graphics/text/pen_step.h"
 #include "graphics/text/text_lines.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 i32 GetTextExtent(const tFont* font, const tString& text, tTextSize& size) {
     size = tTextSize{};

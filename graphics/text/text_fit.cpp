@@ -3,7 +3,7 @@
 #include "graphics/canvas/font_table.h"
 #include "graphics/text/font_family.h"
 #include "graphics/text/text_wrap.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 namespace {
 

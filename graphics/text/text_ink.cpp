@@ -9,7 +9,7 @@
 #include "graphics/text/text_flags.h"
 #include "graphics/text/text_layout.h"
 #include "graphics/text/text_lines.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/geometry_rect.h"
+#include "lib/math/geometry_rect.h"
 
 class tString;
 struct tFont;

@@ -8,7 +8,7 @@
 #include "graphics/fonts/font_records.h"
 #include "graphics/text/text_flags.h"
 #include "graphics/text/text_wrap.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 tTextPlacement PlaceTextBlock(const tFont& font, const tTextSize& size, u32 flags) {
     const i64 w = size.width, h = size.height;

@@ -5,7 +5,7 @@
 #include "graphics/fonts/font_records.h"
 #include "graphics/text/pen_step.h"
 #include "graphics/text/text_chars.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 i32 TextRunWidth(const tFont& font, const tString& text, i32 begin, i32 end) {
     begin = std::max(begin, 0);

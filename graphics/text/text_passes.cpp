@@ -12,7 +12,7 @@
 #include "graphics/fonts/font_records.h"
 #include "graphics/text/text_flags.h"
 #include "graphics/text/text_run.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 namespace {
 

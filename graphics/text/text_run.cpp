@@ -13,7 +13,7 @@
 #include "graphics/text/pen_step.h"
 #include "graphics/text/text_chars.h"
 #include "graphics/text/text_lines.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "graphics/fonts/font_records.h"
 #include "graphics/text/pen_step.h"
 #include "graphics/text/text_chars.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "graphics/text/text_flags.h"
 #include "graphics/text/text_extent.h"
 #include "graphics/text/text_run.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 void tCanvas::DrawTextWrapped(i32 x, i32 y, const tString& text) {
     const tFont* font = CurrentFont();

@@ -6,7 +6,7 @@
 #include "graphics/interface/interface_graphics.h"
 #include "graphics/stream/graphic_stream.h"
 #include "graphics/text/text_extent.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/geometry_rect.h"
+#include "lib/math/geometry_rect.h"
 
 class tGraphicStream;
 class tString;

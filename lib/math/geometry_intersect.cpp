@@ -1,8 +1,8 @@
-#include "lib/geometry_intersect.h"
+#include "lib/math/geometry_intersect.h"
 
 #include <cmath>
 
-#include "lib/math_round.h"
+#include "lib/math/math_round.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "lib/geometry_line.h"
+#include "lib/math/geometry_line.h"
 
 namespace {
 

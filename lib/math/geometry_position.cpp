@@ -1,9 +1,9 @@
-#include "lib/geometry_position.h"
+#include "lib/math/geometry_position.h"
 
 #include <cmath>
 
-#include "lib/math_cache.h"
-#include "lib/math_round.h"
+#include "lib/math/math_cache.h"
+#include "lib/math/math_round.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "lib/geometry_rect.h"
+#include "lib/math/geometry_rect.h"
 
 bool tRect::Intersects(const tRect& o) const {
     return o.right > left && o.left < right && o.bottom > top && o.top < bottom;

@@ -1,4 +1,4 @@
-#include "lib/geometry_stream.h"
+#include "lib/math/geometry_stream.h"
 
 tSerialize& WriteLongPair(tSerialize& s, const tMercatorPos& p) { return s << p.northing << p.easting; }
 tSerialize& ReadLongPair(tSerialize& s, tMercatorPos& p) { return s >> p.northing >> p.easting; }

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/geometry_position.h"
-#include "lib/geometry_rect.h"
-#include "lib/serialize.h"
+#include "lib/math/geometry_position.h"
+#include "lib/math/geometry_rect.h"
+#include "lib/serialize/serialize.h"
 
 struct tFloatPair {
     f32 first = 0.0f;

@@ -1,4 +1,4 @@
-#include "lib/math_cache.h"
+#include "lib/math/math_cache.h"
 
 #include <cmath>
 #include <cstring>

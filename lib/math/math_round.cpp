@@ -1,4 +1,4 @@
-#include "lib/math_round.h"
+#include "lib/math/math_round.h"
 
 namespace {
 

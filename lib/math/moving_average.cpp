@@ -1,9 +1,9 @@
-#include "lib/moving_average.h"
+#include "lib/math/moving_average.h"
 
 #include <cstring>
 
 #include "kernel/heap.h"
-#include "lib/math_round.h"
+#include "lib/math/math_round.h"
 
 tMovingAverage::tMovingAverage() : tMovingAverage(10, 100.0f) {}
 

@@ -1,6 +1,6 @@
-#include "lib/trig_int.h"
+#include "lib/math/trig_int.h"
 
-#include "lib/generated/trig_tables.h"
+#include "lib/math/generated/trig_tables.h"
 
 i32 CosDeg(i32 degrees) {
     i32 a = degrees % 360; // computed without negating, so INT32_MIN is fine

@@ -1,6 +1,6 @@
-#include "lib/nmea.h"
+#include "lib/nmea/nmea.h"
 
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 namespace {
 

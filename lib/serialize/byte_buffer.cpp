@@ -1,7 +1,7 @@
-#include "lib/byte_buffer.h"
+#include "lib/serialize/byte_buffer.h"
 
-#include "lib/byte_buffer_block.h"
-#include "lib/serialize.h"
+#include "lib/serialize/byte_buffer_block.h"
+#include "lib/serialize/serialize.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "lib/byte_buffer_block.h"
+#include "lib/serialize/byte_buffer_block.h"
 
 #include "kernel/heap.h"
 #include "kernel/kernel_lock.h"

@@ -1,4 +1,4 @@
-#include "lib/checksum.h"
+#include "lib/serialize/checksum.h"
 
 #include <array>
 

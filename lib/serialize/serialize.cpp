@@ -1,6 +1,6 @@
-#include "lib/serialize.h"
+#include "lib/serialize/serialize.h"
 
-#include "lib/byte_buffer_block.h"
+#include "lib/serialize/byte_buffer_block.h"
 
 #include <bit>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "lib/serialize_message.h"
+#include "lib/serialize/serialize_message.h"
 
 namespace {
 

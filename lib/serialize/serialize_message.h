@@ -9,7 +9,7 @@
 
 #include "kernel/mailbox_id.h"
 #include "kernel/message.h"
-#include "lib/serialize.h"
+#include "lib/serialize/serialize.h"
 
 tSerialize& operator<<(tSerialize& s, const tMailboxId& id);
 tSerialize& operator>>(tSerialize& s, tMailboxId& id);

@@ -1,6 +1,6 @@
-#include "lib/device_ident.h"
+#include "lib/settings/device_ident.h"
 
-#include "lib/serialize.h"
+#include "lib/serialize/serialize.h"
 
 bool SameDevice(const tDeviceName& a, const tDeviceName& b) {
     return a.UniqueId() == b.UniqueId() && a.ManufacturerCode() == b.ManufacturerCode() &&

@@ -1,6 +1,6 @@
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 
-#include "lib/byte_buffer_block.h"
+#include "lib/serialize/byte_buffer_block.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 // read-past-end flag. The content is the bytes before the write position.
 #pragma once
 
-#include "lib/serialize.h"
+#include "lib/serialize/serialize.h"
 
 class tPackedOptions : public tSerialize {
 public:

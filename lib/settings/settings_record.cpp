@@ -1,8 +1,8 @@
-#include "lib/settings_record.h"
+#include "lib/settings/settings_record.h"
 
 #include <atomic>
 
-#include "lib/settings_record_ram.h"
+#include "lib/settings/settings_record_ram.h"
 
 namespace {
 constinit std::atomic<tSettingsRecordPort*> gPort{nullptr};

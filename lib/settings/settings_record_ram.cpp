@@ -1,4 +1,4 @@
-#include "lib/settings_record_ram.h"
+#include "lib/settings/settings_record_ram.h"
 
 #include <cstring>
 
@@ -6,7 +6,7 @@
 #include "kernel/heap.h"
 #include "kernel/kernel_lock.h"
 #include "lib/lib_globals.h"
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 
 tRamSettingsRecords::~tRamSettingsRecords() { Clear(); }
 

@@ -2,7 +2,7 @@
 // storage layer installs the flash-backed store, and in tests.
 #pragma once
 
-#include "lib/settings_record.h"
+#include "lib/settings/settings_record.h"
 
 class tRamSettingsRecords final : public tSettingsRecordPort {
 public:

@@ -1,9 +1,9 @@
-#include "lib/time_settings.h"
+#include "lib/settings/time_settings.h"
 
 #include <atomic>
 
-#include "lib/packed_options.h"
-#include "lib/settings_record.h"
+#include "lib/settings/packed_options.h"
+#include "lib/settings/settings_record.h"
 
 namespace {
 constinit std::atomic<u16> gDefaultFlag{0};

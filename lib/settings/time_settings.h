@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/calendar_rules.h"
+#include "lib/time/calendar_rules.h"
 
 class tSerialize;
 

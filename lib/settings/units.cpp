@@ -1,9 +1,9 @@
-#include "lib/units.h"
+#include "lib/settings/units.h"
 
 #include <cstring>
 
-#include "lib/packed_options.h"
-#include "lib/settings_record.h"
+#include "lib/settings/packed_options.h"
+#include "lib/settings/settings_record.h"
 
 namespace {
 

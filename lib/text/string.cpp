@@ -1,7 +1,7 @@
 // tString: construction, buffer management and editing.
-#include "lib/string.h"
+#include "lib/text/string.h"
 
-#include "lib/byte_buffer_block.h"
+#include "lib/serialize/byte_buffer_block.h"
 
 #include <cstring>
 

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/byte_buffer.h"
+#include "lib/serialize/byte_buffer.h"
 
 class tSerialize;
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kernel/array.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 using tStringArray = tArray<tString>;
 using tStringPairArray = tArray<tStringPair>;

@@ -1,8 +1,8 @@
 // tString: collation, natural order, case mapping, hashes and sorted-list helpers.
-#include "lib/string.h"
+#include "lib/text/string.h"
 
-#include "lib/checksum.h"
-#include "lib/text_tables.h"
+#include "lib/serialize/checksum.h"
+#include "lib/text/text_tables.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // tString: numbers to text and back, in the decimal style of the current language.
-#include "lib/string.h"
+#include "lib/text/string.h"
 
-#include "lib/text_language.h"
+#include "lib/text/text_language.h"
 
 #include <array>
 #include <cmath>

@@ -1,9 +1,9 @@
 // tString: UTF-8 in and out, and the stream form.
-#include "lib/string_utf8.h"
+#include "lib/text/string_utf8.h"
 
-#include "lib/byte_buffer_block.h"
-#include "lib/serialize.h"
-#include "lib/string.h"
+#include "lib/serialize/byte_buffer_block.h"
+#include "lib/serialize/serialize.h"
+#include "lib/text/string.h"
 
 #include <cstring>
 

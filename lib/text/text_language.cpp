@@ -1,4 +1,4 @@
-#include "lib/text_language.h"
+#include "lib/text/text_language.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 
-#include "lib/text_language.h"
+#include "lib/text/text_language.h"
 
 namespace {
 

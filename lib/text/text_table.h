@@ -1,5 +1,5 @@
 // The unit's texts, one table per language (0 = English .. 27, the language numbers of
-// lib/text_language.h). English holds every text; another language holds the texts that
+// lib/text/text_language.h). English holds every text; another language holds the texts that
 // have been translated, and a text it lacks is the English one.
 //
 // Adding a text: a new id before kTextIdCount, its English row in text_table.cpp (the
@@ -8,7 +8,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 enum tTextId : u16 {
     // The number edit's help lines while it is in edit mode.

@@ -1,6 +1,6 @@
-#include "lib/calendar_rules.h"
+#include "lib/time/calendar_rules.h"
 
-#include "lib/serialize.h"
+#include "lib/serialize/serialize.h"
 
 namespace {
 

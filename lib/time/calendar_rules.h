@@ -2,7 +2,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/datetime.h"
+#include "lib/time/datetime.h"
 
 class tSerialize;
 

@@ -1,6 +1,6 @@
-#include "lib/datetime.h"
+#include "lib/time/datetime.h"
 
-#include "lib/serialize.h"
+#include "lib/serialize/serialize.h"
 
 const i32 kMonthBegin[14] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 

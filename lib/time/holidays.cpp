@@ -1,9 +1,9 @@
-#include "lib/holidays.h"
+#include "lib/time/holidays.h"
 
-#include "lib/calendar_rules.h"
-#include "lib/datetime.h"
-#include "lib/generated/easter_table.h"
-#include "lib/string.h"
+#include "lib/time/calendar_rules.h"
+#include "lib/time/datetime.h"
+#include "lib/time/generated/easter_table.h"
+#include "lib/text/string.h"
 
 const tHoliday kHolidays[kHolidayCount] = {
     {kHolidayFixed, 0, 1, 1, 1, "New Year's Day"},

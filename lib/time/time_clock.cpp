@@ -1,4 +1,4 @@
-#include "lib/time_clock.h"
+#include "lib/time/time_clock.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "lib/time_counter.h"
+#include "lib/time/time_counter.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
-#include "lib/time_of_day.h"
+#include "lib/time/time_of_day.h"
 
-#include "lib/datetime.h"
-#include "lib/string.h"
+#include "lib/time/datetime.h"
+#include "lib/text/string.h"
 
 namespace {
 

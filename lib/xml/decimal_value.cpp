@@ -1,4 +1,4 @@
-#include "lib/decimal_value.h"
+#include "lib/xml/decimal_value.h"
 
 i32 ParseDecimalValue(const char* text) {
     if (!text) return 0;

@@ -1,9 +1,9 @@
-#include "lib/xml_reader.h"
+#include "lib/xml/xml_reader.h"
 
 #include <cstring>
 
 #include "kernel/heap.h"
-#include "lib/xml_file_port.h"
+#include "lib/xml/xml_file_port.h"
 
 namespace {
 

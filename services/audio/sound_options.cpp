@@ -4,7 +4,7 @@
 #include "services/audio/audio_package.h"
 #include "services/audio/sound_options.h"
 
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "services/event_generator/event_generator_server.h"
 #include "storage/settings/interface_data_storage.h"
 #include "windows/group_manager/group_manager_messages.h"

@@ -5,7 +5,7 @@
 // sweep: start frequency, end frequency, duration), then a single u16 5.
 #pragma once
 
-#include "lib/serialize.h"
+#include "lib/serialize/serialize.h"
 #include "services/audio/audio_object.h"
 
 // A new list with one node per record of the alarm's array in the style, up to its end

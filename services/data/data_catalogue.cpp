@@ -1,6 +1,6 @@
 #include "services/data/data_catalogue.h"
 
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 
 namespace {
 

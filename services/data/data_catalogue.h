@@ -4,8 +4,8 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/device_ident.h"
-#include "lib/string.h"
+#include "lib/settings/device_ident.h"
+#include "lib/text/string.h"
 
 enum : u32 {
     kDataInternalTemperature = 0, // degrees Celsius

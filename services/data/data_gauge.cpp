@@ -1,8 +1,8 @@
 #include "services/data/data_gauge.h"
 
 #include "graphics/stream/graphic_stream.h"
-#include "lib/text_language.h"
-#include "lib/units.h"
+#include "lib/text/text_language.h"
+#include "lib/settings/units.h"
 #include "services/data/data_value_format.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // font and colours. The flasher shows the supply voltage with it.
 #pragma once
 
-#include "lib/geometry_rect.h"
+#include "lib/math/geometry_rect.h"
 #include "services/data/data_value.h"
 
 class tGraphicStream;

@@ -1,6 +1,6 @@
 // The XML forms of the identities: writers that format each element line by line into a
 // sink (the open file's block writer, or memory), and element tables for the XML reader
-// (lib/xml_reader.h) whose handlers fill a record in place.
+// (lib/xml/xml_reader.h) whose handlers fill a record in place.
 //
 // Writers, one line each:
 //   <devicedataident> <deviceident> <devicename> <uniqueid> <mancode> <instance>
@@ -18,8 +18,8 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/device_ident.h"
-#include "lib/xml_reader.h"
+#include "lib/settings/device_ident.h"
+#include "lib/xml/xml_reader.h"
 
 // Receives each formatted line; false stops the writing.
 using tXmlLineSink = bool (*)(const char* bytes, u32 length, void* context);

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/device_ident.h"
-#include "lib/string.h"
+#include "lib/settings/device_ident.h"
+#include "lib/text/string.h"
 
 struct tDataValue {
     // Type, modifier, instance and flags; the flags carry kDataFlagValid (a store within

@@ -1,7 +1,7 @@
 #include "services/data/data_value_format.h"
 
-#include "lib/text_language.h"
-#include "lib/text_table.h"
+#include "lib/text/text_language.h"
+#include "lib/text/text_table.h"
 #include "services/data/data_catalogue.h"
 #include "services/data/data_values.h"
 

@@ -1,5 +1,5 @@
 // Read-outs of data values: the value as text in the user's units (the units record,
-// lib/units.h), its unit text and the item's label, for overlays, digital windows and
+// lib/settings/units.h), its unit text and the item's label, for overlays, digital windows and
 // gauges. An invalid value reads "-.-" and is flagged absent.
 //
 // Units by type: depth (5, 6) feet / fathoms / metres by the depth unit, times the depth
@@ -9,9 +9,9 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/device_ident.h"
-#include "lib/string.h"
-#include "lib/units.h"
+#include "lib/settings/device_ident.h"
+#include "lib/text/string.h"
+#include "lib/settings/units.h"
 #include "services/data/data_value.h"
 
 struct tDataValueText {

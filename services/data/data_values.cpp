@@ -5,7 +5,7 @@
 #include "kernel/global_object.h"
 #include "kernel/interrupt.h"
 #include "kernel/mutex.h"
-#include "lib/time_clock.h"
+#include "lib/time/time_clock.h"
 #include "services/data/data_catalogue.h"
 #include "services/data/device_identity.h"
 

@@ -18,7 +18,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/device_ident.h"
+#include "lib/settings/device_ident.h"
 #include "services/data/data_value.h"
 
 inline constexpr u32 kDataValueLifetimeMs = 10000;
@@ -41,7 +41,7 @@ bool WithdrawDataValue(const tDeviceDataIdent& source);
 bool SetDataUnavailable(const tDeviceDataIdent& source, bool unavailable);
 
 // The current value of a data item matched by the identity (data match with the any
-// rules of lib/device_ident.h; with kDataThisDevice also the same device). Among several
+// rules of lib/settings/device_ident.h; with kDataThisDevice also the same device). Among several
 // matches the first valid one serves, else the first. out gets the item's identity with
 // kDataFlagValid set while valid, kDataFlagUnavailable when marked so, its value and its
 // store time. True when an item matched; otherwise out is the pattern's item with flags

@@ -2,7 +2,7 @@
 
 #include "host/identity/model.h"
 #include "kernel/array.h"
-#include "lib/checksum.h"
+#include "lib/serialize/checksum.h"
 #include "services/data/data_catalogue.h"
 
 #include <cstring>

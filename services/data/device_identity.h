@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/device_ident.h"
+#include "lib/settings/device_ident.h"
 #include "services/data/data_value.h"
 
 // The unit's own manufacturer code (ours; a free 11-bit code).

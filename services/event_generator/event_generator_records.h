@@ -5,8 +5,8 @@
 // them back.
 #pragma once
 
-#include "lib/packed_options.h"
-#include "lib/string.h"
+#include "lib/settings/packed_options.h"
+#include "lib/text/string.h"
 #include "kernel/types.h"
 
 inline constexpr u32 kAlarmSettingsRecord = 9;

@@ -2,7 +2,7 @@
 // pattern: a record missing or cut short gives its defaults, which are written back.
 #pragma once
 
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "kernel/types.h"
 
 // True when the record's item 0 was found; `out` then holds its content.

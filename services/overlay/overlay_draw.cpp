@@ -3,7 +3,7 @@
 #include "graphics/canvas/font_table.h"
 #include "graphics/text/text_extent.h"
 #include "graphics/text/text_flags.h"
-#include "lib/time_clock.h"
+#include "lib/time/time_clock.h"
 #include "services/data/data_value_format.h"
 #include "services/overlay/overlay_layout.h"
 #include "services/overlay/overlay_refresh.h"

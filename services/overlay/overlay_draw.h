@@ -14,7 +14,7 @@
 #pragma once
 
 #include "graphics/stream/graphic_stream.h"
-#include "lib/geometry_rect.h"
+#include "lib/math/geometry_rect.h"
 #include "services/overlay/overlay_item_array.h"
 
 enum : i32 {

@@ -5,7 +5,7 @@
 // read-out block is refilled before each draw and never stored.
 #pragma once
 
-#include "lib/device_ident.h"
+#include "lib/settings/device_ident.h"
 #include "services/data/data_value_format.h"
 
 // overlayflags bits.

@@ -1,7 +1,7 @@
 #include "services/overlay/overlay_layout_file.h"
 
-#include "lib/decimal_value.h"
-#include "lib/xml_reader.h"
+#include "lib/xml/decimal_value.h"
+#include "lib/xml/xml_reader.h"
 #include "services/overlay/overlay_record.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "services/overlay/overlay_record.h"
 
-#include "lib/device_ident.h"
+#include "lib/settings/device_ident.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // by seven 16-bit values: size, style, flags, x, y, width, height.
 #pragma once
 
-#include "lib/serialize.h"
+#include "lib/serialize/serialize.h"
 #include "services/overlay/overlay_item_array.h"
 
 inline constexpr u32 kOverlayRecord = 84;

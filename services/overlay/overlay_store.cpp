@@ -1,7 +1,7 @@
 #include "services/overlay/overlay_store.h"
 
-#include "lib/packed_options.h"
-#include "lib/time_clock.h"
+#include "lib/settings/packed_options.h"
+#include "lib/time/time_clock.h"
 #include "services/data/data_catalogue.h"
 #include "services/data/data_values.h"
 #include "services/overlay/overlay_hooks.h"

@@ -2,7 +2,7 @@
 
 #include "kernel/heap.h"
 #include "kernel/trace.h"
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "services/overlay/overlay_layout_file.h"
 #include "services/overlay/overlay_record.h"
 #include "services/overlay/overlay_store.h"

@@ -1,6 +1,6 @@
 #include "services/serial/nmea_input.h"
 
-#include "lib/nmea.h"
+#include "lib/nmea/nmea.h"
 
 #include <cstring>
 

@@ -16,7 +16,7 @@ struct tNmeaLine {
     f64 knots = 0.0;
 };
 
-// Verifies the line (lib/nmea.h) and classifies it.
+// Verifies the line (lib/nmea/nmea.h) and classifies it.
 tNmeaLine ClassifyNmeaLine(const char* line, i32 length);
 
 // A plain decimal number ("12", "5.20", ".5"; no sign, exponent or spaces); false for

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 
 inline constexpr u32 kSerialPortSettingsRecord = 20;
 inline constexpr int kSerialPorts = 4;

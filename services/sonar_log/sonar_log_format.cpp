@@ -1,6 +1,6 @@
 #include "services/sonar_log/sonar_log_format.h"
 
-#include "lib/serialize.h"
+#include "lib/serialize/serialize.h"
 
 #include <cstring>
 

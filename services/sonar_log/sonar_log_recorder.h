@@ -16,7 +16,7 @@
 #include "kernel/message.h"
 #include "kernel/mutex.h"
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "services/event_generator/event_generator_records.h"
 #include "services/sonar_log/sonar_log_format.h"
 #include "storage/flash/file_write.h"

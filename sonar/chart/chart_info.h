@@ -5,7 +5,7 @@
 #pragma once
 
 #include "kernel/heap_object.h"
-#include "lib/serialize.h"
+#include "lib/serialize/serialize.h"
 #include "sonar/chart/sonar_chart.h"
 
 class tChartInfo : public tInfo, public tHeapObject {

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "graphics/stream/graphic_stream.h"
-#include "lib/math_round.h"
-#include "lib/string.h"
-#include "lib/units.h"
+#include "lib/math/math_round.h"
+#include "lib/text/string.h"
+#include "lib/settings/units.h"
 #include "sonar/fish/fish_symbols.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The sonar server's fish detection operations.
 #include "sonar/server/sonar_server.h"
 
-#include "lib/units.h"
+#include "lib/settings/units.h"
 #include "services/event_generator/package_event_generator.h"
 #include "sonar/fish/fish_alarm_switch.h"
 

@@ -4,7 +4,7 @@
 
 #include "host/identity/board.h"
 #include "kernel/trace.h"
-#include "lib/math_round.h"
+#include "lib/math/math_round.h"
 #include "sonar/gain/channel_clip_table.h"
 #include "sonar/gain/channel_value_limits.h"
 #include "sonar/gain/gain_tables.h"

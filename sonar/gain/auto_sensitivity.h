@@ -6,7 +6,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/moving_average.h"
+#include "lib/math/moving_average.h"
 #include "sonar/gain/search_range.h"
 
 inline constexpr i32 kAutoNoiseSamples = 200;

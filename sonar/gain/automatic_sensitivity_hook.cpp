@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "lib/math_round.h"
+#include "lib/math/math_round.h"
 #include "sonar/package/sonar_tick.h"
 #include "sonar/server/sonar_server.h"
 

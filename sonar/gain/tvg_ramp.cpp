@@ -1,7 +1,7 @@
 #include "sonar/gain/tvg_ramp.h"
 
 #include "kernel/trace.h"
-#include "lib/math_round.h"
+#include "lib/math/math_round.h"
 #include "sonar/gain/gain_tables.h"
 
 tTvgEnds TvgEnds(const tTvgSettings& settings) {

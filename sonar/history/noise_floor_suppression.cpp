@@ -2,7 +2,7 @@
 // column slowly; from the top down to the average position where the water turns quiet
 // a growing share of the floor is taken off each row, and below it the share decays.
 #include "kernel/interrupt.h"
-#include "lib/math_round.h"
+#include "lib/math/math_round.h"
 #include "sonar/history/sample_history.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/moving_average.h"
+#include "lib/math/moving_average.h"
 
 inline constexpr i32 kSampleHistoryRows = 1920;
 // A floor value is 16 x the floor level; a fresh or cleared row holds 8.

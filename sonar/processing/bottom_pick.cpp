@@ -1,7 +1,7 @@
 // The bottom pick: the first echo below the transducer's ring-down, the strongest echo
 // window below it, and the choice between that window, the score pick and a double echo.
 #include "kernel/random.h"
-#include "lib/math_round.h"
+#include "lib/math/math_round.h"
 #include "sonar/processing/sample_math.h"
 #include "sonar/processing/sample_processor.h"
 

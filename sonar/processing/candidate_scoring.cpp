@@ -1,5 +1,5 @@
 // The bottom candidates' scoring for one column, and the depth estimate from them.
-#include "lib/math_round.h"
+#include "lib/math/math_round.h"
 #include "sonar/processing/sample_math.h"
 #include "sonar/processing/sample_processor.h"
 

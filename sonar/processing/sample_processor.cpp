@@ -3,7 +3,7 @@
 #include "sonar/processing/sample_processor.h"
 
 #include "kernel/interrupt.h"
-#include "lib/math_round.h"
+#include "lib/math/math_round.h"
 #include "sonar/gain/gain_tables.h"
 #include "sonar/gain/search_range.h"
 #include "sonar/processing/sample_math.h"

@@ -4,7 +4,7 @@
 
 #include "kernel/kernel_lock.h"
 #include "kernel/trace.h"
-#include "lib/math_round.h"
+#include "lib/math/math_round.h"
 #include "sonar/gain/sensitivity_gain.h"
 #include "sonar/records/sonar_record_io.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "lib/math_round.h"
+#include "lib/math/math_round.h"
 #include "sonar/range/range_scales.h"
 
 bool NextAutoRangeEnd(f32 rangeEndFeet, f32 depthFeet, u32 unit, f32* newEndFeet) {

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "lib/math_round.h"
+#include "lib/math/math_round.h"
 
 const i32 SonarRangeTable[kRangeUnitCount][kRangeLadderSize] = {
     {5, 8, 10, 15, 20, 30, 40, 60, 80, 100, 120, 150, 200, 250, 300, 400, 600, 800, 1000, 1500, 2000, 3000, 4000,

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/geometry_rect.h"
-#include "lib/string.h"
+#include "lib/math/geometry_rect.h"
+#include "lib/text/string.h"
 
 // Record 9 as the EventGenerator hands it over: four values, then four flags (flag i
 // is bit i of the stored flag byte), then the flag byte itself (bit 4: the fish alarm).

@@ -3,7 +3,7 @@
 // unreadable gets the value as it then stands written back.
 #pragma once
 
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "kernel/types.h"
 
 bool ReadSonarRecord(u32 record, u16 item, tPackedOptions& out);

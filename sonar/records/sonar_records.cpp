@@ -2,7 +2,7 @@
 #include "sonar/records/sonar_records.h"
 
 #include "host/identity/model.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 
 u8 SonarModelFlag() { return GetProductVariantFlag(); }
 

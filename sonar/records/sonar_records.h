@@ -7,8 +7,8 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/packed_options.h"
-#include "lib/string.h"
+#include "lib/settings/packed_options.h"
+#include "lib/text/string.h"
 
 inline constexpr u32 kSonarReceiverRecord = 5;
 inline constexpr u32 kSonarChannelGainRecord = 6;

@@ -1,6 +1,6 @@
 #include "sonar/replay/compressed_record.h"
 
-#include "lib/serialize.h"
+#include "lib/serialize/serialize.h"
 #include "services/sonar_log/sonar_log_format.h"
 
 bool ReadCompressedColumn(tSerialize& in, u16 recordSize, u32 sampleCount, u8* samples, tWaveletWork& work) {

@@ -3,7 +3,7 @@
 
 #include "kernel/kernel_lock.h"
 #include "kernel/random.h"
-#include "lib/trig_int.h"
+#include "lib/math/trig_int.h"
 #include "sonar/replay/sonar_replay_posts.h"
 #include "sonar/scene/scene_column.h"
 

@@ -1,6 +1,6 @@
 #include "sonar/replay/wavelet_column.h"
 
-#include "lib/serialize.h"
+#include "lib/serialize/serialize.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "sonar/scene/scene_column.h"
 
-#include "lib/trig_int.h"
+#include "lib/math/trig_int.h"
 #include "sonar/scene/scene_fish.h"
 #include "sonar/scene/scene_random.h"
 

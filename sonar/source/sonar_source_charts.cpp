@@ -3,7 +3,7 @@
 #include "sonar/source/sonar_source.h"
 
 #include "kernel/mailbox_registry.h"
-#include "lib/units.h"
+#include "lib/settings/units.h"
 #include "services/event_generator/event_generator_server.h"
 #include "sonar/range/auto_range.h"
 #include "sonar/records/interface_sonar.h"

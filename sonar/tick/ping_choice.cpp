@@ -1,6 +1,6 @@
 #include "sonar/tick/ping_choice.h"
 
-#include "lib/math_round.h"
+#include "lib/math/math_round.h"
 #include "sonar/tick/ping_tables.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "graphics/stream/graphic_stream.h"
 #include "kernel/array.h"
 #include "kernel/interrupt.h"
-#include "lib/math_round.h"
+#include "lib/math/math_round.h"
 #include "sonar/server/sonar_server.h"
 #include "sonar/views/view_conversion.h"
 #include "sonar/views/range_row_map.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 inline constexpr u16 kAdjustWindowWidth = 320;
 // The auto offset stays within this many per cent either side of the measured sensitivity.

@@ -3,7 +3,7 @@
 #include "graphics/colors/color_ids.h"
 #include "graphics/stream/graphic_stream.h"
 #include "graphics/text/text_flags.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "services/overlay/overlay_draw.h"
 #include "sonar/records/interface_sonar.h"
 #include "sonar/server/sonar_server.h"

@@ -3,7 +3,7 @@
 #include "graphics/colors/color_ids.h"
 #include "graphics/stream/graphic_stream.h"
 #include "graphics/text/text_flags.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "services/data/data_catalogue.h"
 #include "services/data/data_gauge.h"
 #include "services/event_generator/event_generator_server.h"

@@ -3,7 +3,7 @@
 #include "graphics/colors/color_ids.h"
 #include "graphics/stream/graphic_stream.h"
 #include "graphics/text/text_flags.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "sonarui/chart_window/chart_text.h"
 #include "sonarui/chart_window/sonar_chart_window.h"
 #include "windows/window/label_keep_out.h"

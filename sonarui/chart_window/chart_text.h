@@ -2,8 +2,8 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/geometry_rect.h"
-#include "lib/string.h"
+#include "lib/math/geometry_rect.h"
+#include "lib/text/string.h"
 
 i32 ChartTextWidth(i32 font, const tString& text);
 i32 ChartTextHeight(i32 font, const tString& text);

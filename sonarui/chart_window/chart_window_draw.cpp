@@ -3,7 +3,7 @@
 #include "graphics/colors/color_ids.h"
 #include "graphics/stream/graphic_stream.h"
 #include "host/identity/model.h"
-#include "lib/time_clock.h"
+#include "lib/time/time_clock.h"
 #include "services/data/data_catalogue.h"
 #include "services/data/data_values.h"
 #include "services/data/device_identity.h"

@@ -2,7 +2,7 @@
 // that stops the chart and walks back through its history (Left, Right, Exit), the
 // question that turns auto range off, and the Exit presses that open the service page.
 #include "host/identity/model.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "services/event_generator/package_event_generator.h"
 #include "sonar/records/interface_sonar.h"
 #include "sonar/records/sonar_record_io.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "sonarui/chart_window/depth_range.h"
 
 struct tScaleSteps {

@@ -4,8 +4,8 @@
 // the labels placed before it: moved the way that suits it, or left out.
 #pragma once
 
-#include "lib/geometry_rect.h"
-#include "lib/string.h"
+#include "lib/math/geometry_rect.h"
+#include "lib/text/string.h"
 #include "windows/window/label_keep_out.h"
 
 struct tChartLabel {

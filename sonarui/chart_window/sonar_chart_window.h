@@ -18,7 +18,7 @@
 #pragma once
 
 #include "kernel/handle.h"
-#include "lib/units.h"
+#include "lib/settings/units.h"
 #include "services/overlay/overlay_item_array.h"
 #include "services/overlay/overlay_view.h"
 #include "sonar/records/sonar_records.h"

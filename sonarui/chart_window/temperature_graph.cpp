@@ -1,6 +1,6 @@
 #include "sonarui/chart_window/temperature_graph.h"
 
-#include "lib/units.h"
+#include "lib/settings/units.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "controls/buttons/check_box.h"
 #include "controls/masked_edit/char_sets.h"
 #include "controls/masked_edit/number_edit.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "windows/window/window_layer.h"
 #include "windows/window/window_layout.h"
 

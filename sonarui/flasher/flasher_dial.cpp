@@ -4,7 +4,7 @@
 #include "graphics/interface/interface_graphics.h"
 #include "graphics/text/text_flags.h"
 #include "host/identity/model.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "services/demo_mode/demo_mode.h"
 #include "services/overlay/overlay_draw.h"
 #include "sonarui/flasher/flasher_fonts.h"

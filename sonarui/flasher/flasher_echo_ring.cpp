@@ -3,7 +3,7 @@
 // ring's outlines.
 #include "graphics/colors/color_ids.h"
 #include "graphics/server/graphics_server.h"
-#include "lib/math_round.h"
+#include "lib/math/math_round.h"
 #include "services/overlay/overlay_state.h"
 #include "sonar/gain/sensitivity_gain.h"
 #include "sonar/server/sonar_server.h"

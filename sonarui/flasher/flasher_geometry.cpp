@@ -2,8 +2,8 @@
 
 #include "graphics/interface/interface_graphics.h"
 #include "graphics/text/text_extent.h"
-#include "lib/math_round.h"
-#include "lib/string.h"
+#include "lib/math/math_round.h"
+#include "lib/text/string.h"
 #include "sonarui/flasher/flasher_fonts.h"
 
 #include <algorithm>

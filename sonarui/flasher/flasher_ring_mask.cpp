@@ -1,6 +1,6 @@
 #include "sonarui/flasher/flasher_ring_mask.h"
 
-#include "lib/trig_int.h"
+#include "lib/math/trig_int.h"
 
 #include <algorithm>
 

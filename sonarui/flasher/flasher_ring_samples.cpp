@@ -1,6 +1,6 @@
 #include "sonarui/flasher/flasher_ring_samples.h"
 
-#include "lib/math_round.h"
+#include "lib/math/math_round.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "sonarui/flasher/flasher_scale.h"
 
-#include "lib/math_round.h"
+#include "lib/math/math_round.h"
 #include "sonarui/flasher/flasher_geometry.h"
 
 #include <cmath>

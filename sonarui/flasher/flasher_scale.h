@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "sonarui/flasher/flasher_range.h"
 
 // Label step L and tick step T: the first of the first 15 rows whose L is at least

@@ -2,7 +2,7 @@
 
 #include "graphics/interface/interface_graphics.h"
 #include "graphics/text/text_extent.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 // " (K+1.5)" for a positive offset, " (K-1.5)" for a negative one (display units, one
 // decimal), empty for 0.

@@ -11,8 +11,8 @@
 #pragma once
 
 #include "kernel/array.h"
-#include "lib/string.h"
-#include "lib/units.h"
+#include "lib/text/string.h"
+#include "lib/settings/units.h"
 #include "services/overlay/overlay_item_array.h"
 #include "services/overlay/overlay_view.h"
 #include "sonar/records/sonar_records.h"

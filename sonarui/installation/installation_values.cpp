@@ -1,8 +1,8 @@
 #include "sonarui/installation/installation_values.h"
 
-#include "lib/text_language.h"
-#include "lib/text_table.h"
-#include "lib/units.h"
+#include "lib/text/text_language.h"
+#include "lib/text/text_table.h"
+#include "lib/settings/units.h"
 
 #include <algorithm>
 #include <cmath>

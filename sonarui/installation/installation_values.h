@@ -9,7 +9,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 struct tSliderRange {
     i16 minimum = 0;

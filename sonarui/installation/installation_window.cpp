@@ -4,7 +4,7 @@
 #include "controls/frame/frame.h"
 #include "controls/labels/label.h"
 #include "controls/slider/slider.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "services/data/data_catalogue.h"
 #include "services/data/data_value_format.h"
 #include "services/data/data_values.h"

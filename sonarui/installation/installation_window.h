@@ -11,7 +11,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/units.h"
+#include "lib/settings/units.h"
 #include "services/event_generator/event_generator_records.h"
 #include "windows/window/window.h"
 #include "windows/window/window_making.h"

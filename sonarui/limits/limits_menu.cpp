@@ -1,6 +1,6 @@
 #include "sonarui/limits/limits_menu.h"
 
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "windows/menu_server/interface_menu_server.h"
 #include "windows/menus/menu_item_records.h"
 #include "windows/menus/window_menu.h"

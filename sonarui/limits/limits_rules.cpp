@@ -1,7 +1,7 @@
 #include "sonarui/limits/limits_rules.h"
 
-#include "lib/math_round.h"
-#include "lib/units.h"
+#include "lib/math/math_round.h"
+#include "lib/settings/units.h"
 #include "sonar/range/range_scales.h"
 
 namespace {

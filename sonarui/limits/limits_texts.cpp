@@ -1,6 +1,6 @@
 #include "sonarui/limits/limits_texts.h"
 
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "sonar/range/range_scales.h"
 #include "sonarui/limits/limits_window.h"
 

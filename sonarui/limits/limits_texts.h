@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "sonarui/limits/limits_rules.h"
 
 // The unit's name in sentences ("feet", "fathoms", "meters").

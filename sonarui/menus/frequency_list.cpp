@@ -1,7 +1,7 @@
 #include "sonarui/menus/frequency_list.h"
 
 #include "host/identity/model.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 
 namespace {
 constexpr i32 kFrequencyKhz[5] = {200, 50, 83, 455, 800};

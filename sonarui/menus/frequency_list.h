@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 struct tFrequencyList {
     u32 count = 0;

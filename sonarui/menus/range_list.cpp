@@ -1,6 +1,6 @@
 #include "sonarui/menus/range_list.h"
 
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 
 namespace {
 

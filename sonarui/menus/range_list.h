@@ -5,7 +5,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "sonar/range/range_scales.h"
 #include "sonar/records/sonar_records.h"
 

@@ -2,7 +2,7 @@
 
 #include "controls/drop_down/drop_down_box.h"
 #include "host/identity/model.h"
-#include "lib/units.h"
+#include "lib/settings/units.h"
 #include "sonarui/adjust/adjust_sonar_parameters.h"
 #include "sonarui/menus/frequency_list.h"
 #include "sonarui/menus/range_list.h"

@@ -3,7 +3,7 @@
 
 #include "controls/drop_down/drop_down_box.h"
 #include "graphics/server/graphics_server.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "sonar/records/interface_sonar.h"
 #include "sonar/source/apply_sonar_settings.h"
 #include "sonar/stream/colour_tables.h"

@@ -1,6 +1,6 @@
 #include "sonarui/records/flasher_options.h"
 
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "storage/settings/interface_data_storage.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 
 inline constexpr u32 kSonarDisplayFlagsRecord = 15;
 inline constexpr i32 kSonarDisplayFlagsBytes = 4;

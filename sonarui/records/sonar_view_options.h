@@ -6,7 +6,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 
 inline constexpr u32 kSonarViewOptionsRecord = 14;
 inline constexpr i32 kSonarViewOptionsBytes = 15;

@@ -1,7 +1,7 @@
 #include "sonarui/sonar_test/digital_test.h"
 
-#include "lib/math_round.h"
-#include "lib/text_table.h"
+#include "lib/math/math_round.h"
+#include "lib/text/text_table.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 // The read-outs as shown (the user's units; volts).
 struct tDigitalReadings {

@@ -3,9 +3,9 @@
 #include "graphics/colors/color_ids.h"
 #include "graphics/stream/graphic_stream.h"
 #include "graphics/text/text_flags.h"
-#include "lib/math_round.h"
-#include "lib/moving_average.h"
-#include "lib/string.h"
+#include "lib/math/math_round.h"
+#include "lib/math/moving_average.h"
+#include "lib/text/string.h"
 
 #include <algorithm>
 

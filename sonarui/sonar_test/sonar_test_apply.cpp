@@ -5,7 +5,7 @@
 #include "host/identity/board.h"
 #include "host/identity/model.h"
 #include "kernel/clock.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "services/event_generator/package_event_generator.h"
 #include "sonar/records/interface_sonar.h"
 #include "sonar/server/sonar_server.h"

@@ -4,7 +4,7 @@
 #include "controls/text_edit/text_edit.h"
 #include "host/identity/model.h"
 #include "kernel/trace.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "services/data/data_catalogue.h"
 #include "services/data/data_value_format.h"
 #include "services/data/data_values.h"

@@ -8,7 +8,7 @@
 #include "host/identity/board.h"
 #include "host/identity/model.h"
 #include "kernel/clock.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "sonar/records/interface_sonar.h"
 #include "sonarui/records/sonar_noise_values.h"
 #include "sonarui/sonar_test/noise_screen.h"

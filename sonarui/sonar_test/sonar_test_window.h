@@ -14,9 +14,9 @@
 #pragma once
 
 #include "kernel/handle.h"
-#include "lib/moving_average.h"
-#include "lib/string.h"
-#include "lib/units.h"
+#include "lib/math/moving_average.h"
+#include "lib/text/string.h"
+#include "lib/settings/units.h"
 #include "sonarui/sonar_test/digital_test.h"
 #include "sonarui/sonar_test/sonar_test_steps.h"
 #include "windows/window/window.h"

@@ -1,7 +1,7 @@
 // Names: 8.3 conversion and aliases, long-name text (UTF-8 <-> UTF-16), wildcards.
 #include "storage/fat/fat_internal.h"
 
-#include "lib/text_tables.h"
+#include "lib/text/text_tables.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "host/files/host_file.h"
 #include "kernel/trace.h"
-#include "lib/datetime.h"
-#include "lib/string_utf8.h"
+#include "lib/time/datetime.h"
+#include "lib/text/string_utf8.h"
 #include "storage/fat/fat.h"
 #include "storage/flash/file_type.h"
 #include "storage/flash/flash_cache.h"

@@ -1,6 +1,6 @@
 #include "storage/fat_device/unit_layout.h"
 
-#include "lib/checksum.h"
+#include "lib/serialize/checksum.h"
 
 #include <cstring>
 

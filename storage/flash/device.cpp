@@ -1,7 +1,7 @@
 #include "storage/flash/device.h"
 
 #include "kernel/array.h"
-#include "lib/byte_buffer_block.h"
+#include "lib/serialize/byte_buffer_block.h"
 #include "storage/flash/file_system_lock.h"
 #include "storage/flash/flash_cache.h"
 

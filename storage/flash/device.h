@@ -12,7 +12,7 @@
 
 #include "kernel/heap_object.h"
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 enum : u32 {
     kDeviceTypeDemo = 0,

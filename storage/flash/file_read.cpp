@@ -3,7 +3,7 @@
 #include "host/files/host_file.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/trace.h"
-#include "lib/byte_buffer_block.h"
+#include "lib/serialize/byte_buffer_block.h"
 #include "storage/flash/file_system_lock.h"
 #include "storage/flash/flash_server.h"
 

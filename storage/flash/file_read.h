@@ -8,7 +8,7 @@
 
 #include "kernel/counted_ref.h"
 #include "kernel/heap_object.h"
-#include "lib/serialize.h"
+#include "lib/serialize/serialize.h"
 #include "storage/flash/device.h"
 
 using tDeviceRef = tCountedRef<tDevice, DeleteDevice>;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 i32 GetFileTypeFromName(const tString& name);
 i32 GetFileTypeFromName(const char* name);

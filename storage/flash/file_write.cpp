@@ -1,6 +1,6 @@
 #include "storage/flash/file_write.h"
 
-#include "lib/byte_buffer_block.h"
+#include "lib/serialize/byte_buffer_block.h"
 #include "storage/flash/flash_server.h"
 
 #include <cstring>

@@ -9,8 +9,8 @@
 
 #include "kernel/counted_ref.h"
 #include "kernel/heap_object.h"
-#include "lib/serialize.h"
-#include "lib/string.h"
+#include "lib/serialize/serialize.h"
+#include "lib/text/string.h"
 #include "storage/flash/device.h"
 #include "storage/flash/file_read.h"
 

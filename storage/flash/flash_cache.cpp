@@ -6,7 +6,7 @@
 #include "kernel/heap.h"
 #include "kernel/kernel_lock.h"
 #include "kernel/trace.h"
-#include "lib/byte_buffer_block.h"
+#include "lib/serialize/byte_buffer_block.h"
 #include "storage/flash/device.h"
 
 #include <cstring>

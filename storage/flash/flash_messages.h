@@ -10,8 +10,8 @@
 #include "kernel/mailbox_id.h"
 #include "kernel/message.h"
 #include "kernel/types.h"
-#include "lib/byte_buffer.h"
-#include "lib/string.h"
+#include "lib/serialize/byte_buffer.h"
+#include "lib/text/string.h"
 
 class tFileRead;
 class tFileWrite;

@@ -16,7 +16,7 @@
 #include "kernel/message_queue.h"
 #include "kernel/mutex.h"
 #include "kernel/subscriber_list.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "storage/flash/device.h"
 #include "storage/flash/file_read.h"
 #include "storage/flash/flash_cache.h"

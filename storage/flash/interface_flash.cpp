@@ -2,7 +2,7 @@
 
 #include "kernel/mailbox.h"
 #include "kernel/mailbox_registry.h"
-#include "lib/serialize.h"
+#include "lib/serialize/serialize.h"
 #include "storage/flash/file_read.h"
 #include "storage/flash/file_system_lock.h"
 #include "storage/flash/file_write.h"

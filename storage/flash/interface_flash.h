@@ -9,8 +9,8 @@
 
 #include "kernel/growable_array.h"
 #include "kernel/package.h"
-#include "lib/byte_buffer.h"
-#include "lib/string.h"
+#include "lib/serialize/byte_buffer.h"
+#include "lib/text/string.h"
 #include "storage/flash/device.h"
 #include "storage/flash/flash_messages.h"
 

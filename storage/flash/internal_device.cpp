@@ -3,7 +3,7 @@
 #include "host/files/device_io.h"
 #include "host/startup/executable_name.h"
 #include "kernel/trace.h"
-#include "lib/byte_buffer_block.h"
+#include "lib/serialize/byte_buffer_block.h"
 #include "storage/flash/host_call.h"
 
 #include <atomic>

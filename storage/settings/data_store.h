@@ -11,7 +11,7 @@
 
 #include "host/files/image_file.h"
 #include "kernel/event_flags.h"
-#include "lib/settings_record.h"
+#include "lib/settings/settings_record.h"
 #include "storage/settings/group_layout.h"
 #include "storage/settings/persistant.h"
 #include "kernel/server_mutex.h"

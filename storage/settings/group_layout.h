@@ -10,9 +10,9 @@
 #pragma once
 
 #include "kernel/heap_object.h"
-#include "lib/device_ident.h"
-#include "lib/serialize.h"
-#include "lib/string.h"
+#include "lib/settings/device_ident.h"
+#include "lib/serialize/serialize.h"
+#include "lib/text/string.h"
 
 class tDataStore;
 

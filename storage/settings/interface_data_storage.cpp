@@ -2,7 +2,7 @@
 
 #include "kernel/global_object.h"
 
-#include "lib/settings_record.h"
+#include "lib/settings/settings_record.h"
 #include "storage/settings/data_store.h"
 
 namespace {

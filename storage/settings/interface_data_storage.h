@@ -1,13 +1,13 @@
 // tInterfaceDataStorage: the DataStorage client object (package id 6), built on the
 // caller's stack. Its operations run directly in the caller's task under the store mutex;
-// no message is posted. Result codes differ per operation (see lib/settings_record.h for
+// no message is posted. Result codes differ per operation (see lib/settings/settings_record.h for
 // the record operations). Every failing operation zeroes its out-parameters.
 #pragma once
 
 #include "kernel/package.h"
-#include "lib/device_ident.h"
-#include "lib/packed_options.h"
-#include "lib/string.h"
+#include "lib/settings/device_ident.h"
+#include "lib/settings/packed_options.h"
+#include "lib/text/string.h"
 #include "storage/settings/group_layout.h"
 
 inline constexpr u32 kPackageDataStorage = 6;

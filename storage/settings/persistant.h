@@ -16,7 +16,7 @@
 #pragma once
 
 #include "host/files/image_file.h"
-#include "lib/serialize.h"
+#include "lib/serialize/serialize.h"
 #include "storage/settings/image_format.h"
 #include "kernel/server_mutex.h"
 

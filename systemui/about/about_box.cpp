@@ -1,7 +1,7 @@
 #include "systemui/about/about_box.h"
 
 #include "host/identity/model.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "factory/software_info/software_info_window.h"
 #include "windows/menu_server/menu_state.h"
 #include "windows/menus/menu_item_records.h"

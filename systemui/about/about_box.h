@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 // The box's text: the software information lines, one a line.
 tString AboutText(u32 language);

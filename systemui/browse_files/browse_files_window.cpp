@@ -1,7 +1,7 @@
 #include "systemui/browse_files/browse_files_window.h"
 
 #include "controls/list_view/list_view.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "systemui/files/card_file_name.h"
 #include "systemui/files/card_size_text.h"
 #include "systemui/files/file_window_opener.h"

@@ -11,7 +11,7 @@
 
 #include "kernel/growable_array.h"
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "windows/window/window.h"
 #include "windows/window/window_making.h"
 

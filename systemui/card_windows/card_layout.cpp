@@ -1,6 +1,6 @@
 #include "systemui/card_windows/card_layout.h"
 
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 
 tString CardText(const tWindow& window, u16 textId) { return TextString(window.language, textId); }
 

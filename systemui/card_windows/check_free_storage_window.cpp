@@ -1,8 +1,8 @@
 #include "systemui/card_windows/check_free_storage_window.h"
 
 #include "controls/progress/progress.h"
-#include "lib/math_round.h"
-#include "lib/text_table.h"
+#include "lib/math/math_round.h"
+#include "lib/text/text_table.h"
 #include "systemui/card_windows/card_layout.h"
 #include "storage/settings/interface_data_storage.h"
 

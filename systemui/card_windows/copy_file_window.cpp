@@ -1,7 +1,7 @@
 #include "systemui/card_windows/copy_file_window.h"
 
 #include "controls/progress/progress.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "systemui/card_windows/card_layout.h"
 #include "services/event_generator/event_generator_server.h"
 

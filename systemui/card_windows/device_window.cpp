@@ -1,7 +1,7 @@
 #include "systemui/card_windows/device_window.h"
 
 #include "controls/text_edit/text_edit.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "systemui/card_windows/card_layout.h"
 #include "storage/flash/interface_flash.h"
 #include "windows/popup_box/popup_box.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "windows/window/window.h"
 
 // An identity of its own; the window factory makes nothing for it.

@@ -1,7 +1,7 @@
 #include "systemui/card_windows/format_flash_window.h"
 
-#include "lib/packed_options.h"
-#include "lib/text_table.h"
+#include "lib/settings/packed_options.h"
+#include "lib/text/text_table.h"
 #include "storage/flash/interface_flash.h"
 #include "storage/settings/interface_data_storage.h"
 #include "windows/popup_box/popup_box.h"

@@ -1,6 +1,6 @@
 #include "systemui/file_info/file_actions.h"
 
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 
 tFileActions FileActionsOf(i32 fileType) {
     switch (fileType) {

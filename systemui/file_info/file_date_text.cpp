@@ -1,7 +1,7 @@
 #include "systemui/file_info/file_date_text.h"
 
-#include "lib/datetime.h"
-#include "lib/time_of_day.h"
+#include "lib/time/datetime.h"
+#include "lib/time/time_of_day.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/string.h"
-#include "lib/time_settings.h"
+#include "lib/text/string.h"
+#include "lib/settings/time_settings.h"
 
 tString FileDateText(i32 secondsSince2000, const tClockSettings& clock);

@@ -2,7 +2,7 @@
 // the extension after it, and the full name a rename makes of an edited base name.
 #pragma once
 
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 struct tFileNameParts {
     tString base;

@@ -10,7 +10,7 @@
 
 #include "controls/value_link/value_link.h"
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "systemui/file_info/file_actions.h"
 #include "storage/flash/interface_flash.h"
 #include "windows/window/window.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/byte_buffer.h"
+#include "lib/serialize/byte_buffer.h"
 
 // The bytes the file holds, at most `size` of them: fewer when the file is shorter or a
 // read fails part way, none when it cannot be opened or no block of `size` bytes can be

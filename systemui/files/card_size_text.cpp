@@ -1,6 +1,6 @@
 #include "systemui/files/card_size_text.h"
 
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 
 tCardSizeText::tCardSizeText(u32 language)
     : megabytes_(TextString(language, kTextFileSizeMegabytes)),

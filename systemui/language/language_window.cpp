@@ -1,7 +1,7 @@
 #include "systemui/language/language_window.h"
 
 #include "controls/list_box/list_box.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "systemui/language/language_menu.h"
 #include "storage/settings/interface_data_storage.h"
 #include "windows/window/window_hooks.h"

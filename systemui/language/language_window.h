@@ -7,7 +7,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/text_language.h"
+#include "lib/text/text_language.h"
 #include "systemui/startup_wizard/startup_wizard.h"
 #include "windows/group_manager/interface_group_manager.h"
 #include "windows/window/window.h"

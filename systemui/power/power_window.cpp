@@ -5,7 +5,7 @@
 #include "controls/buttons/check_box.h"
 #include "controls/slider/slider.h"
 #include "graphics/interface/interface_graphics.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "storage/settings/interface_data_storage.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/interface_group_manager.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/byte_buffer.h"
+#include "lib/serialize/byte_buffer.h"
 
 class tWindow;
 

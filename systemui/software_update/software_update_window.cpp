@@ -10,7 +10,7 @@
 #include "graphics/colors/color_ids.h"
 #include "graphics/text/text_flags.h"
 #include "host/startup/executable_name.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "factory/service_screen.h"
 #include "systemui/software_update/software_update_opener.h"
 #include "services/event_generator/event_generator_server.h"

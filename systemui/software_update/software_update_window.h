@@ -10,8 +10,8 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/byte_buffer.h"
-#include "lib/string.h"
+#include "lib/serialize/byte_buffer.h"
+#include "lib/text/string.h"
 #include "services/download/download_status.h"
 #include "windows/window/window.h"
 #include "windows/window/window_making.h"

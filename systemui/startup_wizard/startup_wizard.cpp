@@ -1,8 +1,8 @@
 #include "systemui/startup_wizard/startup_wizard.h"
 
 #include "host/identity/model.h"
-#include "lib/text_table.h"
-#include "lib/units.h"
+#include "lib/text/text_table.h"
+#include "lib/settings/units.h"
 #include "sonar/records/interface_sonar.h"
 #include "sonar/records/sonar_records.h"
 #include "storage/settings/interface_data_storage.h"

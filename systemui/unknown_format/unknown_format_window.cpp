@@ -5,7 +5,7 @@
 #include "graphics/interface/interface_graphics.h"
 #include "graphics/text/text_extent.h"
 #include "graphics/text/text_flags.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "windows/popup_box/popup_box.h"
 #include "windows/window/window_layer.h"
 

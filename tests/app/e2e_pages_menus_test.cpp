@@ -1,7 +1,7 @@
 // A user's first journeys through the pages and the settings menus: the emulator started
 // headless on the virtual clock from fresh folders, a screenshot after every step, the
 // settings image read back after it quit.
-#include "lib/units.h"
+#include "lib/settings/units.h"
 #include "storage/settings/group_layout.h"
 #include "support/journey.h"
 

@@ -1,7 +1,7 @@
 // The sonar's readings and scale as a user meets them: the emulator started headless on
 // the virtual clock from fresh folders (the default model, whose sonar runs the built-in
 // scene), keys in; the screenshots and the settings image out.
-#include "lib/units.h"
+#include "lib/settings/units.h"
 #include "support/journey.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "controls/dial/dial.h"
 #include "controls/gauge/gauge_presets.h"
-#include "lib/trig_int.h"
+#include "lib/math/trig_int.h"
 #include "tests/support/trace_capture.h"
 
 #include <string>

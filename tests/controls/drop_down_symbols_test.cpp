@@ -4,7 +4,7 @@
 // cell table) refusing their keys and drawing the box only.
 #include "control_fixture.h"
 #include "controls/drop_down/drop_down_symbols.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "key_driver.h"
 
 #include <memory>

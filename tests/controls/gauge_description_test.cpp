@@ -5,7 +5,7 @@
 #include "controls/gauge/gauge_presets.h"
 #include "controls/gauge/gauge_xml_reader.h"
 #include "controls/gauge/gauge_xml_writer.h"
-#include "lib/serialize.h"
+#include "lib/serialize/serialize.h"
 #include "storage/fat/fat.h"
 #include "tests/storage/fat_test_support.h"
 

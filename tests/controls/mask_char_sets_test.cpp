@@ -4,7 +4,7 @@
 #include "graphics/canvas/font_table.h"
 #include "graphics/fonts/font_data.h"
 #include "graphics/fonts/font_records.h"
-#include "lib/text_tables.h"
+#include "lib/text/text_tables.h"
 #include "masked_edit_support.h"
 
 namespace mask_char_sets_test {

@@ -1,7 +1,7 @@
 // Number edits: the mask SetRange builds, values in and out (clamped, rounded, NaN), the
 // help label and the linked control told through the value link.
 #include "controls/masked_edit/number_edit.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "masked_edit_support.h"
 #include "test_controls.h"
 

@@ -8,8 +8,8 @@
 #include "graphics/canvas/font_table.h"
 #include "graphics/fonts/font_metrics.h"
 #include "graphics/fonts/font_names.h"
-#include "lib/string.h"
-#include "lib/text_tables.h"
+#include "lib/text/string.h"
+#include "lib/text/text_tables.h"
 #include "unit_texts.h"
 
 #include <iterator>

@@ -3,7 +3,7 @@
 // touching the server.
 #include "graphics/images/raw_image.h"
 #include "graphics/text/text_extent.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "graphics_fixture.h"
 
 #include <functional>

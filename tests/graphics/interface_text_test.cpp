@@ -8,7 +8,7 @@
 #include "graphics/interface/interface_graphics.h"
 #include "graphics/text/text_extent.h"
 #include "graphics/text/text_fit.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "graphics/package/package_graphics.h"
 #include "graphics/text/text_extent.h"
 #include "kernel/array.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "stream_fixture.h"
 
 namespace {

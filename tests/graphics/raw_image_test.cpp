@@ -1,7 +1,7 @@
 // Raw images: the packed size allocates or releases the bytes; the stream form is u16
 // width, u16 height, then the bytes, and a short stream leaves the image as it was.
 #include "graphics/images/raw_image.h"
-#include "lib/serialize.h"
+#include "lib/serialize/serialize.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // operation made directly on a twin canvas), the enabled checks sit exactly on the calls
 // that need them, and a stream without a canvas does nothing.
 #include "graphics/images/image_groups.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "stream_fixture.h"
 
 #include <functional>

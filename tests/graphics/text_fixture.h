@@ -6,7 +6,7 @@
 #include "graphics/fonts/font_data.h"
 #include "graphics/fonts/font_records.h"
 #include "graphics/text/text_extent.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 inline tString Text(std::initializer_list<u16> chars) {
     tString text;

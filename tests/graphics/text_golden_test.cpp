@@ -5,7 +5,7 @@
 
 #include "graphics/text/text_extent.h"
 #include "graphics/text/text_flags.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "support/golden.h"
 #include "text_draw_fixture.h"
 #include "text_fixture.h"

@@ -3,7 +3,7 @@
 
 #include "graphics/text/text_flags.h"
 #include "graphics/text/text_ink.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "text_draw_fixture.h"
 
 namespace text_ink_test {

@@ -9,7 +9,7 @@
 #include "graphics/fonts/font_records.h"
 #include "graphics/text/text_extent.h"
 #include "graphics/text/text_lines.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "text_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "graphics/tooltips/tool_tip.h"
 #include "image_fixture.h"
 #include "screen_fixture.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "support/golden.h"
 #include "support/temp_folder.h"
 #include "text_draw_fixture.h"

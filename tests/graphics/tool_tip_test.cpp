@@ -6,7 +6,7 @@
 #include "graphics/colors/color_ids.h"
 #include "graphics/text/text_extent.h"
 #include "graphics/tooltips/tool_tip.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "stream_fixture.h"
 
 #include <functional>

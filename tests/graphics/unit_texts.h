@@ -2,8 +2,8 @@
 // masked-edit character sets, as the later windows and controls will hold them.
 #pragma once
 
-#include "lib/text_language.h"
-#include "lib/text_table.h"
+#include "lib/text/text_language.h"
+#include "lib/text/text_table.h"
 
 #include <vector>
 

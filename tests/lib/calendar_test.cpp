@@ -4,10 +4,10 @@
 
 #include <ctime>
 
-#include "lib/calendar_rules.h"
-#include "lib/datetime.h"
-#include "lib/holidays.h"
-#include "lib/time_counter.h"
+#include "lib/time/calendar_rules.h"
+#include "lib/time/datetime.h"
+#include "lib/time/holidays.h"
+#include "lib/time/time_counter.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Data and device identities: stream forms and comparators.
-#include "lib/device_ident.h"
-#include "lib/packed_options.h"
+#include "lib/settings/device_ident.h"
+#include "lib/settings/packed_options.h"
 
 #include <gtest/gtest.h>
 

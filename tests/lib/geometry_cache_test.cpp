@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kernel/kernel_lock.h"
-#include "lib/math_cache.h"
+#include "lib/math/math_cache.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "lib/geometry_stream.h"
-#include "lib/packed_options.h"
+#include "lib/math/geometry_stream.h"
+#include "lib/settings/packed_options.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "lib/geometry_intersect.h"
-#include "lib/geometry_line.h"
-#include "lib/geometry_position.h"
-#include "lib/geometry_rect.h"
-#include "lib/math_round.h"
-#include "lib/moving_average.h"
-#include "lib/trig_int.h"
+#include "lib/math/geometry_intersect.h"
+#include "lib/math/geometry_line.h"
+#include "lib/math/geometry_position.h"
+#include "lib/math/geometry_rect.h"
+#include "lib/math/math_round.h"
+#include "lib/math/moving_average.h"
+#include "lib/math/trig_int.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "lib/nmea.h"
-#include "lib/string.h"
+#include "lib/nmea/nmea.h"
+#include "lib/text/string.h"
 
 namespace nmea_test {
 

@@ -4,9 +4,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "lib/packed_options.h"
-#include "lib/settings_record.h"
-#include "lib/settings_record_ram.h"
+#include "lib/settings/packed_options.h"
+#include "lib/settings/settings_record.h"
+#include "lib/settings/settings_record_ram.h"
 
 namespace settings_record_test {
 

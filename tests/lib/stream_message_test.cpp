@@ -1,6 +1,6 @@
 #include "kernel/heap.h"
-#include "lib/packed_options.h"
-#include "lib/serialize_message.h"
+#include "lib/settings/packed_options.h"
+#include "lib/serialize/serialize_message.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "lib/byte_buffer.h"
-#include "lib/packed_options.h"
-#include "lib/serialize.h"
-#include "lib/string.h"
+#include "lib/serialize/byte_buffer.h"
+#include "lib/settings/packed_options.h"
+#include "lib/serialize/serialize.h"
+#include "lib/text/string.h"
 
 #include "kernel/heap.h"
 

@@ -1,9 +1,9 @@
 #include "string_test_util.h"
 
 #include "kernel/heap.h"
-#include "lib/checksum.h"
-#include "lib/serialize.h"
-#include "lib/string_array.h"
+#include "lib/serialize/checksum.h"
+#include "lib/serialize/serialize.h"
+#include "lib/text/string_array.h"
 
 namespace string_edit_test {
 

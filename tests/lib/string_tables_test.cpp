@@ -1,6 +1,6 @@
 #include "string_test_util.h"
 
-#include "lib/text_tables.h"
+#include "lib/text/text_tables.h"
 
 #include <set>
 

@@ -1,8 +1,8 @@
 // Helpers shared by the tString tests.
 #pragma once
 
-#include "lib/string.h"
-#include "lib/text_language.h"
+#include "lib/text/string.h"
+#include "lib/text/text_language.h"
 
 #include <gtest/gtest.h>
 

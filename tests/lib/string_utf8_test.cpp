@@ -1,7 +1,7 @@
 #include "string_test_util.h"
 
-#include "lib/packed_options.h"
-#include "lib/string_utf8.h"
+#include "lib/settings/packed_options.h"
+#include "lib/text/string_utf8.h"
 
 #include <iconv.h>
 

@@ -1,6 +1,6 @@
 // The per-language text table: English holds every text, other languages fall back to it.
-#include "lib/text_language.h"
-#include "lib/text_table.h"
+#include "lib/text/text_language.h"
+#include "lib/text/text_table.h"
 
 #include <gtest/gtest.h>
 

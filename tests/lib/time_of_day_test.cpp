@@ -1,9 +1,9 @@
 // Time-of-day text in every mode, and reading it back.
 #include "string_test_util.h"
 
-#include "lib/datetime.h"
-#include "lib/string.h"
-#include "lib/time_of_day.h"
+#include "lib/time/datetime.h"
+#include "lib/text/string.h"
+#include "lib/time/time_of_day.h"
 
 #include <gtest/gtest.h>
 

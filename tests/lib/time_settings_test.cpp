@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "lib/datetime.h"
-#include "lib/packed_options.h"
-#include "lib/settings_record_ram.h"
-#include "lib/time_clock.h"
-#include "lib/time_settings.h"
+#include "lib/time/datetime.h"
+#include "lib/settings/packed_options.h"
+#include "lib/settings/settings_record_ram.h"
+#include "lib/time/time_clock.h"
+#include "lib/settings/time_settings.h"
 
 namespace time_settings_test {
 

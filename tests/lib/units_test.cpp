@@ -5,9 +5,9 @@
 #include <limits>
 #include <vector>
 
-#include "lib/packed_options.h"
-#include "lib/settings_record_ram.h"
-#include "lib/units.h"
+#include "lib/settings/packed_options.h"
+#include "lib/settings/settings_record_ram.h"
+#include "lib/settings/units.h"
 
 namespace units_test {
 

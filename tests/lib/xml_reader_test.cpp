@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "lib/xml_file_port.h"
-#include "lib/xml_reader.h"
+#include "lib/xml/xml_file_port.h"
+#include "lib/xml/xml_reader.h"
 
 namespace xml_reader_test {
 

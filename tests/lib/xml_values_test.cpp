@@ -1,7 +1,7 @@
 // The value rules of the description files: decimal, boolean and range-limited fields.
 #include <gtest/gtest.h>
 
-#include "lib/decimal_value.h"
+#include "lib/xml/decimal_value.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "services/audio/sound_options.h"
 #include "services/audio/tone_player.h"
 
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "services/event_generator/event_generator_server.h"
 #include "storage/settings/interface_data_storage.h"
 #include "support/temp_folder.h"

@@ -2,7 +2,7 @@
 // reader of a vector it owns that ends with it.
 #pragma once
 
-#include "lib/serialize.h"
+#include "lib/serialize/serialize.h"
 #include "tools/slgtool/byte_streams.h"
 
 #include <vector>

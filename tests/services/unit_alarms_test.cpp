@@ -4,7 +4,7 @@
 // heard by a stand-in installed after the boot; the sequences themselves through the
 // Audio package's recording.
 #include "kernel/kernel_lock.h"
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "services/alarms/alarm_sound.h"
 #include "services/alarms/alarms_package.h"
 #include "services/audio/audio_package.h"

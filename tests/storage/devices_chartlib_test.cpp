@@ -1,5 +1,5 @@
 // The chart-library adapter: seek, tell and read over a file stream, and its mutex.
-#include "lib/byte_buffer_block.h"
+#include "lib/serialize/byte_buffer_block.h"
 #include "storage/chartlib/nav_file.h"
 #include "storage/chartlib/nav_mutex.h"
 #include "storage/storage_globals.h"

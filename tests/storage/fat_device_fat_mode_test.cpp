@@ -5,7 +5,7 @@
 #include "storage/fat_device/block_writer.h"
 #include "storage/fat_device/fat_device.h"
 #include "storage/flash/flash_server.h"
-#include "lib/datetime.h"
+#include "lib/time/datetime.h"
 #include "tests/storage/fat_craft.h"
 #include "tests/storage/fat_test_support.h"
 

@@ -4,7 +4,7 @@
 
 #include "kernel/heap.h"
 #include "tests/support/trace_capture.h"
-#include "lib/byte_buffer_block.h"
+#include "lib/serialize/byte_buffer_block.h"
 #include "storage/flash/flash_cache.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "flash_test_support.h"
 
 #include "tests/support/trace_capture.h"
-#include "lib/byte_buffer_block.h"
+#include "lib/serialize/byte_buffer_block.h"
 #include "storage/flash/demo_device.h"
 #include "storage/flash/flash_cache.h"
 #include "storage/flash/internal_device.h"

@@ -1,5 +1,5 @@
 // File types by extension and the stream forms of the Flash records.
-#include "lib/serialize.h"
+#include "lib/serialize/serialize.h"
 #include "storage/flash/file_type.h"
 #include "storage/flash/flash_server.h"
 #include "storage/flash/interface_flash.h"

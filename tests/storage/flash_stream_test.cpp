@@ -3,7 +3,7 @@
 
 #include "host/files/host_file.h"
 #include "kernel/scheduler.h"
-#include "lib/byte_buffer_block.h"
+#include "lib/serialize/byte_buffer_block.h"
 #include "storage/flash/file_read.h"
 #include "storage/flash/file_write.h"
 

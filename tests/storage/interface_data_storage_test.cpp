@@ -1,6 +1,6 @@
 // The DataStorage client object over the process's store, and the library's port.
 #include "host/files/image_file_memory.h"
-#include "lib/settings_record.h"
+#include "lib/settings/settings_record.h"
 #include "storage/settings/data_store.h"
 #include "storage/settings/interface_data_storage.h"
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "image_test_support.h"
-#include "lib/checksum.h"
+#include "lib/serialize/checksum.h"
 #include "storage/settings/data_store.h"
 
 #include <algorithm>

@@ -45,8 +45,8 @@ inline u8 DarkestGrey(const tUnitHarness& unit, int left, int top, int right, in
 #include "graphics/text/text_flags.h"
 #include "graphics/text/text_ink.h"
 #include "graphics/text/text_layout.h"
-#include "lib/geometry_rect.h"
-#include "lib/string.h"
+#include "lib/math/geometry_rect.h"
+#include "lib/text/string.h"
 
 #include <algorithm>
 #include <utility>

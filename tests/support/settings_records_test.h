@@ -5,7 +5,7 @@
 
 #include "host/files/image_file_memory.h"
 #include "kernel/kernel_lock.h"
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "storage/settings/data_store.h"
 #include "storage/settings/interface_data_storage.h"
 

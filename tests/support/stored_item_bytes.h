@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "storage/settings/interface_data_storage.h"
 
 #include <vector>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "host/files/image_file.h"
-#include "lib/packed_options.h"
-#include "lib/units.h"
+#include "lib/settings/packed_options.h"
+#include "lib/settings/units.h"
 #include "services/event_generator/event_generator_records.h"
 #include "storage/settings/data_store.h"
 #include "storage/settings/group_layout.h"

@@ -1,7 +1,7 @@
 // A tString as a std::string of its UTF-8 bytes, for comparisons in tests.
 #pragma once
 
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 
 #include "controls/masked_edit/char_sets.h"
 #include "controls/masked_edit/number_edit.h"
-#include "lib/units.h"
+#include "lib/settings/units.h"
 #include "windows/digit_entry/digit_entry_window.h"
 #include "windows/popup_box/popup_box.h"
 

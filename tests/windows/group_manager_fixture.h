@@ -9,7 +9,7 @@
 
 #include "kernel/mailbox.h"
 #include "kernel/package.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "storage/settings/data_store.h"
 #include "windows/group_manager/group_manager_messages.h"
 

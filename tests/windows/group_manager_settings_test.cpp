@@ -3,7 +3,7 @@
 // notices.
 #include "group_manager_fixture.h"
 
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "storage/settings/interface_data_storage.h"
 #include "windows/group_manager/interface_group_manager.h"
 

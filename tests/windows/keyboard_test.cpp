@@ -4,7 +4,7 @@
 #include "controls/masked_edit/char_sets.h"
 #include "controls/text_edit/text_edit.h"
 #include "graphics/colors/color_ids.h"
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "storage/settings/interface_data_storage.h"
 #include "support/golden.h"
 #include "test_window_factory.h"

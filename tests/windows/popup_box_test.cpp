@@ -2,7 +2,7 @@
 // owner lock), the hidden key sequences, and how a question and an error box look.
 #include "graphics/colors/color_ids.h"
 #include "graphics/images/image_groups.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "support/golden.h"
 #include "test_window_factory.h"
 #include "window_fixture.h"

@@ -6,7 +6,7 @@
 #include "window_fixture.h"
 
 #include "controls/drop_down/drop_down_box.h"
-#include "lib/units.h"
+#include "lib/settings/units.h"
 #include "windows/menu_server/menu_state.h"
 #include "windows/menus/menu_item_records.h"
 #include "windows/popup_box/popup_box.h"

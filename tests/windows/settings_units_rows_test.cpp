@@ -1,9 +1,9 @@
 // The Units rows of the settings menus: each row's entries edit their word of record 4,
 // Mode applies presets, and the record is stored as the units settings read it.
-#include "lib/packed_options.h"
-#include "lib/settings_record.h"
-#include "lib/text_table.h"
-#include "lib/units.h"
+#include "lib/settings/packed_options.h"
+#include "lib/settings/settings_record.h"
+#include "lib/text/text_table.h"
+#include "lib/settings/units.h"
 #include "windows/settings_menus/units_rows.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // "Restore defaults" running its steps in order and keeping the factory tests' records.
 #include "support/unit_harness.h"
 
-#include "lib/packed_options.h"
-#include "lib/units.h"
+#include "lib/settings/packed_options.h"
+#include "lib/settings/units.h"
 #include "storage/settings/interface_data_storage.h"
 #include "windows/group_manager/interface_group_manager.h"
 #include "windows/menus/menu_item_records.h"

@@ -26,7 +26,7 @@
 #include "kernel/mailbox.h"
 #include "kernel/package_row.h"
 #include "kernel/task.h"
-#include "lib/datetime.h"
+#include "lib/time/datetime.h"
 #include "storage/storage_globals.h"
 #include "storage/devices/device_kinds.h"
 #include "storage/fat_device/fat_device.h"

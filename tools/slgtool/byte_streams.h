@@ -2,7 +2,7 @@
 // bytes held in memory and ends with them.
 #pragma once
 
-#include "lib/serialize.h"
+#include "lib/serialize/serialize.h"
 
 #include <vector>
 

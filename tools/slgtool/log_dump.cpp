@@ -1,6 +1,6 @@
 #include "tools/slgtool/log_dump.h"
 
-#include "lib/checksum.h"
+#include "lib/serialize/checksum.h"
 #include "services/sonar_log/sonar_log_format.h"
 #include "sonar/replay/compressed_record.h"
 #include "tools/slgtool/byte_streams.h"

@@ -4,7 +4,7 @@
 // opens and closes these windows.
 #pragma once
 
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "windows/window/window.h"
 #include "windows/window/window_making.h"
 

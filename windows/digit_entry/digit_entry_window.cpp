@@ -5,8 +5,8 @@
 #include "controls/masked_edit/char_sets.h"
 #include "controls/masked_edit/number_edit.h"
 #include "host/identity/model.h"
-#include "lib/text_table.h"
-#include "lib/units.h"
+#include "lib/text/text_table.h"
+#include "lib/settings/units.h"
 #include "windows/popup_box/popup_box.h"
 #include "windows/window/window_layer.h"
 

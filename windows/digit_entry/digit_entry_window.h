@@ -13,8 +13,8 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/string.h"
-#include "lib/units.h"
+#include "lib/text/string.h"
+#include "lib/settings/units.h"
 #include "windows/window/window.h"
 #include "windows/window/window_factory_port.h"
 #include "windows/window/window_making.h"

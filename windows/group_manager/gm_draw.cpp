@@ -7,7 +7,7 @@
 #include "graphics/stream/graphic_stream.h"
 #include "graphics/text/text_extent.h"
 #include "graphics/text/text_flags.h"
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "storage/settings/interface_data_storage.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"

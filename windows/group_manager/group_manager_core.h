@@ -23,7 +23,7 @@
 #include "kernel/mutex.h"
 #include "kernel/resource_registry.h"
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "windows/group_manager/group_manager_messages.h"
 #include "windows/group_manager/key_table.h"
 #include "windows/group_manager/timer_ids.h"

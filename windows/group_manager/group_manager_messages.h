@@ -6,8 +6,8 @@
 #include "kernel/handle.h"
 #include "kernel/message.h"
 #include "kernel/types.h"
-#include "lib/device_ident.h"
-#include "lib/string.h"
+#include "lib/settings/device_ident.h"
+#include "lib/text/string.h"
 #include "windows/group_manager/window_ident.h"
 
 inline constexpr u32 kGroupManagerPackageId = 10;

@@ -1,7 +1,7 @@
 // The GroupManager's settings records, read and written by the interface itself.
 #include "windows/group_manager/interface_group_manager.h"
 
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "storage/settings/interface_data_storage.h"
 
 namespace {

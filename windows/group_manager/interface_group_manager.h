@@ -12,9 +12,9 @@
 #include "kernel/mailbox_registry.h"
 #include "kernel/package.h"
 #include "kernel/types.h"
-#include "lib/device_ident.h"
-#include "lib/string.h"
-#include "lib/text_language.h"
+#include "lib/settings/device_ident.h"
+#include "lib/text/string.h"
+#include "lib/text/text_language.h"
 #include "windows/group_manager/group_manager_messages.h"
 #include "windows/group_manager/window_ident.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/device_ident.h"
+#include "lib/settings/device_ident.h"
 #include "windows/window/window_factory_port.h"
 
 class tLayoutItemParameters : public tWindowParameters {

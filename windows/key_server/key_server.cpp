@@ -5,7 +5,7 @@
 #include "kernel/kernel_lock.h"
 #include "kernel/mailbox_registry.h"
 #include "kernel/package.h"
-#include "lib/nmea.h"
+#include "lib/nmea/nmea.h"
 
 #include <algorithm>
 #include <cstdio>

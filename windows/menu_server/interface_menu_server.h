@@ -2,7 +2,7 @@
 // forwards to the menu state (tMenuState), which holds its mutex for the call.
 #pragma once
 
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "windows/menu_server/menu_state.h"
 
 class tInterfaceMenuServer {

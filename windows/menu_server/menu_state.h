@@ -13,7 +13,7 @@
 
 #include "kernel/mutex.h"
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "windows/menu_server/menu_entry_list.h"
 #include "windows/window/window.h"
 

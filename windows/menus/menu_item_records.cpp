@@ -1,6 +1,6 @@
 #include "windows/menus/menu_item_records.h"
 
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "windows/menu_server/menu_entry_list.h"
 
 namespace {

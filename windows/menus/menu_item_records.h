@@ -6,7 +6,7 @@
 //   - a type registered with AddMenuRow (sonar windows' rows, 1000..1022 ...).
 // Any other type, 5083..5899 included, is no row.
 //
-// A record has a title and a help line (text ids of lib/text_table.h; a language without
+// A record has a title and a help line (text ids of lib/text/text_table.h; a language without
 // its own text shows the English one), a kind and five callback slots:
 //   slot 0  the item is chosen: acts, sets a toggle, takes a drop-down's new selection or
 //           opens a sub-menu;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "windows/mode_server/mode_nodes.h"
 
 class tInterfaceModeServer {

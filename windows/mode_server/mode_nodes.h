@@ -7,7 +7,7 @@
 #include "kernel/counted_ref.h"
 #include "kernel/heap_object.h"
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 class tModePage;
 class tModeGroup;

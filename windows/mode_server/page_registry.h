@@ -10,7 +10,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "windows/mode_server/mode_nodes.h"
 
 // Fonts the names are measured in, and the margin of a page name.

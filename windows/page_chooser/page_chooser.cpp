@@ -3,7 +3,7 @@
 
 #include "controls/labels/help_text.h"
 #include "host/identity/model.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/group_manager/interface_group_manager.h"

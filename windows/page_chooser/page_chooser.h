@@ -19,8 +19,8 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/geometry_rect.h"
-#include "lib/string.h"
+#include "lib/math/geometry_rect.h"
+#include "lib/text/string.h"
 #include "windows/mode_server/mode_nodes.h"
 #include "windows/window/window.h"
 #include "windows/window/window_making.h"

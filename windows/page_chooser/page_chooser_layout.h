@@ -5,7 +5,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/geometry_rect.h"
+#include "lib/math/geometry_rect.h"
 
 inline constexpr i16 kChooserScreenSize = 480;
 inline constexpr i32 kChooserHelpHeight = 70;

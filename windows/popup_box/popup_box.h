@@ -17,7 +17,7 @@
 //                        texts, 2);  // "No" focused; the answer comes to OnPopupResult
 #pragma once
 
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "windows/window/window.h"
 
 // Icons of group 0: the error box (one "OK" button) and the question box (two buttons).

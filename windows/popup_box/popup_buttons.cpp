@@ -1,5 +1,5 @@
 // Which buttons a pop-up box shows for its icon and labels.
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "windows/popup_box/popup_box.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 
 class tWindow;
 

@@ -1,7 +1,7 @@
 #include "windows/settings_menus/restore_defaults.h"
 
 #include "kernel/trace.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "storage/settings/interface_data_storage.h"
 #include "windows/group_manager/interface_group_manager.h"
 #include "windows/menu_server/interface_menu_server.h"

@@ -1,9 +1,9 @@
 #include "windows/settings_menus/settings_menus.h"
 
 #include "controls/drop_down/drop_down_box.h"
-#include "lib/settings_record.h"
-#include "lib/text_table.h"
-#include "lib/units.h"
+#include "lib/settings/settings_record.h"
+#include "lib/text/text_table.h"
+#include "lib/settings/units.h"
 #include "storage/settings/interface_data_storage.h"
 #include "windows/digit_entry/digit_entry_window.h"
 #include "windows/group_manager/interface_group_manager.h"

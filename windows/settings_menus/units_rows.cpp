@@ -1,7 +1,7 @@
 #include "windows/settings_menus/units_rows.h"
 
-#include "lib/text_table.h"
-#include "lib/settings_record.h"
+#include "lib/text/text_table.h"
+#include "lib/settings/settings_record.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/string.h"
-#include "lib/units.h"
+#include "lib/text/string.h"
+#include "lib/settings/units.h"
 
 // The item records of the Units rows.
 enum : u32 {

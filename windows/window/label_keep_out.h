@@ -7,7 +7,7 @@
 // room it is left out.
 #pragma once
 
-#include "lib/geometry_rect.h"
+#include "lib/math/geometry_rect.h"
 
 // Labels stand at least this many pixels apart, unless a keep-out asks for less.
 inline constexpr i32 kLabelGap = 2;

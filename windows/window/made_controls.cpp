@@ -1,7 +1,7 @@
 #include "windows/window/made_controls.h"
 
 #include "controls/base/selectable_control.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "windows/window/window.h"
 
 bool AddMadeControls(tWindow& window, const tMadeControl* made, u32 count, i32 font) {

@@ -28,7 +28,7 @@
 #include "kernel/mutex.h"
 #include "kernel/resource_object.h"
 #include "kernel/types.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 #include "windows/window/window_types.h"
 
 class tEnterableControl;

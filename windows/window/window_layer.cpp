@@ -1,6 +1,6 @@
 #include "windows/window/window_layer.h"
 
-#include "lib/text_language.h"
+#include "lib/text/text_language.h"
 
 #include "windows/window/window_factory_port.h"
 #include "windows/window/window_hooks.h"

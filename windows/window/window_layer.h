@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/geometry_rect.h"
+#include "lib/math/geometry_rect.h"
 
 // ---- Adjust mode --------------------------------------------------------------------------
 // While set, arrow presses move the current layout item instead of reaching the windows.

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/geometry_rect.h"
-#include "lib/string.h"
+#include "lib/math/geometry_rect.h"
+#include "lib/text/string.h"
 
 // ---- Layout tables -----------------------------------------------------------------------
 // A text in each language: texts[language] when the language is below count and the text

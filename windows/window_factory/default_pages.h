@@ -10,7 +10,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 
 struct tDefaultPane {
     u32 type = 0;

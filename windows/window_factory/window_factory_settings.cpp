@@ -1,6 +1,6 @@
 #include "windows/window_factory/window_factory_settings.h"
 
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "storage/settings/interface_data_storage.h"
 #include "windows/window_factory/window_factory_servers.h"
 

@@ -5,7 +5,7 @@
 
 #include "graphics/interface/interface_graphics.h"
 #include "host/identity/board.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "factory/software_info/software_info_window.h"
 #include "factory/test_page/test_steps.h"
 #include "services/event_generator/package_event_generator.h"

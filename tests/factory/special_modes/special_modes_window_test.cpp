@@ -3,7 +3,7 @@
 // before the power-off, and that no other save lands in the image after the mode's own.
 #include "factory/special_modes/special_modes_window.h"
 
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "factory/test_page/test_steps.h"
 #include "services/demo_mode/demo_mode.h"
 #include "storage/settings/interface_data_storage.h"

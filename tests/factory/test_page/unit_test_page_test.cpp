@@ -1,7 +1,7 @@
 // The factory test page on a booted unit: opening it puts the settings into the factory
 // state; its steps open in order, the sonar step (the tuning form) only on a model with
 // sonar, and the index wraps after the special modes.
-#include "lib/units.h"
+#include "lib/settings/units.h"
 #include "factory/test_page/sonar_test_step.h"
 #include "factory/test_page/test_page.h"
 #include "factory/tests_package.h"

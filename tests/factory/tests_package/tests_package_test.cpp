@@ -5,7 +5,7 @@
 
 #include "host/identity/board.h"
 #include "kernel/mailbox_registry.h"
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "services/event_generator/event_generator_messages.h"
 #include "services/event_generator/event_generator_server.h"
 #include "services/serial/package_serial_server.h"

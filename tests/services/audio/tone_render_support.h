@@ -2,7 +2,7 @@
 // sample by sample (recording where each segment starts), and measurements of a sine.
 #pragma once
 
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "services/audio/tone_render.h"
 #include "services/audio/tone_sequence.h"
 

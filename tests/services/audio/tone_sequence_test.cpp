@@ -1,7 +1,7 @@
 // Tone sequences: the alarms' built-in lists, the stream form written and read back, and
 // what a damaged stream or an exhausted heap leaves in a list.
 #include "kernel/heap.h"
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "services/audio/tone_sequence.h"
 #include "services/audio/tone_table.h"
 

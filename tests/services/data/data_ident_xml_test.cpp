@@ -1,8 +1,8 @@
 // The XML forms of the identities: the writers' lines, the element readers' rules, the
 // "<datatype>" names, and random identities through our reader, libxml2 and the stream.
-#include "lib/device_ident.h"
-#include "lib/packed_options.h"
-#include "lib/xml_reader.h"
+#include "lib/settings/device_ident.h"
+#include "lib/settings/packed_options.h"
+#include "lib/xml/xml_reader.h"
 #include "services/data/data_ident_xml.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // distance, and the read-outs in the user's units.
 #include "host/identity/model.h"
 #include "kernel/virtual_clock.h"
-#include "lib/text_language.h"
-#include "lib/units.h"
+#include "lib/text/text_language.h"
+#include "lib/settings/units.h"
 #include "services/data/data_catalogue.h"
 #include "services/data/data_value_format.h"
 #include "services/data/data_values.h"

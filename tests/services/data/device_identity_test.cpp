@@ -1,7 +1,7 @@
 // The catalogue texts, source classes, the unit's NAME and the identity constructors.
 #include "host/identity/model.h"
 #include "kernel/array.h"
-#include "lib/checksum.h"
+#include "lib/serialize/checksum.h"
 #include "services/data/data_catalogue.h"
 #include "services/data/device_identity.h"
 

@@ -8,8 +8,8 @@
 #include "services/overlay/overlay_transfer.h"
 
 #include "../event_generator_fixture.h"
-#include "lib/byte_buffer_block.h"
-#include "lib/packed_options.h"
+#include "lib/serialize/byte_buffer_block.h"
+#include "lib/settings/packed_options.h"
 #include "storage/flash/file_read.h"
 #include "tools/map_packer/demo_overlay_layout.h"
 #include "storage/settings/interface_data_storage.h"

@@ -2,7 +2,7 @@
 // record cut short.
 #include "services/overlay/overlay_record.h"
 
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 
 #include "same_overlay_item.h"
 

@@ -9,7 +9,7 @@
 #include "../event_generator_fixture.h"
 #include "host/identity/model.h"
 #include "kernel/virtual_clock.h"
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "services/data/data_catalogue.h"
 #include "services/data/data_values.h"
 #include "services/data/device_identity.h"

@@ -5,7 +5,7 @@
 #include "kernel/kernel_fixture.h"
 
 #include "kernel/mailbox.h"
-#include "lib/byte_buffer_block.h"
+#include "lib/serialize/byte_buffer_block.h"
 #include "services/sonar_log/sonar_log_format.h"
 #include "sonar/messages/sonar_messages.h"
 #include "sonar/replay/sonar_replay.h"

@@ -8,7 +8,7 @@
 #include "kernel/mailbox_registry.h"
 #include "kernel/scheduler.h"
 #include "kernel/virtual_clock.h"
-#include "lib/units.h"
+#include "lib/settings/units.h"
 #include "services/data/data_values.h"
 #include "services/event_generator/event_generator_server.h"
 #include "services/event_generator/event_listener.h"

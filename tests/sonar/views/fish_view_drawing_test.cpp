@@ -3,7 +3,7 @@
 // across its ring's wrap) shows the symbols whole, as a view drawn afresh does.
 #include "views_fixture.h"
 
-#include "lib/units.h"
+#include "lib/settings/units.h"
 #include "services/event_generator/package_event_generator.h"
 #include "support/fish_records.h"
 

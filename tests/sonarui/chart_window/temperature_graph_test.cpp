@@ -1,5 +1,5 @@
 // The temperature graph's scale and its smoothed line; nothing without temperatures.
-#include "lib/units.h"
+#include "lib/settings/units.h"
 #include "sonarui/chart_window/temperature_graph.h"
 
 #include <cmath>

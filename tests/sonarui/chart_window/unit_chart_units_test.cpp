@@ -2,7 +2,7 @@
 // in the new unit from the redraw that follows the change, whether the Units menu or the
 // start-up wizard's metric answer made it, and the automatic range then moves along the
 // new unit's ladder.
-#include "lib/units.h"
+#include "lib/settings/units.h"
 #include "systemui/startup_wizard/startup_wizard.h"
 #include "sonar/range/range_scales.h"
 #include "support/unit_harness.h"

@@ -4,7 +4,7 @@
 
 #include "graphics/interface/interface_graphics.h"
 #include "graphics/text/text_extent.h"
-#include "lib/string.h"
+#include "lib/text/string.h"
 
 #include <gtest/gtest.h>
 

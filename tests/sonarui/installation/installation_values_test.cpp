@@ -2,7 +2,7 @@
 // record 10 (stored as f32) and back, and the value labels.
 #include "sonarui/installation/installation_values.h"
 
-#include "lib/units.h"
+#include "lib/settings/units.h"
 #include "support/string_text.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "controls/masked_edit/number_edit.h"
-#include "lib/units.h"
+#include "lib/settings/units.h"
 #include "services/data/data_catalogue.h"
 #include "services/data/data_values.h"
 #include "services/data/device_identity.h"

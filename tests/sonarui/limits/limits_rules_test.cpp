@@ -1,7 +1,7 @@
 // The custom range dialog's numbers: the limits a stored range opens with, the check of
 // entered limits, and the automatic range's decision, in every depth unit with and
 // without a keel offset.
-#include "lib/units.h"
+#include "lib/settings/units.h"
 #include "sonarui/limits/limits_rules.h"
 
 #include <gtest/gtest.h>

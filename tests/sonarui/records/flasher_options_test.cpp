@@ -1,6 +1,6 @@
 // Record 87, the flasher's options: its six bytes, the defaults a missing or short record
 // gives (and writes back), and what a save leaves in the store.
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "sonarui/records/flasher_options.h"
 #include "support/settings_records_test.h"
 

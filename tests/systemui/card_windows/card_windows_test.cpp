@@ -2,7 +2,7 @@
 // built over a page of a unit whose card 0 holds no format it knows.
 #include "controls/progress/progress.h"
 #include "controls/text_edit/text_edit.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "systemui/card_windows/check_free_storage_window.h"
 #include "systemui/card_windows/copy_file_window.h"
 #include "systemui/card_windows/device_window.h"

@@ -1,8 +1,8 @@
 // What the file window makes of a file's name, time stamp and type without a unit: the
 // split at the first ".", the name a rename gives, the date in both orders with the time
 // of day in its modes, and the type names at the table's ends.
-#include "lib/datetime.h"
-#include "lib/text_table.h"
+#include "lib/time/datetime.h"
+#include "lib/text/text_table.h"
 #include "systemui/file_info/file_actions.h"
 #include "systemui/file_info/file_date_text.h"
 #include "systemui/file_info/file_name_parts.h"

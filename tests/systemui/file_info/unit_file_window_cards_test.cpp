@@ -4,7 +4,7 @@
 // log in the replay setting and closes the window and its list; the folder card offers
 // no rename nor delete; the FAT card renames and deletes for real.
 #include "host/startup/executable_name.h"
-#include "lib/datetime.h"
+#include "lib/time/datetime.h"
 #include "systemui/file_info/file_window.h"
 #include "sonar/records/interface_sonar.h"
 #include "sonar/records/sonar_records.h"

@@ -4,8 +4,8 @@
 // keyboard (the name the card is asked for, the refused ones' boxes), deletes by the
 // question box, and the update file read into memory.
 #include "controls/text_edit/text_edit.h"
-#include "lib/datetime.h"
-#include "lib/text_table.h"
+#include "lib/time/datetime.h"
+#include "lib/text/text_table.h"
 #include "systemui/file_info/file_window.h"
 #include "systemui/file_info/whole_file_read.h"
 #include "storage/flash/device_factory.h"

@@ -4,7 +4,7 @@
 // file sizes shown with the chosen language's decimal comma.
 #include "support/journey_cards.h"
 
-#include "lib/units.h"
+#include "lib/settings/units.h"
 #include "sonar/records/sonar_records.h"
 #include "windows/group_manager/interface_group_manager.h"
 

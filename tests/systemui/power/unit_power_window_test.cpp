@@ -5,7 +5,7 @@
 // its buttons.
 #include "controls/buttons/check_box.h"
 #include "controls/slider/slider.h"
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "systemui/power/power_window.h"
 #include "storage/settings/data_store.h"
 #include "storage/settings/interface_data_storage.h"

@@ -3,8 +3,8 @@
 // settings and the flash image, and a box closed by Exit taken as "No".
 #include "systemui/startup_wizard/startup_wizard.h"
 
-#include "lib/packed_options.h"
-#include "lib/units.h"
+#include "lib/settings/packed_options.h"
+#include "lib/settings/units.h"
 #include "systemui/language/language_window.h"
 #include "sonar/records/interface_sonar.h"
 #include "sonar/records/sonar_records.h"

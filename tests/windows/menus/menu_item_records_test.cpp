@@ -1,6 +1,6 @@
 // The menu item records: texts and kinds as the menus show them, which types are rows,
 // binding callbacks to record slots and adding rows that are not records.
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "windows/menus/menu_item_records.h"
 
 #include <gtest/gtest.h>

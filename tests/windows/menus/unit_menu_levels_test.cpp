@@ -4,8 +4,8 @@
 // the stack holds 20 levels, as many of them shown as the GroupManager holds windows.
 #include "support/unit_harness.h"
 
-#include "lib/settings_record.h"
-#include "lib/units.h"
+#include "lib/settings/settings_record.h"
+#include "lib/settings/units.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/menu_server/menu_state.h"

@@ -11,7 +11,7 @@
 #include "graphics/colors/color_ids.h"
 #include "graphics/server/graphics_server.h"
 #include "storage/settings/interface_data_storage.h"
-#include "lib/text_table.h"
+#include "lib/text/text_table.h"
 #include "support/lcd_contrast.h"
 #include "support/stored_display_options.h"
 #include "support/unit_harness.h"

@@ -6,7 +6,7 @@
 #include "support/empty_first_page.h"
 #include "kernel/scheduler.h"
 #include "kernel/task.h"
-#include "lib/packed_options.h"
+#include "lib/settings/packed_options.h"
 #include "storage/settings/group_layout.h"
 #include "storage/settings/interface_data_storage.h"
 #include "windows/group_manager/group_manager.h"
