@@ -1,12 +1,12 @@
 // The control base: construction, rectangles and their i16 limits, fonts and text
 // fitting, caption shares, the enterable defaults, tool tips and the layout values.
-#include "control_fixture.h"
+#include "tests/controls/control_fixture.h"
 #include "controls/base/control_cast.h"
 #include "graphics/fonts/font_metrics.h"
 #include "graphics/text/text_extent.h"
 #include "graphics/tooltips/tool_tip.h"
 #include "kernel/ref.h"
-#include "test_controls.h"
+#include "tests/controls/test_controls.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // disabled controls draw nothing, which captions are engraved, boxes and captions that
 // would pass the control's edges, the frame's caption cut kept out of the control's
 // state, and where the tool tips are anchored.
-#include "control_fixture.h"
+#include "tests/controls/control_fixture.h"
 #include "controls/buttons/button.h"
 #include "controls/buttons/check_box.h"
 #include "controls/buttons/radio_button.h"

@@ -1,7 +1,7 @@
 // Golden pictures of buttons, check boxes, radio buttons and frames in each state, on a
 // canvas 4 pixels larger than the control each side, filled in colour id 6; one night
 // picture of each. Each case also checks pixels worked out by hand.
-#include "control_fixture.h"
+#include "tests/controls/control_fixture.h"
 #include "controls/buttons/button.h"
 #include "controls/buttons/check_box.h"
 #include "controls/buttons/radio_button.h"

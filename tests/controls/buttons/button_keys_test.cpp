@@ -1,12 +1,12 @@
 // Enter on buttons, check boxes and radio buttons through the key driver: buttons follow
 // the key, check boxes toggle and radio buttons take their focus on the key-up half,
 // inactive controls refuse Enter.
-#include "control_fixture.h"
+#include "tests/controls/control_fixture.h"
 #include "controls/buttons/button.h"
 #include "controls/buttons/check_box.h"
 #include "controls/buttons/radio_button.h"
 #include "controls/frame/frame.h"
-#include "key_driver.h"
+#include "tests/controls/key_driver.h"
 
 namespace {
 

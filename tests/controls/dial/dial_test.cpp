@@ -1,5 +1,5 @@
 // The dial gauge: its tables, SetDescription's edge cases and goldens of every preset.
-#include "control_fixture.h"
+#include "tests/controls/control_fixture.h"
 
 #include "controls/dial/dial.h"
 #include "controls/gauge/gauge_presets.h"

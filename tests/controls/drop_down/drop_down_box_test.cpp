@@ -2,9 +2,9 @@
 // the old one back, held keys speed up as in the list, Left and Right are taken and do
 // nothing; the value the closed box shows while open (also after a Clear in edit mode),
 // tool tips and help texts, the caption share moving the open list.
-#include "control_fixture.h"
+#include "tests/controls/control_fixture.h"
 #include "controls/drop_down/drop_down_box.h"
-#include "key_driver.h"
+#include "tests/controls/key_driver.h"
 
 #include <string>
 #include <vector>

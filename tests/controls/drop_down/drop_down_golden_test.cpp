@@ -6,7 +6,7 @@
 // its open part, 4 pixels larger. Pixel probes: the focus frame 2 pixels out, the button
 // separator, the arrow image, the open look's edges and corner, the selection band and
 // the grid's current cell.
-#include "control_fixture.h"
+#include "tests/controls/control_fixture.h"
 #include "controls/drop_down/drop_down_box.h"
 #include "controls/drop_down/drop_down_symbols.h"
 #include "controls/drop_down/drop_look.h"

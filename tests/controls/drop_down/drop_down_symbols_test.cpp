@@ -2,10 +2,10 @@
 // the key driver, SetSymbol found and not found, Exit restoring the kept symbol, cells
 // outside the grid, the tool tip's text, and grids without cells (no columns, no rows, no
 // cell table) refusing their keys and drawing the box only.
-#include "control_fixture.h"
+#include "tests/controls/control_fixture.h"
 #include "controls/drop_down/drop_down_symbols.h"
 #include "lib/text_table.h"
-#include "key_driver.h"
+#include "tests/controls/key_driver.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // rows, below when they fit, else above, else on the larger side cut at the edge,
 // right-aligned unless that passes the left edge) and the symbol grid (below, above, the
 // right-aligned fallback, or nowhere).
-#include "control_fixture.h"
+#include "tests/controls/control_fixture.h"
 #include "controls/drop_down/drop_down_box.h"
 #include "controls/drop_down/drop_down_symbols.h"
 

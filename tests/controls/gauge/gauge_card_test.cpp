@@ -2,7 +2,7 @@
 // (no declaration) is put on a card image by cardtool, read back through the Flash
 // package's file stream, parsed from memory and drawn; and the writer's file on a card
 // comes out of cardtool and mtools byte for byte as committed.
-#include "control_fixture.h"
+#include "tests/controls/control_fixture.h"
 
 #include "controls/dial/dial.h"
 #include "controls/gauge/gauge_presets.h"
@@ -36,7 +36,7 @@ using fattest::ReadFile;
 using fattest::Shell;
 using fattest::TempDir;
 
-const std::string kGaugeFiles = std::string(FF_GOLDEN_DIR) + "/../../controls/gauge_files/";
+const std::string kGaugeFiles = std::string(FF_GOLDEN_DIR) + "/../../controls/gauge/gauge_files/";
 
 // The child process (started by the test below) finds the card image here: registering
 // the card kinds and the file-system lock cannot be undone within a test program.

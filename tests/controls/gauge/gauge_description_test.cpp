@@ -202,7 +202,7 @@ TEST(GaugeXmlWriter, OneRecordByteForByte) {
     d.unitsText = tString("\xCE\xBB/min");
     d.imageName = tString("engine.bmp");
     d.showBezel = 0;
-    const std::vector<u8> file = fattest::ReadFile(std::string(FF_GOLDEN_DIR) + "/../../controls/gauge_files/engine.xml");
+    const std::vector<u8> file = fattest::ReadFile(std::string(FF_GOLDEN_DIR) + "/../../controls/gauge/gauge_files/engine.xml");
     const std::string expected(file.begin(), file.end());
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(WriteToString(d), expected);

@@ -1,6 +1,6 @@
 // Labels and help texts: where each alignment puts the caption, the inactive look, the
 // help text's frame, inset and wrapping, and their goldens.
-#include "control_fixture.h"
+#include "tests/controls/control_fixture.h"
 #include "controls/labels/help_text.h"
 #include "controls/labels/label.h"
 #include "graphics/text/text_extent.h"

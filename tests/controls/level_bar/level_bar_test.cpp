@@ -1,6 +1,6 @@
 // The level bar: levels, bands and their validity, the layout of both styles, the colour
 // of each segment and wedge row, bars too small for either style, and goldens.
-#include "control_fixture.h"
+#include "tests/controls/control_fixture.h"
 #include "controls/level_bar/level_bar.h"
 
 #include <string>

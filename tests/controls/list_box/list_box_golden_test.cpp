@@ -1,7 +1,7 @@
 // Goldens of the list box in each of its looks, each on a canvas 4 pixels larger than the
 // list filled in the window face, with pixel probes: the selection band's rows, the
 // scroll bar thumb's ends, the rows' text colours.
-#include "control_fixture.h"
+#include "tests/controls/control_fixture.h"
 #include "controls/list_box/list_box.h"
 #include "graphics/images/image_groups.h"
 

@@ -3,7 +3,7 @@
 // (text, second text). After each step the selection and topItem lie in the list, both
 // stores are as long as the model and hold its texts, a list of sorted adds stays sorted,
 // and after each key the selection is on screen; Clear gives the heap back.
-#include "control_fixture.h"
+#include "tests/controls/control_fixture.h"
 #include "controls/list_box/list_box.h"
 
 #include <random>

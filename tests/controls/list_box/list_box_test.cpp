@@ -2,8 +2,8 @@
 // list, held-key acceleration, the ends with and without wrap, SetSelection with and
 // without centring, horizontal scrolling, grid keys, the scroll bars' layout and the cut
 // at the screen's edge.
-#include "control_fixture.h"
-#include "key_driver.h"
+#include "tests/controls/control_fixture.h"
+#include "tests/controls/key_driver.h"
 #include "controls/list_box/list_box.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // given number of whole rows.
 #pragma once
 
-#include "control_fixture.h"
+#include "tests/controls/control_fixture.h"
 #include "controls/list_view/list_view.h"
 
 #include <memory>

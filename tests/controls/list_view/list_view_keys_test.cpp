@@ -1,7 +1,7 @@
 // The list view's keys through the key driver, the list in edit mode: the ends with and
 // without wrap, wrap keeping the selection on screen, paging without a visible selection,
 // held keys accelerating, Left and Right, an empty list, Exit restoring the row.
-#include "key_driver.h"
+#include "tests/controls/key_driver.h"
 #include "list_view_fixture.h"
 
 #include <vector>

@@ -5,7 +5,7 @@
 #include "graphics/fonts/font_data.h"
 #include "graphics/fonts/font_records.h"
 #include "lib/text_tables.h"
-#include "masked_edit_support.h"
+#include "tests/controls/masked_edit_support.h"
 
 namespace mask_char_sets_test {
 

@@ -9,7 +9,7 @@
 #include "graphics/fonts/font_records.h"
 #include "graphics/text/text_extent.h"
 #include "graphics/text/text_flags.h"
-#include "masked_edit_support.h"
+#include "tests/controls/masked_edit_support.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 // fields, commit and cancel, and the refusals at the ends.
 #include "controls/masked_edit/custom_edit.h"
 #include "controls/masked_edit/time_edit.h"
-#include "masked_edit_support.h"
+#include "tests/controls/masked_edit_support.h"
 
 namespace masked_edit_keys_test {
 

@@ -2,8 +2,8 @@
 // help label and the linked control told through the value link.
 #include "controls/masked_edit/number_edit.h"
 #include "lib/text_table.h"
-#include "masked_edit_support.h"
-#include "test_controls.h"
+#include "tests/controls/masked_edit_support.h"
+#include "tests/controls/test_controls.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 // The progress bar: minimum and maximum, threshold colours, fill length and side in each
 // direction, segments, the pointer, caption and value text around the bar, bars too small
 // for their segments, and goldens.
-#include "control_fixture.h"
+#include "tests/controls/control_fixture.h"
 #include "controls/progress/progress.h"
 #include "graphics/text/text_extent.h"
 #include "graphics/text/text_flags.h"

@@ -1,7 +1,7 @@
 // The scroll bar: the thumb from the range and the visible window (widened to minThumb
 // around its centre and slid back into the track), SetVisible's sliding, long ranges whose
 // products pass 32 bits, and the drawing (track tile, thumb, arrows) probed by pixel.
-#include "control_fixture.h"
+#include "tests/controls/control_fixture.h"
 #include "controls/scroll_bar/scroll_bar.h"
 
 namespace {

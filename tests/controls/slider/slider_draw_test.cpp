@@ -3,7 +3,7 @@
 // in its three placements and in edit mode; the vertical slider's banded scale, track and
 // thumb at both ends and focused. Probes check the fill end, the focus frame, the caption
 // colour, the bands and the thumb.
-#include "control_fixture.h"
+#include "tests/controls/control_fixture.h"
 #include "controls/slider/slider.h"
 #include "controls/slider/vertical_slider.h"
 

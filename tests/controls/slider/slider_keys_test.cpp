@@ -1,7 +1,7 @@
 // Keys of the sliders: tSlider's Left and Right (taken without edit mode, stopping at the
 // ends, handing the key back there), Up and Down ending the edit; tVSlider's accelerating
 // Up and Down, its refused Left and Right, and the value put back by CancelEdit.
-#include "control_fixture.h"
+#include "tests/controls/control_fixture.h"
 #include "controls/slider/slider.h"
 #include "controls/slider/vertical_slider.h"
 #include "slider_keys.h"

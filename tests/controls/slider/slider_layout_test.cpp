@@ -1,7 +1,7 @@
 // Positions and layout of the sliders: where the fill ends and 0 stands along the bar,
 // the two constructors and their bars, rectangles changing, empty and reversed ranges,
 // and the vertical slider's track, bands and thumb.
-#include "control_fixture.h"
+#include "tests/controls/control_fixture.h"
 #include "controls/base/control_cast.h"
 #include "controls/slider/slider.h"
 #include "controls/slider/vertical_slider.h"

@@ -1,7 +1,7 @@
 // Golden pictures of the spinner: plain, focused (the focus outline without a caption), a
 // caption plain, focused, in edit mode and inactive, each button held, night; with probes
 // of the buttons' frames, the arrows, the number edit and the caption frame.
-#include "chooser_fixture.h"
+#include "tests/controls/chooser_fixture.h"
 #include "controls/spinner/spinner.h"
 
 #include <functional>

@@ -2,9 +2,9 @@
 // wrap from a limit, the range across 0/360 in angle mode, steps below 1, the held key's
 // acceleration, Left and Right, cancel and commit; and the number edit following the
 // value, and giving an edited value back.
-#include "chooser_fixture.h"
+#include "tests/controls/chooser_fixture.h"
 #include "controls/spinner/spinner.h"
-#include "key_driver.h"
+#include "tests/controls/key_driver.h"
 
 #include <climits>
 #include <vector>

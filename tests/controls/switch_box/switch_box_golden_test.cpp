@@ -1,7 +1,7 @@
 // Golden pictures of the switch box: each of three choices, focused, in edit mode with
 // both looks, an inactive choice, no choices, a caption plain, focused and in edit mode,
 // night; with probes of the box, the arrow buttons and images, and the text's highlight.
-#include "chooser_fixture.h"
+#include "tests/controls/chooser_fixture.h"
 #include "controls/switch_box/switch_box.h"
 
 #include <functional>

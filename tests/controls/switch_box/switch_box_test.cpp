@@ -1,9 +1,9 @@
 // The switch box: Left and Right through the key driver (wrapping at both ends, refused
 // on an empty box), cancel and commit, SetIndex kept inside the choices, and the shown
 // choice measured again whenever it changes.
-#include "chooser_fixture.h"
+#include "tests/controls/chooser_fixture.h"
 #include "controls/switch_box/switch_box.h"
-#include "key_driver.h"
+#include "tests/controls/key_driver.h"
 
 #include <optional>
 #include <vector>

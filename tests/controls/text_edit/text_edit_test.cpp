@@ -3,7 +3,7 @@
 #include "controls/text_edit/text_edit.h"
 #include "kernel/ref.h"
 #include "tests/support/trace_capture.h"
-#include "masked_edit_support.h"
+#include "tests/controls/masked_edit_support.h"
 
 
 namespace text_edit_test {

@@ -2,7 +2,7 @@
 // trees built from a list of (parent, text) pairs.
 #pragma once
 
-#include "control_fixture.h"
+#include "tests/controls/control_fixture.h"
 #include "controls/tree_view/tree_view.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 // wrap round the end, night; view box pages of text and images, scrolled, with both bars
 // and the focus frame. Probes: the selection band's rows, the tick box, the sign's box,
 // the connector line, the thumb's ends, the focus frame.
-#include "control_fixture.h"
+#include "tests/controls/control_fixture.h"
 #include "controls/tree_view/tree_view.h"
 #include "controls/view_box/view_box.h"
 

@@ -1,7 +1,7 @@
 // The tree view: adds and child adds, removes, ticks in the three modes and the tick
 // limit, row selection with and without wrap, and the keys through the key driver (held
 // Down, the ends, wrap, expand and collapse, Enter on a node with children, Exit).
-#include "key_driver.h"
+#include "tests/controls/key_driver.h"
 #include "tree_view_fixture.h"
 
 #include <vector>

@@ -1,11 +1,11 @@
 // The view box: line heights from the font, wrapped and unwrapped texts, images, the bars
 // following the content, held Down and Up with their growing steps, the line grid on the
 // way up, sideways scrolling, the ends, and the content height limit.
-#include "control_fixture.h"
+#include "tests/controls/control_fixture.h"
 #include "controls/view_box/view_box.h"
 #include "graphics/canvas/font_table.h"
 #include "graphics/text/pen_step.h"
-#include "key_driver.h"
+#include "tests/controls/key_driver.h"
 #include "tests/support/trace_capture.h"
 
 #include <string>

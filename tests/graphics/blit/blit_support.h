@@ -4,7 +4,7 @@
 #pragma once
 
 #include "graphics/canvas/canvas.h"
-#include "graphics_fixture.h"
+#include "tests/graphics/graphics_fixture.h"
 #include "kernel/heap.h"
 
 #include <memory>

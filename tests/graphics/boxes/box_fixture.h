@@ -3,7 +3,7 @@
 #pragma once
 
 #include "graphics/images/image_group.h"
-#include "graphics_fixture.h"
+#include "tests/graphics/graphics_fixture.h"
 #include "kernel/heap.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 // The two-colour bar and the Catmull-Rom curve, with pixels worked out by hand.
 #include "graphics/boxes/curve.h"
-#include "graphics_fixture.h"
+#include "tests/graphics/graphics_fixture.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "graphics_fixture.h"
+#include "tests/graphics/graphics_fixture.h"
 #include "kernel/heap.h"
 #include "kernel/resource_registry.h"
 

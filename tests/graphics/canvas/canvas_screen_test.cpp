@@ -1,5 +1,5 @@
 #include "graphics/images/image_group.h"
-#include "graphics_fixture.h"
+#include "tests/graphics/graphics_fixture.h"
 #include "kernel/heap.h"
 #include "support/golden.h"
 

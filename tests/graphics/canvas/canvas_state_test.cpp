@@ -1,6 +1,6 @@
 #include "graphics/canvas/font_table.h"
 #include "graphics/images/image_group.h"
-#include "graphics_fixture.h"
+#include "tests/graphics/graphics_fixture.h"
 
 #include <memory>
 

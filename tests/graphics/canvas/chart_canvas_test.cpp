@@ -4,7 +4,7 @@
 #include "graphics/images/image_groups.h"
 #include "graphics/images/raw_image.h"
 #include "graphics/interface/interface_graphics.h"
-#include "stream_fixture.h"
+#include "tests/graphics/stream_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The colour-id registry and the schemes made from it.
 #include "graphics/colors/color_registry.h"
 #include "graphics/colors/palette_indices.h"
-#include "server_fixture.h"
+#include "tests/graphics/server_fixture.h"
 
 #include <cstring>
 #include <memory>

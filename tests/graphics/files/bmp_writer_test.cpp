@@ -1,9 +1,9 @@
 // WriteBmpFile: each file read back by a reader of its own (headers, colour table, every
 // pixel) and by ImageMagick's identify; refused requests leave no file; a screen frame
 // reads back pixel for pixel.
-#include "bmp_reader.h"
+#include "tests/graphics/bmp_reader.h"
 #include "graphics/files/bmp_writer.h"
-#include "graphics_fixture.h"
+#include "tests/graphics/graphics_fixture.h"
 #include "host/display/screen_buffer.h"
 #include "support/run_command.h"
 #include "support/temp_folder.h"

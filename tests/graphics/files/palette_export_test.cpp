@@ -1,7 +1,7 @@
 // ExportPaletteJascPal onto a FAT card of the Flash package (an MMC card over a host
 // image file), read back with mtools.
 #include "graphics/interface/interface_graphics.h"
-#include "graphics_fixture.h"
+#include "tests/graphics/graphics_fixture.h"
 #include "storage/devices/device_kinds.h"
 #include "storage/fat/fat.h"
 #include "storage/fat_device/fat_device.h"

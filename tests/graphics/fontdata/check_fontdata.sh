@@ -3,7 +3,7 @@
 # byte for byte with graphics/fontdata/; "skipped" (exit 77) when the faces, packages or
 # FreeType differ from those named in the committed manifest.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
+root="$(cd "$(dirname "$0")/../../.." && pwd)"
 committed=$root/graphics/fontdata
 here=$("$root/scripts/font-versions" 2>/dev/null || true)
 if [ "$here" != "$(grep -E '^(face|package) ' "$committed/manifest.txt")" ]; then

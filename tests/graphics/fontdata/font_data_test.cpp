@@ -10,7 +10,7 @@
 #include "graphics/fonts/font_names.h"
 #include "lib/string.h"
 #include "lib/text_tables.h"
-#include "unit_texts.h"
+#include "tests/graphics/unit_texts.h"
 
 #include <iterator>
 #include <vector>

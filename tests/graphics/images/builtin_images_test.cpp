@@ -3,7 +3,7 @@
 // with pixels worked out from the art and the colour registry).
 #include "graphics/colors/color_ids.h"
 #include "graphics/images/image_loader.h"
-#include "image_fixture.h"
+#include "tests/graphics/image_fixture.h"
 #include "support/golden.h"
 
 #include <memory>

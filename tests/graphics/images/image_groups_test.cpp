@@ -2,7 +2,7 @@
 // and alias id checked at both ends of its table.
 #include "graphics/colors/color_ids.h"
 #include "graphics/interface/interface_graphics.h"
-#include "image_fixture.h"
+#include "tests/graphics/image_fixture.h"
 
 #include <climits>
 

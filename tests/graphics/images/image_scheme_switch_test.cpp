@@ -4,7 +4,7 @@
 // into a bitmap in use).
 #include "graphics/colors/color_ids.h"
 #include "graphics/images/image_loader.h"
-#include "image_fixture.h"
+#include "tests/graphics/image_fixture.h"
 
 #include <atomic>
 #include <thread>

@@ -4,7 +4,7 @@
 #include "graphics/interface/display_records.h"
 #include "graphics/interface/interface_graphics.h"
 #include "host/files/image_file_memory.h"
-#include "server_fixture.h"
+#include "tests/graphics/server_fixture.h"
 #include "storage/settings/data_store.h"
 #include "storage/settings/interface_data_storage.h"
 

@@ -4,7 +4,7 @@
 #include "graphics/images/raw_image.h"
 #include "graphics/text/text_extent.h"
 #include "lib/string.h"
-#include "graphics_fixture.h"
+#include "tests/graphics/graphics_fixture.h"
 
 #include <functional>
 

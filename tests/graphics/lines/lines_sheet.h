@@ -4,7 +4,7 @@
 // colours given per depth.
 #pragma once
 
-#include "graphics_fixture.h"
+#include "tests/graphics/graphics_fixture.h"
 
 #include <memory>
 

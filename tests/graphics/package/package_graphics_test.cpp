@@ -3,7 +3,7 @@
 #include "graphics/text/text_extent.h"
 #include "kernel/array.h"
 #include "lib/string.h"
-#include "stream_fixture.h"
+#include "tests/graphics/stream_fixture.h"
 
 namespace {
 

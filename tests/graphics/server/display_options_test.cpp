@@ -2,7 +2,7 @@
 // inversion flag, through the real screen buffer.
 #include "graphics/colors/color_registry.h"
 #include "graphics/interface/interface_graphics.h"
-#include "server_fixture.h"
+#include "tests/graphics/server_fixture.h"
 
 #include <cstring>
 #include <memory>

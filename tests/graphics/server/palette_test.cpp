@@ -1,6 +1,6 @@
 // The palette: start entries, entries by index, banks, nearest index and grey conversion.
 #include "graphics/colors/palette_indices.h"
-#include "server_fixture.h"
+#include "tests/graphics/server_fixture.h"
 
 #include <array>
 

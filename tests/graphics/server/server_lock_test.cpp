@@ -1,7 +1,7 @@
 // The server lock from plain host threads: a reader holding it sees one scheme whole
 // while another thread switches schemes and flags.
 #include "graphics/colors/color_registry.h"
-#include "server_fixture.h"
+#include "tests/graphics/server_fixture.h"
 
 #include <atomic>
 #include <thread>

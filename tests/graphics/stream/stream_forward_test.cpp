@@ -3,7 +3,7 @@
 // that need them, and a stream without a canvas does nothing.
 #include "graphics/images/image_groups.h"
 #include "lib/string.h"
-#include "stream_fixture.h"
+#include "tests/graphics/stream_fixture.h"
 
 #include <functional>
 #include <string>

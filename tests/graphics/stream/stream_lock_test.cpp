@@ -1,6 +1,6 @@
 // The stream's copies from another canvas read it under the graphics server lock: while
 // another thread holds the lock, a copy waits, and sees what the holder left.
-#include "stream_fixture.h"
+#include "tests/graphics/stream_fixture.h"
 
 #include <atomic>
 #include <chrono>

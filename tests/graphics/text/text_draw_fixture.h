@@ -9,7 +9,7 @@
 #include "graphics/canvas/font_table.h"
 #include "graphics/fonts/font_data.h"
 #include "graphics/fonts/font_records.h"
-#include "graphics_fixture.h"
+#include "tests/graphics/graphics_fixture.h"
 
 struct tInkBox {
     i32 left = 0, top = 0, right = -1, bottom = -1;

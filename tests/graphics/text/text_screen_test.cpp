@@ -2,7 +2,7 @@
 // the masked edits, the text effects and tool tips at the screen's edges, drawn through a
 // graphic stream on the shared screen canvas and flushed; the frame shown is the golden,
 // and written as a 4-bit BMP it reads back pixel for pixel.
-#include "bmp_reader.h"
+#include "tests/graphics/bmp_reader.h"
 #include "graphics/colors/color_ids.h"
 #include "graphics/fonts/font_names.h"
 #include "graphics/images/image_loader.h"
@@ -10,13 +10,13 @@
 #include "graphics/text/text_extent.h"
 #include "graphics/text/text_flags.h"
 #include "graphics/tooltips/tool_tip.h"
-#include "image_fixture.h"
-#include "screen_fixture.h"
+#include "tests/graphics/image_fixture.h"
+#include "tests/graphics/screen_fixture.h"
 #include "lib/string.h"
 #include "support/golden.h"
 #include "support/temp_folder.h"
 #include "text_draw_fixture.h"
-#include "unit_texts.h"
+#include "tests/graphics/unit_texts.h"
 
 #include <memory>
 #include <string>

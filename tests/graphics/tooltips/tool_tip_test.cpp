@@ -7,7 +7,7 @@
 #include "graphics/text/text_extent.h"
 #include "graphics/tooltips/tool_tip.h"
 #include "lib/string.h"
-#include "stream_fixture.h"
+#include "tests/graphics/stream_fixture.h"
 
 #include <functional>
 #include <optional>

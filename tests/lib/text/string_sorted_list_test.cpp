@@ -1,4 +1,4 @@
-#include "string_test_util.h"
+#include "tests/lib/string_test_util.h"
 
 #include "lib/text_tables.h"
 

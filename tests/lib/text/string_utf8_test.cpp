@@ -1,4 +1,4 @@
-#include "string_test_util.h"
+#include "tests/lib/string_test_util.h"
 
 #include "lib/packed_options.h"
 #include "lib/string_utf8.h"

@@ -1,5 +1,5 @@
 // Time-of-day text in every mode, and reading it back.
-#include "string_test_util.h"
+#include "tests/lib/string_test_util.h"
 
 #include "lib/datetime.h"
 #include "lib/string.h"

@@ -1,6 +1,6 @@
 // The Flash package with its two tasks on the kernel: requests and their results, write
 // failures reaching the writer, flow control, notices and the presence check.
-#include "flash_test_support.h"
+#include "tests/storage/flash_test_support.h"
 
 #include "kernel/kernel_fixture.h"
 #include "kernel/mailbox.h"

@@ -1,6 +1,6 @@
 // Two writers, a reader and the one-second ping on one device at once: every byte
 // written arrives, every read sees the file as it is, and no heap block is left over.
-#include "flash_test_support.h"
+#include "tests/storage/flash_test_support.h"
 
 #include "kernel/event_flags.h"
 #include "kernel/heap.h"

@@ -5,7 +5,7 @@
 #   fuzz/corpus/fat_dir/    directory clusters (4 KiB) written by mtools.
 # Run from anywhere; rewrites the seed files in place.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../../.." && pwd)
+root=$(cd "$(dirname "$0")/../../../.." && pwd)
 export MTOOLS_SKIP_CHECK=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
