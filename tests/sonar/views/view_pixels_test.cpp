@@ -1,6 +1,6 @@
 // A chart view's canvas as a ring: a column run wraps from the last row to the first and
 // never writes a row twice.
-#include "graphics/blit_support.h"
+#include "tests/graphics/blit/blit_support.h"
 #include "sonar/views/view_pixels.h"
 
 #include <gtest/gtest.h>
