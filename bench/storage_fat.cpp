@@ -5,7 +5,7 @@
 #include "storage/fat/fat.h"
 #include "storage/fat/fat_host_files.h"
 #include "storage/fat_device/fat_device.h"
-#include "tests/storage/fat_test_device.h"
+#include "tests/support/fat_test_device.h"
 #include "tests/support/temp_folder.h"
 
 #include "ratio.h"

@@ -1,7 +1,7 @@
 // The test reset ends the threads of every task it abandons, wherever they wait, joins
 // them and frees the control blocks: a program that boots many kernels keeps neither
 // threads nor heap from the earlier ones.
-#include "kernel_fixture.h"
+#include "tests/support/kernel_fixture.h"
 
 #include "kernel/heap.h"
 #include "kernel/mailbox.h"

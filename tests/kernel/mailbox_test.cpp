@@ -1,5 +1,5 @@
 // The post office, mailboxes, requests and the time-out pass.
-#include "kernel_fixture.h"
+#include "tests/support/kernel_fixture.h"
 
 #include "kernel/heap.h"
 #include "kernel/mailbox.h"

@@ -1,5 +1,5 @@
 // tMutex and tEventFlags scenarios.
-#include "kernel_fixture.h"
+#include "tests/support/kernel_fixture.h"
 
 #include "kernel/event_flags.h"
 #include "kernel/mutex.h"

@@ -1,5 +1,5 @@
 // The component registry: ordering, primary notices, subscriptions, removal.
-#include "kernel_fixture.h"
+#include "tests/support/kernel_fixture.h"
 
 #include "kernel/component_server.h"
 #include "kernel/heap.h"

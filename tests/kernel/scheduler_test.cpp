@@ -1,6 +1,6 @@
 // Scheduling scenarios on the virtual clock: time slices, pre-emption, delays,
 // interrupts, priority raises.
-#include "kernel_fixture.h"
+#include "tests/support/kernel_fixture.h"
 
 #include "kernel/cpu_token.h"
 #include "kernel/mailbox.h"

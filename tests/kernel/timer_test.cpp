@@ -1,5 +1,5 @@
 // The timer's pass schedule, its works and the CPU-time statistics.
-#include "kernel_fixture.h"
+#include "tests/support/kernel_fixture.h"
 
 #include "kernel/cpu_stats.h"
 #include "kernel/idle.h"

@@ -6,7 +6,7 @@
 #include "services/sonar_log/sonar_log_format.h"
 #include "storage/flash/interface_flash.h"
 #include "storage/settings/interface_data_storage.h"
-#include "tests/services/sonar_log_streams.h"
+#include "tests/support/sonar_log_streams.h"
 #include "tests/support/unit_harness.h"
 #include "tools/map_packer/map_format.h"
 

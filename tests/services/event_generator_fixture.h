@@ -3,7 +3,7 @@
 // logs what comes back to its mailbox.
 #pragma once
 
-#include "../kernel/kernel_fixture.h"
+#include "tests/support/kernel_fixture.h"
 
 #include "host/files/image_file_memory.h"
 #include "kernel/component_server.h"

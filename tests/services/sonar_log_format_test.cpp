@@ -1,7 +1,7 @@
 // The sonar log file form: the record byte for byte, the header rule, plain columns that
 // claim more samples than their record holds, and slgtool's files, sound and spoiled.
 #include "services/sonar_log/sonar_log_format.h"
-#include "tests/services/sonar_log_streams.h"
+#include "tests/support/sonar_log_streams.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

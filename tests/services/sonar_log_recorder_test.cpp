@@ -2,9 +2,9 @@
 // back under the header rule, the commits, the ways a recording stops) and on a small FAT
 // card that fills up.
 #include "services/sonar_log/sonar_log_recorder.h"
-#include "tests/services/sonar_log_streams.h"
-#include "tests/storage/fat_test_support.h"
-#include "tests/storage/flash_test_support.h"
+#include "tests/support/sonar_log_streams.h"
+#include "tests/support/fat_test_support.h"
+#include "tests/support/flash_test_support.h"
 #include "tests/support/trace_capture.h"
 
 #include "kernel/scheduler.h"

@@ -2,7 +2,7 @@
 // decoded column, and a clear error line and status 1 for a faulty file.
 #include "services/sonar_log/sonar_log_format.h"
 #include "sonar/replay/compressed_record.h"
-#include "tests/services/sonar_log_streams.h"
+#include "tests/support/sonar_log_streams.h"
 #include "tests/support/slgtool.h"
 #include "tests/support/temp_folder.h"
 

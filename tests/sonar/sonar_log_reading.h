@@ -6,7 +6,7 @@
 #include "services/sonar_log/sonar_log_format.h"
 #include "sonar/replay/column_placement.h"
 #include "sonar/replay/compressed_record.h"
-#include "tests/services/sonar_log_streams.h"
+#include "tests/support/sonar_log_streams.h"
 
 #include <algorithm>
 #include <cstdlib>

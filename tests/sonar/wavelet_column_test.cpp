@@ -1,6 +1,6 @@
 #include "sonar/replay/wavelet_column.h"
 #include "sonar/replay/wavelet_encoder.h"
-#include "tests/services/sonar_log_streams.h"
+#include "tests/support/sonar_log_streams.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Memory cards end to end: cardtool (the Flash package run from the command line) on an
 // `mmc:` card image, checked against dosfstools and mtools; and the Flash server's
 // presence check noticing the image going away and coming back.
-#include "flash_test_support.h"
+#include "tests/support/flash_test_support.h"
 #include "tests/storage/fat_craft.h"
-#include "tests/storage/fat_test_support.h"
+#include "tests/support/fat_test_support.h"
 #include "tests/support/card_image.h"
 
-#include "kernel/kernel_fixture.h"
+#include "tests/support/kernel_fixture.h"
 #include "kernel/mailbox.h"
 #include "storage/fat_device/fat_device.h"
 #include "storage/flash/file_read.h"

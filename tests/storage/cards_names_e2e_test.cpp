@@ -1,7 +1,7 @@
 // File names on a FAT card end to end: cardtool finds, reads, writes and erases files by
 // the names users give, on volumes made by mkfs.fat and mtools, and the host tools agree
 // with what it wrote.
-#include "tests/storage/fat_test_support.h"
+#include "tests/support/fat_test_support.h"
 #include "tests/support/card_image.h"
 
 #include <gtest/gtest.h>

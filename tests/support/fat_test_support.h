@@ -2,7 +2,7 @@
 #pragma once
 
 #include "storage/fat/fat.h"
-#include "tests/storage/fat_test_device.h"
+#include "tests/support/fat_test_device.h"
 #include "tests/support/card_image.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"

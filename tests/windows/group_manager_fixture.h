@@ -3,7 +3,7 @@
 // RAM image.
 #pragma once
 
-#include "kernel/kernel_fixture.h"
+#include "tests/support/kernel_fixture.h"
 
 #include "host/files/image_file_memory.h"
 

@@ -5,7 +5,7 @@
 // through the KeyServer as the front end gives them.
 #pragma once
 
-#include "kernel/kernel_fixture.h"
+#include "tests/support/kernel_fixture.h"
 
 #include "graphics/images/image_groups.h"
 #include "graphics/images/image_loader.h"

@@ -1,7 +1,7 @@
 // The KeyServer on a running kernel, called as the front end calls it: inside interrupt
 // enter and exit. The key echo goes out of COM port 1, here a pseudo-terminal whose far
 // end the test reads.
-#include "kernel/kernel_fixture.h"
+#include "tests/support/kernel_fixture.h"
 
 #include "host/serial/serial.h"
 #include "kernel/mailbox.h"

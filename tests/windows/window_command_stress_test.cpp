@@ -2,7 +2,7 @@
 // owner's drawing and the window's release (Destroy) on the owner's task: both under the
 // owner lock, so a command never overlaps the owner's work and none arrives after the
 // release hook ran.
-#include "kernel/kernel_fixture.h"
+#include "tests/support/kernel_fixture.h"
 #include "kernel/mutex.h"
 #include "windows/window/window.h"
 #include "windows/window/window_hooks.h"

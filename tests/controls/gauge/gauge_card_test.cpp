@@ -19,7 +19,7 @@
 #include "storage/flash/flash_tasks.h"
 #include "storage/flash/interface_flash.h"
 #include "storage/flash/slot_table.h"
-#include "tests/storage/fat_test_support.h"
+#include "tests/support/fat_test_support.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "controls/gauge/gauge_xml_writer.h"
 #include "lib/serialize/serialize.h"
 #include "storage/fat/fat.h"
-#include "tests/storage/fat_test_support.h"
+#include "tests/support/fat_test_support.h"
 
 #include <gtest/gtest.h>
 

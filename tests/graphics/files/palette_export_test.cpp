@@ -7,7 +7,7 @@
 #include "storage/fat_device/fat_device.h"
 #include "storage/flash/flash_server.h"
 #include "storage/flash/slot_table.h"
-#include "tests/storage/fat_test_support.h"
+#include "tests/support/fat_test_support.h"
 
 #include <algorithm>
 #include <memory>

@@ -8,7 +8,7 @@
 #include "graphics/images/image_groups.h"
 #include "graphics/server/graphics_server.h"
 #include "host/display/screen_buffer.h"
-#include "kernel/kernel_fixture.h"
+#include "tests/support/kernel_fixture.h"
 
 #include <atomic>
 #include <cstring>

@@ -1,6 +1,6 @@
 // A COM port on the running kernel: the port's thread enters the unit as an interrupt
 // and posts what it received to a task's mailbox; the task opens and closes the port.
-#include "kernel/kernel_fixture.h"
+#include "tests/support/kernel_fixture.h"
 
 #include "host/serial/serial.h"
 #include "kernel/heap.h"

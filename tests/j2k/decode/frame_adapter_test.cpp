@@ -11,7 +11,7 @@
 #include "tests/j2k/support/corpus.h"
 #include "tests/j2k/support/peer_encode.h"
 #include "tests/j2k/support/public_streams.h"
-#include "tests/kernel/kernel_fixture.h"
+#include "tests/support/kernel_fixture.h"
 
 namespace {
 

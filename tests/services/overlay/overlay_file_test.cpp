@@ -13,7 +13,7 @@
 #include "storage/flash/file_read.h"
 #include "tools/map_packer/demo_overlay_layout.h"
 #include "storage/settings/interface_data_storage.h"
-#include "tests/storage/fat_test_support.h"
+#include "tests/support/fat_test_support.h"
 
 #include "same_overlay_item.h"
 

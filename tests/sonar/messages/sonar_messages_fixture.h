@@ -2,7 +2,7 @@
 // notices a mailbox received.
 #pragma once
 
-#include "kernel/kernel_fixture.h"
+#include "tests/support/kernel_fixture.h"
 
 #include "kernel/heap.h"
 #include "kernel/mailbox.h"

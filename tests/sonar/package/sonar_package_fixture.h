@@ -7,7 +7,7 @@
 // probe mailbox that the notices go to.
 #pragma once
 
-#include "kernel/kernel_fixture.h"
+#include "tests/support/kernel_fixture.h"
 
 #include "host/files/image_file_memory.h"
 #include "host/identity/model.h"

@@ -2,14 +2,14 @@
 // Sonar task's, and helpers that write records and read back what a column posted.
 #pragma once
 
-#include "kernel/kernel_fixture.h"
+#include "tests/support/kernel_fixture.h"
 
 #include "kernel/mailbox.h"
 #include "lib/serialize/byte_buffer_block.h"
 #include "services/sonar_log/sonar_log_format.h"
 #include "sonar/messages/sonar_messages.h"
 #include "sonar/replay/sonar_replay.h"
-#include "tests/services/sonar_log_streams.h"
+#include "tests/support/sonar_log_streams.h"
 
 #include <cstring>
 #include <memory>

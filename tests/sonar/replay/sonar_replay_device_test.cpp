@@ -2,7 +2,7 @@
 // and back again and shows depths past 100 ft as 44.5 ft; on other devices the log starts over at its end
 // the replay. The start is traced with the file's name.
 #include "tests/sonar/replay/replay_fixture.h"
-#include "tests/storage/flash_test_support.h"
+#include "tests/support/flash_test_support.h"
 
 #include "storage/flash/interface_flash.h"
 

@@ -2,11 +2,11 @@
 // tATAWin32Device that notes every drive read, who made it and whether the sectors were
 // the right ones.
 #include "host/startup/executable_name.h"
-#include "kernel/kernel_fixture.h"
+#include "tests/support/kernel_fixture.h"
 #include "kernel/mutex.h"
 #include "storage/devices/ata_drive_device.h"
 #include "storage/flash/file_system_lock.h"
-#include "tests/storage/fat_test_support.h"
+#include "tests/support/fat_test_support.h"
 
 #include <atomic>
 #include <cstring>

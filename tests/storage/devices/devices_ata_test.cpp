@@ -3,7 +3,7 @@
 #include "host/startup/executable_name.h"
 #include "storage/devices/ata_drive_device.h"
 #include "storage/devices/device_kinds.h"
-#include "tests/storage/fat_test_support.h"
+#include "tests/support/fat_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // FAT volumes on the simulated MMC card, end to end with dosfstools and mtools.
 #include "storage/devices/device_kinds.h"
 #include "storage/devices/mmc_card_device.h"
-#include "tests/storage/fat_test_support.h"
+#include "tests/support/fat_test_support.h"
 
 #include <gtest/gtest.h>
 

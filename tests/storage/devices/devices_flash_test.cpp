@@ -1,6 +1,6 @@
 // Host-backed devices in the Flash package's slots: files written and read through the
 // streams, exact lengths on the host, and a removable drive that stays while it is there.
-#include "tests/storage/flash_test_support.h"
+#include "tests/support/flash_test_support.h"
 
 #include "host/files/drives.h"
 #include "kernel/mailbox.h"

@@ -1,7 +1,7 @@
 // Crafted bad volumes: every one is refused or handled; nothing crashes, hangs or writes
 // outside the volume.
 #include "storage/fat/fat_internal.h"
-#include "tests/storage/fat_test_support.h"
+#include "tests/support/fat_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Directories: long names and aliases, the path walk, folders, delete, rename,
 // attributes, label, find and the current directory.
 #include "storage/fat/fat_internal.h"
-#include "tests/storage/fat_test_support.h"
+#include "tests/support/fat_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Open files: write, read, seek, truncate, commit, handles and failures.
 #include "storage/fat/fat_internal.h"
-#include "tests/storage/fat_test_support.h"
+#include "tests/support/fat_test_support.h"
 
 #include <gtest/gtest.h>
 

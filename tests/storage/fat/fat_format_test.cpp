@@ -1,7 +1,7 @@
 // The card and drive formats on the medium: partition table, boot sectors, FSInfo,
 // label, and refusals before anything is written.
 #include "storage/fat/fat_internal.h"
-#include "tests/storage/fat_test_support.h"
+#include "tests/support/fat_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Unit drive paths through the host file table reach the FAT layer's open files.
 #include "host/files/host_file.h"
 #include "storage/fat/fat_host_files.h"
-#include "tests/storage/fat_test_support.h"
+#include "tests/support/fat_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Interoperability with dosfstools (mkfs.fat, fsck.fat) and mtools (mcopy, mdir, mtype):
 // our formats and changes must satisfy them, and their volumes must read back here.
 #include "storage/fat/fat_internal.h"
-#include "tests/storage/fat_test_support.h"
+#include "tests/support/fat_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The file-system lock: tasks on several threads work on one volume at once.
 #include "storage/fat/fat.h"
 #include "storage/fat/fat_lock.h"
-#include "tests/storage/fat_test_support.h"
+#include "tests/support/fat_test_support.h"
 
 #include <gtest/gtest.h>
 

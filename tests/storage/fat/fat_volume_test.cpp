@@ -1,7 +1,7 @@
 // Volume layer: mounting, FAT entries of the three widths, FAT copies, counted mounts,
 // free space and FSInfo.
 #include "storage/fat/fat_internal.h"
-#include "tests/storage/fat_test_support.h"
+#include "tests/support/fat_test_support.h"
 
 #include <gtest/gtest.h>
 

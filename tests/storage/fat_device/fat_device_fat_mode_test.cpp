@@ -7,7 +7,7 @@
 #include "storage/flash/flash_server.h"
 #include "lib/time/datetime.h"
 #include "tests/storage/fat_craft.h"
-#include "tests/storage/fat_test_support.h"
+#include "tests/support/fat_test_support.h"
 
 #include <gtest/gtest.h>
 

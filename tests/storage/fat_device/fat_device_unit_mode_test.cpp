@@ -2,7 +2,7 @@
 // the FAT layer refuses), its two table copies and its handling of corrupt tables.
 #include "storage/fat_device/fat_device.h"
 #include "storage/fat_device/unit_layout.h"
-#include "tests/storage/fat_test_support.h"
+#include "tests/support/fat_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The block cache: bucket order, eviction, the sweep of the heap's relief and the
 // shrinking table; a device read through it.
-#include "tests/storage/flash_test_support.h"
+#include "tests/support/flash_test_support.h"
 
 #include "kernel/heap.h"
 #include "tests/support/trace_capture.h"

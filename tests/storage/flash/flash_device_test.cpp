@@ -1,6 +1,6 @@
 // The device layer: ReadData's prefix and offset forms, WriteData's blocks, the factory
 // and the slot table; the demo device over map files; the internal flash image.
-#include "tests/storage/flash_test_support.h"
+#include "tests/support/flash_test_support.h"
 
 #include "tests/support/trace_capture.h"
 #include "lib/serialize/byte_buffer_block.h"

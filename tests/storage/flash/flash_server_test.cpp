@@ -1,8 +1,8 @@
 // The Flash package with its two tasks on the kernel: requests and their results, write
 // failures reaching the writer, flow control, notices and the presence check.
-#include "tests/storage/flash_test_support.h"
+#include "tests/support/flash_test_support.h"
 
-#include "kernel/kernel_fixture.h"
+#include "tests/support/kernel_fixture.h"
 #include "kernel/mailbox.h"
 #include "kernel/mailbox_registry.h"
 #include "storage/flash/file_read.h"

@@ -1,5 +1,5 @@
 // File streams over a fake device, a host file slot and memory.
-#include "tests/storage/flash_test_support.h"
+#include "tests/support/flash_test_support.h"
 
 #include "host/files/host_file.h"
 #include "kernel/scheduler.h"

@@ -1,10 +1,10 @@
 // Two writers, a reader and the one-second ping on one device at once: every byte
 // written arrives, every read sees the file as it is, and no heap block is left over.
-#include "tests/storage/flash_test_support.h"
+#include "tests/support/flash_test_support.h"
 
 #include "kernel/event_flags.h"
 #include "kernel/heap.h"
-#include "kernel/kernel_fixture.h"
+#include "tests/support/kernel_fixture.h"
 #include "kernel/virtual_clock.h"
 #include "storage/flash/file_read.h"
 #include "storage/flash/flash_cache.h"

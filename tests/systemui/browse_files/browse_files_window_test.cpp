@@ -11,7 +11,7 @@
 #include "storage/flash/slot_table.h"
 #include "support/string_text.h"
 #include "support/unit_harness.h"
-#include "tests/storage/flash_test_support.h"
+#include "tests/support/flash_test_support.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
 

@@ -15,7 +15,7 @@
 #include "support/file_window_suite.h"
 #include "support/slgtool.h"
 #include "support/temp_folder.h"
-#include "tests/storage/flash_test_support.h"
+#include "tests/support/flash_test_support.h"
 
 #include <gtest/gtest.h>
 
