@@ -32,7 +32,6 @@ struct tRow {
     i32 label; // a text id, or -1
 };
 
-// clang-format off
 constexpr tRow kRows[kSystemInfoControlCount] = {
     {kEdit,    8,   32,  141, 49,  kTextSystemInfoCpuClock},
     {kCheck,   163, 34,  237, 21,  kTextSystemInfoThreadTimes},
@@ -49,7 +48,6 @@ constexpr tRow kRows[kSystemInfoControlCount] = {
     {kReadout, 292, 152, 161, 25,  -1},
     {kList,    204, 196, 265, 269, kTextSystemInfoDebugData},
 };
-// clang-format on
 
 tString Readout(u32 value, tString suffix) {
     tString text = tString::FromU32(value, false);

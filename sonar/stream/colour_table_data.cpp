@@ -22,7 +22,6 @@ struct tBandSource {
 constexpr u8 kFirst = kSonarPaletteFirst; // the weakest colour: the background
 constexpr u8 kLast = kSonarPaletteLast;   // the strongest colour
 
-// clang-format off
 constexpr tBandSource kSingleTables[kSingleColourTableCount] = {
     /* 0 day: white water, blue, green, yellow, red */
     {0, kLast, kFirst, 6, {{0, {255, 255, 255}}, {40, {120, 180, 255}}, {90, {0, 60, 220}}, {150, {0, 190, 60}}, {210, {250, 230, 0}}, {255, {220, 0, 0}}}},
@@ -82,7 +81,6 @@ constexpr tBandSource kBandTables[3][3] = {
      {0, 205, kFirst, 4, {{0, {200, 220, 255}}, {90, {0, 80, 255}}, {180, {0, 200, 60}}, {255, {255, 220, 0}}}},
      {8, 189, kFirst, 3, {{0, {255, 160, 0}}, {128, {200, 40, 0}}, {255, {90, 0, 0}}}}},
 };
-// clang-format on
 
 constexpr tColourBand Expand(const tBandSource& source) {
     tSonarPalette ramp;

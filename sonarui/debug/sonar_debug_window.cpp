@@ -26,7 +26,6 @@ struct tDebugControlRow {
 
 constexpr u32 kRows = 9;
 
-// clang-format off
 constexpr tDebugControlRow kControls[kDebugControlCount] = {
     {kCheck,  kTextSonarDebugWindowShowParam,      0, 0, 16,  1,  0,  3, 0, 0},
     {kNumber, kTextSonarDebugWindowBurstLength,    0, 1,  0,  2,  1,  6, 99999, 0},
@@ -47,7 +46,6 @@ constexpr tDebugControlRow kControls[kDebugControlCount] = {
     {kPush,   kTextDialogApply,                    0, 8, 14,  0, 16, 17, 0, 0},
     {kPush,   kTextDialogClose,                    1, 8, 15,  3, 16, 17, 0, 0},
 };
-// clang-format on
 
 // The check box of each record 16 flag.
 constexpr u8 kFlagBoxes[kDebugFlagCount] = {kDebugDigitalDepthBox,   kDebugFishIdBox,   kDebugOverridePeriodBox,

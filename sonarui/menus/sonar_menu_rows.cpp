@@ -14,7 +14,6 @@ struct tSonarRowDef {
     tMenuCallbackFunction slots[kMenuSlotCount];
 };
 
-// clang-format off
 constexpr tSonarRowDef kSonarRows[] = {
     {kRangeRow,          kRangeRecord,           true,  {&ChooseRange, nullptr, nullptr, nullptr, &FillRange}},
     {kFrequencyRow,      kFrequencyRecord,       true,  {&ChooseFrequency, nullptr, nullptr, nullptr, &FillFrequency}},
@@ -38,7 +37,6 @@ constexpr tSonarRowDef kSonarRows[] = {
     {0, kColorRecord,            true, {&ChooseColor, nullptr, nullptr, nullptr, &FillColor}},
     {0, kSimulateRecord,         true, {&ChooseSimulate, nullptr, nullptr, &SimulateState}},
 };
-// clang-format on
 
 tMenuRowDef RowOfRecord(u32 type, u32 record) {
     tMenuRowDef row;

@@ -10,7 +10,6 @@ namespace {
 
 constexpr u16 N = 0xFFFF;
 
-// clang-format off
 constexpr tLayoutRow kRows[kFreeStorageControlCount] = {
     {kLayoutProgress, 10,  34, 261, 28, -1, N, N, N, N, {}, 1},
     {kLayoutLabel,    10,  64, 100, 20, -1, N, N, N, N, {}, 0},
@@ -20,7 +19,6 @@ constexpr tLayoutRow kRows[kFreeStorageControlCount] = {
 constexpr u16 kTexts[kFreeStorageControlCount] = {
     kNoCardText, kTextFreeStorageEmpty, kTextFreeStorageFull, kTextFreeStorageHelp,
 };
-// clang-format on
 
 } // namespace
 

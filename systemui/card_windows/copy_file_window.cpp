@@ -12,13 +12,11 @@ constexpr i32 kHeight = 130;
 constexpr u32 kProgressPulseMs = 250;
 constexpr u16 N = 0xFFFF;
 
-// clang-format off
 constexpr tLayoutRow kRows[kCopyFileControlCount] = {
     {kLayoutLabel,    10, 35, 280, 22, -1, N, N, N, N, {}, 0},
     {kLayoutProgress, 10, 62, 280, 60, -1, N, N, N, N, {}, 1},
 };
 constexpr u16 kTexts[kCopyFileControlCount] = {kTextCopyFileWait, kNoCardText};
-// clang-format on
 
 u32 Centred(i32 w, i32 h) { return u32((480 - w) / 2) | u32((480 - h) / 2) << 16; }
 

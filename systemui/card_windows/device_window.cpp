@@ -12,7 +12,6 @@ namespace {
 
 constexpr u16 N = 0xFFFF;
 
-// clang-format off
 constexpr tLayoutRow kRows[kDeviceControlCount] = {
     {kLayoutFrame,    5,   32,  351, 166, -1, N, N, N, N, {}, 1},
     {kLayoutButton,   5,   200, 174, 44,  -1, kDeviceNameEdit, N, N, kDeviceCloseButton, {}, 0},
@@ -28,7 +27,6 @@ constexpr u16 kTexts[kDeviceControlCount] = {
     kTextDeviceFrame, kTextDeviceFormat, kTextDeviceName, kTextDeviceStatus, kNoCardText,
     kTextDeviceUsed, kNoCardText, kTextDialogClose, kTextDeviceHelp,
 };
-// clang-format on
 
 u32 Centred() { return u32((480 - kDeviceWidth) / 2) | u32((480 - kDeviceHeight) / 2) << 16; }
 

@@ -40,7 +40,6 @@ struct tPlace {
 };
 
 // Below the status lines, which reach down to about 140 in packet mode.
-// clang-format off
 constexpr tPlace kPlaces[kUpdateControlCount] = {
     {kDropDown, 30,  206, 420, 26,  kTextUpdateProduct},
     {kEdit,     30,  240, 420, 26,  kTextUpdateFileName},
@@ -50,7 +49,6 @@ constexpr tPlace kPlaces[kUpdateControlCount] = {
     {kBar,      30,  150, 420, 46,  kTextUpdateProgress},
     {kLabel,    30,  438, 420, 24,  kTextUpdateInProgress},
 };
-// clang-format on
 constexpr i32 kCaptionPercent = 35;
 
 tString Number(u32 value) { return tString::FromU32(value, false); }
