@@ -3,7 +3,7 @@
 #include "app/initializers.h"
 #include "app/package_table.h"
 #include "kernel/interrupt.h"
-#include "factory/tests_package.h"
+#include "factory/tests_package/tests_package.h"
 #include "services/alarms/alarms_package.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/key_server/key_server.h"

@@ -16,7 +16,7 @@
 #include "systemui/about/about_box.h"
 #include "systemui/service_window_classes.h"
 #include "factory/start_modes/start_modes.h"
-#include "factory/tests_package.h"
+#include "factory/tests_package/tests_package.h"
 #include "sonar/fish/fish_alarm_switch.h"
 #include "sonar/package/sonar_package.h"
 #include "sonar/server/sonar_server.h"

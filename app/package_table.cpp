@@ -3,7 +3,7 @@
 #include "graphics/package/graphics_package.h"
 #include "kernel/component_server.h"
 #include "kernel/idle.h"
-#include "factory/tests_package.h"
+#include "factory/tests_package/tests_package.h"
 #include "services/alarms/alarms_package.h"
 #include "services/audio/audio_package.h"
 #include "services/event_generator/event_generator_task.h"

@@ -5,7 +5,7 @@
 #include "host/host_globals.h"
 #include "kernel/kernel_globals.h"
 #include "lib/lib_globals.h"
-#include "factory/tests_package.h"
+#include "factory/tests_package/tests_package.h"
 #include "services/services_globals.h"
 #include "storage/storage_globals.h"
 #include "windows/mode_server/page_registry.h"

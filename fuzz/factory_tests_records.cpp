@@ -10,7 +10,7 @@
 
 #include "host/files/image_file_memory.h"
 #include "lib/settings/packed_options.h"
-#include "factory/tests_package.h"
+#include "factory/tests_package/tests_package.h"
 #include "storage/settings/data_store.h"
 #include "storage/settings/interface_data_storage.h"
 

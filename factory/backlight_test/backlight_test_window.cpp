@@ -9,7 +9,7 @@
 #include "factory/test_page/test_page.h"
 #include "factory/test_page/test_step_window.h"
 #include "factory/test_page/test_steps.h"
-#include "factory/tests_package.h"
+#include "factory/tests_package/tests_package.h"
 #include "services/audio/audio_package.h"
 #include "storage/settings/interface_data_storage.h"
 #include "windows/window/window_layer.h"

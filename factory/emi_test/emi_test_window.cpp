@@ -9,7 +9,7 @@
 #include "lib/text/text_table.h"
 #include "factory/emi_test/emi_memory_test.h"
 #include "factory/service_screen.h"
-#include "factory/tests_package.h"
+#include "factory/tests_package/tests_package.h"
 #include "services/audio/audio_package.h"
 #include "sonar/records/interface_sonar.h"
 #include "windows/group_manager/interface_group_manager.h"

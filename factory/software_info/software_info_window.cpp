@@ -8,7 +8,7 @@
 #include "lib/text/text_table.h"
 #include "factory/test_page/test_step_window.h"
 #include "factory/test_page/test_steps.h"
-#include "factory/tests_package.h"
+#include "factory/tests_package/tests_package.h"
 #include "windows/window/window_layer.h"
 #include "windows/window/window_layout.h"
 

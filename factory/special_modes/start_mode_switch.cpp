@@ -3,7 +3,7 @@
 #include "graphics/interface/interface_graphics.h"
 #include "host/identity/board.h"
 #include "host/identity/model.h"
-#include "factory/tests_package.h"
+#include "factory/tests_package/tests_package.h"
 #include "services/event_generator/package_event_generator.h"
 #include "sonar/records/interface_sonar.h"
 #include "storage/settings/interface_data_storage.h"

@@ -2,7 +2,7 @@
 
 #include "factory/display_test/display_test_window.h"
 #include "factory/test_page/test_page.h"
-#include "factory/tests_package.h"
+#include "factory/tests_package/tests_package.h"
 #include "sonarui/sonar_test/open_tuning_form.h"
 #include "storage/settings/interface_data_storage.h"
 #include "windows/group_manager/group_manager.h"

@@ -13,7 +13,7 @@
 #include "kernel/trace.h"
 #include "lib/text/text_table.h"
 #include "factory/service_screen.h"
-#include "factory/tests_package.h"
+#include "factory/tests_package/tests_package.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "factory/test_page/sonar_test_step.h"
 
 #include "factory/test_page/test_page.h"
-#include "factory/tests_package.h"
+#include "factory/tests_package/tests_package.h"
 #include "sonarui/sonar_test/open_tuning_form.h"
 #include "sonarui/sonar_test/sonar_test_port.h"
 #include "windows/group_manager/group_manager.h"

@@ -3,7 +3,7 @@
 #include "kernel/heap.h"
 #include "kernel/heap_poison.h"
 #include "kernel/kernel_lock.h"
-#include "factory/tests_package.h"
+#include "factory/tests_package/tests_package.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The Tests package's entry, run once by the Initialization task, and the handler of its
 // mailbox's messages there.
-#include "factory/tests_package.h"
+#include "factory/tests_package/tests_package.h"
 
 #include "host/identity/board.h"
 #include "host/startup/package_row_placeholder.h"

@@ -8,7 +8,7 @@
 #include "kernel/mailbox_id.h"
 #include "kernel/mutex.h"
 #include "lib/math/moving_average.h"
-#include "factory/tests_package.h"
+#include "factory/tests_package/tests_package.h"
 
 #include <atomic>
 

@@ -2,7 +2,7 @@
 // burn-in mode for the next start, LCDTEST the display test over the first page; record
 // 154 makes any start a TEST start; the mode in force is traced once.
 #include "factory/test_page/test_page.h"
-#include "factory/tests_package.h"
+#include "factory/tests_package/tests_package.h"
 #include "sonarui/sonar_test/open_tuning_form.h"
 #include "storage/settings/data_store.h"
 #include "storage/settings/interface_data_storage.h"

@@ -8,7 +8,7 @@
 #include "kernel/cpu_stats.h"
 #include "kernel/heap.h"
 #include "kernel/trace.h"
-#include "factory/tests_package.h"
+#include "factory/tests_package/tests_package.h"
 #include "support/service_window_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "lib/settings/units.h"
 #include "factory/test_page/sonar_test_step.h"
 #include "factory/test_page/test_page.h"
-#include "factory/tests_package.h"
+#include "factory/tests_package/tests_package.h"
 #include "services/audio/audio_package.h"
 #include "services/event_generator/package_event_generator.h"
 #include "sonar/records/interface_sonar.h"

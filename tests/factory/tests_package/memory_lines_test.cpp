@@ -4,7 +4,7 @@
 
 #include "kernel/heap.h"
 #include "kernel/heap_poison.h"
-#include "factory/tests_package.h"
+#include "factory/tests_package/tests_package.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The ring of one-second samples: where the first sample lands, how full it gets, and
 // what each sample mode records.
-#include "factory/tests_package.h"
+#include "factory/tests_package/tests_package.h"
 
 #include "kernel/heap.h"
 

@@ -1,6 +1,6 @@
 // The Tests server's supply monitor: the timer's readings averaged, the minimum over bins,
 // the supply flag and the battery box.
-#include "factory/tests_package.h"
+#include "factory/tests_package/tests_package.h"
 
 #include "kernel/clock.h"
 #include "windows/group_manager/group_manager_hooks.h"

@@ -1,7 +1,7 @@
 // The Tests package in the booted unit: the supply the board measures, the one chain of
 // one-second samples, records 0, 97 and 154, the software's build information, the
 // factory test's serial set-up and the GroupManager's hooks.
-#include "factory/tests_package.h"
+#include "factory/tests_package/tests_package.h"
 
 #include "host/identity/board.h"
 #include "kernel/mailbox_registry.h"

@@ -1,6 +1,6 @@
 // The factory tone test heard through the unit's recording (FISHFINDER_AUDIO_WAV): on, a
 // note repeated until the next call; off, one silent note; mode 3 only sets the level.
-#include "factory/tests_package.h"
+#include "factory/tests_package/tests_package.h"
 
 #include "services/audio/audio_package.h"
 #include "support/temp_folder.h"
