@@ -22,4 +22,3 @@ void ClockSleepMs(u32 ms) {
     c.SleepUntil(c.NowMs() + ms);
 }
 
-void ClockSleepUntil(u32 deadlineMs) { ActiveClock().SleepUntil(deadlineMs); }

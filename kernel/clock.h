@@ -34,7 +34,6 @@ u32 ClockMilliseconds();
 // Host sleeps on the active clock. A task sleeps through HostWait (interrupt.h) so that
 // the CPU is free meanwhile.
 void ClockSleepMs(u32 ms);
-void ClockSleepUntil(u32 deadlineMs);
 
 // True when the clock value `now` is at or past `deadline` (wrap-safe).
 inline bool ClockReached(u32 now, u32 deadline) { return i32(now - deadline) >= 0; }

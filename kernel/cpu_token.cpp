@@ -96,12 +96,6 @@ void CpuSetCurrent(tTask* task) {
     s.current = task;
 }
 
-tTask* CpuCurrent() {
-    tCpuState& s = S();
-    tGuard g(s.lock);
-    return s.current;
-}
-
 void CpuStart(tTask* first) {
     tCpuState& s = S();
     tGuard g(s.lock);

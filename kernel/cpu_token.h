@@ -18,7 +18,6 @@ void CpuRegisterTask(tTask* task);
 
 // Makes `task` the current task as the scheduler decided (kernel lock held).
 void CpuSetCurrent(tTask* task);
-tTask* CpuCurrent();
 
 // Starts the kernel: `first` becomes current and gets the CPU; interrupts that waited
 // for the kernel to start may now queue for it.

@@ -58,8 +58,6 @@ bool TakeIdleRanForActivity() {
     return ran;
 }
 
-tEventFlags& IdleEventGroup() { return Group(); }
-
 void IdleResetForTests() {
     tKernelLockGuard lock;
     gIdleWait = false;

@@ -5,8 +5,6 @@
 
 #include "kernel/types.h"
 
-class tEventFlags;
-
 inline constexpr u8 kIdlePriority = 0;
 inline constexpr u32 kIdleStackBytes = 3000;
 inline constexpr u32 kIdleSleepMs = 50;
@@ -25,6 +23,5 @@ bool TakeIdleReached();
 // clears it, leaving the one above alone.
 bool TakeIdleRanForActivity();
 
-// The idle event-flag group (mask 1) and the idle-wait flag, for tests.
-tEventFlags& IdleEventGroup();
+// Resets the idle event-flag group (mask 1) and the idle-wait flag, for tests.
 void IdleResetForTests();

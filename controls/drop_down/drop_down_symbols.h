@@ -60,8 +60,6 @@ public:
     u32 GetSymbol() const { return symbol; }
     // Whether there are cells to move through.
     bool HasCells() const { return columns > 0 && rows > 0 && !cells.IsNull(); }
-    // The image group the symbols are drawn from (0 at construction).
-    void SetSymbolGroup(u32 group) { symbolGroup = group; }
 
     // ---- Fields -----------------------------------------------------------------------
     i16 columns = 0;
@@ -82,6 +80,7 @@ public:
     u32 language = 0;
     // The current cell gets the focus dot screen.
     u8 showCursor = 1;
+    // The image group the symbols are drawn from.
     u32 symbolGroup = 0;
 
 private:

@@ -35,7 +35,6 @@ public:
     i32 GetValue() const;
     f32 GetFloatValue() const;
     void SetHelpLabel(tControl* label) { helpLabel.Assign(label); }
-    void SetLinkedControl(tValueLink* link) { linkedControl = link; }
     // The decimal field's separator (the mask is built again).
     void SetSeparator(u16 c);
 

@@ -69,7 +69,6 @@ public:
     static void OnSystemInfoEnter(u32, u32) {}
     // Draws a code that is not all ones from the shared random generator and keeps it.
     static void DrawRandomCode(u32* code);
-    static u32 RandomCode();
 
     // The supply voltage in hundredths of a volt and the supply flag.
     static u32 SupplyVoltage();

@@ -160,8 +160,6 @@ void tTestsServer::DrawRandomCode(u32* code) {
     if (code) *code = mixed;
 }
 
-u32 tTestsServer::RandomCode() { return gState.randomCode; }
-
 u32 tTestsServer::SupplyVoltage() { return gState.supplyVoltage; }
 u8 tTestsServer::SupplyFlag() { return gState.supplyFlag; }
 

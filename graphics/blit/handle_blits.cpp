@@ -10,12 +10,3 @@ bool DrawCanvasRegionOfHandle(tCanvas& canvas, i32 sx, i32 sy, i32 w, i32 h, i32
     const tCanvas* from = CanvasOfHandle(source);
     return from && canvas.DrawCanvasRegion(sx, sy, w, h, dx, dy, *from, zoom);
 }
-
-bool DrawBitmapOfHandle(tCanvas& canvas, i32 dx, i32 dy, const tHandle& source, i32 sx, i32 sy,
-                        i32 w, i32 h, bool transparent) {
-    tServerLockGuard guard(GraphicsServer().Lock());
-    const tCanvas* from = CanvasOfHandle(source);
-    if (!from) return false;
-    canvas.DrawBitmapHandle(dx, dy, from->Bitmap(), sx, sy, w, h, transparent);
-    return true;
-}

@@ -10,5 +10,3 @@ class tCanvas;
 // False when the handle names no canvas or nothing was copied.
 bool DrawCanvasRegionOfHandle(tCanvas& canvas, i32 sx, i32 sy, i32 w, i32 h, i32 dx, i32 dy,
                               const tHandle& source, i32 zoom);
-bool DrawBitmapOfHandle(tCanvas& canvas, i32 dx, i32 dy, const tHandle& source, i32 sx, i32 sy,
-                        i32 w, i32 h, bool transparent);

@@ -312,7 +312,6 @@ public:
     u32 ChargedBytes() const { return chargedBytes_; }
     bool HoldsSharedBuffer() const { return sharedBytes_ != 0; }
     bool HasMask() const { return mask_.Get() != nullptr; }
-    u32 MaskWordsPerRow() const { return maskWordsPerRow_; }
     // Offset of pixel (0, 0) from the data pointer, in nibbles (4 bpp) or bytes (8 bpp).
     u32 PixelBase() const { return pixelBase_; }
     u8* PixelData() const { return bitmap_.data.Get(); }

@@ -197,8 +197,6 @@ bool StackWalker::ShowCallstack() {
     return Walk(&context);
 }
 
-bool StackWalker::ShowCallstackFrom(const void* hostContext) { return Walk(hostContext); }
-
 bool StackWalker::Walk(const void* hostContext) {
     const ucontext_t* uc = static_cast<const ucontext_t*>(hostContext);
     tWalkState state{};

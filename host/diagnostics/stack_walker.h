@@ -30,9 +30,6 @@ public:
     // thread, innermost frame first. False when the walk could not start (an error line
     // says why).
     bool ShowCallstack();
-    // The same from a saved machine context (a ucontext_t from a signal handler); its
-    // frames must still be on this thread's stack.
-    bool ShowCallstackFrom(const void* hostContext);
 
 protected:
     virtual void OnSymInit(const char* searchPath, u32 symOptions, const char* userName);

@@ -41,7 +41,6 @@ struct tClipboardService {
     bool busy = false;
     bool stopping = false;
     std::thread thread;
-    std::string lastRoute;
 };
 
 constinit tGlobal<tClipboardService> gClipboard{"clipboard service"};
@@ -133,9 +132,8 @@ void HelperThread() {
         s.queue.pop_front();
         s.busy = true;
         lock.unlock();
-        std::string route = CopyPictureToClipboard(*picture);
+        CopyPictureToClipboard(*picture);
         lock.lock();
-        s.lastRoute = route;
         s.busy = false;
         s.idle.notify_all();
     }
@@ -215,11 +213,6 @@ void WaitClipboardIdle() {
     tClipboardService& s = S();
     std::unique_lock<std::mutex> lock(s.mutex);
     s.idle.wait(lock, [&] { return s.queue.empty() && !s.busy; });
-}
-
-std::string LastClipboardRoute() {
-    std::lock_guard<std::mutex> lock(S().mutex);
-    return S().lastRoute;
 }
 
 void BuildClipboardService() { gClipboard.Build(); }

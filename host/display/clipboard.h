@@ -18,10 +18,7 @@ void StopClipboardService();
 // Blocks until every queued copy is done (tests and the headless driver).
 void WaitClipboardIdle();
 
-// The route of the last finished copy: "xclip", "wl-copy", the file's path, or "" when
-// nothing was copied yet; "failed" when even the file could not be written.
-std::string LastClipboardRoute();
-
-// Does one copy at once on the calling thread and returns its route (as above). The
-// calling thread should block SIGPIPE, as the helper thread does.
+// Does one copy at once on the calling thread and returns its route: "xclip", "wl-copy",
+// the file's path, or "failed" when even the file could not be written. The calling
+// thread should block SIGPIPE, as the helper thread does.
 std::string CopyPictureToClipboard(const tLcdPicture& picture);

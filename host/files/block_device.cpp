@@ -42,11 +42,6 @@ bool BlockDeviceSize(i32 fd, u64* bytes) {
     return true;
 }
 
-bool IsBlockDevicePath(const char* path) {
-    struct stat st {};
-    return ::stat(path, &st) == 0 && S_ISBLK(st.st_mode);
-}
-
 bool MediumIdentity(const char* path, u64* identity) {
     struct stat st {};
     if (::stat(path, &st) != 0) return false;

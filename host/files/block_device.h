@@ -12,8 +12,6 @@
 i32 BlockDeviceOpen(const char* path, bool writable);
 // Bytes of a regular file or of a block device.
 bool BlockDeviceSize(i32 fd, u64* bytes);
-// True when the path names a block device.
-bool IsBlockDevicePath(const char* path);
 // A fold of what names the medium at a path (device and inode, or the device number of a
 // block device); false when nothing is there. Replacing the file changes it.
 bool MediumIdentity(const char* path, u64* identity);

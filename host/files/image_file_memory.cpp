@@ -41,9 +41,7 @@ public:
     }
 
     tFileError Sync() override {
-        if (fs_->crashed_) return EIO;
-        ++fs_->syncs_;
-        return 0;
+        return fs_->crashed_ ? EIO : 0;
     }
 
     tFileError GetSize(u64* size) override {
@@ -190,7 +188,6 @@ tFileError tMemoryImageFileSystem::Install(tImageFile* temporary, const char* pa
     files_.erase(file->path());
     files_[path] = file->node();
     file->set_path(path);
-    ++syncs_;
     return crashed_ ? EIO : 0;
 }
 

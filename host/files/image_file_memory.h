@@ -51,7 +51,6 @@ public:
     }
     // Mutating calls made so far (to size a sweep).
     u64 Mutations() const { return mutations_; }
-    u64 Syncs() const { return syncs_; }
 
     tImageOpenResult Open(const char* path, std::unique_ptr<tImageFile>* file,
                           tFileError* error) override;
@@ -80,7 +79,6 @@ private:
     std::map<std::string, u32> corruptWrites_;
     tFileError createError_ = 0;
     u64 mutations_ = 0;
-    u64 syncs_ = 0;
     u64 crashAt_ = 0;
     u64 crashSeed_ = 0;
     bool crashBefore_ = false;

@@ -157,12 +157,6 @@ void DelayMicroseconds(u32 n) {
     }
 }
 
-int CountBusyWaits() {
-    int n = 0;
-    for (auto& slot : gBusyWaits) n += slot.load() != nullptr;
-    return n;
-}
-
 u32 SwapBytes32(u32 v) { return __builtin_bswap32(v); }
 u16 SwapBytes16(u16 v) { return __builtin_bswap16(v); }
 

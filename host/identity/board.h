@@ -63,7 +63,6 @@ void GetHostOsVersion(u32* platform, u16 version[3]);
 // clock the calling task sleeps there). While waiting the caller holds an entry of a
 // 5-slot table of busy waits.
 void DelayMicroseconds(u32 n);
-int CountBusyWaits(); // entries of that table in use (tests, diagnostics)
 
 u32 SwapBytes32(u32 value);
 u16 SwapBytes16(u16 value);

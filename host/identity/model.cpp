@@ -193,16 +193,6 @@ u8 GetModelCapabilityByte(int which) {
     return row ? row->capability : 1;
 }
 
-u8 GetProductSecondFlag() {
-    const tModelRow* row = Selected();
-    return row ? row->secondFlag : 0;
-}
-
-u8 GetProductSerialFlag() {
-    const tModelRow* row = Selected();
-    return row ? row->serialFlag : 0;
-}
-
 u8 GetProductVariantFlag() {
     const tModelRow* row = Selected();
     return row ? row->variantFlag : 0;

@@ -62,11 +62,9 @@ bool HasProductFeature(i32 n);        // false for n < 0; bit n % 32 of the feat
 u16 GetProductMaxRange();             // 0 without a match
 bool IsSerialTestEnabled();
 
-// The two capability bytes (both 1 without a match), the second flag byte, the serial
-// and variant flags, the two further bytes and the demo feature of the row.
+// The two capability bytes (both 1 without a match), the variant flag, the two further
+// bytes and the demo feature of the row.
 u8 GetModelCapabilityByte(int which); // which: 0 first, 1 second
-u8 GetProductSecondFlag();
-u8 GetProductSerialFlag();
 u8 GetProductVariantFlag();
 u8 GetProductFurtherByte(int which);  // which: 0 or 1
 // The contrast feature: the first further byte set.

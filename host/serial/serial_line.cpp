@@ -67,11 +67,6 @@ std::string SerialOpenFailureText(i16 port, const std::string& path, int error) 
     return text + ": " + std::strerror(error);
 }
 
-bool IsSupportedSerialSpeed(u32 bitsPerSecond) {
-    speed_t code;
-    return SpeedCode(bitsPerSecond, &code);
-}
-
 int SerialLineOpen(const char* path, u32 bitsPerSecond) {
     speed_t code;
     if (!SpeedCode(bitsPerSecond, &code)) {

@@ -19,10 +19,6 @@ bool IsSerialPortDisabled(i16 port);
 // that would choose another.
 std::string SerialOpenFailureText(i16 port, const std::string& path, int error);
 
-// True for the speeds a line can be set to: 300 to 921600 bits per second in the usual
-// steps.
-bool IsSupportedSerialSpeed(u32 bitsPerSecond);
-
 // Opens and sets up the line; the descriptor, or -1 with errno set (EBUSY when the
 // device is in use, EINVAL for an unsupported speed).
 int SerialLineOpen(const char* path, u32 bitsPerSecond);

@@ -22,15 +22,13 @@ void* ThreadStart(void* p) {
     return nullptr;
 }
 
-bool Create(const char* name, u32 stackBytes, tHostThreadMain main, void* arg, bool detached,
-            pthread_t* out) {
+bool Create(const char* name, u32 stackBytes, tHostThreadMain main, void* arg, pthread_t* out) {
     if (gFailNext.exchange(false)) return false;
     pthread_attr_t attr;
     if (pthread_attr_init(&attr) != 0) return false;
     size_t stack = stackBytes < MinimumHostStackBytes() ? MinimumHostStackBytes() : stackBytes;
     stack = (stack + 4095) & ~size_t(4095);
     bool ok = pthread_attr_setstacksize(&attr, stack) == 0;
-    if (ok && detached) ok = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED) == 0;
     auto* rec = new tStartRecord{main, arg, {}};
     std::strncpy(rec->name, name ? name : "", sizeof rec->name - 1);
     pthread_t th;
@@ -54,15 +52,11 @@ u32 MinimumHostStackBytes() {
 #endif
 }
 
-bool StartDetachedHostThread(const char* name, u32 stackBytes, tHostThreadMain main, void* arg) {
-    return Create(name, stackBytes, main, arg, true, nullptr);
-}
-
 bool StartTaskHostThread(const char* name, u32 stackBytes, tHostThreadMain main, void* arg,
                          tHostThreadHandle* handle) {
     static_assert(sizeof(pthread_t) <= sizeof(tHostThreadHandle));
     pthread_t th;
-    if (!Create(name, stackBytes, main, arg, false, &th)) return false;
+    if (!Create(name, stackBytes, main, arg, &th)) return false;
     *handle = static_cast<tHostThreadHandle>(th);
     return true;
 }
@@ -79,7 +73,7 @@ bool tJoinableHostThread::Start(const char* name, u32 stackBytes, tHostThreadMai
                                 void* arg) {
     if (started_) return false;
     pthread_t th;
-    if (!Create(name, stackBytes, main, arg, false, &th)) return false;
+    if (!Create(name, stackBytes, main, arg, &th)) return false;
     static_assert(sizeof(pthread_t) <= sizeof(unsigned long));
     handle_ = static_cast<unsigned long>(th);
     started_ = true;

@@ -12,9 +12,6 @@ using tHostThreadMain = void (*)(void* arg);
 // Smallest host stack a kernel thread gets.
 u32 MinimumHostStackBytes();
 
-// Starts a detached thread. False (and nothing started) when the host refuses.
-bool StartDetachedHostThread(const char* name, u32 stackBytes, tHostThreadMain main, void* arg);
-
 // Task threads: started joinable; a thread whose task ended detaches itself, one that a
 // test reset abandoned is joined by the reset. 0 is no thread.
 using tHostThreadHandle = unsigned long;

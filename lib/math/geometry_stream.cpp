@@ -2,7 +2,6 @@
 
 tSerialize& WriteLongPair(tSerialize& s, const tMercatorPos& p) { return s << p.northing << p.easting; }
 tSerialize& ReadLongPair(tSerialize& s, tMercatorPos& p) { return s >> p.northing >> p.easting; }
-tSerialize& WriteMercatorPos(tSerialize& s, const tMercatorPos& p) { return WriteLongPair(s, p); }
 tSerialize& ReadMercatorPos(tSerialize& s, tMercatorPos& p) { return ReadLongPair(s, p); }
 
 tSerialize& WriteLatLon(tSerialize& s, const tLatLon& p) { return s << p.latitude << p.longitude; }

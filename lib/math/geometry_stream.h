@@ -19,10 +19,9 @@ struct tWord4 {
     u16 word[4] = {};
 };
 
-// tMercatorPos as two i32 (northing first), under both of its names.
+// tMercatorPos as two i32 (northing first); reading goes by both of its names.
 tSerialize& WriteLongPair(tSerialize& s, const tMercatorPos& p);
 tSerialize& ReadLongPair(tSerialize& s, tMercatorPos& p);
-tSerialize& WriteMercatorPos(tSerialize& s, const tMercatorPos& p);
 tSerialize& ReadMercatorPos(tSerialize& s, tMercatorPos& p);
 // tLatLon as two f64 (latitude first).
 tSerialize& WriteLatLon(tSerialize& s, const tLatLon& p);

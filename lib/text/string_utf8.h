@@ -22,10 +22,6 @@ inline bool IsLowSurrogate(u16 c) { return c >= 0xDC00 && c <= 0xDFFF; }
 // Returns the number of characters; *consumed (optional) receives the bytes used.
 i32 DecodeUtf8(const u8* in, i32 bytes, u8* outChars, i32 maxChars, i32* consumed = nullptr);
 
-// Bytes that character c takes in UTF-8 (0 for 0xFFFF); a surrogate pair takes 4, less
-// than the 3 + 3 counted here for its halves.
-inline i32 Utf8LengthOf(u16 c) { return c < 0x7F ? 1 : (c < 0x7FF ? 2 : (c < 0xFFFF ? 3 : 0)); }
-
 // Encodes up to `count` characters (stored high byte first) into at most outSize bytes,
 // never splitting a character or a surrogate pair; stops at U+0000. Returns the bytes written (no NUL).
 i32 EncodeUtf8(const u8* chars, i32 count, u8* out, i32 outSize);

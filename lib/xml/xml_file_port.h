@@ -15,4 +15,3 @@ struct tXmlFileAccess {
 
 // Installs (or with null removes) the file calls; the object must outlive its use.
 void InstallXmlFileAccess(const tXmlFileAccess* access);
-const tXmlFileAccess* GetXmlFileAccess();

@@ -25,7 +25,6 @@ constinit const tXmlFileAccess* gFileAccess = nullptr;
 } // namespace
 
 void InstallXmlFileAccess(const tXmlFileAccess* access) { gFileAccess = access; }
-const tXmlFileAccess* GetXmlFileAccess() { return gFileAccess; }
 
 tXmlReader::tXmlReader() { Allocate(); }
 

@@ -180,7 +180,6 @@ template <class T> void PostToPackage(u32 alarmId) {
 } // namespace
 
 void tPackageAlarms::SetAlarmsOn(bool on) { gAlarmsOn.store(on); }
-bool tPackageAlarms::AlarmsOn() { return gAlarmsOn.load(); }
 
 void tPackageAlarms::Raise(u32 alarmId) { PostToPackage<tMsgALRaise>(alarmId); }
 

@@ -18,7 +18,6 @@ class tPackageAlarms {
 public:
     // The switch that lets alarms sound (start-up clears it for the factory test modes).
     static void SetAlarmsOn(bool on);
-    static bool AlarmsOn();
     // Raises a built-in alarm (0..18): posts to the package, never blocks.
     static void Raise(u32 alarmId);
     // Acknowledges the alarm on top (posted; nothing when none is active).

@@ -103,11 +103,6 @@ i32 tEventGeneratorServer::ActivityCounter() {
     return activityCounter_;
 }
 
-i32 tEventGeneratorServer::ActivityHold() {
-    tServerScope scope(lock_);
-    return activityHold_;
-}
-
 void tEventGeneratorServer::SetEvent45Suppressed(bool suppressed) {
     tServerScope scope(lock_);
     event45Suppressed_ = suppressed ? 1 : 0;

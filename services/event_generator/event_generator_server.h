@@ -102,7 +102,6 @@ public:
     u32 Seconds();
     i32 SupplyVoltage();
     i32 ActivityCounter();
-    i32 ActivityHold();
     void SetEvent45Suppressed(bool suppressed);
 
     // Back to the state before start-up: the initializer entry (a unit booted again in

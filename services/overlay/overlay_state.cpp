@@ -50,7 +50,6 @@ void PublishMenuOverlayArea(i32 menuRows) {
     g_state.menuArea = MenuCoveredRect(menuRows);
     g_state.menuPublished = true;
 }
-void WithdrawMenuOverlayArea() { g_state.menuPublished = false; }
 
 const tOverlayRect* MenuOverlayArea() { return g_state.menuPublished ? &g_state.menuArea : nullptr; }
 

@@ -25,11 +25,9 @@ bool OverlayPlacementOpen();
 void SetOverlayLayoutRequest(bool request);
 bool OverlayLayoutRequest();
 
-// The menu's overlay area: while a window's menu is open, the part of the screen the menu
-// covers, where no overlay item is placed. A window publishes it as it opens its menu
-// (with the menu's row count) and withdraws it when the menu closes.
+// The menu's overlay area: the part of the screen a window's menu covers, where no overlay
+// item is placed. A window publishes it as it opens its menu (with the menu's row count).
 void PublishMenuOverlayArea(i32 menuRows);
-void WithdrawMenuOverlayArea();
 // The covered area, or null while no menu is published.
 const tOverlayRect* MenuOverlayArea();
 // The rectangle a menu of `rows` rows covers: the menu window's width and height (its

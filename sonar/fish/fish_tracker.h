@@ -109,8 +109,6 @@ public:
     f32 FirstOffset() const { return firstOffset_; }
     f32 SecondOffset() const { return secondOffset_; }
     u8 ShowDepth() const { return showDepth_; }
-    // Added to the visible column count where the drawing walk ends.
-    void SetColumnOffset(i32 offset) { columnOffset_ = offset; }
 
 private:
     void TakeRun(i32 runStart, i32 runEnd, u32 strength, bool touches);
@@ -130,6 +128,7 @@ private:
     f32 firstOffset_ = 0;
     f32 secondOffset_ = 0;
     u8 showDepth_ = 0;
+    // Added to the visible column count where the drawing walk ends.
     i32 columnOffset_ = 0;
     i32 threshold_ = 250;
 };

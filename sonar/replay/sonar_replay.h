@@ -92,7 +92,6 @@ private:
     // Reads the record at the present position and decodes its column into samples_;
     // false when it is not acceptable.
     bool ReadRecord(tSonarLogRecord& record, i32* count, tColumnRange* range);
-    bool PlaceAndPost(const tReplayColumnContext& ctx, const u8* samples, i32 count, tColumnRange range);
 
     tReplaySensorSlots sensors_;
     tFileRead file_;

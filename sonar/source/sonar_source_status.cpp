@@ -31,16 +31,6 @@ void tSonarSourceStatus::StoreAmplitudeColumn(u32 channel, const tSonarAmplitude
     kept.sampleCount = std::min(column.sampleCount, kSonarSourceColumnSamples);
 }
 
-void tSonarSourceStatus::StoreChannelColumn(u32 channel, const u8* samples, u16 count) {
-    if (channel >= kSonarSourceChannels) return;
-    const u16 kept = samples ? std::min(count, kSonarSourceColumnSamples) : 0;
-    tMutexGuard guard(lock_);
-    tSonarAmplitudeColumn& c = columns_[channel];
-    c = tSonarAmplitudeColumn{};
-    c.sampleCount = kept;
-    if (kept) std::memcpy(c.samples, samples, kept);
-}
-
 tSonarChannelStatus tSonarSourceStatus::ReadChannel(u32 channel, u8* copy) {
     if (channel >= kSonarSourceChannels) return {};
     tMutexGuard guard(lock_);

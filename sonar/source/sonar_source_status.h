@@ -44,8 +44,6 @@ public:
     // A channel's latest column (a channel above 1 is ignored); at most 1920 samples kept,
     // with their noise floor levels. The other fields are kept as given.
     void StoreAmplitudeColumn(u32 channel, const tSonarAmplitudeColumn& column);
-    // A channel's latest column of samples alone (range, threshold, floor and bottom 0).
-    void StoreChannelColumn(u32 channel, const u8* samples, u16 count);
     // The channel's record; with `copy`, also its samples (room for 1920) copied under the
     // same hold. A channel above 1 reads as nothing.
     tSonarChannelStatus ReadChannel(u32 channel, u8* copy = nullptr);

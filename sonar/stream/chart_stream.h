@@ -63,7 +63,6 @@ public:
     i32 LastHitCount() const { return lastHitCount_; }
     u8 BandColour(i32 band) const { return bands_[band].bandColour; }
     u8 BackgroundColour(i32 band) const { return bands_[band].backgroundColour; }
-    u16 BandLength(i32 band) const { return bandLength_[band]; }
     const u8* Map(i32 band) const { return bands_[band].map; }
 
 private:

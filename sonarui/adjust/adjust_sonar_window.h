@@ -54,14 +54,11 @@ public:
     u32 Variant() const { return variant_; }
     bool AutoSensitivity() const { return autoOn_; }
     i32 AutoOffset() const { return autoOffset_; }
-    bool Asking() const { return asking_; }
     bool Ready() const { return ready_; }
-    bool ContrastModel() const { return contrast_; }
     tSlider* SensitivitySlider() const { return sensitivity_; }
     // Null when the dialog has none.
     tSlider* ColourSlider() const { return colour_; }
     i32 CloseIndex() const { return closeIndex_; }
-    const tSonarRecord94& Colours() const { return colours_; }
 
 private:
     // The sliders for the channel (Algorithm "set up"): help, ranges, values, focus.

@@ -59,8 +59,6 @@ public:
     i16 ChartWidth(i32 pane) const { return pane >= 0 && pane < kMaxChartPanes ? chartWidths_[pane] : 0; }
     u16 HistoryEndFlag() const { return historyEnd_; }
     bool ViewsValid() const { return viewsValid_ != 0; }
-    i16 KeyStep() const { return keyStep_; }
-    u16 ExitPresses() const { return exitPresses_; }
     // The range's bottom in the display unit, as the depth scale shows it.
     f64 ShownRangeBottom() const { return rangeBottom_; }
     // The effective zoom level (0 with zoom off; at least 1 in a split-zoom window).
@@ -134,7 +132,6 @@ private:
     void ZoomKeyDone();
     bool MoveZoomWindow(bool down, i32 rows);
     bool AskToLeaveAutoRange();
-    void SendZoomOffset();
     void EnterCursorMode(bool clearPendingScroll);
     void RaiseKeyStep();
     void SaveViewOptions();
@@ -146,7 +143,6 @@ private:
     // The range the pane at `level` shows.
     tShownRange LevelRange(i32 level) const;
     bool RangeDrawable() const { return DrawableRange(rangeTop_, rangeBottom_); }
-    i16 EffectiveLevel() const { return GetZoomLevel(); }
 
     // Settings (records 14, 15, 5, 7, 8, 4, 108).
     tSonarViewOptions view_;

@@ -58,8 +58,6 @@ public:
     void Close() override;
 
     // What the window works with (tests).
-    const tSonarInstallation& Opened() const { return opened_; }
-    const tSonarInstallation& Working() const { return working_; }
     tSlider* Slider(i32 index) const;
     tString ControlText(i32 index) const;
 

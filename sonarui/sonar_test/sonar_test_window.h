@@ -75,18 +75,14 @@ public:
     bool HasSteps() const { return stepIndex_ >= 0; }
     i32 StepIndex() const { return stepIndex_; }
     u32 CurrentStepId() const { return HasSteps() ? steps_.entry[stepIndex_].id : kUnsupportedStep; }
-    u32 FrequencyIndex() const { return frequencyIndex_; }
     const tSonarTestSteps& Steps() const { return steps_; }
     i32 Limit(u32 frequency, i32 column) const { return limits_[frequency][column]; }
     bool ReadoutsShown() const { return readoutsShown_; }
     bool DutyMode() const { return dutyMode_; }
     bool AdjustMode() const { return adjustMode_; }
-    i32 AdjustOffset() const { return adjustOffset_; }
-    i32 AdjustCount() const { return adjustCount_; }
     bool DigitalTestPending() const { return digitalTestPending_; }
     bool AnalogTempCalibrated() const { return analogTempCalibrated_; }
     const tDigitalReadings& Readings() const { return readings_; }
-    const tHandle& ChartView() const { return chartView_; }
     const u8* Samples() const { return samples_; }
     // The digital test now, as the redraw runs it once it is due.
     void RunDigitalTestNow();

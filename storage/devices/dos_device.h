@@ -49,7 +49,6 @@ public:
         created_ = false;
         return made;
     }
-    u16 CardNumber() const { return card_; }
 
 private:
     u16 card_;

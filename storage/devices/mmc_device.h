@@ -55,9 +55,6 @@ public:
     i32 ReadData(u8 index, u32 argument, u8* out, u32 length);
 
     u32 ClockHz() const { return clockHz_; }
-    u32 ReadTimeout() const { return readTimeout_; }
-    u16 ReadBlockLength() const { return readBlockLength_; }
-    u16 WriteBlockLength() const { return writeBlockLength_; }
     bool IsPowering() const { return powering_; }
     u16 Instance() const { return instance_; }
 

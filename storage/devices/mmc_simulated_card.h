@@ -47,7 +47,6 @@ public:
     bool Sync();
 
     tMmcCardFaults faults;
-    u32 BlockCount() const { return blockCount_; }
     u32 BlockLength() const { return 1u << blockBits_; }
     u32 CommandCount(u8 index) const { return index < 64 ? commandCounts_[index] : 0; }
     bool CrcEnabled() const { return crcOn_; }

@@ -134,8 +134,6 @@ i16 FatGetLastError();
 bool FatSetCurrentDrive(i16 drive);
 // Date and time that new and updated directory entries receive.
 void FatSetDateTime(const FatDateTime& when);
-// Millisecond tick source for volume serial numbers (null: the system clock).
-void FatSetTickSource(u32 (*ticks)());
 
 // --- Directories and names (fat_ops.cpp) -------------------------------------------------
 

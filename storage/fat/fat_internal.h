@@ -145,7 +145,6 @@ struct FatLayerState {
     u32 stampCounter;
     i16 currentDrive;
     FatDateTime dateTime;
-    u32 (*ticks)();
     FatDriveState drives[kFatDriveCount];
     FatDriveState* active; // the drive the running entry point works on
 };
@@ -337,4 +336,5 @@ inline u32 FatDirClusterOf(const FatVolume* v, const u8* raw) {
 }
 // A fresh entry: attributes, cluster, size and the current stamp.
 void FatMakeTemplate(u8* raw, u8 attributes, u32 cluster, u32 size);
+// Milliseconds of the unit's clock, for volume serial numbers.
 u32 FatTicks();

@@ -18,7 +18,6 @@ public:
     bool ReadSectors(u32 first, u32 count, u8* out) override;
     u32 WriteSectors(u32 first, u32 count, const u8* data) override;
 
-    void SetPresent(bool present) { present_ = present; }
     void SetDeviceType(u16 type) { type_ = type; }
     std::vector<u8>& Bytes() { return bytes_; }
     const std::vector<u8>& Bytes() const { return bytes_; }

@@ -5,7 +5,7 @@
 #include "kernel/clock.h"
 #include "storage/fat/fat_lock.h"
 
-constinit FatLayerState gFatLayer{false, 0, 0, 0, {}, nullptr, {}, &gFatLayer.drives[0]};
+constinit FatLayerState gFatLayer{false, 0, 0, 0, {}, {}, &gFatLayer.drives[0]};
 
 void FatSetUp() {
     if (gFatLayer.setUp) return;
@@ -43,12 +43,7 @@ void FatSetDateTime(const FatDateTime& when) {
     gFatLayer.dateTime = when;
 }
 
-void FatSetTickSource(u32 (*ticks)()) {
-    tFatEntry entry;
-    gFatLayer.ticks = ticks;
-}
-
-u32 FatTicks() { return gFatLayer.ticks ? gFatLayer.ticks() : ClockMilliseconds(); }
+u32 FatTicks() { return ClockMilliseconds(); }
 
 void FatStampNow(u16* date, u16* time) {
     const FatDateTime& t = gFatLayer.dateTime;

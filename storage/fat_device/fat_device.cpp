@@ -56,8 +56,6 @@ tString AfterLastBackslash(const tString& s) {
 
 } // namespace
 
-i32 tFATDevice::OpenSlotsTotal() { return gOpenSlots.load(); }
-
 tFATDevice::tFATDevice(u16 instance, u16 deviceNumber, u32 type) : tDevice(instance, deviceNumber), path_(*this) {
     deviceType = type;
     blockSize = u16(kUnitBytes);

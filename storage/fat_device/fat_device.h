@@ -70,10 +70,6 @@ public:
     i16 GetBlockSize() override { return i16(kUnitBytes); }
 
     bool IsFatMode() const { return fatMode_; }
-    // The sector path the FAT layer reads and writes through.
-    tFatBlockDevice& SectorPath() { return path_; }
-    // Host file slots all FAT devices hold open.
-    static i32 OpenSlotsTotal();
 
 private:
     struct tFileEntry {

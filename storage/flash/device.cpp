@@ -52,11 +52,6 @@ bool tDevice::LockedSetFileLength(u16 handle, u32 length) {
     return SetFileLength(handle, length);
 }
 
-void tDevice::LockedReserved27(u32 value) {
-    tFileSystemLockGuard lock;
-    Reserved27(value);
-}
-
 bool tDevice::LockedFileIdEquals(u16 handle, u32 fileId) {
     tFileSystemLockGuard lock;
     return FileIdEquals(handle, fileId);

@@ -134,7 +134,6 @@ public:
     void LockedCloseHandle(u16 handle);
     bool LockedReopenForWrite(u16 handle);
     bool LockedSetFileLength(u16 handle, u32 length);
-    void LockedReserved27(u32 value);
     bool LockedFileIdEquals(u16 handle, u32 fileId);
     u32 LockedGetFileId(u16 handle);
 

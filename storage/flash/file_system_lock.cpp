@@ -11,7 +11,6 @@ constinit tGlobal<tMutex> gMutex{"file-system lock"};
 
 void BuildFileSystemLock() { gMutex.Build(); }
 
-tMutex& FileSystemMutex() { return *gMutex; }
 void FileSystemLock() { gMutex->Lock(); }
 void FileSystemUnlock() { gMutex->Unlock(); }
 

@@ -8,7 +8,6 @@
 
 #include "kernel/mutex.h"
 
-tMutex& FileSystemMutex();
 void FileSystemLock();
 void FileSystemUnlock();
 

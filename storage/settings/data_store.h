@@ -42,7 +42,6 @@ public:
     void SetImage(tImageFileSystem& fileSystem, const char* path);
     // Loads the store from the image unless that happened already.
     void EnsureLoaded();
-    bool IsLoaded() const { return loaded_; }
 
     u32 WriteItem(u32 record, u32 instance, const u8* content, u32 length);
     // Copies the instance's bytes into out (capacity kMaxContent is always enough).
@@ -72,7 +71,6 @@ public:
     // Bit 1: the image changed (an object appended or deleted).
     tEventFlags& Events() { return events_; }
     static constexpr u32 kImageChangedEvent = 2;
-    tPersistant& Image() { return image_; }
 
     // Loader and compaction hooks (tImageObjectSink, tObjectMoveReport).
     void OnImageObject(u32 location, u8 type, const u8* cached) override;

@@ -121,7 +121,6 @@ public:
     // deletes, purges, compaction and erasing do nothing (one trace line says so). The
     // power-off of a chosen start mode, so that no later save lands in what it prepared.
     void FreezeUntilExit();
-    bool Frozen() const { return frozen_; }
 
     bool HasLittleRoom() const;
     // Used bytes over the usable part (2 MB of the 4 MB image), at most 1.

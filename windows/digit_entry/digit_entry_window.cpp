@@ -41,12 +41,6 @@ tWndDigitEntry::tWndDigitEntry(tWindow& parent, const tDigitEntryRequest& reques
     Init();
 }
 
-tWndDigitEntry::tWndDigitEntry(const tWindowMaking& making, const tDigitEntryRequest& request)
-    : tWindow(making.identity, 0, PackedSize(), 1, 0, making.ownerLock, making.surface, making.factory, 0),
-      request_(request) {
-    Init();
-}
-
 void tWndDigitEntry::Init() {
     title = request_.title;
     UnitsSettings units;
@@ -143,12 +137,6 @@ bool OpenDigitEntry(tWindow& parent, const tDigitEntryRequest& request) {
         return false;
     }
     return true;
-}
-
-tWindow* MakeDigitEntryWindow(const tWindowMaking& making) {
-    tDigitEntryRequest request;
-    if (const auto* p = ParametersOf<tDigitEntryParameters>(making.parameters)) request = p->request;
-    return new tWndDigitEntry(making, request);
 }
 
 void tWndDigitEntry::ShowTooLarge() {

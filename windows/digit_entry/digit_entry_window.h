@@ -16,8 +16,6 @@
 #include "lib/text/string.h"
 #include "lib/settings/units.h"
 #include "windows/window/window.h"
-#include "windows/window/window_factory_port.h"
-#include "windows/window/window_making.h"
 
 // The identity the window is registered under (the item record of the shallow depth).
 inline constexpr tWindowIdentity kDigitEntryIdentity{1, 78};
@@ -32,15 +30,6 @@ struct tDigitEntryRequest {
     f32 maxFeet = 0;
     tDigitEntryAccept accept = nullptr;
     u32 word = 0;
-};
-
-// The creation parameters of the factory form.
-class tDigitEntryParameters : public tWindowParameters {
-public:
-    static constexpr u32 kKind = kWindowParametersDigitEntry;
-    u32 Kind() const override { return kKind; }
-
-    tDigitEntryRequest request;
 };
 
 // The model's deepest range in feet (1000 when the model names none).
@@ -60,8 +49,6 @@ public:
     // Opened over `parent` (its owner lock, surface and factory), centred, registered with
     // the factory and handed to the GroupManager.
     tWndDigitEntry(tWindow& parent, const tDigitEntryRequest& request);
-    // The factory's form.
-    tWndDigitEntry(const tWindowMaking& making, const tDigitEntryRequest& request);
 
     void CreateControls() override;
     void OnOpen() override;
@@ -72,11 +59,10 @@ public:
     // Nothing while the error box is open.
     void Redraw() override;
 
-    // The value shown (in the depth unit), the largest value accepted in that unit, and the
-    // unit (kDepthFeet ...), for tests and drawing.
+    // The value shown (in the depth unit) and the largest value accepted in that unit, for
+    // tests and drawing.
     f32 ShownValue() const;
     f32 ShownMaximum() const { return shownMaximum_; }
-    i32 DepthUnit() const { return depthUnit_; }
     tNumberEdit* Edit() const { return edit_; }
 
 private:
@@ -99,6 +85,3 @@ tString DigitEntryValueText(f32 feet, const UnitsSettings& units, u32 language);
 
 // Opens the window over `parent`; false when the heap had no room.
 bool OpenDigitEntry(tWindow& parent, const tDigitEntryRequest& request);
-// The factory's maker: the parameters are a tDigitEntryParameters (null: a value of 0
-// that goes nowhere).
-tWindow* MakeDigitEntryWindow(const tWindowMaking& making);

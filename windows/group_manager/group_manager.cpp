@@ -34,11 +34,6 @@ void tPackageGroupManager::RequestPowerDown(u32 request) {
     if (NewMessage(redraw, kRedrawWholeScreen)) tMailboxRegistry::Post(Mailbox(), redraw, kPostTimeoutMs);
 }
 
-u32 tPackageGroupManager::PendingRequest() const {
-    tKernelLockGuard lock;
-    return pendingRequest_;
-}
-
 void tPackageGroupManager::ScreenCopyServed() {
     tKernelLockGuard lock;
     copyRedrawPosted_ = false;

@@ -36,7 +36,6 @@ public:
     // makes the copy. 1: a power or standby request is recorded. Callable inside
     // interrupts.
     void RequestPowerDown(u32 request);
-    u32 PendingRequest() const;
     // The redraw took the pending Screen Copy (task side).
     void ScreenCopyServed();
 

@@ -178,11 +178,6 @@ tWindowRef tMenuState::MenuOwner() {
     return owner_;
 }
 
-u32 tMenuState::MenuOwnerValue() {
-    tMutexGuard lock(mutex_);
-    return ownerValue_;
-}
-
 void tMenuState::SetMenuArgument(u32 argument) {
     tMutexGuard lock(mutex_);
     argument_ = argument;

@@ -80,7 +80,6 @@ public:
     void SetMenuOwner(u32 value, tWindow* window);
     // A held reference to the owner (null when none).
     tWindowRef MenuOwner();
-    u32 MenuOwnerValue();
     void SetMenuArgument(u32 argument);
     u32 GetMenuArgument();
     // A row whose action opened a window over the menus keeps its level open, so that the

@@ -53,7 +53,6 @@ public:
     void SetSelected(bool selected) { selected_ = selected; }
     bool Selectable() const { return selectable_; }
     bool Enabled() const { return enabled_; }
-    bool IsRecord() const { return row_.record; }
     u32 Kind() const { return row_.kind; }
     u32 Item() const { return row_.item; }
     // The title and help line in the row's language.

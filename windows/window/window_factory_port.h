@@ -15,7 +15,6 @@ enum : u32 {
     kWindowParametersOther = 0,
     kWindowParametersLayoutItem = 1, // tLayoutItemParameters: a pane of a stored page
     kWindowParametersMenuRow = 2,    // tMenuRowParameters: a row of a menu window
-    kWindowParametersDigitEntry = 3, // tDigitEntryParameters
     kWindowParametersSonarTuning = 4, // tSonarTuningParameters: the sonar test's tuning form
     kWindowParametersAdjustSonar = 5, // tAdjustSonarParameters: the adjust dialog's opener
 };

@@ -117,11 +117,6 @@ tWindowFactorySettings tWindowFactoryServer::Settings() {
     return settings_;
 }
 
-bool tWindowFactoryServer::DataStorageReady() {
-    tServerLocks lock(mutex_, nullptr);
-    return dataStorageReady_ != 0;
-}
-
 bool tWindowFactoryServer::GraphicsReady() {
     tServerLocks lock(mutex_, nullptr);
     return graphicsReady_ != 0;

@@ -61,7 +61,6 @@ public:
 
     // The ready flags (for the record), and the number of windows that have a number.
     bool Active() const { return active_ != 0; }
-    bool DataStorageReady();
     bool GraphicsReady();
     bool GroupManagerReady();
     u32 NumberedWindowCount();
