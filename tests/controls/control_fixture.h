@@ -49,6 +49,21 @@ protected:
         ResetControlLayoutValues();
     }
 
+    // The drawing state a window sets up before its list-like controls draw: lines in the
+    // text colour, 3-D frames, a light selection band with dark text (slots 13 and 12) and,
+    // in edit mode, a dark band with light text (slots 11 and 10).
+    void ListWindowSlots() {
+        stream->SetSchemeColor(0, kColorText);
+        stream->SetSchemeColor(6, kColorBarShadow);
+        stream->SetSchemeColor(7, kColorText);
+        stream->SetSchemeColor(8, kColorBarLight);
+        stream->SetSchemeColor(9, kColorWindowBack);
+        stream->SetSchemeColor(10, kColorHighlightText);
+        stream->SetSchemeColor(11, kColorText);
+        stream->SetSchemeColor(12, kColorText);
+        stream->SetSchemeColor(13, kColorListSlot3);
+    }
+
     // A w x h 4-bpp canvas, all grey 0, attached to the stream (the one before goes).
     tCanvas* MakeCanvas(i32 w, i32 h) {
         canvas = nullptr;

@@ -11,24 +11,9 @@ namespace {
 
 class ListBoxGolden : public ControlTest {
 protected:
-    // The drawing state a window sets up before its controls draw: lines in the text
-    // colour, 3-D frames, a light selection band with dark text (slots 13 and 12) and,
-    // in edit mode, a dark band with light text (slots 11 and 10).
-    void WindowSlots() {
-        stream->SetSchemeColor(0, kColorText);
-        stream->SetSchemeColor(6, kColorBarShadow);
-        stream->SetSchemeColor(7, kColorText);
-        stream->SetSchemeColor(8, kColorBarLight);
-        stream->SetSchemeColor(9, kColorWindowBack);
-        stream->SetSchemeColor(10, kColorHighlightText);
-        stream->SetSchemeColor(11, kColorText);
-        stream->SetSchemeColor(12, kColorText);
-        stream->SetSchemeColor(13, kColorListSlot3);
-    }
-
     tListBox& Make(u16 w, u16 h, u8 captionOnTop = 0) {
         const tPoint16 at = GoldenCanvas(w, h);
-        WindowSlots();
+        ListWindowSlots();
         list = std::make_unique<tListBox>(at, tSize16{w, h}, *stream, captionOnTop, 4);
         return *list;
     }
@@ -72,7 +57,7 @@ TEST_F(ListBoxGolden, EditModeAndFocusedLookZero) {
     EXPECT_TRUE(MatchesGolden(*canvas, "list_box_edit_mode"));
 
     GoldenCanvas(120, 80);
-    WindowSlots();
+    ListWindowSlots();
     l.Draw(0); // in edit mode but drawn without the focused look: the plain band
     EXPECT_EQ(Pixel(x, BandTop()), Grey(kColorListSlot3));
     EXPECT_TRUE(MatchesGolden(*canvas, "list_box_focused_look_0"));

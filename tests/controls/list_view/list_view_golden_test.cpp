@@ -9,21 +9,6 @@ namespace {
 
 class ListViewGolden : public ListViewTest {
 protected:
-    // The drawing state a window sets up before its controls draw (as for the list box):
-    // lines in the text colour, 3-D frames, a light selection band with dark text (slots
-    // 13 and 12) and, in edit mode, a dark band with light text (slots 11 and 10).
-    void WindowSlots() {
-        stream->SetSchemeColor(0, kColorText);
-        stream->SetSchemeColor(6, kColorBarShadow);
-        stream->SetSchemeColor(7, kColorText);
-        stream->SetSchemeColor(8, kColorBarLight);
-        stream->SetSchemeColor(9, kColorWindowBack);
-        stream->SetSchemeColor(10, kColorHighlightText);
-        stream->SetSchemeColor(11, kColorText);
-        stream->SetSchemeColor(12, kColorText);
-        stream->SetSchemeColor(13, kColorListSlot3);
-    }
-
     // A list `w` wide showing `visible` whole rows below its caption and header (when
     // asked), on its golden canvas, with three columns (name, value, unit) of `rows` rows.
     tListView& Make(u16 w, i32 visible, i32 rows, const char* caption = nullptr, bool header = true) {
@@ -45,7 +30,7 @@ protected:
         const i32 h = 4 + (caption ? list->textHeight + 4 : 0) + (header ? list->headerHeight + 1 : 0) +
                       visible * list->rowHeight;
         const tPoint16 at = GoldenCanvas(w, u16(h));
-        WindowSlots();
+        ListWindowSlots();
         list->SetRect(at, {i16(at.x + w - 1), i16(at.y + h - 1)});
         return *list;
     }
@@ -57,7 +42,7 @@ protected:
 
     void redraw() {
         GoldenCanvas(list->width, list->height);
-        WindowSlots();
+        ListWindowSlots();
         list->Draw(1);
     }
 };
@@ -99,14 +84,14 @@ TEST_F(ListViewGolden, EditModeBandAndFocusedLookZero) {
     EXPECT_GT(CountOtherThan(l.left + 4, BandTop(), l.left + 50, BandTop() + l.rowHeight - 1, Grey(kColorText)), 0);
     EXPECT_TRUE(MatchesGolden(*canvas, "list_view_edit_mode"));
     GoldenCanvas(230, l.height);
-    WindowSlots();
+    ListWindowSlots();
     l.Draw(0);
     EXPECT_EQ(Pixel(x, BandTop()), Grey(kColorListSlot3));
 }
 
 TEST_F(ListViewGolden, BothScrollBarsWithAnImageColumn) {
     const tPoint16 at = GoldenCanvas(200, 120);
-    WindowSlots();
+    ListWindowSlots();
     list = std::make_unique<tListView>(at, tSize16{200, 120}, *stream, 0);
     tListView& l = *list;
     l.AddColumn(1, 0, 28, 7, nullptr, nullptr, 0);

@@ -14,30 +14,16 @@ namespace {
 
 class TreeGolden : public ControlTest {
 protected:
-    // The slots a window leaves before its controls draw (as for the list box): lines in
-    // the text colour, a light band with dark text, in edit mode a dark band.
-    void WindowSlots() {
-        stream->SetSchemeColor(0, kColorText);
-        stream->SetSchemeColor(6, kColorBarShadow);
-        stream->SetSchemeColor(7, kColorText);
-        stream->SetSchemeColor(8, kColorBarLight);
-        stream->SetSchemeColor(9, kColorWindowBack);
-        stream->SetSchemeColor(10, kColorHighlightText);
-        stream->SetSchemeColor(11, kColorText);
-        stream->SetSchemeColor(12, kColorText);
-        stream->SetSchemeColor(13, kColorListSlot3);
-    }
-
     tTreeView& Make(u16 w, u16 h, u8 caption = 0) {
         const tPoint16 at = GoldenCanvas(w, h);
-        WindowSlots();
+        ListWindowSlots();
         tree = std::make_unique<tTreeView>(at, tSize16{w, h}, *stream, caption, 8);
         return *tree;
     }
 
     void Redraw(u8 focusedLook) {
         GoldenCanvas(tree->width, tree->height);
-        WindowSlots();
+        ListWindowSlots();
         tree->Draw(focusedLook);
     }
 
