@@ -7,6 +7,7 @@
 #include "storage/flash/flash_server.h"
 #include "lib/time/datetime.h"
 #include "tests/storage/fat_craft.h"
+#include "tests/storage/fat_device/sector_card.h"
 #include "tests/support/fat_test_support.h"
 
 #include <gtest/gtest.h>
@@ -31,20 +32,10 @@ std::string Text(const tString& s) {
     return buffer;
 }
 
-class tFatCard : public tFATDevice {
+class tFatCard : public tSectorCard {
 public:
     explicit tFatCard(tFatTestDevice& sectors, u32 type = kDeviceTypeMmc, u16 slot = 0)
-        : tFATDevice(0, slot, type), sectors_(sectors) {}
-    u32 GetCapacity() override { return sectors_.present ? sectors_.GetSectorCount() : 0; }
-    bool ReadSectors(u32 first, u32 count, u8* out) override { return sectors_.ReadSectors(first, count, out); }
-    u32 WriteSectors(u32 first, u32 count, const u8* data) override {
-        return sectors_.WriteSectors(first, count, data);
-    }
-    bool IsPresent() override { return present != 0; }
-    u32 DetectMedia() override { return 1; }
-
-private:
-    tFatTestDevice& sectors_;
+        : tSectorCard(sectors, type, slot) {}
 };
 
 class FatDeviceFatMode : public ::testing::Test {

@@ -2,6 +2,7 @@
 // the FAT layer refuses), its two table copies and its handling of corrupt tables.
 #include "storage/fat_device/fat_device.h"
 #include "storage/fat_device/unit_layout.h"
+#include "tests/storage/fat_device/sector_card.h"
 #include "tests/support/fat_test_support.h"
 
 #include <gtest/gtest.h>
@@ -24,20 +25,10 @@ std::string Text(const tString& s) {
 constexpr u32 kCardSectors = 16384; // 8 MiB: 1024 units
 constexpr u32 kCardUnits = kCardSectors / 16;
 
-class tUnitCard : public tFATDevice {
+class tUnitCard : public tSectorCard {
 public:
     explicit tUnitCard(tFatTestDevice& sectors, u16 number = 1)
-        : tFATDevice(0, number, kDeviceTypeCardImage), sectors_(sectors) {}
-    u32 GetCapacity() override { return sectors_.present ? sectors_.GetSectorCount() : 0; }
-    bool ReadSectors(u32 first, u32 count, u8* out) override { return sectors_.ReadSectors(first, count, out); }
-    u32 WriteSectors(u32 first, u32 count, const u8* data) override {
-        return sectors_.WriteSectors(first, count, data);
-    }
-    bool IsPresent() override { return present != 0; }
-    u32 DetectMedia() override { return 1; }
-
-private:
-    tFatTestDevice& sectors_;
+        : tSectorCard(sectors, kDeviceTypeCardImage, number) {}
 };
 
 tCreateAttributes Attributes(u16 type) {
