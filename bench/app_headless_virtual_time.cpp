@@ -20,7 +20,7 @@ extern char** environ;
 
 namespace {
 
-// The journeys of tests/app/e2e_pages_menus_test.cpp: the page chooser, then the settings
+// The journeys of tests/app/journeys/e2e_pages_menus_test.cpp: the page chooser, then the settings
 // menus choosing meters for depth.
 const char kPagesJourney[] =
     "wait 500\nidle\nshot lcd a1.png\n"

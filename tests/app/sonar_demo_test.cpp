@@ -4,7 +4,7 @@
 // standby stops and resumes the columns.
 #include "support/current_range_record.h"
 #include "support/unit_harness.h"
-#include "emulator_process.h"
+#include "tests/support/emulator_process.h"
 
 #include "services/data/data_catalogue.h"
 #include "services/data/data_values.h"

@@ -2,7 +2,7 @@
 // later runs load the settings file the earlier ones wrote). In the asan and tsan builds the
 // emulator under test carries the same sanitizer, so a report on its output is a fault of
 // start-up or power-off: the global initializer list, the package start and the exit.
-#include "emulator_process.h"
+#include "tests/support/emulator_process.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // keys and shots, then read the screenshots, the trace and the settings image it left.
 #pragma once
 
-#include "app/emulator_process.h"
+#include "tests/support/emulator_process.h"
 #include "kernel/types.h"
 #include "sonar/records/sonar_records.h"
 #include "support/picture_difference.h"

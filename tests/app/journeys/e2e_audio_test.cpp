@@ -1,7 +1,7 @@
 // Journey: the unit's sound recorded (FISHFINDER_AUDIO_WAV) from a fresh folder, headless
 // on the virtual clock. Without keys the recording is silence as long as the run; a key
 // click is heard as the key beep at the click's time.
-#include "emulator_process.h"
+#include "tests/support/emulator_process.h"
 
 #include "support/wav_analysis.h"
 

@@ -1,5 +1,5 @@
 // The emulator started from a temporary folder in headless mode, driven by scripts.
-#include "emulator_process.h"
+#include "tests/support/emulator_process.h"
 
 #include "host/frontend/skin_keys.h"
 #include "host/frontend/skin_picture.h"

@@ -1,6 +1,6 @@
 // Journey: a PC on COM port 0 asks the headless emulator (real time) for its serial
 // number over a socat pseudo-terminal pair, and gets the NMEA answer.
-#include "emulator_process.h"
+#include "tests/support/emulator_process.h"
 
 #include "services/data/device_identity.h"
 #include "services/serial/nmea_output.h"

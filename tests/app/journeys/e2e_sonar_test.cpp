@@ -1,6 +1,6 @@
 // The emulator started headless from a fresh folder, in real time, with the default model:
 // its sonar runs the built-in scene from the start and keeps up with it.
-#include "emulator_process.h"
+#include "tests/support/emulator_process.h"
 
 #include <gtest/gtest.h>
 

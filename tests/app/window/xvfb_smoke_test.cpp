@@ -1,7 +1,7 @@
 // The real SDL window on a virtual X display (Xvfb, started by the test itself): size,
 // the skin's shape, mouse and PC keys, Ctrl+C, the menu, SIGTERM with the window position
 // kept, and a restart.
-#include "emulator_process.h"
+#include "tests/support/emulator_process.h"
 #include "x_probe.h"
 
 #include "host/frontend/front_end_core.h"
