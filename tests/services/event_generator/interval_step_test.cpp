@@ -1,6 +1,6 @@
 // The interval step's own works, stepped from a driver task: blink, storage check,
 // supply reading, seconds, activity monitor and event 45.
-#include "event_generator_fixture.h"
+#include "tests/services/event_generator_fixture.h"
 
 #include "kernel/idle.h"
 #include "storage/settings/interface_data_storage.h"

@@ -1,7 +1,7 @@
 // The GroupManager's settings records 44, 64, 71 and 123 through the interface: defaults
 // on an empty store (written back), damaged records, and the setters' records and
 // notices.
-#include "group_manager_fixture.h"
+#include "tests/windows/group_manager_fixture.h"
 
 #include "lib/settings/packed_options.h"
 #include "storage/settings/interface_data_storage.h"

@@ -1,6 +1,6 @@
 // The GroupManager's timers on a whole unit: each is a delayed call-back of the running
 // EventGenerator, so a held key repeats and a held POWER switches off on its 20 ms steps.
-#include "unit_windows_fixture.h"
+#include "tests/windows/unit_windows_fixture.h"
 
 #include "kernel/trace.h"
 #include "services/event_generator/event_generator_server.h"

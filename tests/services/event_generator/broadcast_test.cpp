@@ -1,6 +1,6 @@
 // Broadcasts to listeners: who is told, the redraw request and its scope, the listener
 // table's limits, the redraw pulse, the start-up step and the owner lock.
-#include "event_generator_fixture.h"
+#include "tests/services/event_generator_fixture.h"
 
 #include "kernel/task.h"
 

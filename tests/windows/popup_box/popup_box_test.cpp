@@ -4,8 +4,8 @@
 #include "graphics/images/image_groups.h"
 #include "lib/text/text_table.h"
 #include "support/golden.h"
-#include "test_window_factory.h"
-#include "window_fixture.h"
+#include "tests/windows/test_window_factory.h"
+#include "tests/windows/window_fixture.h"
 #include "windows/popup_box/popup_box.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // Windows as the broadcast's listeners: a window with event ids joins the EventGenerator's
 // list when it is activated, hears its events through its locked command form, and leaves
 // the list when it goes; a broadcast holding its listener keeps its memory.
-#include "event_generator_fixture.h"
+#include "tests/services/event_generator_fixture.h"
 
 #include "services/event_generator/window_listeners.h"
 #include "tests/support/trace_capture.h"

@@ -5,7 +5,7 @@
 #include "controls/frame/frame.h"
 #include "controls/labels/label.h"
 #include "controls/slider/slider.h"
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 #include "windows/window/window_layout.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 // The EventGenerator's task on the virtual clock: the 20 ms tick, pulses and delayed
 // call-backs as clients see them, a backlog that drops ticks, the elapsed counters.
-#include "event_generator_fixture.h"
+#include "tests/services/event_generator_fixture.h"
 
 #include "services/event_generator/package_event_generator.h"
 

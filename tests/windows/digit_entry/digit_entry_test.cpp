@@ -1,8 +1,8 @@
 // The digit entry window in each depth unit: the value shown in the unit, an accepted
 // value handed back in feet, a value above the maximum refused with an error box (the
 // editing goes on once it is closed), Exit closing without an answer.
-#include "test_window_factory.h"
-#include "window_fixture.h"
+#include "tests/windows/test_window_factory.h"
+#include "tests/windows/window_fixture.h"
 
 #include "controls/masked_edit/char_sets.h"
 #include "controls/masked_edit/number_edit.h"

@@ -4,7 +4,7 @@
 #include "controls/buttons/button.h"
 #include "controls/buttons/check_box.h"
 #include "support/golden.h"
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 #include "windows/window/window_layout.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // What a window uncovers is drawn again by what lies beneath, also where a page's only
 // pane does not reach: a window closing over a narrow pane, a page opened in place of a
 // wider one and a status message gone leave the screen's ground there, not their pixels.
-#include "unit_windows_fixture.h"
+#include "tests/windows/unit_windows_fixture.h"
 
 #include <array>
 

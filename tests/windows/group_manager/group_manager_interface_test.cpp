@@ -1,6 +1,6 @@
 // tInterfaceGroupManager's posts: each method's message code and payload, the codes
 // that have a message at all, and what the payload holds on to.
-#include "group_manager_fixture.h"
+#include "tests/windows/group_manager_fixture.h"
 
 #include "kernel/heap.h"
 #include "windows/group_manager/interface_group_manager.h"

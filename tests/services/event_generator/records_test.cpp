@@ -1,6 +1,6 @@
 // The EventGenerator's settings records on an empty and a damaged store: defaults written
 // back, stored values read as they are, setters that reach the sonar side.
-#include "event_generator_fixture.h"
+#include "tests/services/event_generator_fixture.h"
 
 #include "services/event_generator/package_event_generator.h"
 #include "storage/settings/interface_data_storage.h"

@@ -7,7 +7,7 @@
 #include "controls/labels/label.h"
 #include "controls/list_box/list_box.h"
 #include "controls/slider/slider.h"
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // counted through the GroupManager's hook.
 #pragma once
 
-#include "stored_pages.h"
+#include "tests/windows/stored_pages.h"
 #include "graphics/server/graphics_server.h"
 #include "support/test_windows.h"
 #include "support/unit_harness.h"

@@ -1,6 +1,6 @@
 // The EventGenerator task's dispatch: package 22 ids 0-60 and 10000, and other
 // families, each released after its handler.
-#include "event_generator_fixture.h"
+#include "tests/services/event_generator_fixture.h"
 
 #include "kernel/ref.h"
 

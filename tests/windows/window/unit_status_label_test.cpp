@@ -1,7 +1,7 @@
 // The status label (Standby, battery, Demo Mode, Simulating) on a page of two titled panes
 // laid out as the Flasher page: it stands inside the title bar's height at the screen's
 // right end, and the right pane's title ends before it.
-#include "unit_windows_fixture.h"
+#include "tests/windows/unit_windows_fixture.h"
 
 #include "windows/window/window_layer.h"
 #include "windows/window/window_layout.h"

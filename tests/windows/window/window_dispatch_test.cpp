@@ -1,6 +1,6 @@
 // The dispatcher, code by code, on a window without controls; activation's order; the
 // requests and their once-only forms; adjust mode; the locked forms.
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 
 #include <string>
 #include <vector>

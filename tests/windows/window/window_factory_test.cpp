@@ -1,7 +1,7 @@
 // Window creation through the factory port: identities without a class, handles, a window
 // opened from another (what it takes from its parent, its registration), geometry.
-#include "test_window_factory.h"
-#include "window_fixture.h"
+#include "tests/windows/test_window_factory.h"
+#include "tests/windows/window_fixture.h"
 
 TEST_F(WindowTest, FactoryMakesKnownIdentitiesAndAnswersFourForOthers) {
     tTestWindowFactory factory(ownerLock, screen);

@@ -3,7 +3,7 @@
 the integer Daubechies-4 inverse on blocks of 1024, and the sample bytes. Writes
 wavelet_model_cases.inc, which wavelet_column_test.cpp compares against.
 
-    python3 tests/sonar/wavelet_model.py > tests/sonar/wavelet_model_cases.inc
+    python3 tests/sonar/replay/wavelet_model.py > tests/sonar/replay/wavelet_model_cases.inc
 """
 
 I32_MIN, I32_MAX = -(1 << 31), (1 << 31) - 1

@@ -2,8 +2,8 @@
 // ("Yes" and "No", "No" focused), and the box's answer reaches the record's slot 1 with
 // the button; the Units rows' drop-downs are filled from the units record; a sub-menu
 // record opens its rows as a menu of the owner.
-#include "test_window_factory.h"
-#include "window_fixture.h"
+#include "tests/windows/test_window_factory.h"
+#include "tests/windows/window_fixture.h"
 
 #include "controls/drop_down/drop_down_box.h"
 #include "lib/settings/units.h"
