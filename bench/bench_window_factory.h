@@ -3,7 +3,7 @@
 // its own unless a benchmark says how.
 #pragma once
 
-#include "support/numbering_window_factory.h"
+#include "tests/support/numbering_window_factory.h"
 #include "windows/window/window_making.h"
 
 class tBenchWindowFactory : public tNumberingWindowFactory {

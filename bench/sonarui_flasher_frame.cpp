@@ -7,7 +7,7 @@
 // and read-out drawn) and the canvas's flush to the screen, timed on the probe task.
 #include "ratio.h"
 #include "sonarui/flasher/flasher_window.h"
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
 

@@ -7,7 +7,7 @@
 
 #include "ratio.h"
 #include "sonar/records/interface_sonar.h"
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,8 +3,8 @@
 // windows, against a condition-variable ping-pong between two host threads (one round
 // trip): "ratio key_to_window <value> vs condvar_pingpong".
 #include "ratio.h"
-#include "support/unit_harness.h"
-#include "support/unit_test_windows.h"
+#include "tests/support/unit_harness.h"
+#include "tests/support/unit_test_windows.h"
 #include "windows/group_manager/group_manager_core.h"
 
 #include <chrono>

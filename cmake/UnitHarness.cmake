@@ -6,6 +6,6 @@ if(TARGET app)
   add_library(unit_harness STATIC ${CMAKE_SOURCE_DIR}/tests/support/unit_harness.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/unit_harness_sonar.cpp)
   target_compile_options(unit_harness PRIVATE ${FF_WARNINGS})
-  target_include_directories(unit_harness PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+  target_include_directories(unit_harness PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(unit_harness PUBLIC app GTest::gtest)
 endif()

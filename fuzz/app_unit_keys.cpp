@@ -12,8 +12,8 @@
 
 #include "kernel/mailbox_registry.h"
 #include "kernel/package.h"
-#include "support/unit_harness.h"
-#include "support/unit_test_windows.h"
+#include "tests/support/unit_harness.h"
+#include "tests/support/unit_test_windows.h"
 #include "windows/group_manager/group_manager_core.h"
 
 #include <cstdlib>

@@ -19,8 +19,8 @@
 
 #include "kernel/heap.h"
 #include "storage/settings/interface_data_storage.h"
-#include "support/unit_harness.h"
-#include "support/unit_test_windows.h"
+#include "tests/support/unit_harness.h"
+#include "tests/support/unit_test_windows.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/window/window.h"

@@ -23,7 +23,7 @@
 #include "sonar/records/interface_sonar.h"
 #include "sonar/server/sonar_server.h"
 #include "sonarui/sonar_test/sonar_test_port.h"
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 #include "windows/group_manager/group_manager_messages.h"
 #include "windows/window_factory/window_factory_settings.h"
 

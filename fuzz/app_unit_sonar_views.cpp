@@ -17,7 +17,7 @@
 #include "sonar/range/range_scales.h"
 #include "sonar/records/interface_sonar.h"
 #include "sonar/server/sonar_server.h"
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 
 #include <cmath>
 #include <vector>

@@ -19,7 +19,7 @@
 #include "sonarui/records/flasher_options.h"
 #include "sonarui/records/sonar_display_flags.h"
 #include "sonarui/records/sonar_view_options.h"
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 
 namespace {
 

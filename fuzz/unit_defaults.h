@@ -7,7 +7,7 @@
 
 #include "kernel/mailbox_registry.h"
 #include "kernel/package.h"
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/menu_server/interface_menu_server.h"
 #include "windows/settings_menus/restore_defaults.h"

@@ -7,7 +7,7 @@
 #include "lib/settings/packed_options.h"
 #include "sonar/records/sonar_records.h"
 #include "storage/settings/interface_data_storage.h"
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 
 #include <span>
 

@@ -6,7 +6,7 @@
 #include "kernel/component_server.h"
 #include "kernel/mailbox_registry.h"
 #include "kernel/package.h"
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/key_server/key_server.h"
 

@@ -3,7 +3,7 @@
 // column (golden demo_chart), the automatic range following the depth along the feet
 // ladder with a redraw event per chart update, a recorded sonar log that replays the
 // recorded depths, and two runs that give the same pictures and notices.
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 
 #include "kernel/mutex.h"
 #include "services/event_generator/event_generator_server.h"

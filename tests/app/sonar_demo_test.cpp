@@ -2,8 +2,8 @@
 // feature): the built-in scene runs from the start, its readings reach the notice
 // subscribers and the data values, the demo sonar log replaces it on request, and
 // standby stops and resumes the columns.
-#include "support/current_range_record.h"
-#include "support/unit_harness.h"
+#include "tests/support/current_range_record.h"
+#include "tests/support/unit_harness.h"
 #include "tests/support/emulator_process.h"
 
 #include "services/data/data_catalogue.h"

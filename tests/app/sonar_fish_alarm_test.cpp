@@ -1,8 +1,8 @@
 // The fish alarm end to end on the booted unit: the alarm menu's "Fish" row toggles bit 4
 // of record 9, the EventGenerator hands the record to the sonar server, and from the next
 // column on a fish the server's detector closes raises its alarm in the Alarms package.
-#include "support/alarm_sound_log.h"
-#include "support/unit_harness.h"
+#include "tests/support/alarm_sound_log.h"
+#include "tests/support/unit_harness.h"
 
 #include "services/alarms/alarms_package.h"
 #include "services/event_generator/package_event_generator.h"

@@ -1,6 +1,6 @@
 // The fish symbols on the booted unit: the built-in art of image group 1 at its stored
 // size, replaced by the half-size symbols when a chart view is made, however often.
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 
 #include "graphics/images/image_groups.h"
 #include "sonar/fish/fish_symbols.h"

@@ -3,7 +3,7 @@
 // alarm goes up through the Alarms package as the fish alarm does: never while the sonar
 // is stopped, at once once it pings in water shallower than the set depth; EXIT
 // acknowledges it and leaves the keys to the page.
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 
 #include "services/alarms/alarms_package.h"
 #include "services/event_generator/package_event_generator.h"

@@ -1,6 +1,6 @@
 // The screen at start: the stored display options light the LCD before any key, so the
 // greys show as they are at the default brightness; a stored brightness of 0 starts dark.
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 
 #include "graphics/interface/interface_graphics.h"
 #include "graphics/server/graphics_server.h"

@@ -1,6 +1,6 @@
 // The unit harness itself: boots and tear-downs, keys through the front end, virtual
 // time, idle, the LCD frame, the trace and the test-only calls.
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 
 #include "host/display/png_writer.h"
 #include "host/startup/exit_flag.h"
@@ -9,10 +9,10 @@
 #include "kernel/interrupt.h"
 #include "kernel/random.h"
 #include "kernel/trace.h"
-#include "support/empty_first_page.h"
-#include "support/host_threads.h"
-#include "support/temp_folder.h"
-#include "support/test_windows.h"
+#include "tests/support/empty_first_page.h"
+#include "tests/support/host_threads.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_windows.h"
 #include "storage/settings/interface_data_storage.h"
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/group_manager/group_manager_messages.h"

@@ -18,7 +18,7 @@
 #include "graphics/server/graphics_server.h"
 #include "host/display/screen_buffer.h"
 #include "kernel/heap.h"
-#include "support/golden.h"
+#include "tests/support/golden.h"
 
 #include <gtest/gtest.h>
 

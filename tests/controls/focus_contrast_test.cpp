@@ -8,7 +8,7 @@
 #include "controls/buttons/check_box.h"
 #include "controls/drop_down/drop_down_box.h"
 #include "controls/slider/slider.h"
-#include "support/lcd_contrast.h"
+#include "tests/support/lcd_contrast.h"
 
 #include <functional>
 #include <map>

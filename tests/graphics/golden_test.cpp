@@ -2,8 +2,8 @@
 // differing pixel and leaves the picture made as <case>_err.png, and the update mode
 // rewrites the reference.
 #include "graphics_fixture.h"
-#include "support/golden.h"
-#include "support/temp_folder.h"
+#include "tests/support/golden.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest-spi.h>
 

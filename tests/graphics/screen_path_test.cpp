@@ -5,7 +5,7 @@
 #include "graphics/images/image_loader.h"
 #include "image_fixture.h"
 #include "screen_fixture.h"
-#include "support/golden.h"
+#include "tests/support/golden.h"
 
 #include <cstring>
 #include <memory>

@@ -5,7 +5,7 @@
 
 #include "kernel/heap.h"
 #include "kernel/mailbox.h"
-#include "support/host_threads.h"
+#include "tests/support/host_threads.h"
 
 namespace {
 

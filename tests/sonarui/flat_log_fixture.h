@@ -6,8 +6,8 @@
 
 #include "sonar/records/interface_sonar.h"
 #include "storage/flash/slot_table.h"
-#include "support/run_command.h"
-#include "support/temp_folder.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "sonar/records/interface_sonar.h"
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "support/journey.h"
+#include "tests/support/journey.h"
 
-#include "support/stored_settings.h"
+#include "tests/support/stored_settings.h"
 
 #include <gtest/gtest.h>
 

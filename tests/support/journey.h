@@ -5,8 +5,8 @@
 #include "tests/support/emulator_process.h"
 #include "kernel/types.h"
 #include "sonar/records/sonar_records.h"
-#include "support/picture_difference.h"
-#include "support/stored_settings.h"
+#include "tests/support/picture_difference.h"
+#include "tests/support/stored_settings.h"
 
 #include <map>
 #include <string>

@@ -3,10 +3,10 @@
 // card in the unit's slots.
 #pragma once
 
-#include "support/card_image.h"
-#include "support/file_bytes.h"
-#include "support/journey.h"
-#include "support/slgtool.h"
+#include "tests/support/card_image.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/journey.h"
+#include "tests/support/slgtool.h"
 
 #include <filesystem>
 #include <string>

@@ -2,8 +2,8 @@
 // holding every pixel whose grey differs from the face (the background's grey).
 #pragma once
 
-#include "support/picture_difference.h"
-#include "support/unit_harness.h"
+#include "tests/support/picture_difference.h"
+#include "tests/support/unit_harness.h"
 
 inline tDifferingBox InkBox(const tUnitHarness& unit, u8 face, int left, int top, int right,
                             int bottom) {

@@ -3,7 +3,7 @@
 // window (1, 0) and its rows (4, any). It keeps the last menu window it made.
 #pragma once
 
-#include "support/numbering_window_factory.h"
+#include "tests/support/numbering_window_factory.h"
 #include "windows/menu_server/menu_state.h"
 #include "windows/menus/menu_item_window.h"
 #include "windows/menus/menu_window.h"

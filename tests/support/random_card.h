@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kernel/types.h"
-#include "support/file_bytes.h"
+#include "tests/support/file_bytes.h"
 
 #include <string>
 #include <vector>

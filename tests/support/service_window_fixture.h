@@ -3,8 +3,8 @@
 // opened through the factory as the GroupManager opens it, and read back by identity.
 #pragma once
 
-#include "support/string_text.h"
-#include "support/unit_harness.h"
+#include "tests/support/string_text.h"
+#include "tests/support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/popup_box/popup_box.h"

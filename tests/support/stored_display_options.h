@@ -3,7 +3,7 @@
 #pragma once
 
 #include "graphics/interface/interface_graphics.h"
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 
 inline bool StoreDisplayOptionWord(tUnitHarness& unit, u32 word, u16 value) {
     return unit.RunOnTask([=] {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "factory/test_page/test_page.h"
-#include "support/service_window_fixture.h"
+#include "tests/support/service_window_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 // EventGenerator's broadcast are logged as 2000 + the event id.
 #pragma once
 
-#include "support/numbering_window_factory.h"
+#include "tests/support/numbering_window_factory.h"
 #include "graphics/colors/color_ids.h"
 #include "kernel/clock.h"
 #include "windows/group_manager/group_manager.h"

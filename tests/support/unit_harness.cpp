@@ -1,4 +1,4 @@
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 
 #include "app/app_setup.h"
 #include "app/initializers.h"
@@ -30,8 +30,8 @@
 #include "kernel/trace.h"
 #include "kernel/virtual_clock.h"
 #include "sonar/records/interface_sonar.h"
-#include "support/temp_folder.h"
-#include "support/trace_capture.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/trace_capture.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/group_manager/group_manager_messages.h"

@@ -24,7 +24,7 @@
 #include "sonar/chart/chart_view_entry.h"
 #include "sonar/chart/sonar_chart.h"
 #include "sonar/records/sonar_client_types.h"
-#include "support/golden.h"
+#include "tests/support/golden.h"
 #include "windows/window/window_types.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The unit harness's sonar chart views: made or taken on the probe task, read there under
 // the sonar server's mutex.
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 
 #include "graphics/canvas/canvas.h"
 #include "graphics/interface/interface_graphics.h"

@@ -8,7 +8,7 @@
 // lock) and take it away before the unit is shut down.
 #pragma once
 
-#include "support/numbering_window_factory.h"
+#include "tests/support/numbering_window_factory.h"
 #include "controls/buttons/button.h"
 #include "controls/buttons/check_box.h"
 #include "controls/slider/slider.h"

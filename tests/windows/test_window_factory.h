@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kernel/handle.h"
-#include "support/numbering_window_factory.h"
+#include "tests/support/numbering_window_factory.h"
 #include "window_fixture.h"
 
 #include <memory>

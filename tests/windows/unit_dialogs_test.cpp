@@ -3,8 +3,8 @@
 // its owner lock. The windows come from a factory of this test.
 #include "controls/buttons/button.h"
 #include "controls/text_edit/text_edit.h"
-#include "support/unit_harness.h"
-#include "support/unit_test_windows.h"
+#include "tests/support/unit_harness.h"
+#include "tests/support/unit_test_windows.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/keyboard/keyboard.h"
 #include "windows/popup_box/popup_box.h"

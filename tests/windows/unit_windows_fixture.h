@@ -5,9 +5,9 @@
 #pragma once
 
 #include "storage/settings/interface_data_storage.h"
-#include "support/stored_test_page.h"
-#include "support/test_windows.h"
-#include "support/unit_harness.h"
+#include "tests/support/stored_test_page.h"
+#include "tests/support/test_windows.h"
+#include "tests/support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/group_manager/group_manager_messages.h"

@@ -13,9 +13,9 @@
 #include "services/event_generator/event_generator_records.h"
 #include "storage/settings/data_store.h"
 #include "storage/settings/persistant.h"
-#include "support/journey.h"
-#include "support/stored_settings.h"
-#include "support/wav_analysis.h"
+#include "tests/support/journey.h"
+#include "tests/support/stored_settings.h"
+#include "tests/support/wav_analysis.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // click is heard as the key beep at the click's time.
 #include "tests/support/emulator_process.h"
 
-#include "support/wav_analysis.h"
+#include "tests/support/wav_analysis.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // serial port test, where MENU runs the loop-back test. Port 1 on a pseudo-terminal whose
 // other end socat loops back passes; port 1 closed ("none") fails. The walk's start mode
 // leaves burn-in mode (record 97) set.
-#include "support/journey.h"
+#include "tests/support/journey.h"
 
 #include <gtest/gtest.h>
 

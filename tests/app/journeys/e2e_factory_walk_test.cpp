@@ -2,7 +2,7 @@
 // walk from a fresh folder (the display test, the key test, the backlight test, the sonar
 // step only where there is a sonar, the serial test, the software information) to the
 // special modes, and what each special mode leaves for the next start.
-#include "support/journey.h"
+#include "tests/support/journey.h"
 
 #include "services/audio/audio_package.h"
 #include "services/audio/sound_options.h"

@@ -2,7 +2,7 @@
 // only: Fish ID switched on from the chart's menu marks the fish with symbols and depths
 // over the chart and its zoom; a custom range of 10 to 20 ft after 20 s of scene draws the
 // stored columns with what they held at those depths.
-#include "support/journey.h"
+#include "tests/support/journey.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // virtual clock from fresh folders (the default model), the dialog reached from the Full
 // Sonar Chart's menu and driven by keys; the screenshots and, after quit, record 10 in the
 // settings image.
-#include "support/journey.h"
-#include "support/stored_settings.h"
+#include "tests/support/journey.h"
+#include "tests/support/stored_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the virtual clock shows the display test over its first page. Its stripe tile turns over
 // with ENTER and back, DOWN shows one colour but for the contrast slider and EXIT leaves the
 // page beneath.
-#include "support/journey.h"
+#include "tests/support/journey.h"
 
 #include <gtest/gtest.h>
 

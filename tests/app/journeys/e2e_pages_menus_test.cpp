@@ -3,7 +3,7 @@
 // settings image read back after it quit.
 #include "lib/settings/units.h"
 #include "storage/settings/group_layout.h"
-#include "support/journey.h"
+#include "tests/support/journey.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // "Depth" typed as 36 ft while the water is deeper; "Shallow Water" shows once the depth
 // falls under 36 ft, EXIT closes it and MENU opens the chart's menu as ever.
 #include "services/event_generator/event_generator_records.h"
-#include "support/journey.h"
-#include "support/stored_settings.h"
+#include "tests/support/journey.h"
+#include "tests/support/stored_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 // Installation: a keel offset of 1'0" saved; reopened, RIGHT twelve times shows 2'0";
 // EXIT, and the dialog opened again shows 1'0" as saved, which record 10 still holds.
 #include "sonar/records/sonar_records.h"
-#include "support/journey.h"
-#include "support/stored_settings.h"
+#include "tests/support/journey.h"
+#include "tests/support/stored_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the virtual clock from fresh folders (the default model, whose sonar runs the built-in
 // scene), keys in; the screenshots and the settings image out.
 #include "lib/settings/units.h"
-#include "support/journey.h"
+#include "tests/support/journey.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The sonar windows as a user meets them: the emulator started headless from fresh
 // folders (the default model, whose sonar runs the built-in scene), keys in; the
 // screenshots, the trace and the settings image out.
-#include "support/journey.h"
+#include "tests/support/journey.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The TUNINGTEST start word end to end: the emulator started headless from a fresh folder
 // (the default model) shows the sonar tuning form over the first page, walks to the next
 // frequency with DOWN and leaves it with EXIT for the first page, the sonar stopped.
-#include "support/golden.h"
-#include "support/journey.h"
+#include "tests/support/golden.h"
+#include "tests/support/journey.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The backlight and sound test's screen on the LCD of a unit without the demo feature,
 // level 1024: the window's face with the "Audio" slider in the middle, filled to its end.
 #include "factory/backlight_test/backlight_test_window.h"
-#include "support/factory_test_walk.h"
+#include "tests/support/factory_test_walk.h"
 
 namespace unit_backlight_test_pictures_test {
 namespace {

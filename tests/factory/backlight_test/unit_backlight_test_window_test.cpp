@@ -7,8 +7,8 @@
 #include "factory/backlight_test/backlight_test_window.h"
 #include "factory/backlight_test/sound_level_steps.h"
 #include "services/audio/audio_package.h"
-#include "support/factory_test_walk.h"
-#include "support/stored_display_options.h"
+#include "tests/support/factory_test_walk.h"
+#include "tests/support/stored_display_options.h"
 
 namespace {
 

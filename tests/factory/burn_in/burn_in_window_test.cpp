@@ -2,7 +2,7 @@
 // by the redraw pulse.
 #include "factory/burn_in/burn_in_window.h"
 
-#include "support/service_window_fixture.h"
+#include "tests/support/service_window_fixture.h"
 
 #include <climits>
 

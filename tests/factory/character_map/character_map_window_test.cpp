@@ -2,7 +2,7 @@
 // without a font.
 #include "factory/character_map/character_map_window.h"
 
-#include "support/service_window_fixture.h"
+#include "tests/support/service_window_fixture.h"
 
 namespace {
 

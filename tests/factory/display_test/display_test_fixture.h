@@ -4,7 +4,7 @@
 
 #include "host/display/screen_buffer.h"
 #include "factory/display_test/display_test_window.h"
-#include "support/service_window_fixture.h"
+#include "tests/support/service_window_fixture.h"
 
 class DisplayTestTest : public ServiceWindowTest {
 protected:

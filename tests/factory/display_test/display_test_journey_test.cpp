@@ -2,7 +2,7 @@
 // the screens stand still) started headless on the virtual clock with LCDTEST or TEST,
 // ENTER to turn the screen over, then EXIT. What follows (the page's menu, the TEST
 // walk's key test) shows as it does when ENTER was never pressed: not inverted.
-#include "support/journey.h"
+#include "tests/support/journey.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // at (250, 58)-(469, 89); the checks keep away from it.
 #include "display_test_fixture.h"
 
-#include "support/lcd_ink_box.h"
+#include "tests/support/lcd_ink_box.h"
 #include "windows/window/window_layer.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "factory/test_page/test_page.h"
 #include "services/demo_mode/demo_mode.h"
 #include "sonar/server/sonar_server.h"
-#include "support/stored_display_options.h"
+#include "tests/support/stored_display_options.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "kernel/kernel_lock.h"
 #include "factory/emi_test/emi_memory_test.h"
 #include "sonar/records/interface_sonar.h"
-#include "support/service_window_fixture.h"
-#include "support/stored_display_options.h"
+#include "tests/support/service_window_fixture.h"
+#include "tests/support/stored_display_options.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // window's face around the indicators, and the held key's indicator the only one that
 // differs from the picture with no key held.
 #include "factory/key_test/key_test_window.h"
-#include "support/factory_test_walk.h"
+#include "tests/support/factory_test_walk.h"
 
 namespace unit_key_test_pictures_test {
 namespace {

@@ -3,7 +3,7 @@
 // leaving with Exit or Pages.
 #include "factory/key_test/key_indicators.h"
 #include "factory/key_test/key_test_window.h"
-#include "support/factory_test_walk.h"
+#include "tests/support/factory_test_walk.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/key_server/key_server.h"
 

@@ -2,7 +2,7 @@
 // record, and leaving it.
 #include "factory/mmc_test/mmc_test_window.h"
 
-#include "support/service_window_fixture.h"
+#include "tests/support/service_window_fixture.h"
 
 namespace {
 

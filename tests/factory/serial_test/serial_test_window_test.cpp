@@ -9,9 +9,9 @@
 #include "factory/software_info/software_info_window.h"
 #include "factory/test_page/test_steps.h"
 #include "services/event_generator/package_event_generator.h"
-#include "support/lcd_ink_box.h"
-#include "support/string_text.h"
-#include "support/test_step_windows.h"
+#include "tests/support/lcd_ink_box.h"
+#include "tests/support/string_text.h"
+#include "tests/support/test_step_windows.h"
 #include "windows/group_manager/interface_group_manager.h"
 #include "windows/popup_box/popup_box.h"
 

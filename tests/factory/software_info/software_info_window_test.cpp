@@ -5,9 +5,9 @@
 #include "graphics/interface/interface_graphics.h"
 #include "graphics/text/text_extent.h"
 #include "factory/test_page/test_steps.h"
-#include "support/lcd_ink_box.h"
-#include "support/string_text.h"
-#include "support/test_step_windows.h"
+#include "tests/support/lcd_ink_box.h"
+#include "tests/support/string_text.h"
+#include "tests/support/test_step_windows.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include "factory/test_page/test_steps.h"
 #include "services/demo_mode/demo_mode.h"
 #include "storage/settings/interface_data_storage.h"
-#include "support/lcd_ink_box.h"
-#include "support/stored_settings.h"
-#include "support/string_text.h"
-#include "support/test_step_windows.h"
+#include "tests/support/lcd_ink_box.h"
+#include "tests/support/stored_settings.h"
+#include "tests/support/string_text.h"
+#include "tests/support/test_step_windows.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "sonarui/sonar_test/open_tuning_form.h"
 #include "storage/settings/data_store.h"
 #include "storage/settings/interface_data_storage.h"
-#include "support/screen_windows.h"
-#include "support/unit_harness.h"
+#include "tests/support/screen_windows.h"
+#include "tests/support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
 
 #include <gtest/gtest.h>

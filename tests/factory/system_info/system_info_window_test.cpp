@@ -9,7 +9,7 @@
 #include "kernel/heap.h"
 #include "kernel/trace.h"
 #include "factory/tests_package/tests_package.h"
-#include "support/service_window_fixture.h"
+#include "tests/support/service_window_fixture.h"
 
 namespace {
 

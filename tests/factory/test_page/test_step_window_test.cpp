@@ -4,7 +4,7 @@
 #include "factory/software_info/software_info_window.h"
 #include "factory/special_modes/special_modes_window.h"
 #include "factory/test_page/test_steps.h"
-#include "support/test_step_windows.h"
+#include "tests/support/test_step_windows.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "sonar/records/interface_sonar.h"
 #include "sonarui/sonar_test/open_tuning_form.h"
 #include "sonarui/sonar_test/sonar_test_port.h"
-#include "support/screen_windows.h"
-#include "support/unit_harness.h"
+#include "tests/support/screen_windows.h"
+#include "tests/support/unit_harness.h"
 
 #include <gtest/gtest.h>
 

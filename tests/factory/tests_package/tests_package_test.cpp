@@ -11,8 +11,8 @@
 #include "services/serial/package_serial_server.h"
 #include "storage/settings/data_store.h"
 #include "storage/settings/interface_data_storage.h"
-#include "support/string_text.h"
-#include "support/unit_harness.h"
+#include "tests/support/string_text.h"
+#include "tests/support/unit_harness.h"
 #include "windows/group_manager/group_manager_hooks.h"
 
 #include <gtest/gtest.h>

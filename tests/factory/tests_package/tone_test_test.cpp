@@ -3,9 +3,9 @@
 #include "factory/tests_package/tests_package.h"
 
 #include "services/audio/audio_package.h"
-#include "support/temp_folder.h"
-#include "support/unit_harness.h"
-#include "support/wav_analysis.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/unit_harness.h"
+#include "tests/support/wav_analysis.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // hand and compares the canvas with its golden picture.
 #include "blit_support.h"
 #include "graphics/images/image_group.h"
-#include "support/golden.h"
+#include "tests/support/golden.h"
 
 #include <climits>
 

@@ -3,7 +3,7 @@
 // out by hand and compares the canvas with its golden picture.
 #include "blit_support.h"
 #include "graphics/blit/handle_blits.h"
-#include "support/golden.h"
+#include "tests/support/golden.h"
 
 #include <climits>
 

@@ -3,7 +3,7 @@
 // state when the state stack is full.
 #include "box_fixture.h"
 #include "graphics/boxes/box_styles.h"
-#include "support/golden.h"
+#include "tests/support/golden.h"
 
 #include <climits>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Every box style at height 3, height 13, 40 x 24 and partly off the canvas: golden sheets
 // of all styles, each with pixels worked out from the style's rules.
 #include "box_fixture.h"
-#include "support/golden.h"
+#include "tests/support/golden.h"
 
 #include <string>
 

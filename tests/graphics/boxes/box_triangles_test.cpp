@@ -1,6 +1,6 @@
 // Rotated triangles: the turn about the origin, the fill rows and the outlines.
 #include "box_fixture.h"
-#include "support/golden.h"
+#include "tests/support/golden.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "graphics/images/image_group.h"
 #include "tests/graphics/graphics_fixture.h"
 #include "kernel/heap.h"
-#include "support/golden.h"
+#include "tests/support/golden.h"
 
 #include <cstring>
 #include <memory>

@@ -5,8 +5,8 @@
 #include "graphics/files/bmp_writer.h"
 #include "tests/graphics/graphics_fixture.h"
 #include "host/display/screen_buffer.h"
-#include "support/run_command.h"
-#include "support/temp_folder.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_folder.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // fontgen on index lists of the test's own: a bad list or a character no face has fails
 // the run with a message; the committed list cut after its sizing letters makes the
 // committed glyphs.
-#include "support/run_command.h"
-#include "support/temp_folder.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

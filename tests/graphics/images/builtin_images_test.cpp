@@ -4,7 +4,7 @@
 #include "graphics/colors/color_ids.h"
 #include "graphics/images/image_loader.h"
 #include "tests/graphics/image_fixture.h"
-#include "support/golden.h"
+#include "tests/support/golden.h"
 
 #include <memory>
 #include <string>

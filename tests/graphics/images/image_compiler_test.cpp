@@ -1,7 +1,7 @@
 // The image compiler on pixel art of the test's own: a wrong file fails with its file and
 // line, exit status 1 and no output; a good one gives the tables.
-#include "support/run_command.h"
-#include "support/temp_folder.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Circles and ellipses: every style inside, across and outside the clip, and radius 0.
 #include "lines_sheet.h"
-#include "support/golden.h"
+#include "tests/support/golden.h"
 
 #include <cmath>
 #include <string>

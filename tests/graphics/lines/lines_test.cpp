@@ -1,6 +1,6 @@
 // Lines: spans, the clip of a segment, the seven line styles and the dash pattern.
 #include "lines_sheet.h"
-#include "support/golden.h"
+#include "tests/support/golden.h"
 
 #include <climits>
 #include <string>

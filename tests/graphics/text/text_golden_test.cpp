@@ -6,7 +6,7 @@
 #include "graphics/text/text_extent.h"
 #include "graphics/text/text_flags.h"
 #include "lib/text/string.h"
-#include "support/golden.h"
+#include "tests/support/golden.h"
 #include "text_draw_fixture.h"
 #include "text_fixture.h"
 

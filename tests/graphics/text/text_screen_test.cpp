@@ -13,8 +13,8 @@
 #include "tests/graphics/image_fixture.h"
 #include "tests/graphics/screen_fixture.h"
 #include "lib/text/string.h"
-#include "support/golden.h"
-#include "support/temp_folder.h"
+#include "tests/support/golden.h"
+#include "tests/support/temp_folder.h"
 #include "text_draw_fixture.h"
 #include "tests/graphics/unit_texts.h"
 

@@ -1,7 +1,7 @@
 // The WAV recording: its header, and sizes that stay right as it grows and when closed.
 #include "host/audio/wav_file.h"
 
-#include "support/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // bytes, a device node is never replaced by a file.
 #include "host/files/output_file.h"
 
-#include "support/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

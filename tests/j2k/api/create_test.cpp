@@ -1,6 +1,6 @@
 #include <bit>
 
-#include "j2k/api/handle_fixture.h"
+#include "tests/j2k/api/handle_fixture.h"
 #include "j2k/api/results.h"
 #include "kernel/heap.h"
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "j2k/api/j2k.h"
-#include "j2k/api/stream_builder.h"
-#include "j2k/memory/test_allocator.h"
+#include "tests/j2k/api/stream_builder.h"
+#include "tests/j2k/memory/test_allocator.h"
 
 struct MemoryInput {
     std::vector<uint8_t> bytes;

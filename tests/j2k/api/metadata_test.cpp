@@ -1,4 +1,4 @@
-#include "j2k/api/handle_fixture.h"
+#include "tests/j2k/api/handle_fixture.h"
 #include "j2k/api/results.h"
 #include "j2k/boxes/box_tables.h"
 

@@ -2,7 +2,7 @@
 // sample or none per band, and the decode still delivers every row.
 #include <gtest/gtest.h>
 
-#include "j2k/api/stream_builder.h"
+#include "tests/j2k/api/stream_builder.h"
 #include "tests/j2k/decode/decode_both.h"
 
 namespace {

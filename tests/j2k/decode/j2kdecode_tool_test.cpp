@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "j2k/api/stream_builder.h"
+#include "tests/j2k/api/stream_builder.h"
 #include "tests/j2k/decode/decode_both.h"
 #include "tests/j2k/support/corpus.h"
 #include "tests/j2k/support/public_streams.h"

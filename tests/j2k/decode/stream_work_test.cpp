@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "j2k/api/j2k.h"
-#include "j2k/api/stream_builder.h"
+#include "tests/j2k/api/stream_builder.h"
 #include "tests/j2k/support/peak_heap.h"
 #include "tests/j2k/support/public_streams.h"
 #include "tests/j2k/support/test_input.h"

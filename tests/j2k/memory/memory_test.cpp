@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "j2k/memory/test_allocator.h"
+#include "tests/j2k/memory/test_allocator.h"
 
 namespace {
 

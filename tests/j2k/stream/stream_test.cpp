@@ -8,7 +8,7 @@
 
 #include "j2k/api/results.h"
 #include "j2k/memory/memory.h"
-#include "j2k/memory/test_allocator.h"
+#include "tests/j2k/memory/test_allocator.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "host/sdl/sdl_audio.h"
 #include "services/audio/tone_player.h"
 
-#include "support/temp_folder.h"
-#include "support/wav_analysis.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/wav_analysis.h"
 
 #include <gtest/gtest.h>
 

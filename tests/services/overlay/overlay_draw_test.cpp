@@ -5,7 +5,7 @@
 #include "services/overlay/overlay_state.h"
 #include "services/overlay/overlay_view.h"
 
-#include "../event_generator_fixture.h"
+#include "tests/services/event_generator_fixture.h"
 #include "controls/base/control.h"
 #include "graphics/canvas/canvas.h"
 #include "graphics/interface/interface_graphics.h"
@@ -17,7 +17,7 @@
 #include "services/data/data_values.h"
 #include "services/data/device_identity.h"
 #include "storage/settings/interface_data_storage.h"
-#include "support/golden.h"
+#include "tests/support/golden.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "services/overlay/overlay_store.h"
 #include "services/overlay/overlay_transfer.h"
 
-#include "../event_generator_fixture.h"
+#include "tests/services/event_generator_fixture.h"
 #include "lib/serialize/byte_buffer_block.h"
 #include "lib/settings/packed_options.h"
 #include "storage/flash/file_read.h"

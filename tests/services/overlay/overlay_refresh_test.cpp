@@ -6,7 +6,7 @@
 #include "services/overlay/overlay_refresh.h"
 #include "services/overlay/overlay_store.h"
 
-#include "../event_generator_fixture.h"
+#include "tests/services/event_generator_fixture.h"
 #include "host/identity/model.h"
 #include "kernel/virtual_clock.h"
 #include "lib/settings/packed_options.h"

@@ -9,7 +9,7 @@
 #include "services/event_generator/event_generator_server.h"
 #include "services/event_generator/event_listener.h"
 #include "storage/settings/interface_data_storage.h"
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 #include "windows/menus/menu_item_records.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The depth the NMEA output reads: the unit's own sonar stores it with the keel offset of
 // the installation record added, which the sentences take off again; another device's
 // depth goes out as it came.
-#include "../event_generator_fixture.h"
+#include "tests/services/event_generator_fixture.h"
 
 #include "host/identity/model.h"
 #include "services/data/data_catalogue.h"

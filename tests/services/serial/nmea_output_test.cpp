@@ -3,8 +3,8 @@
 #include "services/serial/nmea_output.h"
 #include "services/serial/serial_port_settings.h"
 
-#include "support/run_command.h"
-#include "support/temp_folder.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The SerialServer in a booted unit, its COM ports 0 and 1 on pseudo-terminals whose far
 // ends the test plays: commands answered, the command flag, record 20 applied at once,
 // the loop-back test with echoing, silent and garbling peers.
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 
 #include "host/serial/serial.h"
 #include "services/data/data_catalogue.h"

@@ -1,4 +1,4 @@
-#include "sonar/chart/chart_fixture.h"
+#include "tests/sonar/chart/chart_fixture.h"
 #include "sonar/chart/chart_info.h"
 #include "sonar/chart/chart_table.h"
 

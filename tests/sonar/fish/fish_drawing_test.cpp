@@ -4,7 +4,7 @@
 
 #include "graphics/images/image_groups.h"
 #include "graphics/stream/graphic_stream.h"
-#include "support/fish_records.h"
+#include "tests/support/fish_records.h"
 
 #include <gtest/gtest.h>
 

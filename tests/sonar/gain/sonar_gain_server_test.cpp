@@ -1,6 +1,6 @@
 // The server's side of the gain: the clip table built with the server, the current
 // channel's TVG ramp and the tick's automatic sensitivity hook.
-#include "sonar/package/sonar_package_fixture.h"
+#include "tests/sonar/package/sonar_package_fixture.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The six lists: room for three, removal, clearing, and each notice's broadcast.
 #include "sonar_messages_fixture.h"
 
-#include "sonar/chart/chart_fixture.h"
+#include "tests/sonar/chart/chart_fixture.h"
 #include "sonar/chart/chart_table.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 // The Sonar task on the virtual clock: dispatch, the 50 ms tick's columns and notices,
 // standby, and the column-ready hand-over.
 #include "sonar_package_fixture.h"
-#include "../replay/replay_fixture.h"
+#include "tests/sonar/replay/replay_fixture.h"
 
 #include "windows/group_manager/group_manager_hooks.h"
 

@@ -8,7 +8,7 @@
 #include "sonar/records/sonar_record_hooks.h"
 #include "storage/settings/data_store.h"
 #include "storage/settings/interface_data_storage.h"
-#include "support/settings_records_test.h"
+#include "tests/support/settings_records_test.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "sonar/scene/scene_fish.h"
 #include "sonar/scene/scene_profile.h"
 #include "sonar/scene/scene_random.h"
-#include "support/golden.h"
+#include "tests/support/golden.h"
 
 #include <gtest/gtest.h>
 

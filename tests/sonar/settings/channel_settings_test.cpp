@@ -1,9 +1,9 @@
 // The channel, range, frequency and sensitivity settings of the sonar server, and what
 // they do to the chart views.
-#include "../views/views_fixture.h"
+#include "tests/sonar/views/views_fixture.h"
 
 #include "sonar/gain/sensitivity_gain.h"
-#include "support/fish_records.h"
+#include "tests/support/fish_records.h"
 
 #include <cmath>
 #include <limits>

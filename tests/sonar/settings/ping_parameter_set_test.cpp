@@ -1,7 +1,7 @@
 // The ping parameter set the test and debug windows apply: each of the windows' eleven
 // values lands where the server keeps it, and GetChannelInfo reports the set applied
 // last rather than the row the tick chose.
-#include "../package/sonar_package_fixture.h"
+#include "tests/sonar/package/sonar_package_fixture.h"
 
 #include "sonar/gain/sensitivity_gain.h"
 

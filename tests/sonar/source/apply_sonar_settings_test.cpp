@@ -3,7 +3,7 @@
 // cleared and record 8 forced to no simulation.
 #include "sonar/source/apply_sonar_settings.h"
 
-#include "support/settings_records_test.h"
+#include "tests/support/settings_records_test.h"
 #include "host/identity/model.h"
 #include "kernel/kernel_lock.h"
 #include "sonar/records/interface_sonar.h"

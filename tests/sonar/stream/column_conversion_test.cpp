@@ -4,7 +4,7 @@
 #include "graphics/graphics_globals.h"
 #include "graphics/server/graphics_server.h"
 #include "sonar/stream/chart_stream.h"
-#include "support/golden.h"
+#include "tests/support/golden.h"
 
 #include <gtest/gtest.h>
 

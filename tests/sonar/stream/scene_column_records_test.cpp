@@ -1,7 +1,7 @@
 // The built-in scene through the Sonar task into a primary view: each column's record
 // carries the water temperature and the depth that came with the column, as the chart
 // window's temperature graph and cursor read them.
-#include "../package/sonar_package_fixture.h"
+#include "tests/sonar/package/sonar_package_fixture.h"
 
 #include "graphics/graphics_globals.h"
 #include "sonar/replay/sonar_replay.h"

@@ -2,7 +2,7 @@
 // a screen canvas through DrawChartSection.
 #pragma once
 
-#include "../views/views_fixture.h"
+#include "tests/sonar/views/views_fixture.h"
 
 #include "graphics/interface/interface_graphics.h"
 #include "sonar/gain/channel_clip_table.h"

@@ -5,7 +5,7 @@
 
 #include "lib/settings/units.h"
 #include "services/event_generator/package_event_generator.h"
-#include "support/fish_records.h"
+#include "tests/support/fish_records.h"
 
 #include <algorithm>
 

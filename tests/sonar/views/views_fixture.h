@@ -3,7 +3,7 @@
 // records), derived views of it, and the bytes a view shows.
 #pragma once
 
-#include "../package/sonar_package_fixture.h"
+#include "tests/sonar/package/sonar_package_fixture.h"
 
 #include "graphics/canvas/canvas.h"
 #include "graphics/interface/interface_graphics.h"

@@ -10,7 +10,7 @@
 #include "sonarui/adjust/adjust_sonar_parameters.h"
 #include "sonarui/adjust/adjust_sonar_window.h"
 #include "storage/settings/data_store.h"
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/group_manager/group_manager_hooks.h"

@@ -1,7 +1,7 @@
 // The adjust dialog's picture over the stopped full chart, opened from its menu: two
 // sliders (record 26's first byte set), centred, its outline at the corners computed from
 // its height.
-#include "sonarui/adjust/adjust_fixture.h"
+#include "tests/sonarui/adjust/adjust_fixture.h"
 #include "sonarui/adjust/adjust_layout.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // offset's limits; the steps on the flasher page; the pane variant per page and focused
 // pane; the split frequency page's question; the items flushed when it closes; odd
 // stored values.
-#include "sonarui/adjust/adjust_fixture.h"
+#include "tests/sonarui/adjust/adjust_fixture.h"
 #include "sonarui/adjust/adjust_layout.h"
 #include "sonarui/menus/frequency_list.h"
 #include "storage/settings/interface_data_storage.h"

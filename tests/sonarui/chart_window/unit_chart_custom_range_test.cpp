@@ -1,7 +1,7 @@
 // A custom range that does not start at 0 on the running unit (the seeded built-in scene
 // at 0..60 ft): the chart's stored columns are drawn again at 10..20 ft and show what
 // they held at those depths, as the picture at 0..60 ft showed them.
-#include "../unit_chart_fixture.h"
+#include "tests/sonarui/unit_chart_fixture.h"
 
 #include <gtest/gtest.h>
 

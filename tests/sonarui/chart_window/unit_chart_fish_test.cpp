@@ -3,7 +3,7 @@
 // chart and both panes of the split pages (the zoomed view among them). With Fish ID on
 // the water is drawn clear, so the symbols are the ink over clear water that goes when
 // the fish are forgotten.
-#include "../unit_chart_fixture.h"
+#include "tests/sonarui/unit_chart_fixture.h"
 
 #include "kernel/mutex.h"
 #include "sonar/server/sonar_server.h"

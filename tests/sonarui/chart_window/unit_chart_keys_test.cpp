@@ -1,7 +1,7 @@
 // The chart window's keys on a running unit: zoom, the zoom window's moves, the cursor,
 // the auto-range question, the range-change event and the Exit presses that open the
 // service page; record 14 after each step.
-#include "../unit_chart_fixture.h"
+#include "tests/sonarui/unit_chart_fixture.h"
 
 #include "windows/popup_box/popup_box.h"
 

@@ -1,12 +1,12 @@
 // No label of the sonar pages is drawn over another: each text that shows is found whole on
 // the LCD (every glyph pixel and halo pixel in its grey), apart from the texts beside it;
 // a label that had no room is left out, not cut.
-#include "../flasher/flasher_fixture.h"
+#include "tests/sonarui/flasher/flasher_fixture.h"
 
 #include "services/event_generator/package_event_generator.h"
 #include "sonarui/chart_window/chart_text.h"
 #include "sonarui/chart_window/pane_geometry.h"
-#include "support/lcd_ink_box.h"
+#include "tests/support/lcd_ink_box.h"
 #include "windows/window/window_layer.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // options written and applied, then OptionsChanged): the chart's history shows at once in
 // the night scheme's colours, without a page change, and back in the day's when it is
 // switched off.
-#include "../unit_chart_fixture.h"
+#include "tests/sonarui/unit_chart_fixture.h"
 
 #include "graphics/server/graphics_server.h"
 #include "kernel/mutex.h"
 #include "sonar/server/sonar_server.h"
-#include "support/stored_display_options.h"
+#include "tests/support/stored_display_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The chart window's pictures on a running unit (the seeded built-in scene): the full
 // chart, its options, the cursor, a stopped sonar and the debug overlay, each against its
 // golden and a few pixels worked out by hand.
-#include "../unit_chart_fixture.h"
+#include "tests/sonarui/unit_chart_fixture.h"
 
 #include "services/overlay/overlay_store.h"
 #include "storage/flash/interface_flash.h"
 #include "storage/flash/slot_table.h"
-#include "support/run_command.h"
+#include "tests/support/run_command.h"
 #include "sonar/server/sonar_server.h"
 #include "sonarui/chart_window/chart_text.h"
 

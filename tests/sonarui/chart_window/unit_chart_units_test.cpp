@@ -5,8 +5,8 @@
 #include "lib/settings/units.h"
 #include "systemui/startup_wizard/startup_wizard.h"
 #include "sonar/range/range_scales.h"
-#include "support/unit_harness.h"
-#include "../unit_chart_fixture.h"
+#include "tests/support/unit_harness.h"
+#include "tests/sonarui/unit_chart_fixture.h"
 #include "windows/popup_box/popup_box.h"
 
 #include <gtest/gtest.h>

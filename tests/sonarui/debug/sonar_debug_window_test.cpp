@@ -8,9 +8,9 @@
 #include "sonar/records/interface_sonar.h"
 #include "sonar/server/sonar_server.h"
 #include "sonarui/debug/sonar_debug_window.h"
-#include "sonarui/unit_chart_fixture.h"
+#include "tests/sonarui/unit_chart_fixture.h"
 #include "storage/settings/data_store.h"
-#include "support/stored_item_bytes.h"
+#include "tests/support/stored_item_bytes.h"
 
 #include <string>
 #include <vector>

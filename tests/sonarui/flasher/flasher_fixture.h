@@ -4,7 +4,7 @@
 #pragma once
 
 #include "sonarui/flasher/flasher_window.h"
-#include "sonarui/unit_chart_fixture.h"
+#include "tests/sonarui/unit_chart_fixture.h"
 
 #include <gtest/gtest.h>
 

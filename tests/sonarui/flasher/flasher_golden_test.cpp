@@ -7,7 +7,7 @@
 #include "services/data/data_values.h"
 #include "services/data/device_identity.h"
 #include "sonar/source/sonar_source.h"
-#include "sonarui/flat_log_fixture.h"
+#include "tests/sonarui/flat_log_fixture.h"
 #include "windows/window_factory/window_factory_settings.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "sonarui/installation/installation_values.h"
 
 #include "lib/settings/units.h"
-#include "support/string_text.h"
+#include "tests/support/string_text.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "sonar/messages/sonar_messages.h"
 #include "sonar/source/sonar_source.h"
 #include "sonarui/installation/installation_window.h"
-#include "sonarui/unit_chart_fixture.h"
-#include "support/stored_item_bytes.h"
-#include "support/string_text.h"
+#include "tests/sonarui/unit_chart_fixture.h"
+#include "tests/support/stored_item_bytes.h"
+#include "tests/support/string_text.h"
 
 #include <limits>
 #include <string>

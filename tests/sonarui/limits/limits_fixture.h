@@ -12,7 +12,7 @@
 #include "sonar/records/interface_sonar.h"
 #include "sonarui/limits/limits_window.h"
 #include "sonarui/menus/sonar_record_changes.h"
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/menu_server/menu_state.h"

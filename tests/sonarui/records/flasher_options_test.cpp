@@ -2,7 +2,7 @@
 // gives (and writes back), and what a save leaves in the store.
 #include "lib/settings/packed_options.h"
 #include "sonarui/records/flasher_options.h"
-#include "support/settings_records_test.h"
+#include "tests/support/settings_records_test.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "host/identity/model.h"
 #include "sonarui/records/sonar_display_flags.h"
 #include "sonarui/records/sonar_view_options.h"
-#include "support/settings_records_test.h"
+#include "tests/support/settings_records_test.h"
 
 #include <gtest/gtest.h>
 #include <vector>

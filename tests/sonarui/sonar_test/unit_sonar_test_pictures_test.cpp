@@ -3,8 +3,8 @@
 // Each checks pixels worked out by hand before its golden.
 #include "sonar_test_fixture.h"
 
-#include "sonarui/flat_log_fixture.h"
-#include "sonarui/unit_chart_fixture.h"
+#include "tests/sonarui/flat_log_fixture.h"
+#include "tests/sonarui/unit_chart_fixture.h"
 
 namespace {
 

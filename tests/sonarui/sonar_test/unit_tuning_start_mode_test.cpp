@@ -2,8 +2,8 @@
 // once (the other start modes: tests/factory/start_modes).
 #include "sonarui/sonar_test/open_tuning_form.h"
 #include "sonarui/sonar_test/sonar_test_port.h"
-#include "support/screen_windows.h"
-#include "support/unit_harness.h"
+#include "tests/support/screen_windows.h"
+#include "tests/support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/group_manager/interface_group_manager.h"

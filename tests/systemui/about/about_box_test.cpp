@@ -1,6 +1,6 @@
 // "About" in the settings menus, reached by keys as a user does: a box with the software's
 // identity (the serial line only on models with the serial option) and one "OK" button.
-#include "support/service_window_fixture.h"
+#include "tests/support/service_window_fixture.h"
 
 namespace {
 

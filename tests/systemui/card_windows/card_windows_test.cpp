@@ -11,9 +11,9 @@
 #include "storage/flash/interface_flash.h"
 #include "storage/flash/slot_table.h"
 #include "storage/settings/interface_data_storage.h"
-#include "support/random_card.h"
-#include "support/service_window_fixture.h"
-#include "support/temp_folder.h"
+#include "tests/support/random_card.h"
+#include "tests/support/service_window_fixture.h"
+#include "tests/support/temp_folder.h"
 #include "windows/window/window_factory_port.h"
 #include "windows/window/window_making.h"
 

@@ -6,7 +6,7 @@
 #include "systemui/file_info/file_actions.h"
 #include "systemui/file_info/file_date_text.h"
 #include "systemui/file_info/file_name_parts.h"
-#include "support/string_text.h"
+#include "tests/support/string_text.h"
 
 #include <gtest/gtest.h>
 

@@ -9,11 +9,11 @@
 #include "sonar/records/interface_sonar.h"
 #include "sonar/records/sonar_records.h"
 #include "storage/settings/data_store.h"
-#include "support/card_image.h"
-#include "support/file_bytes.h"
-#include "support/file_window_suite.h"
-#include "support/slgtool.h"
-#include "support/temp_folder.h"
+#include "tests/support/card_image.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/file_window_suite.h"
+#include "tests/support/slgtool.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

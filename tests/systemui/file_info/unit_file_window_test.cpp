@@ -11,10 +11,10 @@
 #include "storage/flash/device_factory.h"
 #include "storage/flash/flash_server.h"
 #include "sonar/records/interface_sonar.h"
-#include "support/file_bytes.h"
-#include "support/file_window_suite.h"
-#include "support/slgtool.h"
-#include "support/temp_folder.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/file_window_suite.h"
+#include "tests/support/slgtool.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/flash_test_support.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // keys alone (MENU, UP to Settings, ENTER, ENTER for System, ENTER for Browse files), a
 // file deleted, replayed or started as an update; the card, the trace and the settings
 // image read back after the unit quit.
-#include "support/journey_cards.h"
-#include "support/slgtool.h"
+#include "tests/support/journey_cards.h"
+#include "tests/support/slgtool.h"
 
 #include "sonar/records/sonar_records.h"
 

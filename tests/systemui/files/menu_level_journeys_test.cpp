@@ -3,7 +3,7 @@
 // window (with the start-up wizard it opens on a new unit) give the focus back to the
 // System menu when they close; Play in the file window starts a replay with no menu left
 // over the chart.
-#include "support/journey_cards.h"
+#include "tests/support/journey_cards.h"
 
 #include <gtest/gtest.h>
 

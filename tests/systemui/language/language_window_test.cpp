@@ -8,8 +8,8 @@
 #include "lib/text/text_language.h"
 #include "lib/text/text_table.h"
 #include "storage/settings/interface_data_storage.h"
-#include "support/lcd_ink_box.h"
-#include "support/service_window_fixture.h"
+#include "tests/support/lcd_ink_box.h"
+#include "tests/support/service_window_fixture.h"
 #include "windows/window/window_layer.h"
 
 #include <string>

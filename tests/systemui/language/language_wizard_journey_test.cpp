@@ -2,7 +2,7 @@
 // virtual clock from a fresh folder, the language chosen from System by keys alone, the
 // start-up wizard answered; the settings image read back, and after a restart the card's
 // file sizes shown with the chosen language's decimal comma.
-#include "support/journey_cards.h"
+#include "tests/support/journey_cards.h"
 
 #include "lib/settings/units.h"
 #include "sonar/records/sonar_records.h"

@@ -1,7 +1,7 @@
 // The Light window as a user meets it: the emulator started headless on the virtual clock
 // from a fresh folder, POWER pressed briefly, the screen's light judged by the LCD's
 // palette in the screenshots, the brightness read back after a restart.
-#include "support/journey.h"
+#include "tests/support/journey.h"
 
 #include <gtest/gtest.h>
 

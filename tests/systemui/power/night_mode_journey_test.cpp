@@ -4,7 +4,7 @@
 // black over its white focus dots, and the chart's menu shows its selected row on a black
 // bar. The screen's greys are judged as the LCD shows them at the default light: grey 0
 // black, grey 4 (the night faces) 144, grey 11 208, grey 15 white.
-#include "support/journey.h"
+#include "tests/support/journey.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The Light window on the LCD of a unit without the demo feature, as a short POWER press
 // opens it over the start page with record 1's defaults (brightness and contrast 10).
 #include "systemui/power/power_window.h"
-#include "support/service_window_fixture.h"
+#include "tests/support/service_window_fixture.h"
 
 namespace unit_power_window_pictures_test {
 namespace {

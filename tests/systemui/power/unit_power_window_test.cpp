@@ -9,8 +9,8 @@
 #include "systemui/power/power_window.h"
 #include "storage/settings/data_store.h"
 #include "storage/settings/interface_data_storage.h"
-#include "support/service_window_fixture.h"
-#include "support/stored_display_options.h"
+#include "tests/support/service_window_fixture.h"
+#include "tests/support/stored_display_options.h"
 #include "windows/group_manager/interface_group_manager.h"
 #include "windows/window/window_layer.h"
 

@@ -2,7 +2,7 @@
 // state of the download's status block.
 #include "systemui/software_update/software_update_window.h"
 
-#include "support/string_text.h"
+#include "tests/support/string_text.h"
 
 #include <gtest/gtest.h>
 

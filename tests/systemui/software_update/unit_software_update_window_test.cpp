@@ -11,8 +11,8 @@
 #include "services/event_generator/event_generator_messages.h"
 #include "sonar/messages/sonar_messages.h"
 #include "sonar/source/sonar_source.h"
-#include "support/alarm_sound_log.h"
-#include "support/service_window_fixture.h"
+#include "tests/support/alarm_sound_log.h"
+#include "tests/support/service_window_fixture.h"
 
 #include <string>
 #include <vector>

@@ -10,7 +10,7 @@
 #include "sonar/records/sonar_records.h"
 #include "storage/settings/data_store.h"
 #include "storage/settings/interface_data_storage.h"
-#include "support/service_window_fixture.h"
+#include "tests/support/service_window_fixture.h"
 #include "windows/group_manager/interface_group_manager.h"
 #include "windows/window_factory/window_factory_settings.h"
 

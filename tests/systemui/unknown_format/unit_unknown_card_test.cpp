@@ -6,10 +6,10 @@
 #include "storage/flash/interface_flash.h"
 #include "storage/flash/slot_table.h"
 #include "systemui/card_windows/format_flash_window.h"
-#include "support/card_image.h"
-#include "support/random_card.h"
-#include "support/service_window_fixture.h"
-#include "support/temp_folder.h"
+#include "tests/support/card_image.h"
+#include "tests/support/random_card.h"
+#include "tests/support/service_window_fixture.h"
+#include "tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <string>

@@ -1,8 +1,8 @@
 // The unrecognised-card box as a user meets it: the emulator started headless on the
 // virtual clock from a fresh folder with a card of random bytes, the box closed by EXIT
 // and not coming back; a default unit and one with a fresh card image show none.
-#include "support/journey_cards.h"
-#include "support/random_card.h"
+#include "tests/support/journey_cards.h"
+#include "tests/support/random_card.h"
 
 #include <gtest/gtest.h>
 

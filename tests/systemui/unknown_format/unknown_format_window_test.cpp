@@ -2,8 +2,8 @@
 // (UK) text, and Exit.
 #include "systemui/unknown_format/unknown_format_window.h"
 
-#include "support/lcd_ink_box.h"
-#include "support/service_window_fixture.h"
+#include "tests/support/lcd_ink_box.h"
+#include "tests/support/service_window_fixture.h"
 #include "windows/group_manager/interface_group_manager.h"
 
 namespace {

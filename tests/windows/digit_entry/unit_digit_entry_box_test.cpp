@@ -2,8 +2,8 @@
 // > Depth, UP, UP, RIGHT, UP, ENTER): the error box shows over the page alone, as the
 // same box opened over the page without the entry, and closing it brings the entry back
 // as it was.
-#include "support/picture_difference.h"
-#include "support/unit_harness.h"
+#include "tests/support/picture_difference.h"
+#include "tests/support/unit_harness.h"
 
 #include "windows/digit_entry/digit_entry_window.h"
 #include "windows/group_manager/group_manager.h"

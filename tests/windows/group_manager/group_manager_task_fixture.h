@@ -18,7 +18,7 @@
 #include "kernel/mailbox.h"
 #include "kernel/mailbox_registry.h"
 #include "storage/settings/data_store.h"
-#include "support/test_windows.h"
+#include "tests/support/test_windows.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/group_manager/group_manager_hooks.h"

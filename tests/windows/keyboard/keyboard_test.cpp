@@ -6,7 +6,7 @@
 #include "graphics/colors/color_ids.h"
 #include "lib/settings/packed_options.h"
 #include "storage/settings/interface_data_storage.h"
-#include "support/golden.h"
+#include "tests/support/golden.h"
 #include "tests/windows/test_window_factory.h"
 #include "tests/windows/window_fixture.h"
 #include "windows/keyboard/keyboard.h"

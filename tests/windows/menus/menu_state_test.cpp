@@ -1,6 +1,6 @@
 // The menu state: the ordered entry lists, the stack of open menus and what it posts to
 // the GroupManager, and the plain stored values.
-#include "../group_manager_fixture.h"
+#include "tests/windows/group_manager_fixture.h"
 
 #include "windows/menu_server/interface_menu_server.h"
 #include "windows/menu_server/menu_state.h"

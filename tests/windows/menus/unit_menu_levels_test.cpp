@@ -2,7 +2,7 @@
 // parent; Exit and Left go back one level to the row that opened it, shown as it was; a
 // toggle or a value chosen closes only the level it was chosen in; MENU closes them all;
 // the stack holds 20 levels, as many of them shown as the GroupManager holds windows.
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 
 #include "lib/settings/settings_record.h"
 #include "lib/settings/units.h"

@@ -4,17 +4,17 @@
 // row's level), a drop-down row edits under the edit lock, Exit closes a level, entries
 // that are no rows are left out, long menus scroll. Two steps are goldens
 // (tests/golden/windows/).
-#include "support/menu_test_factory.h"
-#include "support/stored_test_page.h"
+#include "tests/support/menu_test_factory.h"
+#include "tests/support/stored_test_page.h"
 
 #include "controls/drop_down/drop_down_box.h"
 #include "graphics/colors/color_ids.h"
 #include "graphics/server/graphics_server.h"
 #include "storage/settings/interface_data_storage.h"
 #include "lib/text/text_table.h"
-#include "support/lcd_contrast.h"
-#include "support/stored_display_options.h"
-#include "support/unit_harness.h"
+#include "tests/support/lcd_contrast.h"
+#include "tests/support/stored_display_options.h"
+#include "tests/support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/group_manager/group_manager_messages.h"

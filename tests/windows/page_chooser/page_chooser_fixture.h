@@ -6,8 +6,8 @@
 
 #include "tests/windows/stored_pages.h"
 #include "graphics/server/graphics_server.h"
-#include "support/test_windows.h"
-#include "support/unit_harness.h"
+#include "tests/support/test_windows.h"
+#include "tests/support/unit_harness.h"
 #include "windows/group_manager/group_manager.h"
 #include "windows/group_manager/group_manager_core.h"
 #include "windows/group_manager/group_manager_hooks.h"

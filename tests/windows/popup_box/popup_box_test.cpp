@@ -3,7 +3,7 @@
 #include "graphics/colors/color_ids.h"
 #include "graphics/images/image_groups.h"
 #include "lib/text/text_table.h"
-#include "support/golden.h"
+#include "tests/support/golden.h"
 #include "tests/windows/test_window_factory.h"
 #include "tests/windows/window_fixture.h"
 #include "windows/popup_box/popup_box.h"

@@ -1,7 +1,7 @@
 // The settings menus' actions on a whole unit (bound at start-up as the emulator binds
 // them): record 26's advanced and ice mode, record 9's shallow alarm, the sub-menu table, and
 // "Restore defaults" running its steps in order and keeping the factory tests' records.
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 
 #include "lib/settings/packed_options.h"
 #include "lib/settings/units.h"

@@ -3,7 +3,7 @@
 // shown once; nothing drawn while hidden or locked. Goldens in tests/golden/windows/.
 #include "controls/buttons/button.h"
 #include "controls/buttons/check_box.h"
-#include "support/golden.h"
+#include "tests/support/golden.h"
 #include "tests/windows/window_fixture.h"
 #include "windows/window/window_layout.h"
 

@@ -1,9 +1,9 @@
 // The unit's window factory on a whole unit (unit harness): the start on the default
 // pages, the pages in the layout store (and that a restart does not add to them), record
 // 26, the ready gate, and CallWindow from two tasks while a window opens another.
-#include "support/unit_harness.h"
+#include "tests/support/unit_harness.h"
 
-#include "support/empty_first_page.h"
+#include "tests/support/empty_first_page.h"
 #include "kernel/scheduler.h"
 #include "kernel/task.h"
 #include "lib/settings/packed_options.h"

@@ -1,7 +1,7 @@
 // The window factory server on its own: the identity-to-class table, building windows
 // (out of memory, a window refused its handle), handle numbers and CallWindow.
-#include "windows/window_factory/heap_exhauster.h"
-#include "windows/window_fixture.h"
+#include "tests/windows/window_factory/heap_exhauster.h"
+#include "tests/windows/window_fixture.h"
 
 #include "kernel/heap.h"
 #include "windows/group_manager/layout_item_parameters.h"
