@@ -1,7 +1,7 @@
 // The GroupManager's layout loader on a booted unit: the registry follows the stored
 // layout each time the first group is opened, with the burn-in rule, disabled entries
 // cleared and logged, and unlisted groups and pages left out.
-#include "tests/windows/stored_pages.h"
+#include "tests/windows/written_page_layouts.h"
 #include "tests/windows/unit_windows_fixture.h"
 #include "windows/group_manager/group_manager_hooks.h"
 #include "windows/group_manager/page_registry_loader.h"

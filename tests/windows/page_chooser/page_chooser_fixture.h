@@ -4,7 +4,7 @@
 // counted through the GroupManager's hook.
 #pragma once
 
-#include "tests/windows/stored_pages.h"
+#include "tests/windows/written_page_layouts.h"
 #include "graphics/server/graphics_server.h"
 #include "tests/support/test_windows.h"
 #include "tests/support/unit_harness.h"
