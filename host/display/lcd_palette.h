@@ -1,7 +1,7 @@
 // The LCD's 16 grey levels and how contrast, brightness and backlight change them.
 //
 // Pure arithmetic: the screen buffer keeps the settings and the resulting colour table
-// under its lock (see host/screen_buffer.h).
+// under its lock (see host/display/screen_buffer.h).
 #pragma once
 
 #include "kernel/types.h"

@@ -4,7 +4,7 @@
 // per slot. Paths on a unit drive ("A:\...") go to the unit drive's file operations when
 // the storage layer has installed them, so that one slot number names the file in the
 // table's calls and in the writers of that layer; other paths are host paths, converted
-// from the unit's spelling ('\' and letter case, see host/host_path.h).
+// from the unit's spelling ('\' and letter case, see host/files/host_path.h).
 //
 // Every call may be made from any thread; the table has a lock of its own (a leaf lock:
 // nothing else is taken while it is held). A task does host file work as a host wait, so

@@ -1,6 +1,6 @@
 // Model identity of the emulated unit.
 //
-// The model follows from the executable's base name (see host/executable_name.h): the
+// The model follows from the executable's base name (see host/startup/executable_name.h): the
 // first row of the model table whose name is a prefix of it, compared without regard to
 // case, is the emulated model. Its values answer the feature queries below; without a
 // matching row every query gives the defaults named at each function.

@@ -1,5 +1,5 @@
 // The unit's COM ports: tSerial holds ports 0..3, each opened on a host serial line
-// (host/serial_line.h) with a thread of its own.
+// (host/serial/serial_line.h) with a thread of its own.
 //
 // A port's thread receives bytes and hands them to the unit inside interrupt enter and
 // exit, and sends the port's queue of outgoing blocks. Task code calls Open, Write,

@@ -1,5 +1,5 @@
 // The data-source catalogue: what data types 0 to 7 are, their texts in each language
-// (lib/text_table), the labels of their modifiers, and which kind of source serves
+// (lib/text/text_table.h), the labels of their modifiers, and which kind of source serves
 // them. Types from 8 up (9 = none) show "---".
 #pragma once
 
