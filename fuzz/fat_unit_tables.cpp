@@ -10,7 +10,6 @@
 namespace {
 
 constexpr u32 kCardUnits = 64; // 512 KiB
-constexpr u32 kSectorsPerUnit = kUnitBytes / 512;
 
 class tFuzzCard : public tFATDevice {
 public:

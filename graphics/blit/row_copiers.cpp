@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h> // the byte permute of the 64-byte lanes, as both compilers name it
+#endif
 
 namespace {
 
@@ -455,8 +458,10 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) u32 GreyBytesVbmi(u8* out
     for (; done + 32 <= bytes; done += 32) {
         tByteLanes v;
         std::memcpy(&v, in + 2 * done, 64);
-        const tByteLanes low = __builtin_shuffle(t0, t1, v);
-        const tByteLanes high = __builtin_shuffle(t2, t3, v);
+        // Each byte picks from 128 table bytes by its low 7 bits (one instruction each).
+        const __m512i index = __m512i(v);
+        const tByteLanes low = tByteLanes(_mm512_permutex2var_epi8(__m512i(t0), index, __m512i(t1)));
+        const tByteLanes high = tByteLanes(_mm512_permutex2var_epi8(__m512i(t2), index, __m512i(t3)));
         const tByteLanes g = v >= 128 ? high : low;
         tWordLanes pairs;
         std::memcpy(&pairs, &g, 64);

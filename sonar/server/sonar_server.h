@@ -45,7 +45,7 @@ struct tSonarSimulationState {
 
 class tGraphicStream;
 
-class tSonarServer : public tChartRegistry {
+class tSonarServer final : public tChartRegistry {
 public:
     tSonarServer();
     ~tSonarServer();
