@@ -4,8 +4,9 @@
 // Input: for records 97, 154 and 0 in turn a length byte and that many content bytes (up
 // to 31 for the byte records, 255 for the text), then a byte for the setters.
 // Checks: a byte record reads 0 or 1, the same again, and is stored in a form that reads
-// the same; record 0 reads at most 1024 characters and its text written back reads the
-// same; a setter's value reads back as set.
+// the same; record 0 reads at most 1024 characters and its text written back reads what
+// the stream form keeps of it (a damaged record may hold a NUL or U+FFFF); a setter's
+// value reads back as set.
 #include "fuzz_input.h"
 
 #include "host/files/image_file_memory.h"
@@ -24,6 +25,16 @@ void StoreRaw(tFuzzInput& in, u32 record, u8 maxBytes) {
     tPackedOptions content;
     Check(content.Load(bytes.data(), i32(bytes.size())));
     tInterfaceDataStorage().WriteItem(&record, 0, content);
+}
+
+// What the stream form keeps of a text: its characters up to the first NUL, without
+// U+FFFF, which the UTF-8 writer leaves out.
+tString StreamKept(const tString& text) {
+    tString kept;
+    for (i32 i = 0; i < text.Length() && text.CharAt(i) != 0; ++i) {
+        if (text.CharAt(i) != 0xFFFF) kept.Append(text.CharAt(i));
+    }
+    return kept;
 }
 
 void CheckByteRecord(void (*get)(u8*), void (*set)(u8), u8 setValue) {
@@ -60,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (tests.SetRecord0Text(text, 0) == 0) {
         tString again;
         tests.GetRecord0Text(&again);
-        Check(again == text);
+        Check(again == StreamKept(text));
     }
     CheckByteRecord(&tPackageTests::GetRecord97, &tPackageTests::SetRecord97, setValue);
     CheckByteRecord(&tPackageTests::GetRecord154, &tPackageTests::SetRecord154, setValue);
