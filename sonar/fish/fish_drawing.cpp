@@ -45,7 +45,7 @@ void tFishTracker::DrawFish(tGraphicStream& stream, const tFishDrawArea& area) {
     if (first == kFishNotFound) return;
     // Offsets above 2 would pick a symbol past the sixth.
     const u32 symbolOffset = area.symbolOffset > 2 ? 2 : area.symbolOffset;
-    const i64 lastColumn = i64(area.firstColumn) + i64(area.columnCount) + columnOffset_;
+    const i64 lastColumn = i64(area.firstColumn) + i64(area.columnCount);
     stream.SaveState();
     stream.SetImageGroup(kFishSymbolGroup);
     for (i16 i = i16(first);; i = i16((i + 1) % kFishRingSize)) {

@@ -128,8 +128,6 @@ private:
     f32 firstOffset_ = 0;
     f32 secondOffset_ = 0;
     u8 showDepth_ = 0;
-    // Added to the visible column count where the drawing walk ends.
-    i32 columnOffset_ = 0;
     i32 threshold_ = 250;
 };
 
