@@ -99,14 +99,14 @@ void DrawOverlayArray(tOverlayItemArray& array, tGraphicStream& s, i32 variant, 
     SetTextColors(s);
 }
 
-i32 ShownOverlayBoxes(const tOverlayItemArray& array, tRect* out, i32 max, i32 originX, i32 originY) {
-    if (!OverlaySwitch() || !OverlayDisplayReady() || array.drawCount == 0) return 0;
+void KeepOutShownOverlays(const tOverlayItemArray& array, tLabelKeepOut& keepOut, i32 max) {
+    if (!OverlaySwitch() || !OverlayDisplayReady() || array.drawCount == 0) return;
     i32 n = 0;
     for (i32 i = 0; i < array.Count() && n < max; ++i) {
         const tOverlayItem& item = *array.At(i);
         if (!item.Has(kOverlayDrawn)) continue;
         const tOverlayRect r = OverlayItemRect(item);
-        out[n++] = tRect{r.left - originX, r.top - originY, r.right - originX, r.bottom - originY};
+        keepOut.Add(tRect{r.left, r.top, r.right, r.bottom});
+        ++n;
     }
-    return n;
 }

@@ -16,6 +16,7 @@
 #include "graphics/stream/graphic_stream.h"
 #include "lib/math/geometry_rect.h"
 #include "services/overlay/overlay_item_array.h"
+#include "windows/window/label_keep_out.h"
 
 enum : i32 {
     kOverlayVariantChart = 1,
@@ -45,7 +46,7 @@ void DrawOverlayItem(const tOverlayItem& item, tGraphicStream& stream, i32 varia
 // The value font of a size class.
 i32 OverlayValueFont(i32 size);
 
-// The boxes of the items the array shows now: those its last pass drew, while overlays
-// draw at all (none before the first pass), at their place less the origin. Windows keep
-// their own labels clear of them. Writes at most `max`; returns how many it wrote.
-i32 ShownOverlayBoxes(const tOverlayItemArray& array, tRect* out, i32 max, i32 originX = 0, i32 originY = 0);
+// Adds to `keepOut` the boxes of the items the array shows now (those its last pass drew,
+// while overlays draw at all: none before the first pass), at most `max` of them, so that
+// the window's own labels keep clear of them.
+void KeepOutShownOverlays(const tOverlayItemArray& array, tLabelKeepOut& keepOut, i32 max);

@@ -77,9 +77,7 @@ void tWndSonarFlasher::DrawDial(const tFlasherPane& pane, i32 cx, i32 cy) {
     // The dial's labels stand close round the read-out: their halos keep them apart.
     tLabelKeepOut labels(kDialLabelGap);
     KeepOutStatusLabel(labels);
-    tRect boxes[tLabelKeepOut::kCapacity / 4];
-    const i32 shown = ShownOverlayBoxes(overlayView_.Items(), boxes, i32(sizeof boxes / sizeof boxes[0]));
-    for (i32 i = 0; i < shown; ++i) labels.Add(boxes[i]);
+    KeepOutShownOverlays(overlayView_.Items(), labels, tLabelKeepOut::kCapacity / 4);
     DrawReadOut(cx, cy, labels);
     if (geometry_.radii.outer > 0 && FlasherRangeUsable(range_)) {
         DrawRadial(cx, cy, 0, kMajorTickStyle);
