@@ -171,11 +171,7 @@ void tWndSonarSonar::DrawCursorRow(const tChartPane& pane, i32 cursorX) {
 // labels, or over them).
 void tWndSonarSonar::KeepPaneReadable(const tChartPane& pane, const tPaneGeometry& g, tLabelKeepOut& keepOut) {
     KeepOutStatusLabel(keepOut);
-    if (pane.overlays) {
-        tRect boxes[tLabelKeepOut::kCapacity / 2];
-        const i32 n = ShownOverlayBoxes(overlayView_.Items(), boxes, i32(sizeof boxes / sizeof boxes[0]));
-        for (i32 i = 0; i < n; ++i) keepOut.Add(boxes[i]);
-    }
+    if (pane.overlays) KeepOutShownOverlays(overlayView_.Items(), keepOut, tLabelKeepOut::kCapacity / 2);
     if (!view_.cursorMode || g.chartWidth <= 0) return;
     if (record7_.sonarOn) keepOut.Add(HistoryBarBox(pane, g.chartWidth));
     if (flags_.f[kFlagZoomOff]) return;

@@ -38,7 +38,7 @@ void tWndSonarSonar::DrawTemperatureGraph(const tChartPane& pane, const tPaneGeo
     s.SetSchemeColor(kSlotTextHalo, kColorOverlayHalo);
     // The depth scale's labels stand centred on its line: the column they may take.
     tLabelKeepOut keepOut = labels;
-    const i32 scaleHalf = (MeasurePane(pane).scaleWidth + 1) / 2 + 2;
+    const i32 scaleHalf = (g.scaleWidth + 1) / 2 + 2;
     keepOut.Add(tRect{g.xd - scaleHalf, pane.y, pane.x + pane.w - 1, pane.y + pane.h - 1});
     const tRect room{pane.x, pane.y, pane.x + pane.w - 1, pane.y + pane.h - 1};
     const i32 labelX = pane.x + chartWidth - kLabelInset;

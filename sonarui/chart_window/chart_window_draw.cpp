@@ -135,6 +135,8 @@ void tWndSonarSonar::DrawPane(const tChartPane& pane, i32 index) {
 
     const tPaneGeometry g = PaneGeometryOf(pane, MeasurePane(pane));
     chartWidths_[index] = i16(g.chartWidth);
+    const bool cursorDrawn = viewsValid_ && view_.cursorMode && !flags_.f[kFlagZoomOff];
+    if (cursorDrawn) ClampCursorColumn(g.chartWidth);
     tLabelKeepOut labels;
     KeepPaneReadable(pane, g, labels);
     if (!viewsValid_) {
@@ -151,7 +153,7 @@ void tWndSonarSonar::DrawPane(const tChartPane& pane, i32 index) {
         if (view_.cursorMode && record7_.sonarOn) DrawHistoryBar(pane, g.chartWidth);
         else SonarServer().SetWindowFlag(0);
         DrawStatusLabels(pane, labels);
-        if (view_.cursorMode && !flags_.f[kFlagZoomOff]) ApplyCursor(pane, g.chartWidth);
+        if (cursorDrawn) ApplyCursor(pane, g.chartWidth);
     }
     if (pane.overlays) {
         overlayRect_.x = u16(rect.left);
@@ -172,13 +174,17 @@ void tWndSonarSonar::DrawChartImage(const tChartPane& pane, const tPaneGeometry&
     tInterfaceSonar().DrawChartSection(View(pane.view), section, *Stream());
 }
 
+// A narrower chart than the cursor's column brings the cursor (and its limit) in, before
+// the pane keeps its read-outs clear and draws them.
+void tWndSonarSonar::ClampCursorColumn(i32 chartWidth) {
+    if (chartWidth <= 0 || view_.cursorColumn < chartWidth) return;
+    view_.cursorColumn = chartWidth - 1;
+    cursorLimit_ = chartWidth - 1;
+}
+
 void tWndSonarSonar::ApplyCursor(const tChartPane& pane, i32 chartWidth) {
     if (chartWidth <= 0) return;
-    if (view_.cursorColumn >= chartWidth) {
-        view_.cursorColumn = chartWidth - 1;
-        cursorLimit_ = chartWidth - 1;
-    }
-    const i32 cursorX = pane.x + chartWidth - view_.cursorColumn;
+    const i32 cursorX = PaneCursorX(pane, chartWidth);
     DrawCursorColumn(pane, cursorX);
     const bool atLeft = view_.cursorColumn > chartWidth - kCursorScrollMargin && view_.pendingScroll > 0;
     const bool atRight = view_.cursorColumn < kCursorScrollMargin && view_.pendingScroll < 0;

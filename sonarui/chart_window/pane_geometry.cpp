@@ -44,6 +44,7 @@ tPaneGeometry PaneGeometryOf(const tChartPane& pane, const tPaneMeasures& m) {
         edge -= 1;
     }
     g.xr = edge;
+    g.scaleWidth = m.scaleWidth;
     g.xd = edge - ((m.scaleWidth - 1) >> 1) - 5;
     if (amplitude) {
         const i32 a = edge - AmplitudeColumnWidth(pane.w, m.pingSpeed);

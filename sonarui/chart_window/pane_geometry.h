@@ -28,6 +28,7 @@ struct tPaneGeometry {
     i32 separatorX = -1;  // its lines at x, x − 1 and the pane's right edge; -1 none
     i32 xr = 0;           // the right edge left for the scale and the amplitude column
     i32 xd = 0;           // the scale line
+    i32 scaleWidth = 0;   // the scale labels' width, centred on the line (the measures')
     tColumnSpan amplitude;
     i32 chartWidth = 0;
 };

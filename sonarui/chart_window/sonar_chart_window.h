@@ -84,6 +84,7 @@ private:
     void DrawSeparator(i32 xs);
     tPaneMeasures MeasurePane(const tChartPane& pane) const;
     void DrawChartImage(const tChartPane& pane, const tPaneGeometry& g);
+    void ClampCursorColumn(i32 chartWidth);
     void ApplyCursor(const tChartPane& pane, i32 chartWidth);
 
     // chart_side_columns.cpp
