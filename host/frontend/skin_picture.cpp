@@ -27,7 +27,22 @@ bool tSkinPicture::Load() {
     // The popups are optional: without them the menu and help are simply not drawn.
     DecodeArgb(MenuPng(), menu_, kMenuWidth, kMenuHeight);
     DecodeArgb(HelpPng(), help_, kHelpWidth, kHelpHeight);
-    return DecodeArgb(SkinPng(), up_) && DecodeArgb(SkinDownPng(), down_);
+    const bool loaded = DecodeArgb(SkinPng(), up_) && DecodeArgb(SkinDownPng(), down_);
+    FindOutside();
+    return loaded;
+}
+
+// The outside is worked out once from the picture: every redraw, shot and shape reads it.
+void tSkinPicture::FindOutside() {
+    outside_.assign(up_.empty() ? 0 : size_t(kSkinWidth) * kSkinHeight, 0);
+    for (int y = 0; y < kSkinHeight && !up_.empty(); ++y) {
+        for (int x = 0; x < kSkinWidth; ++x) {
+            if (x >= kLcdLeft && x <= kLcdLeft + kLcdWidth && y >= kLcdTop && y <= kLcdTop + kLcdHeight) continue;
+            const u32 c = up_[size_t(y) * kSkinWidth + size_t(x)];
+            outside_[size_t(y) * kSkinWidth + size_t(x)] =
+                ((c >> 16) & 0xFF) == 0xFF && (c & 0xFF) == 0xFF && ((c >> 8) & 0xFF) <= 0x10;
+        }
+    }
 }
 
 void tSkinPicture::ComposeOverlays(const tFrontEndCore& core, u32* dst, int pitch) const {
@@ -109,10 +124,8 @@ void tSkinPicture::ComposeRgba(const bool pressed[kSkinKeyCount], const tLcdPict
 }
 
 void tSkinPicture::ShapeMask(const tFrontEndCore& core, std::vector<u8>& mask) const {
-    mask.resize(size_t(kSkinWidth) * kSkinHeight);
-    for (int y = 0; y < kSkinHeight; ++y) {
-        for (int x = 0; x < kSkinWidth; ++x) mask[size_t(y) * kSkinWidth + size_t(x)] = IsOutside(x, y) ? 0 : 1;
-    }
+    mask.assign(size_t(kSkinWidth) * kSkinHeight, 1);
+    for (size_t i = 0; i < outside_.size(); ++i) mask[i] = outside_[i] ? 0 : 1;
     auto show = [&mask](int left, int top, int width, int height) {
         for (int y = top < 0 ? 0 : top; y < top + height && y < kSkinHeight; ++y) {
             for (int x = left < 0 ? 0 : left; x < left + width && x < kSkinWidth; ++x) {
@@ -128,8 +141,6 @@ void tSkinPicture::ShapeMask(const tFrontEndCore& core, std::vector<u8>& mask) c
 }
 
 bool tSkinPicture::IsOutside(int x, int y) const {
-    if (x < 0 || y < 0 || x >= kSkinWidth || y >= kSkinHeight || up_.empty()) return false;
-    if (x >= kLcdLeft && x <= kLcdLeft + kLcdWidth && y >= kLcdTop && y <= kLcdTop + kLcdHeight) return false;
-    u32 c = up_[size_t(y) * kSkinWidth + size_t(x)];
-    return ((c >> 16) & 0xFF) == 0xFF && (c & 0xFF) == 0xFF && ((c >> 8) & 0xFF) <= 0x10;
+    if (x < 0 || y < 0 || x >= kSkinWidth || y >= kSkinHeight || outside_.empty()) return false;
+    return outside_[size_t(y) * kSkinWidth + size_t(x)] != 0;
 }

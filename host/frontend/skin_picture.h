@@ -37,5 +37,8 @@ public:
     void ShapeMask(const tFrontEndCore& core, std::vector<u8>& mask) const;
 
 private:
+    void FindOutside();
+
     std::vector<u32> up_, down_, menu_, help_;
+    std::vector<u8> outside_; // one byte a skin pixel, non-zero outside; empty without a picture
 };
