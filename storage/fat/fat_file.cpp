@@ -208,7 +208,9 @@ int FatCloseFiles(FatVolume* v, int action) {
 int FatOpenFileCount() {
     tFatEntry entry;
     int n = 0;
-    for (const FatOpenFile& f : FatDrive().files) n += f.free ? 0 : 1;
+    for (const FatDriveState& drive : gFatLayer.drives) {
+        for (const FatOpenFile& f : drive.files) n += f.free ? 0 : 1;
+    }
     return n;
 }
 
@@ -232,7 +234,7 @@ i16 FatOpen(const char* path, u16 mode) {
         FatSetError(kFatErrRefused);
         return -1;
     }
-    FatVolume* v = FatVolumeOf(FatActiveDrive());
+    FatVolume* v = FatActiveVolume();
     if (w.found) {
         if (write && (w.entry.raw[11] & kFatAttrReadOnly)) {
             FatSetError(kFatErrRefused);
@@ -291,7 +293,7 @@ i32 FatRead(i16 handle, void* buffer, u32 count) {
         return -1;
     }
     if (!FatCheckDrive(FatActiveDrive())) return -1;
-    FatVolume* v = FatVolumeOf(FatActiveDrive());
+    FatVolume* v = FatActiveVolume();
     u32 size = SizeOf(f);
     if (f->position >= size || count == 0) return 0;
     if (count > size - f->position) count = size - f->position;
@@ -342,7 +344,7 @@ i32 FatWrite(i16 handle, const void* buffer, u32 count) {
     }
     if (count == 0) return 0;
     if (!FatCheckDrive(FatActiveDrive())) return -1;
-    FatVolume* v = FatVolumeOf(FatActiveDrive());
+    FatVolume* v = FatActiveVolume();
     u32 size = SizeOf(f);
     if (f->position > size) f->position = size;
     if ((f->mode & kModeAppend) && size) f->position = size;
@@ -461,7 +463,7 @@ i64 FatSeek(i16 handle, i64 offset, u32 whence, u16* failed) {
     };
     if (!f) return fail(kFatErrBadHandle);
     if (!FatCheckDrive(FatActiveDrive())) return fail(kFatErrBadSeek);
-    FatVolume* v = FatVolumeOf(FatActiveDrive());
+    FatVolume* v = FatActiveVolume();
     u32 size = SizeOf(f);
     i64 base;
     switch (whence) {
@@ -501,7 +503,7 @@ bool FatTruncate(i16 handle, u32 length) {
         return false;
     }
     if (!FatCheckDrive(FatActiveDrive())) return false;
-    FatVolume* v = FatVolumeOf(FatActiveDrive());
+    FatVolume* v = FatActiveVolume();
     u32 size = SizeOf(f);
     if (length >= size) {
         FatSetError(kFatErrBadSeek);
@@ -540,7 +542,7 @@ bool FatCommitFile(i16 handle) {
     FatOpenFile* f = FileOf(handle);
     if (!f) return false;
     if (!FatCheckDrive(FatActiveDrive())) return false;
-    if (!CommitRecord(FatVolumeOf(FatActiveDrive()), f)) {
+    if (!CommitRecord(FatActiveVolume(), f)) {
         FatSetError(kFatErrNoSpace);
         return false;
     }
@@ -553,7 +555,7 @@ i16 FatClose(i16 handle) {
     if (!f) return -1;
     bool ok = true;
     if (FatIsMounted(FatActiveDrive())) {
-        ok = CommitRecord(FatVolumeOf(FatActiveDrive()), f);
+        ok = CommitRecord(FatActiveVolume(), f);
         if (!ok) FatSetError(kFatErrNoSpace);
     }
     FatReleaseFile(i16(handle % kFatMaxOpenFiles));
@@ -564,7 +566,7 @@ i32 FatFileStatus(i16 handle, FatStatus* status) {
     tFatEntry entry;
     FatOpenFile* f = FileOf(handle);
     if (!f || !status) return -1;
-    Fill(status, FatVolumeOf(FatActiveDrive()), RecordOf(f)->raw);
+    Fill(status, FatActiveVolume(), RecordOf(f)->raw);
     return 0;
 }
 
@@ -575,11 +577,11 @@ i32 FatStatusByName(const char* path, FatStatus* status) {
     if (w.isRoot) {
         u8 raw[kFatEntryBytes] = {};
         raw[11] = kFatAttrDirectory;
-        Fill(status, FatVolumeOf(FatActiveDrive()), raw);
+        Fill(status, FatActiveVolume(), raw);
         return 0;
     }
     FatEntryRecord* r = FatFindRecord(w.entry.location.sector, w.entry.location.index);
-    Fill(status, FatVolumeOf(FatActiveDrive()), r ? r->raw : w.entry.raw);
+    Fill(status, FatActiveVolume(), r ? r->raw : w.entry.raw);
     return 0;
 }
 
@@ -593,7 +595,7 @@ u32 FatReserveContiguous(i16 handle, u32 clusters, u32 startHint) {
     }
     FatSetError(kFatErrNoSpace);
     if (!FatCheckDrive(FatActiveDrive())) return 0;
-    FatVolume* v = FatVolumeOf(FatActiveDrive());
+    FatVolume* v = FatActiveVolume();
     u32 first = FirstOf(v, f);
     u32 last = first ? FatLastCluster(v, first) : 0;
     if (first && !last) return 0;

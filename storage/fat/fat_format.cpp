@@ -2,6 +2,7 @@
 // (a volume from sector 0, FAT32 when large).
 #include "storage/fat/fat_internal.h"
 
+#include "kernel/clock.h"
 #include "kernel/trace.h"
 #include "storage/fat/fat_boot_code.h"
 #include "storage/fat/fat_format_plan.h"
@@ -71,7 +72,7 @@ void FillBpb(u8* b, const FatFormatPlan& plan, const FatGeometry& g, u32 hidden)
 void Fill16Extension(u8* b, u16 type) {
     b[36] = 0x80;
     b[38] = 0x29;
-    PutU32(b + 39, FatTicks());
+    PutU32(b + 39, ClockMilliseconds());
     std::memcpy(b + 43, kDefaultLabel, 11);
     std::memcpy(b + 54, type == kFatType12 ? "FAT12   " : "FAT16   ", 8);
     b[510] = 0x55;
@@ -165,7 +166,7 @@ bool FatFormatVolume(i16 drive, u32 hiddenSectors) {
         PutU16(b + 50, 6);
         b[64] = 0x80;
         b[66] = 0x29;
-        PutU32(b + 67, FatTicks());
+        PutU32(b + 67, ClockMilliseconds());
         std::memcpy(b + 71, kDefaultLabel, 11);
         std::memcpy(b + 82, "FAT32   ", 8);
     } else {

@@ -155,6 +155,7 @@ extern FatLayerState gFatLayer;
 // FatVolumeOf, a path's drive letter or a file handle).
 inline FatDriveState& FatDrive() { return *gFatLayer.active; }
 inline i16 FatActiveDrive() { return i16(gFatLayer.active - gFatLayer.drives); }
+inline FatVolume* FatActiveVolume() { return &FatDrive().volume; }
 // Makes a drive the one the layer works on; false (error 31) for a number outside
 // 0..kFatDriveCount - 1.
 bool FatSelectDrive(i16 drive);
@@ -336,5 +337,3 @@ inline u32 FatDirClusterOf(const FatVolume* v, const u8* raw) {
 }
 // A fresh entry: attributes, cluster, size and the current stamp.
 void FatMakeTemplate(u8* raw, u8 attributes, u32 cluster, u32 size);
-// Milliseconds of the unit's clock, for volume serial numbers.
-u32 FatTicks();

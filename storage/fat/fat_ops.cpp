@@ -151,7 +151,7 @@ bool FatMakeDirectory(const char* path) {
     FatWalk w;
     if (!FatWalkPath(path, true, &w)) return false;
     if (w.found || w.isRoot) return Fail(kFatErrExists);
-    FatVolume* v = FatVolumeOf(FatActiveDrive());
+    FatVolume* v = FatActiveVolume();
     u32 near = w.parentCluster ? w.parentCluster : (v->fatType == kFatType32 ? v->rootCluster : 0);
     u32 cluster = FatAllocateOne(v, near);
     if (!cluster) return Fail(kFatErrNoSpace);
@@ -187,7 +187,7 @@ bool FatRemoveDirectory(const char* path) {
     FatWalk w;
     if (!FatWalkPath(path, false, &w)) return false;
     if (w.isRoot || !IsDirectoryEntry(w.entry.raw)) return Fail(kFatErrRefused);
-    FatVolume* v = FatVolumeOf(FatActiveDrive());
+    FatVolume* v = FatActiveVolume();
     u32 dir = FatDirClusterOf(v, w.entry.raw);
     if (FatOpenCount(w.entry.location) > 0 || dir == FatCurrentDirCluster())
         return Fail(kFatErrRefused);
@@ -207,7 +207,7 @@ bool FatDelete(const char* path) {
     if (w.entry.raw[11] & (kFatAttrReadOnly | kFatAttrVolume | kFatAttrDirectory))
         return Fail(kFatErrRefused);
     if (FatOpenCount(w.entry.location) > 0) return Fail(kFatErrRefused);
-    return DeleteFound(FatVolumeOf(FatActiveDrive()), w.entry);
+    return DeleteFound(FatActiveVolume(), w.entry);
 }
 
 bool FatRename(const char* oldPath, const char* newPath) {
@@ -223,7 +223,7 @@ bool FatRename(const char* oldPath, const char* newPath) {
     if (to.found && (to.entry.location.sector != from.entry.location.sector ||
                      to.entry.location.index != from.entry.location.index))
         return Fail(kFatErrExists);
-    FatVolume* v = FatVolumeOf(FatActiveDrive());
+    FatVolume* v = FatActiveVolume();
     bool isDir = IsDirectoryEntry(from.entry.raw);
     u32 dir = isDir ? FatDirClusterOf(v, from.entry.raw) : 0;
     if (isDir && dir != 0) {
@@ -275,7 +275,7 @@ bool FatSetAttributes(const char* path, u8 attributes) {
     if (!FatWalkPath(path, false, &w)) return false;
     if (w.isRoot) return Fail(kFatErrNoSpace);
     if ((attributes & 0x18) != (w.entry.raw[11] & 0x18)) return Fail(kFatErrNoSpace);
-    FatVolume* v = FatVolumeOf(FatActiveDrive());
+    FatVolume* v = FatActiveVolume();
     FatEntryRecord* record = FatFindRecord(w.entry.location.sector, w.entry.location.index);
     u8* raw = record ? record->raw : w.entry.raw;
     raw[11] = attributes;
@@ -343,7 +343,7 @@ bool FatFindFirst(FatFindData* find, const char* pattern) {
         FatWalk w;
         if (!FatWalkPath(dirPath, false, &w)) return false;
         if (!w.isRoot && !IsDirectoryEntry(w.entry.raw)) return Fail(kFatErrNotFound);
-        dir = w.isRoot ? 0 : FatDirClusterOf(FatVolumeOf(FatActiveDrive()), w.entry.raw);
+        dir = w.isRoot ? 0 : FatDirClusterOf(FatActiveVolume(), w.entry.raw);
     }
     FatDirCursor* cursor = FatTakeCursor();
     if (!cursor) return Fail(kFatErrTooManyFiles);
@@ -351,7 +351,7 @@ bool FatFindFirst(FatFindData* find, const char* pattern) {
     find->cursor = i16(cursor - FatDrive().cursors);
     find->drive = FatActiveDrive();
     FatDirIter it;
-    FatDirStart(FatVolumeOf(FatActiveDrive()), dir, &it);
+    FatDirStart(FatActiveVolume(), dir, &it);
     find->position = it.pos;
     if (FindFrom(find)) return true;
     FatReleaseCursor(cursor);
@@ -385,7 +385,7 @@ bool FatSetCurrentDirectory(const char* path) {
         FatDrive().currentDir = FatTakeCursor();
         if (!FatDrive().currentDir) return Fail(kFatErrTooManyFiles);
     }
-    FatDrive().currentDir->dirCluster = w.isRoot ? 0 : FatDirClusterOf(FatVolumeOf(FatActiveDrive()), w.entry.raw);
+    FatDrive().currentDir->dirCluster = w.isRoot ? 0 : FatDirClusterOf(FatActiveVolume(), w.entry.raw);
     return true;
 }
 
@@ -438,7 +438,7 @@ bool FatQueryPath(int kind, const char* path) {
     u8 label[11];
     if (!FatValidLabelText(name, label) || !FatCheckDrive(FatDriveOfPath(path))) return false;
     FatDirIter it;
-    FatDirStart(FatVolumeOf(FatActiveDrive()), 0, &it);
+    FatDirStart(FatActiveVolume(), 0, &it);
     u8 raw[kFatEntryBytes];
     for (;;) {
         if (FatDirNext(&it, raw) <= 0 || raw[0] == 0x00) return false;

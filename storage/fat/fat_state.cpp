@@ -2,7 +2,6 @@
 // choice of the drive an entry point works on, and the date stamps of directory entries.
 #include "storage/fat/fat_internal.h"
 
-#include "kernel/clock.h"
 #include "storage/fat/fat_lock.h"
 
 constinit FatLayerState gFatLayer{false, 0, 0, 0, {}, {}, &gFatLayer.drives[0]};
@@ -43,7 +42,6 @@ void FatSetDateTime(const FatDateTime& when) {
     gFatLayer.dateTime = when;
 }
 
-u32 FatTicks() { return ClockMilliseconds(); }
 
 void FatStampNow(u16* date, u16* time) {
     const FatDateTime& t = gFatLayer.dateTime;
