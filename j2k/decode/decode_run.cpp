@@ -211,10 +211,11 @@ bool TileWanted(DecodeRun& run, u32 t) {
     return false;
 }
 
-// True when the stream gave tile t no packet: no tile-part, or none whose packets read.
+// True when the stream gave tile t no packet: no tile-part, or none whose packets read
+// (a packet read whole is the first to make the tile's read flags).
 bool NothingArrived(const DecodeRun& run, u32 t) {
     const J2kTilePackets* tile = run.packets.tiles != nullptr ? run.packets.tiles[t] : nullptr;
-    return tile == nullptr || tile->packetsFound == 0;
+    return tile == nullptr || tile->flagLayers == 0;
 }
 
 // A tile the stream gave nothing for is delivered as the blank its empty code-blocks give,
@@ -229,7 +230,7 @@ i32 ChargeBlankTile(DecodeRun& run, u32 t) {
     if (!NothingArrived(run, t)) return 0;
     for (u32 c = 0; c < run.image->csiz; ++c)
         run.blankSamples += SamplesInRegion(SetupFor(run, t, c));
-    const u64 budget = kBlankSamplesAlways + kBlankSamplesPerByte * run.handle->stream->bytesSeen;
+    const u64 budget = kBlankSamplesAlways + kBlankSamplesPerByte * run.handle->stream->highest;
     return run.blankSamples > budget ? kJ2kTruncated : 0;
 }
 

@@ -88,7 +88,6 @@ struct J2kTilePackets {
     u64 maxPrecincts;          // largest precinct count of any resolution level
     u32 progressionIndex;      // the POC record the next tile-part continues with
     u64 pptUsed;               // bytes of the tile's PPT payloads already taken
-    u64 packetsFound;          // packets whose headers were read whole
 };
 
 // The packet records of every tile of the image; a tile's pointer stays null until one

@@ -32,7 +32,6 @@ i32 Packet(Walk& w, u32 l, u32 r, u32 c, u64 p) {
     if (result == kJ2kPacketNoMemory) return kJ2kRangeNoMemory;
     if (result == kJ2kPacketStop) return kJ2kRangeStop;
     if (!J2kMarkPacketRead(w.source->memory, w.packets, l, index)) return kJ2kRangeNoMemory;
-    ++w.packets->packetsFound;
     return kJ2kRangeDone;
 }
 

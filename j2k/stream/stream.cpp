@@ -105,8 +105,6 @@ i32 J2kStreamRead(J2kStream* stream, void* dest, u64 position, u32 length, u32* 
             if (fill < stream->blockSize) break; // the input ends inside this block
         }
     }
-    if (position + *copied > stream->highest) stream->highest = position + *copied;
-    if (*copied > 0 && position + *copied > stream->bytesSeen)
-        stream->bytesSeen = position + *copied;
+    if (*copied > 0 && position + *copied > stream->highest) stream->highest = position + *copied;
     return kJ2kOk;
 }

@@ -28,8 +28,7 @@ inline constexpr u32 kJ2kStreamBlockSize = 10240;
 struct J2kStream {
     J2kMemory* memory;
     J2kReader* reader;
-    u64 highest;      // highest position read so far (one past the last byte)
-    u64 bytesSeen;    // one past the last input byte a read actually obtained
+    u64 highest;      // highest position read so far: one past the last byte a read obtained
     u32 blockSize;
     u32 mode;
     u8** blocks;      // mode 1: block n holds input bytes n x size .. (n + 1) x size - 1
