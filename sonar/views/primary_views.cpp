@@ -50,7 +50,12 @@ void tSonarServer::MoveViewRange(tGraphicStream&, tSonarChart* view) {
     const tRangeRowMap samples = tRangeRowMap::Of(move.oldTop, move.oldEnd, move.newTop, move.newEnd, kSonarDisplayRows);
     const u8 background = ChannelBackground(view->Channel());
     tArray<u8> column;
-    if (h <= 0 || !column.Allocate(u32(h))) return;
+    tArray<i32> source; // the old row each row takes, the same in every column
+    if (h <= 0 || !column.Allocate(u32(h)) || !source.Allocate(u32(h))) return;
+    for (i32 y = 0; y < h; ++y) {
+        const f64 from = std::floor(rows.OldRow(f64(y)) + 1e-6);
+        *source.At(u32(y)) = from < 0 ? -1 : (from >= h ? h : i32(from));
+    }
     {
         tServerLockGuard graphics(GraphicsLock());
         const tViewPixels pixels = tViewPixels::Of(view->Canvas());
@@ -61,8 +66,8 @@ void tSonarServer::MoveViewRange(tGraphicStream&, tSonarChart* view) {
             u8* old = column.At(0);
             for (i32 y = 0; y < h; ++y) old[y] = *pixels.At(x, y);
             for (i32 y = 0; y < h; ++y) {
-                const f64 from = std::floor(rows.OldRow(f64(y)) + 1e-6);
-                *pixels.At(x, y) = from < 0 ? u8(0) : (from >= h ? background : old[i32(from)]);
+                const i32 from = *source.At(u32(y));
+                *pixels.At(x, y) = from < 0 ? u8(0) : (from >= h ? background : old[from]);
             }
             PreemptionPoint();
         }
