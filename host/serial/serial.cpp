@@ -42,8 +42,8 @@ constinit std::atomic<void (*)()> gUnitExit{InterruptExit};
 // The user is told once per port (the unit may try again and again) on standard error,
 // as well as in the trace.
 void ReportOpenFailure(i16 port, const std::string& path, int error) {
-    static std::atomic<bool> told[4];
-    if (port < 0 || port > 3 || told[port].exchange(true)) return;
+    static std::atomic<bool> told[tSerial::kPorts];
+    if (port < 0 || port >= tSerial::kPorts || told[port].exchange(true)) return;
     std::fprintf(stderr, "%s: %s\n", GetExeFileName(), SerialOpenFailureText(port, path, error).c_str());
 }
 

@@ -45,18 +45,20 @@ bool ApplyRawSettings(int fd, speed_t code, int when) {
     return ::tcsetattr(fd, when, &t) == 0;
 }
 
+// The variable that names a port's device.
+std::string PortVariable(i16 port) { return "FISHFINDER_COM" + std::to_string(port); }
+
 } // namespace
 
 std::string SerialDevicePath(i16 port) {
-    std::string name = "FISHFINDER_COM" + std::to_string(port);
-    if (const char* env = std::getenv(name.c_str()); env && *env) return env;
+    if (const char* env = std::getenv(PortVariable(port).c_str()); env && *env) return env;
     return "/dev/ttyS" + std::to_string(port);
 }
 
 bool IsSerialPortDisabled(i16 port) { return SerialDevicePath(port) == "none"; }
 
 std::string SerialOpenFailureText(i16 port, const std::string& path, int error) {
-    const std::string variable = "FISHFINDER_COM" + std::to_string(port);
+    const std::string variable = PortVariable(port);
     const char* set = std::getenv(variable.c_str());
     std::string text = "COM" + std::to_string(port + 1) + " cannot be opened: ";
     if (set && *set) {
