@@ -6,6 +6,7 @@
 
 #include "j2k/api/decode_region.h"
 #include "j2k/api/j2k.h"
+#include "j2k/api/results.h"
 #include "j2k/boxes/box_tables.h"
 #include "j2k/decode/row_delivery.h"
 
@@ -37,16 +38,16 @@ int32_t Release(void* block, void*) {
 // What a result code of the decoder means, for the messages.
 const char* Meaning(int32_t result) {
     switch (result) {
-    case -1: return "out of memory";
-    case -2: return "the stream ends inside a field";
-    case -6: return "too many components";
-    case -14: return "the request does not fit the image's colours";
-    case -19: return "bad code-stream syntax";
-    case -40: return "scale out of range";
-    case -50: return "the input ends before what it declares: cut short, or asking for far more "
+    case kJ2kNoMemory: return "out of memory";
+    case kJ2kShortRead: return "the stream ends inside a field";
+    case kJ2kTooManyComponents: return "too many components";
+    case kJ2kColourMismatch: return "the request does not fit the image's colours";
+    case kJ2kBadSyntax: return "bad code-stream syntax";
+    case kJ2kBadScale: return "scale out of range";
+    case kJ2kTruncated: return "the input ends before what it declares: cut short, or asking for far more "
                      "than its bytes hold";
-    case -67: return "the region is empty";
-    case -100: return "inconsistent structure";
+    case kJ2kEmptyRegion: return "the region is empty";
+    case kJ2kInconsistent: return "inconsistent structure";
     default: return nullptr;
     }
 }

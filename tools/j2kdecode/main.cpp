@@ -20,6 +20,7 @@
 
 #include "decoded_image.h"
 #include "image_writers.h"
+#include "j2k/api/results.h"
 #include "j2k/glue/frame_decoder.h"
 
 namespace {
@@ -79,7 +80,7 @@ int DecodeToFrame(const std::vector<uint8_t>& data, const std::string& out) {
     }
     bool decoded = decoder.Decode(data.data(), static_cast<u32>(data.size()), kFrameSide,
                                   kFrameSide, frame.data());
-    if (!decoded && decoder.LastResult() == -1)
+    if (!decoded && decoder.LastResult() == kJ2kNoMemory)
         std::fprintf(stderr,
                      "j2kdecode: the image needs more than the frame adapter's %u MiB of decoder "
                      "memory (-1)\n",
