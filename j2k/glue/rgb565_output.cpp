@@ -9,9 +9,9 @@ u16 Green(u8 s) { return u16((s & 0xFC) << 3); }
 u16 Blue(u8 s) { return u16(s >> 3); }
 u16 Grey(u8 s) { return u16(Red(s) | Green(s) | Blue(s)); }
 
-} // namespace
-
-u8 J2kSampleTo8(const void* sample, const J2kFrameChannel& format) {
+// A sample of `format` as the 8-bit value it stands for: signed samples are shifted to
+// unsigned, wider ones keep their top 8 bits, narrower ones are stretched to 0-255.
+u8 SampleTo8(const void* sample, const J2kFrameChannel& format) {
     const u32 bits = format.bits == 0 ? 1 : format.bits > 32 ? 32 : format.bits;
     u32 raw = 0;
     if (format.bytes == 1) {
@@ -36,6 +36,8 @@ u8 J2kSampleTo8(const void* sample, const J2kFrameChannel& format) {
     if (bits >= 8) return u8(value >> (bits - 8));
     return u8(value * 255 / top);
 }
+
+} // namespace
 
 void J2kPutRgb565(const void* samples, i32 component, i32 row, i32 column, i32 count,
                   void* context) {
@@ -63,7 +65,7 @@ void J2kPutRgb565(const void* samples, i32 component, i32 row, i32 column, i32 c
         for (i32 i = column < 0 ? -column : 0; i < count; ++i) {
             const u64 x0 = u64(i64(column) + i) * repeatX;
             if (x0 >= target->stride) break;
-            const u16 bitsOf = field(J2kSampleTo8(in + u64(i) * format.bytes, format));
+            const u16 bitsOf = field(SampleTo8(in + u64(i) * format.bytes, format));
             for (u64 x = x0; x < x0 + repeatX && x < target->stride; ++x)
                 line[x] |= bitsOf;
         }

@@ -24,10 +24,6 @@ struct J2kFrameTarget {
     J2kFrameChannel channels[3]; // red, green and blue (channel 0 alone when grey)
 };
 
-// A sample of `format` as the 8-bit value it stands for: signed samples are shifted to
-// unsigned, wider ones keep their top 8 bits, narrower ones are stretched to 0-255.
-u8 J2kSampleTo8(const void* sample, const J2kFrameChannel& format);
-
 // ORs `count` samples of `component` (the delivered channel) into row `row` from column
 // `column` of the frame (a J2kFrameTarget): channel 0 into red, 1 into green, 2 into
 // blue; in grey mode channel 0 into all three and no other channel. Each sample covers
