@@ -80,3 +80,5 @@ void BuildGraphicsServer() { gGraphicsServer.Build(); }
 
 tGraphicsServer& GraphicsServer() { return *gGraphicsServer; }
 bool GraphicsServerBuilt() { return gGraphicsServer.IsBuilt(); }
+
+u32 AppliedColourScheme() { return GraphicsServerBuilt() ? GraphicsServer().ActiveScheme() : 0; }

@@ -119,6 +119,8 @@ private:
 tGraphicsServer& GraphicsServer();
 // Whether the global server exists yet (unit tests of other packages may run without it).
 bool GraphicsServerBuilt();
+// The colour scheme the display applies now (2: night); 0 before the server is built.
+u32 AppliedColourScheme();
 
 // ((r + g + b) / 3) x 16 / 255, at most 15.
 u8 RgbToGrey(u8 r, u8 g, u8 b);

@@ -9,11 +9,6 @@
 
 namespace {
 
-u32 GraphicsColourMode() {
-    // The applied scheme of display options record 1 (2: night).
-    return GraphicsServerBuilt() ? GraphicsServer().ActiveScheme() : 0;
-}
-
 // What a column's record keeps of the readings that came with it.
 struct tColumnReadings {
     u8 depthFound = 0;
@@ -44,7 +39,7 @@ i32 PrimaryRowShift(i32 height) {
 } // namespace
 
 void tSonarServer::ApplyColourTable(const tSonarColourTable& record) {
-    const i32 index = ColourTableForMode(record, GraphicsColourMode());
+    const i32 index = ColourTableForMode(record, AppliedColourScheme());
     for (tChartStream& stream : streams.channel) stream.SetColourTable(index, streams.tables);
     streams.bandColour = streams.channel[0].BandColour(0);
     streams.backgroundColour = streams.channel[0].BackgroundColour(0);

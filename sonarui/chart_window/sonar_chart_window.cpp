@@ -92,7 +92,7 @@ void tWndSonarSonar::OnOpen() {
 }
 
 void tWndSonarSonar::ApplyChartColours() {
-    chartColoursScheme_ = GraphicsServerBuilt() ? GraphicsServer().ActiveScheme() : 0;
+    chartColoursScheme_ = AppliedColourScheme();
     u32 preset = 0;
     tInterfaceSonar::GetRecord108(&preset);
     // Writing record 12 back makes the sonar redraw its charts in the current colours.
@@ -121,7 +121,7 @@ void tWndSonarSonar::LoadViewRecords() {
 void tWndSonarSonar::OnGroupEvent() {
     ReadRecords();
     // Night mode switched on or off: the history shows in the new scheme at once.
-    if (GraphicsServerBuilt() && GraphicsServer().ActiveScheme() != chartColoursScheme_) ApplyChartColours();
+    if (GraphicsServerBuilt() && AppliedColourScheme() != chartColoursScheme_) ApplyChartColours();
     LoadOverlayArray(overlaySet_, GetOverlayInstance());
     overlayRect_ = OverlayRectOf(overlaySet_);
     SetOverlaySwitch(IsOverlayEnabled());

@@ -27,7 +27,6 @@ u16 RingScale(u16 colourValue) {
     return u16(256 - v * 256 / kColourValueLimit);
 }
 
-u32 GraphicsColourMode() { return GraphicsServerBuilt() ? GraphicsServer().ActiveScheme() : 0; }
 
 } // namespace
 
@@ -59,7 +58,7 @@ bool tWndSonarFlasher::ColourRing(const tFlasherPane& pane, u8* ring) {
     chartStream_.SetScale(RingScale(record94_[pane.channel < 2 ? pane.channel : 0].value[variant_]));
     // A new table (the server's, custom ones included) is taken under the server's mutex;
     // the same one again needs neither.
-    const i32 table = ValidColourTable(ColourTableForMode(record12_, GraphicsColourMode()));
+    const i32 table = ValidColourTable(ColourTableForMode(record12_, AppliedColourScheme()));
     if (table != chartStream_.ColourTable() && SonarServerBuilt()) {
         tSonarServer& server = SonarServer();
         tMutexGuard hold(server.Mutex());

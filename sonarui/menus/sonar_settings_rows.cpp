@@ -47,7 +47,7 @@ u32 SpeedEntry(f32 speed) {
 }
 
 // ---- Record 12 ------------------------------------------------------------------------------
-bool NightScheme() { return GraphicsServerBuilt() && GraphicsServer().ActiveScheme() == 2; }
+bool NightScheme() { return AppliedColourScheme() == 2; }
 
 } // namespace
 
