@@ -16,12 +16,6 @@ using namespace fftest;
 constexpr u8 kInk = 0;
 constexpr u8 kWhite = 255;
 
-std::string Clicks(const std::string& key, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += "click " + key + "\nidle\n";
-    return out;
-}
-
 // Ink in the chart's water (x 0..420, rows 60..439: under the data boxes, left of the
 // scale, above the frequency's label). With Fish ID on the water is drawn clear and
 // only the fish's symbols and depths are ink there.

@@ -25,12 +25,6 @@ using namespace fftest;
 
 constexpr u8 kInk = 0;
 
-std::string Repeat(const std::string& step, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += step;
-    return out;
-}
-
 struct tArea {
     int left, top, right, bottom;
 };
@@ -91,19 +85,13 @@ TEST(SonarDialogsKept, AdjustShowsTheOffsetSetWhenReopenedAndAfterARestart) {
     EXPECT_TRUE(SameLabel(shown, InkIn(restarted, kAdjustLabel))) << "after a restart";
 
     tSonarRecord77 limits;
-    bool found = false;
-    ReadStoredSettingsImage(unit.Path("fishfinder.dat"), [&](tDataStore& store) {
-        tPackedOptions record;
-        found = ReadStoredItem(store, kSonarLimitsRecord, PresetItem(0), record) && DecodeRecord77(record, limits);
-    });
-    ASSERT_TRUE(found);
+    tPackedOptions record;
+    ASSERT_TRUE(ReadStoredRecord(unit, kSonarLimitsRecord, PresetItem(0), record) && DecodeRecord77(record, limits));
     EXPECT_EQ(i16(limits.offset[0]), -40);
 }
 
 // ---- Installation ------------------------------------------------------------------------
 
-// MENU, three DOWNs, ENTER: the installation dialog from the chart's menu.
-const std::string kOpenInstallation = "click MENU\nclick DOWN\nclick DOWN\nclick DOWN\nclick ENTER\nidle\n";
 // The keel offset slider (its value text and bar).
 constexpr tArea kKeelSlider{264, 232, 466, 256};
 
