@@ -61,6 +61,14 @@ struct tShot {
     u8 At(int x, int y) const { return rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]; }
     // The whole 0x00RRGGBB colour at a point.
     u32 ColourAt(int x, int y) const;
+    // How many pixels of the rectangle (left, top)-(right, bottom), edges included, show
+    // the grey.
+    int Count(u8 grey, int left, int top, int right, int bottom) const {
+        int n = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x) n += At(x, y) == grey;
+        return n;
+    }
     bool operator==(const tShot& o) const { return rgb == o.rgb; }
 };
 

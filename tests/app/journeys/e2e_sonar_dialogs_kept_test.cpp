@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,11 +38,8 @@ std::vector<bool> InkIn(const tShot& shot, const tArea& a) {
     return ink;
 }
 
-int Count(const std::vector<bool>& flags) {
-    int n = 0;
-    for (bool f : flags) n += f;
-    return n;
-}
+// How many pixels of an area show ink.
+int InkCount(const tShot& shot, const tArea& a) { return shot.Count(kInk, a.left, a.top, a.right, a.bottom); }
 
 // How many pixels of two areas' ink flags differ.
 int Differing(const std::vector<bool>& a, const std::vector<bool>& b) {
@@ -59,7 +57,9 @@ const std::string kOpenAdjust = "click MENU\nclick ENTER\nidle\n";
 // shown twice differs in a few pixels of ink, two labels in most of them.
 constexpr tArea kAdjustLabel{258, 215, 393, 233};
 
-bool SameLabel(const std::vector<bool>& a, const std::vector<bool>& b) { return Differing(a, b) < Count(a) / 10; }
+bool SameLabel(const std::vector<bool>& a, const std::vector<bool>& b) {
+    return Differing(a, b) < int(std::count(a.begin(), a.end(), true)) / 10;
+}
 
 const std::string kAdjustFirstRun = "wait 2000\n" + kOpenAdjust + "shot lcd a0_fresh.png\n" +
                                     Repeat("click LEFT\n", 85) + "idle\nshot lcd a1_set.png\n" +
@@ -79,8 +79,8 @@ TEST(SonarDialogsKept, AdjustShowsTheOffsetSetWhenReopenedAndAfterARestart) {
                 reopened = ReadShot(unit, "a2_reopened"), restarted = ReadShot(unit, "a3_restarted");
     ASSERT_FALSE(fresh.rgb.empty() || set.rgb.empty() || reopened.rgb.empty() || restarted.rgb.empty());
     const std::vector<bool> shown = InkIn(set, kAdjustLabel);
-    EXPECT_GT(Count(shown), 50) << "-40% written in ink";
-    EXPECT_GT(Differing(InkIn(fresh, kAdjustLabel), shown), Count(shown) / 2) << "+40% at first";
+    EXPECT_GT(InkCount(set, kAdjustLabel), 50) << "-40% written in ink";
+    EXPECT_GT(Differing(InkIn(fresh, kAdjustLabel), shown), InkCount(set, kAdjustLabel) / 2) << "+40% at first";
     EXPECT_TRUE(SameLabel(shown, InkIn(reopened, kAdjustLabel))) << "reopened at once";
     EXPECT_TRUE(SameLabel(shown, InkIn(restarted, kAdjustLabel))) << "after a restart";
 
@@ -115,7 +115,7 @@ TEST(SonarDialogsKept, InstallationExitPutsBackTheSavedKeelOffset) {
                 moved = ReadShot(unit, "i2_moved"), reopened = ReadShot(unit, "i3_reopened");
     ASSERT_FALSE(saving.rgb.empty() || opened.rgb.empty() || moved.rgb.empty() || reopened.rgb.empty());
     const std::vector<bool> saved = InkIn(saving, kKeelSlider);
-    EXPECT_GT(Count(saved), 50) << "1' 0\" written in ink";
+    EXPECT_GT(InkCount(saving, kKeelSlider), 50) << "1' 0\" written in ink";
     EXPECT_EQ(InkIn(opened, kKeelSlider), saved);
     EXPECT_NE(InkIn(moved, kKeelSlider), saved) << "2' 0\" while the dialog is open";
     EXPECT_EQ(InkIn(reopened, kKeelSlider), saved) << "EXIT put 1' 0\" back";
