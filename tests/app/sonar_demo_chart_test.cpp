@@ -3,6 +3,7 @@
 // column (golden demo_chart), the automatic range following the depth along the feet
 // ladder with a redraw event per chart update, a recorded sonar log that replays the
 // recorded depths, and two runs that give the same pictures and notices.
+#include "tests/support/current_range_record.h"
 #include "tests/support/unit_harness.h"
 
 #include "kernel/mutex.h"
@@ -74,15 +75,10 @@ protected:
 
     // Record 7 of the preset: range 0..end feet, auto range on or off.
     void SetRange(f32 end, u8 autoRange) {
-        ASSERT_TRUE(unit.RunOnTask([&] {
-            u32 preset = 0;
-            tInterfaceSonar::GetRecord108(&preset);
-            tSonarRecord7 r;
-            tInterfaceSonar::GetRecord7(preset, &r);
+        ASSERT_TRUE(ChangeCurrentRecord7(unit, [&](tSonarRecord7& r) {
             r.rangeStart = 0;
             r.rangeEnd = end;
             r.flag = autoRange;
-            tInterfaceSonar::SetRecord7(preset, r, 0);
         }));
     }
 

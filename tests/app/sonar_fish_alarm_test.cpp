@@ -2,6 +2,7 @@
 // of record 9, the EventGenerator hands the record to the sonar server, and from the next
 // column on a fish the server's detector closes raises its alarm in the Alarms package.
 #include "tests/support/alarm_sound_log.h"
+#include "tests/support/screen_windows.h"
 #include "tests/support/unit_harness.h"
 
 #include "services/alarms/alarms_package.h"
@@ -64,13 +65,7 @@ protected:
         }));
     }
 
-    // The identity of the window keys go to, as "group/type".
-    static std::string Focused() {
-        const tWindow* w = GroupManager().Core()->FocusedWindow();
-        if (!w) return "none";
-        return std::to_string(w->Identity().group) + "/" + std::to_string(w->Identity().type);
-    }
-    static bool AlarmShows() { return Focused().rfind("2/", 0) == 0; }
+    static bool AlarmShows() { return FocusedGroupType().rfind("2/", 0) == 0; }
 
     tUnitHarness unit;
 };
@@ -104,22 +99,22 @@ TEST_F(SonarFishAlarm, FishRowTogglesRecord9Bit4AndTheServerRaisesTheClassAlarm)
 // alarm's 3 s nothing opens over the page, so MENU and PAGES reach their windows.
 TEST_F(SonarFishAlarm, WithFishAllAroundExitLeavesTheKeysToThePageForTheAlarmsTimeOut) {
     LogAlarmSounds();
-    const std::string page = Focused();
+    const std::string page = FocusedGroupType();
     EXPECT_EQ(RowSlot(0), 1);
     ASSERT_TRUE(unit.RunFor(20000));
-    ASSERT_TRUE(AlarmShows()) << Focused();
+    ASSERT_TRUE(AlarmShows()) << FocusedGroupType();
     EXPECT_EQ(GroupManager().Core()->OverlaidCount(), 1) << "one fish alarm window";
     ASSERT_EQ(gHeardAlarmSounds.size(), 1u) << "sounded once, not on every fish";
 
     ASSERT_TRUE(unit.Click("EXIT"));
-    EXPECT_EQ(Focused(), page) << "EXIT closed the alarm shown";
+    EXPECT_EQ(FocusedGroupType(), page) << "EXIT closed the alarm shown";
     EXPECT_EQ(gHeardAlarmSounds.back(), "stop");
     gHeardAlarmSounds.clear();
     ASSERT_TRUE(unit.Click("MENU"));
-    EXPECT_EQ(Focused(), "1/0");
+    EXPECT_EQ(FocusedGroupType(), "1/0");
     ASSERT_TRUE(unit.Click("EXIT"));
     ASSERT_TRUE(unit.Click("PAGES"));
-    EXPECT_EQ(Focused(), "1/1");
+    EXPECT_EQ(FocusedGroupType(), "1/1");
     ASSERT_TRUE(unit.Click("PAGES"));
     ASSERT_TRUE(unit.RunFor(2400));
     EXPECT_FALSE(AlarmShows()) << "within 3 s of EXIT";
@@ -127,6 +122,6 @@ TEST_F(SonarFishAlarm, WithFishAllAroundExitLeavesTheKeysToThePageForTheAlarmsTi
 
     // A fish found after the quiet time shows the alarm again, once.
     ASSERT_TRUE(unit.RunFor(3000));
-    EXPECT_TRUE(AlarmShows()) << Focused();
+    EXPECT_TRUE(AlarmShows()) << FocusedGroupType();
     EXPECT_EQ(gHeardAlarmSounds.size(), 1u);
 }

@@ -3,16 +3,15 @@
 // alarm goes up through the Alarms package as the fish alarm does: never while the sonar
 // is stopped, at once once it pings in water shallower than the set depth; EXIT
 // acknowledges it and leaves the keys to the page.
+#include "tests/support/current_range_record.h"
+#include "tests/support/screen_windows.h"
 #include "tests/support/unit_harness.h"
 
 #include "services/alarms/alarms_package.h"
 #include "services/event_generator/package_event_generator.h"
 #include "sonar/records/interface_sonar.h"
 #include "sonar/source/shallow_alarm.h"
-#include "windows/group_manager/group_manager.h"
-#include "windows/group_manager/group_manager_core.h"
 #include "windows/settings_menus/settings_menu_hooks.h"
-#include "windows/window/window.h"
 
 #include <gtest/gtest.h>
 
@@ -33,19 +32,7 @@ protected:
     }
     // As the menu's "Stop sonar" toggles it.
     void SetSonarOn(bool on) {
-        ASSERT_TRUE(unit.RunOnTask([&] {
-            u32 preset = 0;
-            tInterfaceSonar::GetRecord108(&preset);
-            tSonarRecord7 range;
-            tInterfaceSonar::GetRecord7(preset, &range);
-            range.sonarOn = on ? 1 : 0;
-            tInterfaceSonar::SetRecord7(preset, range, 0);
-        }));
-    }
-    static std::string Focused() {
-        const tWindow* w = GroupManager().Core()->FocusedWindow();
-        if (!w) return "none";
-        return std::to_string(w->Identity().group) + "/" + std::to_string(w->Identity().type);
+        ASSERT_TRUE(ChangeCurrentRecord7(unit, [&](tSonarRecord7& range) { range.sonarOn = on ? 1 : 0; }));
     }
 };
 
@@ -53,7 +40,7 @@ protected:
 
 TEST_F(SonarShallowAlarm, RaisedOnlyWhileTheSonarPingsAndExitLeavesItAcknowledged) {
     ASSERT_TRUE(unit.RunFor(1000));
-    const std::string page = Focused();
+    const std::string page = FocusedGroupType();
     SetSonarOn(false);
     SetShallow(true, 96.0f);
     tAlarmSettings stored;
@@ -67,18 +54,18 @@ TEST_F(SonarShallowAlarm, RaisedOnlyWhileTheSonarPingsAndExitLeavesItAcknowledge
     SetSonarOn(true);
     ASSERT_TRUE(unit.RunFor(1500));
     EXPECT_EQ(tPackageAlarms::TopAlarm(), i32(kShallowAlarmId));
-    EXPECT_EQ(Focused(), "2/" + std::to_string(kShallowAlarmId));
+    EXPECT_EQ(FocusedGroupType(), "2/" + std::to_string(kShallowAlarmId));
     EXPECT_EQ(unit.TraceCount("alarm 0 raised"), 1u);
 
     // Acknowledged, it stays down while the water stays shallower than 96 ft.
     ASSERT_TRUE(unit.Click("EXIT"));
     EXPECT_EQ(tPackageAlarms::TopAlarm(), -1);
-    EXPECT_EQ(Focused(), page);
+    EXPECT_EQ(FocusedGroupType(), page);
     ASSERT_TRUE(unit.RunFor(4000));
     EXPECT_EQ(tPackageAlarms::TopAlarm(), -1);
     EXPECT_EQ(unit.TraceCount("alarm 0 raised"), 1u);
     ASSERT_TRUE(unit.Click("MENU"));
-    EXPECT_EQ(Focused(), "1/0");
+    EXPECT_EQ(FocusedGroupType(), "1/0");
     ASSERT_TRUE(unit.Click("EXIT"));
 
     // Switched off and on again while shallow: raised at once.

@@ -38,6 +38,12 @@ protected:
         return static_cast<tWndSonarSonar*>(w);
     }
 
+    // The page of a group opened, as the page chooser opens it.
+    void OpenPage(u32 group) {
+        ASSERT_TRUE(unit.RunOnTask([&] { tInterfaceGroupManager().OpenGroup(group, 0); }));
+        ASSERT_TRUE(unit.Idle());
+    }
+
     // A key pressed for less than the chart's 20 ms key repeat: one step.
     bool Tap(const char* key) { return unit.Click(key, 0); }
 
@@ -50,12 +56,7 @@ protected:
     // Record 7 of the preset, changed by `change`, written and announced (event 8).
     void ChangeRecord7(const std::function<void(tSonarRecord7&)>& change) {
         ASSERT_TRUE(unit.RunOnTask([&] {
-            u32 preset = 0;
-            tInterfaceSonar::GetRecord108(&preset);
-            tSonarRecord7 r;
-            tInterfaceSonar::GetRecord7(preset, &r);
-            change(r);
-            tInterfaceSonar::SetRecord7(preset, r, 0);
+            ChangeCurrentRecord7(change);
             tPackageEventGenerator().RedrawEvent(8);
         }));
         ASSERT_TRUE(unit.Idle());

@@ -4,6 +4,7 @@
 
 #include "host/display/png_writer.h"
 #include "tests/support/beside_program.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_folder.h"
 
@@ -22,18 +23,6 @@
 extern char** environ;
 
 namespace fftest {
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
 
 // A temporary folder holding a symlink "<name>" to the emulator.
 class tUnitFolder {

@@ -1,11 +1,12 @@
-// A whole file's bytes, read or written in one go: the card and flash images of the storage tests run
-// to tens of megabytes, which a byte-by-byte stream iterator takes seconds to copy in a
-// debug build.
+// A whole file's bytes or text, read or written in one go: the card and flash images of
+// the storage tests run to tens of megabytes, which a byte-by-byte stream iterator takes
+// seconds to copy in a debug build.
 #pragma once
 
 #include "kernel/types.h"
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,3 +29,21 @@ inline bool WriteFileBytes(const std::string& path, const std::vector<u8>& bytes
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return bool(out.flush());
 }
+
+namespace fftest {
+
+// A whole file as text; empty when it cannot be read.
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Writes the text as the whole file.
+inline void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+} // namespace fftest

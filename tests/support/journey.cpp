@@ -21,6 +21,14 @@ tJourneyRun RunJourney(const tUnitFolder& unit, const std::string& script, const
     return {status, p.Output()};
 }
 
+std::string Repeat(const std::string& step, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += step;
+    return out;
+}
+
+std::string Clicks(const std::string& key, int n) { return Repeat("click " + key + "\nidle\n", n); }
+
 std::string MissingInOrder(const std::string& output, const std::vector<std::string>& texts) {
     size_t at = 0;
     for (const std::string& text : texts) {
@@ -59,6 +67,12 @@ bool IsInversionOf(const tShot& inverted, const tShot& plain) {
     return became.size() > 1 || became.begin()->first != became.begin()->second;
 }
 
+bool AlarmBoxShows(const tShot& shot) {
+    constexpr u8 kInk = 0;
+    return shot.At(kAlarmBoxLeft, 240) == kInk && shot.At(kAlarmBoxRight, 240) == kInk &&
+           shot.At(240, kAlarmBoxTop) == kInk && shot.At(240, kAlarmBoxBottom) == kInk;
+}
+
 std::map<std::string, tShot> ReadShots(const tUnitFolder& unit, const std::vector<std::string>& names) {
     std::map<std::string, tShot> shots;
     for (const std::string& name : names) {
@@ -93,13 +107,16 @@ bool WriteStoredRecord(const tUnitFolder& unit, u32 record, const std::vector<u8
 
 tStoredSettings ReadStoredSettings(const tUnitFolder& unit) { return ::ReadStoredSettings(unit.Exe() + ".dat"); }
 
-bool ReadStoredRecord7(const tUnitFolder& unit, u32 preset, tSonarRecord7& out) {
+bool ReadStoredRecord(const tUnitFolder& unit, u32 record, u32 item, tPackedOptions& out) {
     bool found = false;
-    ReadStoredSettingsImage(unit.Exe() + ".dat", [&](tDataStore& store) {
-        tPackedOptions record;
-        found = ReadStoredItem(store, kSonarRangeRecord, PresetItem(preset), record) && DecodeRecord7(record, out);
-    });
+    ReadStoredSettingsImage(unit.Exe() + ".dat",
+                            [&](tDataStore& store) { found = ReadStoredItem(store, record, item, out); });
     return found;
+}
+
+bool ReadStoredRecord7(const tUnitFolder& unit, u32 preset, tSonarRecord7& out) {
+    tPackedOptions record;
+    return ReadStoredRecord(unit, kSonarRangeRecord, PresetItem(preset), record) && DecodeRecord7(record, out);
 }
 
 } // namespace fftest

@@ -4,6 +4,7 @@
 
 #include "tests/support/emulator_process.h"
 #include "kernel/types.h"
+#include "lib/settings/packed_options.h"
 #include "sonar/records/sonar_records.h"
 #include "tests/support/picture_difference.h"
 #include "tests/support/stored_settings.h"
@@ -38,6 +39,13 @@ struct tJourneyRun {
 // Writes the script to the folder's s.txt and runs the emulator on it.
 tJourneyRun RunJourney(const tUnitFolder& unit, const std::string& script, const tJourneyOptions& options = {});
 
+// A script step written n times over.
+std::string Repeat(const std::string& step, int n);
+// n presses of a key, each followed by an idle: "click KEY\nidle\n" n times.
+std::string Clicks(const std::string& key, int n);
+// MENU, three DOWNs, ENTER: the installation dialog from the chart's menu.
+inline const std::string kOpenInstallation = "click MENU\nclick DOWN\nclick DOWN\nclick DOWN\nclick ENTER\nidle\n";
+
 // Empty when every text shows in the output in this order, else what is missing.
 std::string MissingInOrder(const std::string& output, const std::vector<std::string>& texts);
 
@@ -53,8 +61,21 @@ struct tShot {
     u8 At(int x, int y) const { return rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]; }
     // The whole 0x00RRGGBB colour at a point.
     u32 ColourAt(int x, int y) const;
+    // How many pixels of the rectangle (left, top)-(right, bottom), edges included, show
+    // the grey.
+    int Count(u8 grey, int left, int top, int right, int bottom) const {
+        int n = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x) n += At(x, y) == grey;
+        return n;
+    }
     bool operator==(const tShot& o) const { return rgb == o.rgb; }
 };
+
+// The alarm window: 300 x 110, centred, framed in ink.
+inline constexpr int kAlarmBoxLeft = 90, kAlarmBoxTop = 185, kAlarmBoxRight = 389, kAlarmBoxBottom = 294;
+// True when the shot shows the alarm window's frame.
+bool AlarmBoxShows(const tShot& shot);
 
 // The shots "<name>.png" of the folder that could be read, by name.
 std::map<std::string, tShot> ReadShots(const tUnitFolder& unit, const std::vector<std::string>& names);
@@ -77,6 +98,10 @@ bool WriteStoredRecord(const tUnitFolder& unit, u32 record, const std::vector<u8
 
 // What the folder's settings image holds of the units, the pages and the installation.
 tStoredSettings ReadStoredSettings(const tUnitFolder& unit);
+
+// Item `item` of a record as the run left it in the folder's settings image; false when
+// the image holds none.
+bool ReadStoredRecord(const tUnitFolder& unit, u32 record, u32 item, tPackedOptions& out);
 
 // The sonar's range record (on, chart speed, range, ping speed) of a preset as the run
 // left it in the folder's settings image; false when the image holds none.

@@ -32,3 +32,10 @@ inline tScreenWindows ScreenWindows() {
     }
     return s;
 }
+
+// The identity of the window keys go to, as "group/type"; "none" when no window has it.
+inline std::string FocusedGroupType() {
+    const tWindow* w = GroupManager().Core()->FocusedWindow();
+    if (!w) return "none";
+    return std::to_string(w->Identity().group) + "/" + std::to_string(w->Identity().type);
+}

@@ -346,9 +346,8 @@ std::vector<std::string> tUnitHarness::Trace() const {
 }
 
 size_t tUnitHarness::TraceCount(const std::string& text) const {
-    size_t n = 0;
-    for (const std::string& line : Trace()) n += line.find(text) != std::string::npos;
-    return n;
+    if (!state_ || !state_->trace) return 0;
+    return size_t(state_->trace->CountHolding(text));
 }
 
 int tUnitHarness::TraceIndex(const std::string& text, int from) const {

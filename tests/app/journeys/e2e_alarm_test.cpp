@@ -60,8 +60,8 @@ tRun RunAlarmJourney(const tUnitFolder& unit, const std::string& script) {
     return run;
 }
 
-// The alarm window: 300 x 110, centred.
-constexpr int kLeft = 90, kTop = 185, kRight = 389, kBottom = 294;
+// The alarm window's frame.
+constexpr int kLeft = kAlarmBoxLeft, kTop = kAlarmBoxTop, kRight = kAlarmBoxRight, kBottom = kAlarmBoxBottom;
 constexpr u8 kInk = 0;
 
 // Pixels inside the box (its frame left out) that differ from the page under it.
@@ -72,18 +72,11 @@ int ChangedInside(const tShot& page, const tShot& shot) {
     return changed;
 }
 
-bool BoxShows(const tShot& shot) {
-    return shot.At(kLeft, 240) == kInk && shot.At(kRight, 240) == kInk && shot.At(240, kTop) == kInk &&
-           shot.At(240, kBottom) == kInk;
-}
-
 // Record 9's fish switch (bit 4 of its flags) as the run left it in the settings image.
 bool StoredFishAlarmOn(const tUnitFolder& unit) {
     tAlarmSettings alarms;
-    ReadStoredSettingsImage(unit.Path("fishfinder.dat"), [&](tDataStore& store) {
-        tPackedOptions record;
-        if (ReadStoredItem(store, kAlarmSettingsRecord, 0, record)) DecodeAlarmSettings(record, alarms);
-    });
+    tPackedOptions record;
+    if (ReadStoredRecord(unit, kAlarmSettingsRecord, 0, record)) DecodeAlarmSettings(record, alarms);
     return (alarms.flags & 0x10) != 0;
 }
 
@@ -189,11 +182,11 @@ TEST(FishAlarmJourney, AfterARestartWithFishAllAroundExitLetsTheUserSwitchItOff)
     EXPECT_NE(r.output.find("menu \"Alarms\" opened", acknowledged), std::string::npos) << r.output;
     const tShot back = ReadShot(unit, "b_back"), minute = ReadShot(unit, "b_60s"), closed = ReadShot(unit, "b_exit");
     ASSERT_FALSE(back.rgb.empty() || minute.rgb.empty() || closed.rgb.empty());
-    EXPECT_TRUE(BoxShows(back));
-    EXPECT_TRUE(BoxShows(minute));
-    EXPECT_FALSE(BoxShows(closed));
+    EXPECT_TRUE(AlarmBoxShows(back));
+    EXPECT_TRUE(AlarmBoxShows(minute));
+    EXPECT_FALSE(AlarmBoxShows(closed));
     for (const char* step : {"b_menu", "b_settings", "b_alarms", "b_fish", "b_off"})
-        EXPECT_FALSE(BoxShows(ReadShot(unit, step))) << step << ": no alarm over the menus";
+        EXPECT_FALSE(AlarmBoxShows(ReadShot(unit, step))) << step << ": no alarm over the menus";
     // The fish figure (700 ms) played once, not once a fish.
     ASSERT_TRUE(r.wav.ok);
     size_t beforeExit = 0;
@@ -206,7 +199,7 @@ TEST(FishAlarmJourney, AfterARestartWithFishAllAroundExitLetsTheUserSwitchItOff)
     const tRun after = RunAlarmJourney(unit, "wait 10000\nidle\nshot lcd c_page.png\nquit\n");
     ASSERT_EQ(after.status, 0) << after.output;
     EXPECT_EQ(after.output.find(" raised"), std::string::npos) << after.output;
-    EXPECT_FALSE(BoxShows(ReadShot(unit, "c_page")));
+    EXPECT_FALSE(AlarmBoxShows(ReadShot(unit, "c_page")));
     EXPECT_FALSE(StoredFishAlarmOn(unit));
 }
 

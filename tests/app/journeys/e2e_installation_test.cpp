@@ -17,15 +17,6 @@ using namespace fftest;
 
 constexpr u8 kInk = 0;
 
-// MENU, three DOWNs, ENTER: the installation dialog from the chart's menu.
-const std::string kOpenDialog = "click MENU\nclick DOWN\nclick DOWN\nclick DOWN\nclick ENTER\nidle\n";
-
-std::string Repeat(const std::string& step, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += step;
-    return out;
-}
-
 // The dialog's frame: ink all round (0, 199)-(479, 479).
 bool DialogShown(const tShot& s) {
     for (int x = 0; x < 480; ++x)
@@ -43,18 +34,19 @@ struct tCase {
 };
 
 TEST(E2eInstallation, TheDialogsChoicesReachTheSettingsImage) {
-    const std::string sixRightsSaved = kOpenDialog + Repeat("click RIGHT\n", 6) + "idle\nshot lcd dialog.png\n" +
-                                       Repeat("click DOWN\n", 4) + "click ENTER\nidle\nshot lcd after.png\n";
+    const std::string sixRightsSaved = kOpenInstallation + Repeat("click RIGHT\n", 6) +
+                                       "idle\nshot lcd dialog.png\n" + Repeat("click DOWN\n", 4) +
+                                       "click ENTER\nidle\nshot lcd after.png\n";
     const tCase cases[] = {
         {"keel 0.5 ft saved", "wait 1000\n" + sixRightsSaved + "quit\n", 0.5f, 0},
         {"cancelled, then saved at once",
-         "wait 1000\n" + kOpenDialog + Repeat("click RIGHT\n", 6) + "idle\nshot lcd dialog.png\n" +
-             Repeat("click DOWN\n", 4) + "click RIGHT\nclick ENTER\nidle\nshot lcd after.png\n" + kOpenDialog +
-             Repeat("click DOWN\n", 4) + "click ENTER\nidle\nquit\n",
+         "wait 1000\n" + kOpenInstallation + Repeat("click RIGHT\n", 6) + "idle\nshot lcd dialog.png\n" +
+             Repeat("click DOWN\n", 4) + "click RIGHT\nclick ENTER\nidle\nshot lcd after.png\n" +
+             kOpenInstallation + Repeat("click DOWN\n", 4) + "click ENTER\nidle\nquit\n",
          0.0f, 0},
         {"water speed -6",
-         "wait 1000\n" + kOpenDialog + "click DOWN\n" + Repeat("click LEFT\n", 5) + "idle\nshot lcd dialog.png\n" +
-             Repeat("click DOWN\n", 3) + "click ENTER\nidle\nshot lcd after.png\n" + kOpenDialog +
+         "wait 1000\n" + kOpenInstallation + "click DOWN\n" + Repeat("click LEFT\n", 5) +
+             "idle\nshot lcd dialog.png\n" + Repeat("click DOWN\n", 3) + "click ENTER\nidle\nshot lcd after.png\n" + kOpenInstallation +
              "click DOWN\nclick LEFT\n" + Repeat("click DOWN\n", 3) + "click ENTER\nidle\nquit\n",
          0.0f, -6},
     };

@@ -77,11 +77,7 @@ void ExpectChooser(const tShot& shot, const tChooserBoxPoints& current, const ch
             << name << ": inside the box at " << box.insideX << "," << box.insideY;
     }
     // The help text (rows 405-474) holds text.
-    int inked = 0;
-    for (int y = 410; y < 470; ++y) {
-        for (int x = 10; x < 470; ++x) inked += shot.At(x, y) == kInk;
-    }
-    EXPECT_GT(inked, 200) << name;
+    EXPECT_GT(shot.Count(kInk, 10, 410, 469, 469), 200) << name;
 }
 
 TEST(HeadlessJourneys, PageChooserWalksThePagesAndMovesTheFocus) {

@@ -32,16 +32,8 @@ const char kJourney[] =
     "click MENU\nidle\nshot lcd f4_menu.png\n"
     "quit\n";
 
-// The alarm window: 300 x 110, centred, framed in ink.
-constexpr int kLeft = 90, kTop = 185, kRight = 389, kBottom = 294;
-constexpr u8 kInk = 0;
 constexpr u8 kSelectedRow = 144;
 constexpr u8 kWater = 255;
-
-bool AlarmBoxShows(const tShot& shot) {
-    return shot.At(kLeft, 240) == kInk && shot.At(kRight, 240) == kInk && shot.At(240, kTop) == kInk &&
-           shot.At(240, kBottom) == kInk;
-}
 
 } // namespace
 
@@ -70,12 +62,8 @@ TEST(ShallowAlarmJourney, EnabledAtADepthTheSceneCrossesItShowsExitClosesItAndMe
 
     // Record 9 as the menu wrote it: the shallow switch (bit 0) and 36 ft.
     tAlarmSettings alarms;
-    bool found = false;
-    ReadStoredSettingsImage(unit.Path("fishfinder.dat"), [&](tDataStore& store) {
-        tPackedOptions record;
-        found = ReadStoredItem(store, kAlarmSettingsRecord, 0, record) && DecodeAlarmSettings(record, alarms);
-    });
-    ASSERT_TRUE(found);
+    tPackedOptions record;
+    ASSERT_TRUE(ReadStoredRecord(unit, kAlarmSettingsRecord, 0, record) && DecodeAlarmSettings(record, alarms));
     EXPECT_EQ(alarms.flags, 0x01);
     EXPECT_FLOAT_EQ(alarms.values[0], 36.0f);
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,6 @@ namespace {
 using namespace fftest;
 
 constexpr u8 kInk = 0;
-
-std::string Repeat(const std::string& step, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += step;
-    return out;
-}
 
 struct tArea {
     int left, top, right, bottom;
@@ -43,11 +38,8 @@ std::vector<bool> InkIn(const tShot& shot, const tArea& a) {
     return ink;
 }
 
-int Count(const std::vector<bool>& flags) {
-    int n = 0;
-    for (bool f : flags) n += f;
-    return n;
-}
+// How many pixels of an area show ink.
+int InkCount(const tShot& shot, const tArea& a) { return shot.Count(kInk, a.left, a.top, a.right, a.bottom); }
 
 // How many pixels of two areas' ink flags differ.
 int Differing(const std::vector<bool>& a, const std::vector<bool>& b) {
@@ -65,7 +57,9 @@ const std::string kOpenAdjust = "click MENU\nclick ENTER\nidle\n";
 // shown twice differs in a few pixels of ink, two labels in most of them.
 constexpr tArea kAdjustLabel{258, 215, 393, 233};
 
-bool SameLabel(const std::vector<bool>& a, const std::vector<bool>& b) { return Differing(a, b) < Count(a) / 10; }
+bool SameLabel(const std::vector<bool>& a, const std::vector<bool>& b) {
+    return Differing(a, b) < int(std::count(a.begin(), a.end(), true)) / 10;
+}
 
 const std::string kAdjustFirstRun = "wait 2000\n" + kOpenAdjust + "shot lcd a0_fresh.png\n" +
                                     Repeat("click LEFT\n", 85) + "idle\nshot lcd a1_set.png\n" +
@@ -85,25 +79,19 @@ TEST(SonarDialogsKept, AdjustShowsTheOffsetSetWhenReopenedAndAfterARestart) {
                 reopened = ReadShot(unit, "a2_reopened"), restarted = ReadShot(unit, "a3_restarted");
     ASSERT_FALSE(fresh.rgb.empty() || set.rgb.empty() || reopened.rgb.empty() || restarted.rgb.empty());
     const std::vector<bool> shown = InkIn(set, kAdjustLabel);
-    EXPECT_GT(Count(shown), 50) << "-40% written in ink";
-    EXPECT_GT(Differing(InkIn(fresh, kAdjustLabel), shown), Count(shown) / 2) << "+40% at first";
+    EXPECT_GT(InkCount(set, kAdjustLabel), 50) << "-40% written in ink";
+    EXPECT_GT(Differing(InkIn(fresh, kAdjustLabel), shown), InkCount(set, kAdjustLabel) / 2) << "+40% at first";
     EXPECT_TRUE(SameLabel(shown, InkIn(reopened, kAdjustLabel))) << "reopened at once";
     EXPECT_TRUE(SameLabel(shown, InkIn(restarted, kAdjustLabel))) << "after a restart";
 
     tSonarRecord77 limits;
-    bool found = false;
-    ReadStoredSettingsImage(unit.Path("fishfinder.dat"), [&](tDataStore& store) {
-        tPackedOptions record;
-        found = ReadStoredItem(store, kSonarLimitsRecord, PresetItem(0), record) && DecodeRecord77(record, limits);
-    });
-    ASSERT_TRUE(found);
+    tPackedOptions record;
+    ASSERT_TRUE(ReadStoredRecord(unit, kSonarLimitsRecord, PresetItem(0), record) && DecodeRecord77(record, limits));
     EXPECT_EQ(i16(limits.offset[0]), -40);
 }
 
 // ---- Installation ------------------------------------------------------------------------
 
-// MENU, three DOWNs, ENTER: the installation dialog from the chart's menu.
-const std::string kOpenInstallation = "click MENU\nclick DOWN\nclick DOWN\nclick DOWN\nclick ENTER\nidle\n";
 // The keel offset slider (its value text and bar).
 constexpr tArea kKeelSlider{264, 232, 466, 256};
 
@@ -127,7 +115,7 @@ TEST(SonarDialogsKept, InstallationExitPutsBackTheSavedKeelOffset) {
                 moved = ReadShot(unit, "i2_moved"), reopened = ReadShot(unit, "i3_reopened");
     ASSERT_FALSE(saving.rgb.empty() || opened.rgb.empty() || moved.rgb.empty() || reopened.rgb.empty());
     const std::vector<bool> saved = InkIn(saving, kKeelSlider);
-    EXPECT_GT(Count(saved), 50) << "1' 0\" written in ink";
+    EXPECT_GT(InkCount(saving, kKeelSlider), 50) << "1' 0\" written in ink";
     EXPECT_EQ(InkIn(opened, kKeelSlider), saved);
     EXPECT_NE(InkIn(moved, kKeelSlider), saved) << "2' 0\" while the dialog is open";
     EXPECT_EQ(InkIn(reopened, kKeelSlider), saved) << "EXIT put 1' 0\" back";

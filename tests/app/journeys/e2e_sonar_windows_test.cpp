@@ -34,8 +34,7 @@ struct tInkColumn {
 tInkColumn MostInkedColumn(const tShot& s, int x0, int x1) {
     tInkColumn best;
     for (int x = x0; x <= x1; ++x) {
-        int rows = 0;
-        for (int y = 0; y < s.h; ++y) rows += s.At(x, y) == kInk;
+        const int rows = s.Count(kInk, x, 0, x, s.h - 1);
         if (rows > best.rows) best = {x, rows};
     }
     return best;

@@ -3,6 +3,7 @@
 // bytes, a device node is never replaced by a file.
 #include "host/files/output_file.h"
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,8 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
-#include <fstream>
 #include <functional>
 #include <future>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <thread>
@@ -25,14 +24,8 @@ namespace {
 
 const std::string kContent = "\x89PNG picture bytes";
 
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using fftest::ReadFile;
+using fftest::WriteFile;
 
 // The kind of what sits at path, links not followed: 'f' file, 'l' link, 'p' FIFO, 'c'
 // character device, 'b' block device, 'd' folder, '-' nothing.
@@ -48,8 +41,8 @@ char Kind(const std::string& path) {
 TEST(OutputFile, WritesIntoWhatTheNameStandsForAndKeepsItThere) {
     tTempFolder dir("ff-output-");
     const std::string d = dir.Path() + "/";
-    Write(d + "old.png", "an older picture, longer than the new one");
-    Write(d + "real.png", "old");
+    WriteFile(d + "old.png", "an older picture, longer than the new one");
+    WriteFile(d + "real.png", "old");
     ::symlink("real.png", (d + "link.png").c_str());
     ::symlink("made.png", (d + "dangling.png").c_str());
     ::mkdir((d + "sub").c_str(), 0755);
@@ -94,7 +87,7 @@ TEST(OutputFile, WritesIntoWhatTheNameStandsForAndKeepsItThere) {
             EXPECT_EQ(error, c.error);
         }
         if (!c.holder.empty()) {
-            EXPECT_EQ(Read(c.holder), kContent);
+            EXPECT_EQ(ReadFile(c.holder), kContent);
             EXPECT_EQ(Kind(c.holder + ".part"), '-');
         }
         EXPECT_EQ(Kind(c.path), c.kind);
@@ -102,7 +95,7 @@ TEST(OutputFile, WritesIntoWhatTheNameStandsForAndKeepsItThere) {
     }
 
     // A FIFO with a reader: the reader gets the whole content.
-    auto reader = std::async(std::launch::async, [&] { return Read(d + "fifo"); });
+    auto reader = std::async(std::launch::async, [&] { return ReadFile(d + "fifo"); });
     bool written = false;
     std::string error;
     // Opened before the reader may fail for want of one: tried until the reader is there.

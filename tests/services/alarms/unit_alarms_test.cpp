@@ -10,6 +10,7 @@
 #include "services/audio/audio_package.h"
 #include "storage/settings/interface_data_storage.h"
 #include "tests/support/alarm_sound_log.h"
+#include "tests/support/screen_windows.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unit_harness.h"
 #include "tests/support/wav_analysis.h"
@@ -48,12 +49,6 @@ protected:
         ASSERT_TRUE(unit.Idle());
     }
 
-    // The identity of the window keys go to, as "group/type".
-    std::string Focused() const {
-        const tWindow* w = GroupManager().Core()->FocusedWindow();
-        if (!w) return "none";
-        return std::to_string(w->Identity().group) + "/" + std::to_string(w->Identity().type);
-    }
     u16 Overlaid() const { return GroupManager().Core()->OverlaidCount(); }
 
     tUnitHarness unit;
@@ -77,7 +72,7 @@ TEST_F(UnitAlarms, RaiseOpensTheWindowAndSoundsOnlyWithAlarmsAndSoundOn) {
         gAlarmSoundOn = c.soundOn;
         gHeardAlarmSounds.clear();
         Raise(9);
-        EXPECT_EQ(Focused(), "2/9");
+        EXPECT_EQ(FocusedGroupType(), "2/9");
         EXPECT_EQ(gHeardAlarmSounds, c.heard);
         EXPECT_EQ(unit.TraceCount("alarm 9 raised"), 1u);
         // Closed by EXIT before the next case.
@@ -100,14 +95,14 @@ TEST_F(UnitAlarms, EachRowTimesOutAfterItsTimeOrStaysUntilAcknowledged) {
         // A row that stays is watched for twice the longest time-out of any row.
         const u32 wait = c.timeoutMs ? c.timeoutMs : 10000;
         ASSERT_TRUE(unit.RunFor(wait - 100));
-        EXPECT_EQ(Focused(), window);
+        EXPECT_EQ(FocusedGroupType(), window);
         ASSERT_TRUE(unit.RunFor(200));
         if (c.timeoutMs) {
             EXPECT_EQ(Overlaid(), 0);
             EXPECT_EQ(unit.TraceCount("alarm " + std::to_string(c.alarm) + " timed out"), 1u);
             EXPECT_EQ(gHeardAlarmSounds.back(), "stop");
         } else {
-            EXPECT_EQ(Focused(), window);
+            EXPECT_EQ(FocusedGroupType(), window);
             ASSERT_TRUE(unit.Click("EXIT"));
             EXPECT_EQ(Overlaid(), 0);
         }
@@ -119,15 +114,15 @@ TEST_F(UnitAlarms, ExitAcknowledgesTheTopAlarmAndTheOneBelowSoundsAgain) {
     Raise(0);
     ASSERT_TRUE(unit.RunFor(1000));
     Raise(9);
-    EXPECT_EQ(Focused(), "2/9");
+    EXPECT_EQ(FocusedGroupType(), "2/9");
     EXPECT_EQ(Overlaid(), 2);
     ASSERT_TRUE(unit.Click("EXIT"));
-    EXPECT_EQ(Focused(), "2/0");
+    EXPECT_EQ(FocusedGroupType(), "2/0");
     EXPECT_EQ(unit.TraceCount("alarm 9 acknowledged"), 1u);
     EXPECT_EQ(gHeardAlarmSounds, (tHeard{"play 0", "play 9", "stop", "play 0"}));
     // Its cancelled time-out closes nothing later.
     ASSERT_TRUE(unit.RunFor(6000));
-    EXPECT_EQ(Focused(), "2/0");
+    EXPECT_EQ(FocusedGroupType(), "2/0");
     EXPECT_EQ(unit.TraceCount("timed out"), 0u);
     ASSERT_TRUE(unit.Click("EXIT"));
     EXPECT_EQ(Overlaid(), 0);
@@ -146,7 +141,7 @@ TEST_F(UnitAlarms, ALowerAlarmTimingOutLeavesTheTopOneSounding) {
     ASSERT_TRUE(unit.RunFor(3100));
     EXPECT_EQ(unit.TraceCount("alarm 9 timed out"), 1u);
     EXPECT_EQ(Overlaid(), 1);
-    EXPECT_EQ(Focused(), "2/1");
+    EXPECT_EQ(FocusedGroupType(), "2/1");
     EXPECT_EQ(gHeardAlarmSounds, tHeard{}) << "the sound of alarm 1 goes on";
 }
 
@@ -157,7 +152,7 @@ TEST_F(UnitAlarms, RaisingAgainOnlyRestartsTheTimeOut) {
     EXPECT_EQ(Overlaid(), 1);
     EXPECT_EQ(gHeardAlarmSounds, tHeard{"play 9"}) << "no second window, no second sound";
     ASSERT_TRUE(unit.RunFor(4000));
-    EXPECT_EQ(Focused(), "2/9") << "8 s after the first raise, 4 s after the second";
+    EXPECT_EQ(FocusedGroupType(), "2/9") << "8 s after the first raise, 4 s after the second";
     ASSERT_TRUE(unit.RunFor(1100));
     EXPECT_EQ(Overlaid(), 0);
     EXPECT_EQ(unit.TraceCount("alarm 9 timed out"), 1u);
@@ -170,7 +165,7 @@ TEST_F(UnitAlarms, FishAlarmsShowAsOneAndStayQuietForTheirTimeOutAfterExit) {
     ASSERT_TRUE(unit.RunFor(2000));
     Raise(6);
     ASSERT_TRUE(unit.RunFor(2000));
-    EXPECT_EQ(Focused(), "2/4") << "4 s after the first fish, 2 s after the last";
+    EXPECT_EQ(FocusedGroupType(), "2/4") << "4 s after the first fish, 2 s after the last";
     EXPECT_EQ(Overlaid(), 1);
     EXPECT_EQ(gHeardAlarmSounds, tHeard{"play 4"});
 
@@ -187,21 +182,21 @@ TEST_F(UnitAlarms, FishAlarmsShowAsOneAndStayQuietForTheirTimeOutAfterExit) {
     EXPECT_EQ(Overlaid(), 0) << "2.9 s after EXIT";
     // Another alarm is not held back.
     Raise(9);
-    EXPECT_EQ(Focused(), "2/9");
+    EXPECT_EQ(FocusedGroupType(), "2/9");
     ASSERT_TRUE(unit.Click("EXIT"));
     Raise(9);
-    EXPECT_EQ(Focused(), "2/9");
+    EXPECT_EQ(FocusedGroupType(), "2/9");
     ASSERT_TRUE(unit.Click("EXIT"));
     ASSERT_TRUE(unit.RunFor(100));
     Raise(3);
-    EXPECT_EQ(Focused(), "2/3") << "past the quiet time";
+    EXPECT_EQ(FocusedGroupType(), "2/3") << "past the quiet time";
     EXPECT_EQ(gHeardAlarmSounds.back(), "play 3");
 
     // Closed by its time-out, a fish alarm shows again at the next fish.
     ASSERT_TRUE(unit.RunFor(3100));
     EXPECT_EQ(Overlaid(), 0);
     Raise(5);
-    EXPECT_EQ(Focused(), "2/5");
+    EXPECT_EQ(FocusedGroupType(), "2/5");
 }
 
 TEST_F(UnitAlarms, AlarmsZeroToEightAreRefusedOnAModelWithoutTheFirstCapability) {
@@ -211,7 +206,7 @@ TEST_F(UnitAlarms, AlarmsZeroToEightAreRefusedOnAModelWithoutTheFirstCapability)
     for (u32 alarm = 0; alarm <= 8; ++alarm)
         EXPECT_EQ(unit.TraceCount("alarm " + std::to_string(alarm) + " refused"), 1u) << alarm;
     EXPECT_EQ(Overlaid(), 1);
-    EXPECT_EQ(Focused(), "2/9");
+    EXPECT_EQ(FocusedGroupType(), "2/9");
     EXPECT_EQ(gHeardAlarmSounds, tHeard{"play 9"});
 }
 
@@ -237,7 +232,7 @@ TEST_F(UnitAlarms, StorageRunningLowShowsSettingsMemoryLowAtTheFirstCheck) {
         }
     }));
     ASSERT_TRUE(unit.RunFor(11000 - unit.Now()));
-    EXPECT_EQ(Focused(), "2/9");
+    EXPECT_EQ(FocusedGroupType(), "2/9");
     EXPECT_EQ(unit.TraceCount("alarm 9 raised"), 1u);
 }
 

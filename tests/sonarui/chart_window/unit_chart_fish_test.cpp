@@ -36,10 +36,6 @@ protected:
         }));
         ASSERT_EQ(on, 1) << "Fish ID is on";
     }
-    void OpenPage(u32 group) {
-        ASSERT_TRUE(unit.RunOnTask([&] { tInterfaceGroupManager().OpenGroup(group, 0); }));
-        ASSERT_TRUE(unit.Idle());
-    }
     // The LCD's greys in rows 60..439 (under the data boxes, above the frequency's label).
     struct tGreys {
         std::vector<u8> g;

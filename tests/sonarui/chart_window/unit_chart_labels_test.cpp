@@ -26,10 +26,6 @@ bool Apart(const tRect& a, const tRect& b) { return a.IsValid() && b.IsValid() &
 
 class ChartLabels : public FlasherTest {
 protected:
-    void OpenPage(u32 group) {
-        ASSERT_TRUE(unit.RunOnTask([&] { tInterfaceGroupManager().OpenGroup(group, 0); }));
-        ASSERT_TRUE(unit.Idle());
-    }
     tRect Find(i32 font, const char* text, u32 flags, const tRect& anchors) {
         return FindWholeText(unit, font, text, flags, kBlack, kWhite, anchors);
     }

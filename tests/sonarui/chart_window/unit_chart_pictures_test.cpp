@@ -173,10 +173,6 @@ TEST_F(UnitChartPictures, OverlaysOnlyWhileShown) {
 // The split pages: the separator at x 240 (239 white, 240 and 241 light, 242 black).
 class UnitChartSplitPages : public UnitChartPictures {
 protected:
-    void OpenPage(u32 group) {
-        ASSERT_TRUE(unit.RunOnTask([&] { tInterfaceGroupManager().OpenGroup(group, 0); }));
-        ASSERT_TRUE(unit.Idle());
-    }
     void ExpectSeparator() {
         for (int row : {10, 240, 470}) {
             EXPECT_EQ(unit.LcdPixel(239, row), kWhite) << row;

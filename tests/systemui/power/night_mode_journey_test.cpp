@@ -30,12 +30,7 @@ const char kNightJourney[] = "wait 3000\nidle\nshot lcd n0_day.png\n"
 
 // Pixels of the chart's water left of the dialog (x 0..119) and above it, below the
 // read-out boxes (y 60..216), in the grey.
-int WaterIn(const tShot& s, u8 grey) {
-    int n = 0;
-    for (int y = 60; y < 217; ++y)
-        for (int x = 0; x < 380; ++x) n += s.At(x, y) == grey;
-    return n;
-}
+int WaterIn(const tShot& s, u8 grey) { return s.Count(grey, 0, 60, 379, 216); }
 constexpr int kWater = 157 * 380;
 
 TEST(NightModeJourney, TheChartTurnsDarkAtOnceAndFocusAndSelectionRead) {
@@ -73,10 +68,7 @@ TEST(NightModeJourney, TheChartTurnsDarkAtOnceAndFocusAndSelectionRead) {
     ASSERT_EQ(menu.w, 480);
     EXPECT_EQ(menu.At(70, 102), kBlack);
     EXPECT_EQ(menu.At(70, 130), kNightFace);
-    int light = 0;
-    for (int y = 92; y <= 112; ++y)
-        for (int x = 95; x <= 160; ++x) light += menu.At(x, y) == 208;
-    EXPECT_GT(light, 40) << "the selected row's light title";
+    EXPECT_GT(menu.Count(208, 95, 92, 160, 112), 40) << "the selected row's light title";
 }
 
 } // namespace
